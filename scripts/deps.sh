@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs: "run" for building and running the
+# program, "test" adds what the tests need. Only missing packages are installed, so a
+# second call costs a few dpkg queries.
+set -euo pipefail
+
+RUN_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
+          firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+          fonts-dejavu-core fonts-liberation2)
+TEST_PKGS=(googletest libgtest-dev firebird3.0-server)
+
+want=("${RUN_PKGS[@]}")
+if [ "${1:-run}" = "test" ]; then
+    want+=("${TEST_PKGS[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Устанавливаются пакеты: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    # The server package must not start its own service with a password we do not know;
+    # the test scripts start the server themselves.
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,51 @@
+#include "cli/CliApp.h"
+
+#include "cli/WordsCommand.h"
+
+CliApp::CliApp()
+{
+    commands_.push_back(std::make_unique<WordsCommand>());
+}
+
+void CliApp::printHelp(QTextStream &out) const
+{
+    out << "radur-cli — пакетные операции программы radur\n\n"
+        << "Использование: radur-cli КОМАНДА [АРГУМЕНТЫ]\n\n"
+        << "Команды:\n";
+    for (const auto &c : commands_) {
+        const QString head = c->name() + (c->usage().isEmpty() ? QString() : QStringLiteral(" ") + c->usage());
+        out << "  " << head.leftJustified(28) << ' ' << c->summary() << '\n';
+    }
+    out << "  " << QStringLiteral("--help").leftJustified(28) << " эта справка\n";
+    out.flush();
+}
+
+int CliApp::run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty()) {
+        printHelp(err);
+        return 2;
+    }
+    const QString &cmd = args.first();
+    if (cmd == QLatin1String("--help") || cmd == QLatin1String("-h") || cmd == QLatin1String("help")) {
+        printHelp(out);
+        return 0;
+    }
+    for (const auto &c : commands_) {
+        if (c->name() == cmd) {
+            const QStringList rest = args.mid(1);
+            if (rest.contains(QStringLiteral("--help"))) {
+                out << "radur-cli " << c->name() << ' ' << c->usage() << "\n  " << c->summary() << '\n';
+                out.flush();
+                return 0;
+            }
+            const int rc = c->run(rest, out, err);
+            out.flush();
+            err.flush();
+            return rc;
+        }
+    }
+    err << "Неизвестная команда: " << cmd << "\nСписок команд: radur-cli --help\n";
+    err.flush();
+    return 2;
+}

@@ -1,0 +1,3 @@
+#include "printing/AmountInWords.h"
+
+QString AmountInWords(double amount) { return QString::number(amount); }
