@@ -14,6 +14,6 @@ int WordsCommand::run(const QStringList &args, QTextStream &out, QTextStream &er
         err << "Неверная сумма: " << args.first() << '\n';
         return 1;
     }
-    out << AmountInWords(m.toDouble()) << '\n';
+    out << AmountInWords(m) << '\n';
     return 0;
 }
