@@ -1,0 +1,128 @@
+#include "app/VeskConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Writes radur.ini (Windows-1251, CR LF) with the given lines into a fresh program folder.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    explicit ProgramFolder(const QStringList &iniLines = {}, bool withIni = true)
+    {
+        if (withIni) {
+            QFile f(dir.filePath(QStringLiteral("radur.ini")));
+            f.open(QIODevice::WriteOnly);
+            f.write(iniLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        }
+    }
+    VeskConfig read(bool *found = nullptr)
+    {
+        VeskConfig c(dir.path());
+        const bool ok = c.read();
+        if (found)
+            *found = ok;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST(VeskConfig, MissingFileGivesDefaultsAndFalse)
+{
+    ProgramFolder pf({}, false);
+    bool found = true;
+    VeskConfig c = pf.read(&found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(c.DbMode, "");
+    EXPECT_EQ(c.DbServer, "127.0.0.1");
+    EXPECT_EQ(c.DbPort, "3050");
+    EXPECT_EQ(c.DbPath, "\\data\\radur.fdb");
+    EXPECT_EQ(c.BackupDir, "\\backup");
+    EXPECT_EQ(c.BackupName, "yyyymmddhh");
+    EXPECT_EQ(c.ArchiveDir, "\\archive");
+    EXPECT_EQ(c.ArchiveName, "yyyymmdd");
+    EXPECT_EQ(c.BufferDir, "\\buffer");
+    EXPECT_TRUE(QDir(pf.dir.filePath("temp")).exists()) << "the temp folder is made on every read";
+    EXPECT_EQ(c.GetDbPath(), pf.dir.path() + "/data/radur.fdb");
+}
+
+TEST(VeskConfig, ServerAndPortRules)
+{
+    struct Case {
+        QStringList db;
+        const char *server;
+        const char *port;
+    } cases[] = {
+        {{"server=192.168.0.5/3051"}, "192.168.0.5", "3051"},
+        {{"server=192.168.0.5/3051", "port=3052"}, "192.168.0.5", "3052"},
+        {{"server=srv1", "port=abc"}, "srv1", "3050"},
+        {{"server=srv1", "port=0"}, "srv1", "3050"},
+        {{"server=srv1/0"}, "srv1", "3050"},
+        {{"server=/3051"}, "127.0.0.1", "3051"},
+        {{"server="}, "127.0.0.1", "3050"},
+        {{"server=\"my host\"/3055"}, "my host", "3055"},
+        {{"server=my host"}, "my", "3050"}, // a blank separates parts: "host" is no port
+        {{"SERVER=srv2", "Port=3060"}, "srv2", "3060"},
+    };
+    for (const Case &c : cases) {
+        QStringList lines{"[db]"};
+        lines << c.db;
+        ProgramFolder pf(lines);
+        VeskConfig cfg = pf.read();
+        EXPECT_EQ(cfg.DbServer, c.server) << c.db.join(';').toStdString();
+        EXPECT_EQ(cfg.DbPort, c.port) << c.db.join(';').toStdString();
+    }
+}
+
+TEST(VeskConfig, ModeIsExactAndLocalityIsCaseSensitive)
+{
+    struct Case {
+        QStringList db;
+        const char *mode;
+        bool local;
+    } cases[] = {
+        {{"mode=fbembed"}, "fbembed", true},
+        {{"mode=FBEMBED", "server=srv"}, "", false},
+        {{"mode=fbclient", "server=localhost"}, "", true},
+        {{"server=LOCALHOST"}, "", false},
+        {{"server=127.0.0.1"}, "", true},
+        {{}, "", true}, // the default server is 127.0.0.1
+    };
+    for (const Case &c : cases) {
+        QStringList lines{"[DB]"};
+        lines << c.db;
+        VeskConfig cfg = ProgramFolder(lines).read();
+        EXPECT_EQ(cfg.DbMode, c.mode) << c.db.join(';').toStdString();
+        EXPECT_EQ(cfg.IsLocal(), c.local) << c.db.join(';').toStdString();
+    }
+}
+
+TEST(VeskConfig, PathsResolveAgainstProgramFolder)
+{
+    ProgramFolder pf({"[db]", "path=\\base\\x.fdb", "[backup]", "dir=\\\\srv\\share\\bk", "name=",
+                      "[archive]", "dir=\\arch", "[buffer]", "dir=/var/exchange"});
+    VeskConfig c = pf.read();
+    const QString root = pf.dir.path();
+    EXPECT_EQ(c.GetDbPath(), root + "/base/x.fdb");
+    EXPECT_EQ(c.BackupName, "yyyymmddhh") << "an empty name key gives the default pattern";
+    EXPECT_EQ(c.GetBackupDir(), "//srv/share/bk") << "a share stays as written";
+    EXPECT_EQ(c.GetArchiveDir(), root + "/arch");
+    EXPECT_EQ(c.GetBufferDir(), "/var/exchange");
+
+    EXPECT_EQ(VeskConfig::resolvePath("/p", "\\\\x\\y.fdb", true), "/p//x/y.fdb")
+        << "the database path gets the folder even before a double backslash";
+    EXPECT_EQ(VeskConfig::resolvePath("/p", "C:\\db\\y.fdb", true), "C:/db/y.fdb");
+}
+
+TEST(VeskConfig, ConnectionNameJoinsServerPortAndPath)
+{
+    ProgramFolder pf({"[db]", "server=srv1/3051", "path=/srv/db/radur.fdb"});
+    VeskConfig c = pf.read();
+    EXPECT_EQ(c.connectionName(), "srv1/3051:/srv/db/radur.fdb");
+    c.DbMode = "fbembed";
+    EXPECT_EQ(c.connectionName(), "/srv/db/radur.fdb");
+}
