@@ -1,0 +1,93 @@
+#pragma once
+
+// One attachment to a Firebird database, with its read and write transactions.
+//
+//     FbConnectParams p;
+//     p.database = "/data/radur.fdb";          // or "127.0.0.1/3050:/data/radur.fdb"
+//     p.embedded = true;                       // Providers=Engine12; false: Providers=Remote
+//     p.password = settings.dbPassword();      // no built-in default here
+//     FbConnection db;
+//     db.open(p);                              // throws FbError
+//     db.execute("update T set X = :X where NMR = :NMR", {{"X", 1}, {"NMR", 5}}); // committed
+//     QVariant next = db.queryValue("select gen_id(entity_id, 1) from rdb$database");
+//
+// SQL dialect 3 always. Reads run on the read transaction, changes on the write
+// transaction, each change committed at once (see FbTransaction). One connection belongs to
+// one thread at a time; a second thread opens a connection of its own.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+}
+
+class FbStatement;
+class FbTransaction;
+
+struct FbConnectParams {
+    QString database;                               // file path, or server/port:path
+    QString user = QStringLiteral("SYSDBA");
+    QString password;                               // the caller's setting
+    QString charset = QStringLiteral("WIN1251");    // connection character set (lc_ctype)
+    QString role;
+    bool embedded = true;                           // true: Providers=Engine12; false: Providers=Remote
+};
+
+class FbConnection {
+public:
+    FbConnection();
+    ~FbConnection(); // closes
+    FbConnection(const FbConnection &) = delete;
+    FbConnection &operator=(const FbConnection &) = delete;
+
+    // Attaches to an existing database. Throws FbError; the connection stays closed then.
+    void open(const FbConnectParams &params);
+    // Creates a new database file (default character set = params.charset, dialect 3) and
+    // stays attached to it. pageSize 0 takes the engine's default.
+    void create(const FbConnectParams &params, int pageSize = 0);
+    // Closes and opens again with the same parameters.
+    void reconnect();
+    // Ends all transactions (rolling back what is not committed), frees the statements'
+    // handles (they prepare again when used after a new open) and detaches. Never throws.
+    void close();
+    bool isOpen() const;
+
+    // The database as given in the parameters (path or server/port:path).
+    QString databaseName() const;
+    const FbConnectParams &params() const;
+
+    FbTransaction &readTransaction();
+    FbTransaction &writeTransaction();
+
+    // Runs one statement with :NAME parameters on the write transaction and commits it;
+    // returns the number of rows changed.
+    qint64 execute(const QString &sql, const QVariantMap &params = {});
+    // Runs one statement as it is (no :NAME parsing; DDL, PSQL bodies) on the given
+    // transaction, or on the write transaction with its commit when none is given.
+    void executeImmediate(const QString &sql, FbTransaction *transaction = nullptr);
+    // The first column of the first row of a query (NULL when there is no row).
+    QVariant queryValue(const QString &sql, const QVariantMap &params = {});
+    // The first row of a query as column name -> value (empty when there is no row).
+    QVariantMap queryRow(const QString &sql, const QVariantMap &params = {});
+
+    // For fbapi: the attachment handle (null when closed).
+    Firebird::IAttachment *handle() const;
+    // For fbapi: 0 = Windows-1251, 1 = UTF-8 (see FbText::Charset).
+    int textCharset() const;
+
+private:
+    friend class FbStatement;
+    friend class FbTransaction;
+    void registerStatement(FbStatement *s);
+    void unregisterStatement(FbStatement *s);
+    void registerTransaction(FbTransaction *t);
+    void unregisterTransaction(FbTransaction *t);
+    void attach(const FbConnectParams &params, bool createNew, int pageSize);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
