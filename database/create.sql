@@ -6,7 +6,7 @@
   After it, run codes.sql (the fixed code lists).
 
   The script uses only plain statements, comments, SET TERM and COMMIT, so that both isql and the
-  program's own script runner can execute it. It holds ASCII text only.
+  script runner of the program itself can execute it. It holds ASCII text only.
 
   Rules kept throughout:
   - Every key NMR comes from the one generator ENTITY_ID, so keys are unique across all tables.
@@ -65,7 +65,7 @@ CREATE TABLE RADUR (
     CONSTRAINT PK_RADUR PRIMARY KEY (NMR)
 );
 
-/* Register of documents loaded from the bank's file, waiting to be accepted into RADUR.
+/* Register of documents loaded from the file of the bank, waiting to be accepted into RADUR.
    KLIEN, SCHET and DAT_B stay NULL ("no value") until the counterparty, the sub-account or the
    matching book entry is found; the program tests for that, so NULL is kept here as it is sent.
    No foreign keys: the register is a staging area that the next import replaces; a code that
@@ -198,8 +198,8 @@ COMMIT;
 
 /* ------------------------------------------------------------------ foreign keys, indexes */
 
-/* A document's client and sub-account must exist in their books. Deleting a client or a
-   sub-account still used by documents is refused with the engine's own foreign key error
+/* The client and the sub-account of a document must exist in their books. Deleting a client or a
+   sub-account still used by documents is refused with the foreign key error of the engine itself
    (isc_foreign_key), and changing the code in the book carries over to the documents.
    The keys are declared on the shadow columns, which hold NULL instead of '' (a document
    without client or sub-account), because a foreign key is not checked for NULL while ''
@@ -347,7 +347,7 @@ COMMIT;
 SET TERM ^ ;
 
 /* The documents of the list. Every parameter NULL = no restriction; DF_ and DT_ bound the book
-   date DAT_R (both inclusive). Order: DAT_R, then NMR (the list's moves rely on it). */
+   date DAT_R (both inclusive). Order: DAT_R, then NMR (moving documents in the list relies on it). */
 CREATE PROCEDURE RADUR_SEL (
     DF_    DATE,
     DT_    DATE,
@@ -507,10 +507,10 @@ COMMIT;
 
 SET TERM ^ ;
 
-/* Balance of the organisation's account at the start and at the end of a period.
+/* Balance of the account of the organisation at the start and at the end of a period.
    Every document moves the money as it stands in the book: an operation beginning with 'd'
    (dt, dp) adds its SUMMA, one beginning with 'k' (kt, kp) subtracts it, on its book date DAT_R.
-   (A payment order stays "kp" when the bank's statement confirms it: the import moves it to
+   (A payment order stays "kp" when the statement of the bank confirms it: the import moves it to
    the statement date instead of adding a "kt" entry, so orders must count.)
    SALDO_F = S_OFFIC.SALDO + movement of the documents before DF_ (SALDO when DF_ is NULL);
    SALDO_T = SALDO_F + movement of the documents from DF_ to DT_ (inclusive; a NULL bound is open). */
@@ -701,7 +701,7 @@ BEGIN
 END^
 
 /* Register of the payment documents the organisation drew up: payment orders (kp) and payment
-   requests (dp) of the period, with the counterparty's requisites, in the order of the book. */
+   requests (dp) of the period, with the requisites of the counterparty, in the order of the book. */
 CREATE PROCEDURE PR_REGIS (
     DF_ DATE,
     DT_ DATE)
