@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The two single-byte code pages the program's files use: Windows-1251 (ini files, error log,
+// exchange files, DBF) and IBM866 (the "DOS" choice of the client-bank exchange file).
+//
+// The tables are our own, so the result does not depend on how Qt was built. Decoding never
+// fails: every byte of both code pages stands for one character. Byte 0x98, which Windows-1251
+// leaves undefined, is read as U+0098 and written back as 0x98, so any file survives a read and
+// a rewrite byte for byte. When encoding, a character the code page lacks becomes "?", except
+// that dashes and typographic quotes become their plain ASCII forms ("-", "\"", "'"), which keeps
+// texts such as «ООО "Ромашка"» or "— 5 шт." readable in 866.
+namespace CodePages
+{
+
+QString FromWindows1251(const QByteArray &bytes);
+QByteArray ToWindows1251(const QString &text);
+
+QString FromIbm866(const QByteArray &bytes);
+QByteArray ToIbm866(const QString &text);
+
+// Windows-1251 bytes re-encoded in 866 (and back), for exchange files written or read as "DOS".
+QByteArray Windows1251ToIbm866(const QByteArray &bytes);
+QByteArray Ibm866ToWindows1251(const QByteArray &bytes);
+
+} // namespace CodePages
