@@ -64,7 +64,12 @@ IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
         m_readError = file.errorString();
         return;
     }
-    m_lines = CodePages::FromWindows1251(bytes).split(u'\n');
+    // A file saved by a text editor as UTF-8 says so with its byte order mark; it is read as such
+    // and written back in Windows-1251 like every other.
+    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    const QString text =
+        bytes.startsWith(utf8Bom) ? QString::fromUtf8(bytes.mid(utf8Bom.size())) : CodePages::FromWindows1251(bytes);
+    m_lines = text.split(u'\n');
     for (QString &line : m_lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);

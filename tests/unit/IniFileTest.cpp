@@ -167,6 +167,15 @@ TEST_F(IniFileTest, RewritingKeepsEverythingElseAsItStands)
     EXPECT_EQ(IniFile(path()).value(QStringLiteral("other"), QStringLiteral("y")), QStringLiteral("two  lines"));
 }
 
+TEST_F(IniFileTest, FileSavedAsUtf8WithByteOrderMarkIsReadAndWrittenBackIn1251)
+{
+    writeBytes(QByteArray("\xEF\xBB\xBF[backup]\r\ndir=") + QStringLiteral("\\Каталог").toUtf8() + "\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.value(QStringLiteral("backup"), QStringLiteral("dir")), QStringLiteral("\\Каталог"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readBytes(), QByteArray("[backup]\r\ndir=\\") + kKatalog1251 + "\r\n");
+}
+
 TEST_F(IniFileTest, FailedWritesAreReportedAndLoseNothing)
 {
     IniFile nowhere(path(QStringLiteral("missing/radur.ini")));
