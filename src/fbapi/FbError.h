@@ -46,6 +46,14 @@ public:
 
     bool isEngineError() const { return !m_codes.isEmpty(); }
 
+    // Another transaction holds the row or object. Firebird 3 reports a row changed by an
+    // uncommitted transaction as 335544336 (deadlock) followed by 335544451 (update conflict),
+    // and an object in use (metadata, table reservation) as 335544345 (lock conflict).
+    bool isLockConflict() const
+    {
+        return code() == 335544345 || (code() == 335544336 && hasCode(335544451)) || code() == 335544510;
+    }
+
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:

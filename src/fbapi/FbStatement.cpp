@@ -247,6 +247,7 @@ void FbStatement::Private::doPrepare()
         paramValues.resize(inCount);
         for (unsigned i = 0; i < inCount; ++i) {
             paramNames << QString::number(i + 1);
+            paramIndex.insert(paramNames.last(), int(i));
             markerParam << int(i);
         }
     }

@@ -9,6 +9,7 @@ struct FbTransaction::Private {
     FbConnection *db = nullptr;
     Kind kind = Read;
     bool autoCommit = false;
+    int lockTimeout = -1;
     Firebird::ITransaction *handle = nullptr;
 };
 
@@ -40,6 +41,8 @@ FbConnection &FbTransaction::connection() const
 }
 bool FbTransaction::autoCommit() const { return d->autoCommit; }
 void FbTransaction::setAutoCommit(bool on) { d->autoCommit = on; }
+int FbTransaction::lockTimeout() const { return d->lockTimeout; }
+void FbTransaction::setLockTimeout(int seconds) { d->lockTimeout = seconds; }
 bool FbTransaction::isActive() const { return d->handle != nullptr; }
 
 void FbTransaction::start()
@@ -55,7 +58,12 @@ void FbTransaction::start()
     tpb->insertTag(st.get(), isc_tpb_read_committed);
     tpb->insertTag(st.get(), isc_tpb_rec_version);
     tpb->insertTag(st.get(), d->kind == Read ? isc_tpb_read : isc_tpb_write);
-    tpb->insertTag(st.get(), isc_tpb_nowait);
+    if (d->lockTimeout < 0) {
+        tpb->insertTag(st.get(), isc_tpb_nowait);
+    } else {
+        tpb->insertTag(st.get(), isc_tpb_wait);
+        tpb->insertInt(st.get(), isc_tpb_lock_timeout, d->lockTimeout);
+    }
     const unsigned len = tpb->getBufferLength(st.get());
     const unsigned char *buf = tpb->getBuffer(st.get());
     Firebird::ITransaction *tr = d->db->handle()->startTransaction(st.get(), len, buf);

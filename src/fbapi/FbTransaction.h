@@ -45,6 +45,11 @@ public:
     bool autoCommit() const;
     void setAutoCommit(bool on);
 
+    // Seconds to wait for a row another transaction holds; -1 (the default) = no wait.
+    // Takes effect at the next start.
+    int lockTimeout() const;
+    void setLockTimeout(int seconds);
+
     bool isActive() const;
     void start();    // does nothing when active
     void commit();   // does nothing when not active
