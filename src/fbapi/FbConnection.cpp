@@ -43,22 +43,31 @@ FbConnection::~FbConnection()
 
 void FbConnection::open(const FbConnectParams &params)
 {
-    attach(params, false, 0);
+    attach(params, false, 0, QString());
 }
 
-void FbConnection::create(const FbConnectParams &params, int pageSize)
+void FbConnection::create(const FbConnectParams &params, int pageSize, const QString &defaultCharset)
 {
-    attach(params, true, pageSize);
+    attach(params, true, pageSize, defaultCharset.isEmpty() ? params.charset : defaultCharset);
+}
+
+bool FbConnectParams::isRemoteName(const QString &database)
+{
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    if (colon <= 1) // no colon, or a drive letter
+        return false;
+    const QString server = database.left(colon);
+    return !server.startsWith(QLatin1Char('/')) && !server.contains(QLatin1Char('\\'));
 }
 
 void FbConnection::reconnect()
 {
     const FbConnectParams p = d->params;
     close();
-    attach(p, false, 0);
+    attach(p, false, 0, QString());
 }
 
-void FbConnection::attach(const FbConnectParams &params, bool createNew, int pageSize)
+void FbConnection::attach(const FbConnectParams &params, bool createNew, int pageSize, const QString &dbCharset)
 {
     close();
     d->params = params;
@@ -83,7 +92,7 @@ void FbConnection::attach(const FbConnectParams &params, bool createNew, int pag
     if (createNew) {
         if (pageSize > 0)
             dpb->insertInt(st.get(), isc_dpb_page_size, pageSize);
-        dpb->insertString(st.get(), isc_dpb_set_db_charset, params.charset.toUtf8().constData());
+        dpb->insertString(st.get(), isc_dpb_set_db_charset, dbCharset.toUtf8().constData());
     }
     if (st.failed()) {
         FbError err = errorFromStatus(st.get());

@@ -29,6 +29,10 @@ class FbStatement;
 class FbTransaction;
 
 struct FbConnectParams {
+    // True for "server:path" and "server/port:path"; false for a plain file path
+    // ("/data/x.fdb", a drive-letter path).
+    static bool isRemoteName(const QString &database);
+
     QString database;                               // file path, or server/port:path
     QString user = QStringLiteral("SYSDBA");
     QString password;                               // the caller's setting
@@ -46,9 +50,9 @@ public:
 
     // Attaches to an existing database. Throws FbError; the connection stays closed then.
     void open(const FbConnectParams &params);
-    // Creates a new database file (default character set = params.charset, dialect 3) and
-    // stays attached to it. pageSize 0 takes the engine's default.
-    void create(const FbConnectParams &params, int pageSize = 0);
+    // Creates a new database file (dialect 3) and stays attached to it. pageSize 0 takes the
+    // engine's default; the default character set is params.charset unless given.
+    void create(const FbConnectParams &params, int pageSize = 0, const QString &defaultCharset = QString());
     // Closes and opens again with the same parameters.
     void reconnect();
     // Ends all transactions (rolling back what is not committed), frees the statements'
@@ -86,7 +90,7 @@ private:
     void unregisterStatement(FbStatement *s);
     void registerTransaction(FbTransaction *t);
     void unregisterTransaction(FbTransaction *t);
-    void attach(const FbConnectParams &params, bool createNew, int pageSize);
+    void attach(const FbConnectParams &params, bool createNew, int pageSize, const QString &dbCharset);
 
     struct Private;
     std::unique_ptr<Private> d;
