@@ -1,0 +1,108 @@
+#include "controls/VeskCaption.h"
+
+#include "controls/VeskCheckCtrls.h"
+#include "controls/VeskColors.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+TVeskCaption::TVeskCaption(QWidget *control) : QLabel(control->parentWidget()), m_control(control)
+{
+    setObjectName(QStringLiteral("VeskCaption"));
+    setFont(control->font());
+    m_mark = new TVeskCheckCtrls(control->parentWidget());
+    m_mark->setObjectName(QStringLiteral("CheckBox"));
+    m_mark->resize(MarkWidth, MarkWidth);
+    m_mark->setToolTip(QStringLiteral("Отключить"));
+    connect(m_mark, &TVeskCheck::clicked, this, &TVeskCaption::markClicked);
+}
+
+TVeskCaption::~TVeskCaption()
+{
+    // The mark may already have gone with the parent that both share.
+    delete m_mark.data();
+}
+
+void TVeskCaption::applyFieldLabel(const QString &label, const QString &constraintMessage)
+{
+    if (!m_captionField)
+        return;
+    setText(label);
+    setToolTip(constraintMessage);
+}
+
+void TVeskCaption::setCaptionWidth(int width)
+{
+    m_captionWidth = width;
+    place();
+}
+
+void TVeskCaption::setAnchor(Anchor anchor)
+{
+    m_anchor = anchor;
+    place();
+    update();
+}
+
+void TVeskCaption::setCaptionAlignment(CaptionAlignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TVeskCaption::setChecked(bool checked)
+{
+    if (m_checked == checked)
+        return;
+    m_checked = checked;
+    {
+        const QSignalBlocker block(m_mark);
+        m_mark->setChecked(checked);
+    }
+    emit checkedChanged(checked);
+    emit enablingRequested();
+    m_mark->setToolTip(checked ? QStringLiteral("Отключить") : QStringLiteral("Включить"));
+}
+
+void TVeskCaption::setCheckedVisible(bool visible)
+{
+    m_checkedVisible = visible;
+    emit visibilityRequested();
+}
+
+void TVeskCaption::markClicked()
+{
+    setChecked(m_mark->isChecked());
+    // A field just switched on is where the user wants to type next.
+    if (m_checked && m_control && m_control->isEnabled())
+        m_control->setFocus(Qt::MouseFocusReason);
+}
+
+void TVeskCaption::place()
+{
+    if (!m_control)
+        return;
+    const QRect field = m_control->geometry();
+    if (m_anchor == AnchorLeft) {
+        setGeometry(field.left() - m_captionWidth, field.top(), m_captionWidth - Gap, field.height());
+    } else {
+        const int h = fontMetrics().height();
+        setGeometry(field.left(), field.top() - h - Gap, field.width(), h);
+    }
+    m_mark->setGeometry(x() - MarkWidth, y(), MarkWidth, height());
+}
+
+void TVeskCaption::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(isEnabled() ? QColor(Qt::black) : VeskColors::buttonShadow());
+    int flags = Qt::TextSingleLine | Qt::TextDontClip;
+    if (m_anchor == AnchorLeft) {
+        flags |= Qt::AlignRight;
+        flags |= m_alignment == AlignLeft ? Qt::AlignTop : m_alignment == AlignRight ? Qt::AlignBottom : Qt::AlignVCenter;
+    } else {
+        flags |= Qt::AlignTop;
+        flags |= m_alignment == AlignLeft ? Qt::AlignLeft : m_alignment == AlignRight ? Qt::AlignRight : Qt::AlignHCenter;
+    }
+    p.drawText(rect(), flags, text());
+}

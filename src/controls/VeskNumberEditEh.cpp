@@ -1,0 +1,130 @@
+#include "controls/VeskNumberEditEh.h"
+
+#include "controls/VeskField.h"
+#include "framework/Value.h"
+
+#include <QKeyEvent>
+
+namespace
+{
+QChar g_decimal = QLatin1Char(',');
+QChar g_thousands = QLatin1Char(' ');
+} // namespace
+
+TVeskNumberEditEh::TVeskNumberEditEh(QWidget *parent) : QLineEdit(parent), m_field(new VeskField(this, true))
+{
+    resize(200, 20);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_rules.maxLength = 9;
+    m_rules.decimalSeparator = g_decimal;
+    m_rules.thousandSeparator = g_thousands;
+    m_exitHandler = [this] {
+        if (value::isNull(m_value))
+            setValue(NumberText::parse(QStringLiteral("0"), m_rules));
+    };
+    connect(this, &QLineEdit::textEdited, this, &TVeskNumberEditEh::takeText);
+}
+
+void TVeskNumberEditEh::setSeparators(QChar decimal, QChar thousands)
+{
+    g_decimal = decimal;
+    g_thousands = thousands;
+}
+
+TVeskCaption *TVeskNumberEditEh::caption() const
+{
+    return m_field->caption();
+}
+
+void TVeskNumberEditEh::setDecimals(int decimals)
+{
+    m_rules.decimals = decimals;
+    setValue(m_value);
+}
+
+void TVeskNumberEditEh::setRange(double minValue, double maxValue)
+{
+    m_rules.minValue = minValue;
+    m_rules.maxValue = maxValue;
+}
+
+void TVeskNumberEditEh::setDisplayFormat(const QString &format)
+{
+    m_displayFormat = format;
+    showValue();
+}
+
+void TVeskNumberEditEh::setEnabled(bool enabled)
+{
+    m_field->setEnabled(enabled);
+}
+
+void TVeskNumberEditEh::setValue(const QVariant &value)
+{
+    // Through the field's own type, so that 12.5 given as a double is Money in a 2-decimal field.
+    const QVariant typed = value::isNull(value) ? QVariant() : NumberText::parse(
+        NumberText::editText(value, m_rules), m_rules);
+    const bool changed = typed != m_value;
+    m_value = typed;
+    showValue();
+    if (changed)
+        emit valueChanged(m_value);
+}
+
+void TVeskNumberEditEh::showValue()
+{
+    setText(hasFocus() ? NumberText::editText(m_value, m_rules)
+                       : NumberText::format(m_value, m_displayFormat, m_rules));
+}
+
+void TVeskNumberEditEh::takeText(const QString &text)
+{
+    const QVariant now = NumberText::parse(text, m_rules);
+    if (now != m_value) {
+        m_value = now;
+        emit valueChanged(m_value);
+    }
+}
+
+void TVeskNumberEditEh::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed[0].isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable && !isReadOnly()) {
+        // Try the character on a copy of the text, in place of the selection.
+        QString copy = text();
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        copy.replace(start, hasSelectedText() ? selectedText().size() : 0, typed);
+        if (!NumberText::acceptsTyped(copy, m_rules)) {
+            event->accept();
+            return;
+        }
+    }
+    // The field sees the key first; what it leaves, the card keys take.
+    QLineEdit::keyPressEvent(event);
+    if (const int move = VeskField::focusMove(event)) {
+        focusNextPrevChild(move > 0);
+        event->accept();
+    }
+}
+
+void TVeskNumberEditEh::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    setText(NumberText::editText(m_value, m_rules));
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
+}
+
+void TVeskNumberEditEh::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::PopupFocusReason) {
+        const QString kept = NumberText::leave(text(), m_rules);
+        takeText(kept);
+        if (m_exitHandler)
+            m_exitHandler();
+    }
+    QLineEdit::focusOutEvent(event);
+    showValue();
+}

@@ -1,0 +1,155 @@
+#include "framework/ui/DialogService.h"
+
+#include "framework/FileMessages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace
+{
+
+DialogService::Responder &currentResponder()
+{
+    static DialogService::Responder responder;
+    return responder;
+}
+
+} // namespace
+
+int DialogService::exec(QDialog &dialog)
+{
+    Request request;
+    request.kind = qobject_cast<QMessageBox *>(&dialog) ? Request::Message : Request::Modal;
+    request.dialog = &dialog;
+    if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+        request.caption = box->text();
+    return run(request);
+}
+
+int DialogService::run(Request &request)
+{
+    QDialog &dialog = *request.dialog;
+    // Copy: the responder may install another one while it answers.
+    const Responder responder = currentResponder();
+    if (!responder)
+        return dialog.exec();
+
+    // Shown as a modal window would be, but without a nested event loop: the responder drives
+    // it and the result is read back afterwards.
+    QPointer<QDialog> guard(&dialog);
+    dialog.setResult(0);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    responder(request);
+    if (!guard)
+        return request.result < 0 ? 0 : request.result;
+    if (dialog.isVisible())
+        dialog.done(request.result < 0 ? int(QDialog::Rejected) : request.result);
+    return dialog.result();
+}
+
+void DialogService::message(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(QString());
+    exec(box);
+}
+
+QString DialogService::pick(Request &request, QWidget *parent)
+{
+    // Qt's own picker (not a platform one), so that it is a QDialog the responder can see.
+    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, currentResponder() != nullptr);
+    switch (request.kind) {
+    case Request::OpenFile:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        break;
+    case Request::SaveFile:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    default:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    request.dialog = &dialog;
+    if (!currentResponder()) {
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
+    }
+    const int result = run(request);
+    if (!request.path.isEmpty())
+        return request.path;
+    return result == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString DialogService::getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                       const QString &filter)
+{
+    Request request;
+    request.kind = Request::OpenFile;
+    request.caption = caption;
+    request.directory = directory;
+    request.filter = filter;
+    return pick(request, parent);
+}
+
+QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                       const QString &filter)
+{
+    Request request;
+    request.kind = Request::SaveFile;
+    request.caption = caption;
+    request.directory = directory;
+    request.filter = filter;
+    return pick(request, parent);
+}
+
+QString DialogService::getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory)
+{
+    Request request;
+    request.kind = Request::Folder;
+    request.caption = caption;
+    request.directory = directory;
+    return pick(request, parent);
+}
+
+DialogService::Responder DialogService::setResponder(Responder responder)
+{
+    Responder previous = std::move(currentResponder());
+    currentResponder() = std::move(responder);
+    return previous;
+}
+
+bool DialogService::testMode()
+{
+    return currentResponder() != nullptr;
+}
+
+QStringList DialogService::describe(const QDialog &dialog)
+{
+    QStringList texts;
+    texts << QStringLiteral("[%1] \"%2\"").arg(dialog.metaObject()->className(), dialog.windowTitle());
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->isVisibleTo(&dialog) && !label->text().isEmpty())
+            texts << label->text();
+    return texts;
+}
+
+void DialogService::installFileMessages()
+{
+    FileMessages::setHandler([](const QString &text) { message(QApplication::activeWindow(), text); });
+}
