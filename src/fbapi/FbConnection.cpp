@@ -147,8 +147,8 @@ qint64 FbConnection::execute(const QString &sql, const QVariantMap &params)
 void FbConnection::executeImmediate(const QString &sql, FbTransaction *transaction)
 {
     FbStatement st(*this);
-    st.prepare(sql, FbStatement::NoParams);
     st.setTransaction(transaction ? transaction : &writeTransaction());
+    st.prepare(sql, FbStatement::NoParams);
     st.execute();
 }
 

@@ -211,7 +211,11 @@ void FbStatement::Private::doPrepare()
     const QByteArray bytes = FbText::encode(text, charset());
 
     Status st;
-    Firebird::ITransaction *tra = c.readTransaction().handle();
+    // Prepared in the transaction it will run in when that is a manual one (a script sees its
+    // own uncommitted objects), otherwise in the read transaction (an automatic write
+    // transaction must not be left started by a prepare).
+    FbTransaction *prepTr = explicitTr && !explicitTr->autoCommit() ? explicitTr : &c.readTransaction();
+    Firebird::ITransaction *tra = prepTr->handle();
     stmt = c.handle()->prepare(st.get(), tra, unsigned(bytes.size()), bytes.constData(), 3,
                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     st.check();
@@ -837,7 +841,18 @@ QVariant FbStatement::value(const QString &name) const
     return value(i);
 }
 
-bool FbStatement::isNull(int index) const { return value::isNull(value(index)); }
+bool FbStatement::isNull(int index) const
+{
+    if (index < 0 || index >= d->columns.size())
+        throw FbError(QStringLiteral("Column number %1 out of range").arg(index));
+    if (!d->rowCache.isEmpty())
+        return value::isNull(d->rowCache[index]);
+    if (!d->rowValid)
+        return true;
+    short nullFlag;
+    std::memcpy(&nullFlag, d->outBuffer.data() + d->outNullOffsets[index], sizeof nullFlag);
+    return nullFlag != 0;
+}
 
 void FbStatement::releaseHandles()
 {

@@ -53,6 +53,8 @@ Charset charsetFromName(const QString &name)
 
 QString decode(const char *data, qsizetype size, Charset cs)
 {
+    if (size == 0)
+        return QStringLiteral(""); // empty, never null: '' is not NULL
     if (cs == Utf8)
         return QString::fromUtf8(data, size);
     QString out(size, Qt::Uninitialized);

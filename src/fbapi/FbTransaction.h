@@ -11,10 +11,12 @@
 //     st.setTransaction(&tr);
 //     ...; tr.commit();
 //
-// No wait: a row that another transaction has changed and not yet committed fails at once with
-// gds 335544345 (lock conflict) instead of blocking the window. Since every change commits
-// immediately, such locks live only for the moment of a statement, and a conflict that does
-// happen is one the user must hear about.
+// No wait: a row that another transaction has changed and not yet committed fails at once
+// instead of blocking the window. Firebird 3 reports that as 335544336 (deadlock) followed by
+// 335544451 (update conflict); an object in use (DROP of a table being read) as 335544345
+// (lock conflict); FbError::isLockConflict() covers both. A lock timeout would not help: it
+// ends with the same codes, only later. Since every change commits immediately, row locks
+// live only for the moment of a statement, and a conflict that does happen is a real one.
 //
 // Read only + read committed is what Firebird 3 treats as a pre-committed transaction: it may
 // stay open for the whole run without holding back garbage collection, and it always sees the

@@ -182,8 +182,8 @@ bool ScriptRunner::runStatement(const QString &text)
             if (!d->db.isOpen())
                 throw FbError(QStringLiteral("No database connection"));
             FbStatement st(d->db);
-            st.prepare(text, FbStatement::NoParams);
             st.setTransaction(d->tr.get());
+            st.prepare(text, FbStatement::NoParams);
             st.execute();
             while (st.next()) {
             }

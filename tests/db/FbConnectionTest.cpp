@@ -2,6 +2,7 @@
 
 #include "FbDbFixture.h"
 
+#include "fbapi/FbClient.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
@@ -25,6 +26,8 @@ TEST_F(FbDbFixture, CreateAttachClose)
     EXPECT_THROW(db.queryValue("select 1 from rdb$database"), FbError);
     db.open(params());
     EXPECT_EQ(db.queryValue("select 1 from rdb$database").toInt(), 1);
+    EXPECT_FALSE(FbClient::libraryPath().isEmpty());
+    EXPECT_TRUE(FbClient::bundledLibraryPath().endsWith("/fb/libfbclient.so.2"));
 }
 
 TEST_F(FbDbFixture, NamedParametersRepeatedCaseInsensitiveAndNotInLiterals)
@@ -136,4 +139,53 @@ TEST_F(FbDbFixture, Win1251TextAndEmptyString)
     EXPECT_FALSE(other.queryValue("select V from X where K = 2").isNull());
     EXPECT_FALSE(other.queryValue("select V from X where K = 3").isValid());
     EXPECT_EQ(other.queryValue("select count(*) from X where V = ''").toInt(), 1);
+}
+
+TEST_F(FbDbFixture, StatementsSurviveReconnectAndConnectionEnd)
+{
+    db.executeImmediate("create table R (K integer)");
+    db.execute("insert into R values (1)");
+    FbStatement st(db, "select K from R where K = :K");
+    st.setParam("K", 1);
+    db.reconnect();
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_FALSE(st.isPrepared());
+    st.execute(); // prepares again, the parameter value kept
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value("K").toInt(), 1);
+    EXPECT_FALSE(st.isNull(0));
+    db.close();
+    EXPECT_THROW(st.execute(), FbError);
+}
+
+TEST_F(FbDbFixture, ManualTransactionAndAutoCommit)
+{
+    db.executeImmediate("create table A (K integer)");
+    FbConnection other;
+    other.open(params());
+
+    FbTransaction tr(db, FbTransaction::Write);
+    FbStatement ins(db);
+    ins.setTransaction(&tr);
+    ins.prepare("insert into A values (:K)");
+    for (int k = 1; k <= 3; ++k) {
+        ins.setParam("K", k);
+        ins.execute();
+        EXPECT_EQ(ins.rowsAffected(), 1);
+    }
+    EXPECT_EQ(other.queryValue("select count(*) from A").toInt(), 0); // not yet committed
+    tr.commit();
+    EXPECT_EQ(other.queryValue("select count(*) from A").toInt(), 3);
+    tr.start();
+    ins.setParam("K", 4);
+    ins.execute();
+    tr.rollback();
+    EXPECT_EQ(other.queryValue("select count(*) from A").toInt(), 3);
+
+    // The connection's own statements commit each change at once.
+    EXPECT_EQ(db.execute("delete from A where K > :K", {{"K", 1}}), 2);
+    EXPECT_FALSE(db.writeTransaction().isActive());
+    EXPECT_EQ(other.queryValue("select count(*) from A").toInt(), 1);
+    EXPECT_TRUE(db.queryRow("select K from A").value("K") == 1);
+    EXPECT_TRUE(db.queryRow("select K from A where K = 99").isEmpty());
 }
