@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -44,10 +45,22 @@ QString FbClient::bundledLibraryPath()
 
 Firebird::IMaster *FbClient::master()
 {
+    // Fast path without the lock: set once, never changed afterwards.
+    static std::atomic<Firebird::IMaster *> loaded{nullptr};
+    if (Firebird::IMaster *m = loaded.load(std::memory_order_acquire))
+        return m;
     ClientState &s = state();
     std::lock_guard lock(s.mutex);
     if (s.master)
         return s.master;
+    Firebird::IMaster *m = loadLocked(&s);
+    loaded.store(m, std::memory_order_release);
+    return m;
+}
+
+Firebird::IMaster *FbClient::loadLocked(void *statePtr)
+{
+    ClientState &s = *static_cast<ClientState *>(statePtr);
 
     QStringList tried;
     QString path = bundledLibraryPath();

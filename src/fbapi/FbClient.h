@@ -36,4 +36,7 @@ public:
     using SqlStateFn = void (*)(char *, const intptr_t *);
     static SqlCodeFn sqlCodeFunction();
     static SqlStateFn sqlStateFunction();
+
+private:
+    static Firebird::IMaster *loadLocked(void *state);
 };

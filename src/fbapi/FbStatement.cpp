@@ -153,6 +153,7 @@ struct FbStatement::Private {
     bool singletonPending = false;  // an executable procedure's row not yet handed out by next()
     QList<QVariant> rowCache;       // row kept after its transaction ended (procedure outputs)
     qint64 affected = 0;
+    Status fetchStatus; // one status for all fetches: no allocation per row
 
     FbText::Charset charset() const { return FbText::Charset(db->textCharset()); }
 
@@ -773,7 +774,7 @@ bool FbStatement::next()
         return false;
     }
     d->rowCache.clear();
-    Status st;
+    Status &st = d->fetchStatus;
     const int r = d->cursor->fetchNext(st.get(), d->outBuffer.data());
     if (r == Firebird::IStatus::RESULT_OK) {
         d->rowValid = true;
