@@ -1,10 +1,14 @@
 #include "cli/CliApp.h"
 
+#include "cli/CheckCommand.h"
+#include "cli/CreateDbCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
 {
     commands_.push_back(std::make_unique<WordsCommand>());
+    commands_.push_back(std::make_unique<CheckCommand>());
+    commands_.push_back(std::make_unique<CreateDbCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const

@@ -1,0 +1,160 @@
+#include "app/vesk_dm_u.h"
+
+#include "app/DbErrorText.h"
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+namespace {
+
+// The code the message table is keyed by. Firebird 3 reports a row that another user's open
+// transaction has changed as "deadlock" + "update conflict" rather than as the lock conflict
+// code; both mean the same to the user.
+long long messageCode(const FbError &e)
+{
+    constexpr long long kLockConflict = 335544345;
+    return e.isLockConflict() ? kLockConflict : e.code();
+}
+
+} // namespace
+
+const QString Tvesk_dm::ProgramId = QStringLiteral("radur");
+const QString Tvesk_dm::VersionDate = QStringLiteral("05.10.2015");
+const QString Tvesk_dm::DefaultDbPassword = QStringLiteral("quorrelix");
+
+Tvesk_dm::Tvesk_dm(const QString &programDir, QObject *parent)
+    : QObject(parent), config_(programDir, ProgramId), db_(std::make_unique<FbConnection>())
+{
+    const QByteArray env = qgetenv("RADUR_DB_PASSWORD");
+    password_ = env.isEmpty() ? DefaultDbPassword : QString::fromLocal8Bit(env);
+    log_.setBaseDir(config_.programDir());
+    log_.setFileName(ProgramId + QStringLiteral(".err"));
+}
+
+Tvesk_dm::~Tvesk_dm()
+{
+    db_->close();
+}
+
+QString Tvesk_dm::exceptionText(const std::exception &e)
+{
+    if (const auto *fb = dynamic_cast<const FbError *>(&e))
+        return fb->text();
+    return QString::fromUtf8(e.what());
+}
+
+QString Tvesk_dm::DbErrorMessage(const std::exception &e) const
+{
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    if (!fb || !fb->isEngineError())
+        return exceptionText(e);
+    const QString name = db_->databaseName();
+    return DbErrorText(messageCode(*fb), fb->text(), name.isEmpty() ? config_.connectionName() : name);
+}
+
+void Tvesk_dm::ShowError(const QString &text, const std::exception *e)
+{
+    if (e)
+        log_.addException(exceptionText(*e));
+    if (sink_)
+        sink_(text);
+}
+
+void Tvesk_dm::ShowDbError(const std::exception &e)
+{
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    if (!fb || !fb->isEngineError()) {
+        if (sink_)
+            sink_(exceptionText(e));
+        return;
+    }
+    ShowError(DbErrorMessage(e), &e);
+}
+
+void Tvesk_dm::HandleException(const std::exception &e)
+{
+    log_.addException(exceptionText(e));
+    ShowDbError(e);
+}
+
+Tvesk_dm::ConnectResult Tvesk_dm::refuse(ConnectResult::Outcome outcome, const QString &message, bool logged)
+{
+    ConnectResult r;
+    r.outcome = outcome;
+    r.message = message;
+    r.logged = logged;
+    return r;
+}
+
+Tvesk_dm::ConnectResult Tvesk_dm::ConnectDb()
+{
+    connected_ = false;
+    if (!config_.read())
+        return refuse(ConnectResult::IniMissing, ProgramId + QStringLiteral(".ini  не найден"), false);
+    return OpenDatabase(config_);
+}
+
+void Tvesk_dm::Disconnect()
+{
+    connected_ = false;
+    db_->close();
+}
+
+Tvesk_dm::ConnectResult Tvesk_dm::OpenDatabase(const VeskConfig &cfg)
+{
+    connected_ = false;
+    if (cfg.IsLocal() && !QFileInfo::exists(cfg.GetDbPath()))
+        return refuse(ConnectResult::DbFileMissing, QStringLiteral("База данных не найдена"), false);
+
+    db_->close();
+    FbConnectParams p;
+    p.database = cfg.connectionName();
+    p.user = QStringLiteral("SYSDBA");
+    p.password = password_;
+    p.charset = QStringLiteral("WIN1251");
+    p.embedded = cfg.isEmbedded();
+    try {
+        db_->open(p);
+    } catch (const std::exception &e) {
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        const bool engine = fb && fb->isEngineError();
+        QString text;
+        if (engine) {
+            text = DbErrorText(messageCode(*fb), fb->text(), p.database);
+            log_.addException(exceptionText(e));
+        } else {
+            text = exceptionText(e);
+        }
+        return refuse(ConnectResult::ConnectFailed, text, engine);
+    }
+
+    QString progr;
+    QString ver;
+    try {
+        const QVariantMap row = db_->queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
+        if (row.isEmpty())
+            throw FbError(QStringLiteral("Таблица S_OFFIC пуста"));
+        progr = row.value(QStringLiteral("PROGR")).toString().trimmed().toLower();
+        const QDate d = row.value(QStringLiteral("VER")).toDate();
+        ver = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    } catch (const std::exception &e) {
+        log_.addException(exceptionText(e));
+        return refuse(ConnectResult::IdentityFailed, QStringLiteral("База данных не соответствует"), true);
+    }
+
+    if (progr != ProgramId)
+        return refuse(ConnectResult::WrongProgram, QStringLiteral("База данных другой программы"), false);
+    if (ver != VersionDate)
+        return refuse(ConnectResult::WrongVersion, QStringLiteral("База данных другой версии программы"), false);
+    connected_ = true;
+    ConnectResult ok;
+    ok.outcome = ConnectResult::Connected;
+    return ok;
+}
+
+int Tvesk_dm::NewKey()
+{
+    return db_->queryValue(QStringLiteral("select gen_id(entity_id,1) from rdb$database")).toInt();
+}

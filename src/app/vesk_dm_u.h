@@ -1,0 +1,91 @@
+#pragma once
+
+// The application data module: the configuration, the one connection to the database, the
+// record keys, the error texts and the error log. It knows no window: ConnectDb returns its
+// outcome and message, and ShowError hands texts to an error sink that the program sets (the
+// error dialog) and that radur-cli and the tests set to something of their own.
+
+#include "app/VeskConfig.h"
+#include "app/VeskLog.h"
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class FbConnection;
+
+class Tvesk_dm : public QObject {
+    Q_OBJECT
+public:
+    static const QString ProgramId;   // "radur"
+    static const QString VersionDate; // "05.10.2015"
+    // The default of the database password setting. The ini file has no key for it; the
+    // environment variable RADUR_DB_PASSWORD, when set, replaces it.
+    static const QString DefaultDbPassword;
+
+    struct ConnectResult {
+        enum Outcome { Connected, IniMissing, DbFileMissing, ConnectFailed, IdentityFailed, WrongProgram, WrongVersion };
+        Outcome outcome = ConnectFailed;
+        QString message; // what the error dialog shows; empty when connected
+        bool logged = false;
+        bool ok() const { return outcome == Connected; }
+    };
+
+    // programDir: the program folder (empty: the folder of the running executable).
+    explicit Tvesk_dm(const QString &programDir = QString(), QObject *parent = nullptr);
+    ~Tvesk_dm() override;
+
+    VeskConfig &config() { return config_; }
+    const VeskConfig &config() const { return config_; }
+    QString programDir() const { return config_.programDir(); }
+
+    QString dbPassword() const { return password_; }
+    void setDbPassword(const QString &password) { password_ = password; }
+
+    // Reads the configuration, opens the database and checks that it belongs to this
+    // program and version. Errors are logged as the program logs them and returned.
+    ConnectResult ConnectDb();
+    // Opens the database that `cfg` names and checks it (without reading the ini file);
+    // the settings card uses this with the values being edited.
+    ConnectResult OpenDatabase(const VeskConfig &cfg);
+    bool Connected() const { return connected_; }
+    void Disconnect();
+
+    FbConnection &db() { return *db_; }
+
+    // The next value of the generator entity_id: the key of every new record.
+    int NewKey();
+
+    // The Russian text for an error: the text chosen by the database error's first code,
+    // or the message of any other exception.
+    QString DbErrorMessage(const std::exception &e) const;
+
+    // The text and the log entry of an error, as the error dialog shows it.
+    using ErrorSink = std::function<void(const QString &text)>;
+    void setErrorSink(ErrorSink sink) { sink_ = std::move(sink); }
+    // With an exception: writes its log entry (the library's full text); then shows `text`.
+    void ShowError(const QString &text, const std::exception *e = nullptr);
+    // Shows the message for a database error (logged); other exceptions show their text
+    // without a log entry.
+    void ShowDbError(const std::exception &e);
+    // The application-wide handler: a log entry for any exception, then ShowDbError.
+    void HandleException(const std::exception &e);
+
+    TVeskLog &VeskLog() { return log_; }
+
+    // The full text of an exception for the log.
+    static QString exceptionText(const std::exception &e);
+
+private:
+    ConnectResult refuse(ConnectResult::Outcome outcome, const QString &message, bool logged);
+
+    VeskConfig config_;
+    QString password_;
+    std::unique_ptr<FbConnection> db_;
+    bool connected_ = false;
+    TVeskLog log_;
+    ErrorSink sink_;
+};

@@ -1,0 +1,22 @@
+#include "cli/CheckCommand.h"
+
+#include "app/vesk_dm_u.h"
+#include "cli/CliOptions.h"
+
+int CheckCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    CliOptions opts(args, {QStringLiteral("--dir")});
+    if (!opts.error().isEmpty() || !opts.positional().isEmpty()) {
+        err << (opts.error().isEmpty() ? QStringLiteral("Лишние аргументы") : opts.error()) << '\n'
+            << "Использование: radur-cli check [--dir ПАПКА_ПРОГРАММЫ]\n";
+        return 2;
+    }
+    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+    if (!r.ok()) {
+        err << r.message << '\n';
+        return 1;
+    }
+    out << "OK\n";
+    return 0;
+}

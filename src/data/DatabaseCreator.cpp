@@ -1,0 +1,68 @@
+#include "data/DatabaseCreator.h"
+
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
+#include "fbapi/ScriptRunner.h"
+#include "framework/CodePages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace DatabaseCreator {
+
+QStringList scriptPaths() { return {QStringLiteral(":/database/create.sql"), QStringLiteral(":/database/codes.sql")}; }
+
+namespace {
+
+// The scripts are ASCII (create.sql) or Windows-1251 (the code lists).
+QString readScript(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FbError(QStringLiteral("Не найден сценарий создания базы данных: %1").arg(path));
+    return CodePages::FromWindows1251(f.readAll());
+}
+
+} // namespace
+
+void create(FbConnection &db, const FbConnectParams &params)
+{
+    const bool localFile = params.embedded;
+    if (localFile && QFileInfo::exists(params.database))
+        throw FbError(QStringLiteral("Файл уже существует: %1").arg(params.database));
+
+    db.create(params, 8192);
+    db.close();
+
+    ScriptRunner runner;
+    QString firstError;
+    ScriptRunner::Callbacks cb;
+    cb.error = [&firstError](const QString &statement, const FbError &e) {
+        if (firstError.isEmpty())
+            firstError = e.text() + QStringLiteral("\n") + statement.left(200);
+    };
+    runner.setCallbacks(cb);
+    bool ok = runner.connect(params);
+    for (const QString &path : scriptPaths()) {
+        if (!ok)
+            break;
+        ok = runner.execScriptText(readScript(path));
+    }
+    runner.disconnect();
+    if (!ok) {
+        if (localFile)
+            QFile::remove(params.database);
+        throw FbError(QStringLiteral("Не удалось создать базу данных %1:\n%2").arg(params.database, firstError));
+    }
+    db.open(params);
+}
+
+void createFile(FbConnection &db, const QString &path)
+{
+    FbConnectParams p;
+    p.database = path;
+    p.embedded = true;
+    create(db, p);
+}
+
+} // namespace DatabaseCreator

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class FbConnection;
+struct FbConnectParams;
+
+// Makes a new database of the program from the creation scripts built into it (the tables,
+// procedures and the organisation record, then the fixed code lists). The build and the
+// tests never depend on a database file kept in the repository.
+namespace DatabaseCreator {
+
+// The scripts in the order they run (resource paths).
+QStringList scriptPaths();
+
+// Creates the database that `params` names and runs the scripts on it; the connection stays
+// attached to the new database. An existing file is refused (embedded mode). Throws FbError
+// with a Russian message on failure; a half-made file is removed.
+void create(FbConnection &db, const FbConnectParams &params);
+
+// The same for a file path in embedded mode.
+void createFile(FbConnection &db, const QString &path);
+
+} // namespace DatabaseCreator

@@ -1,0 +1,172 @@
+#pragma once
+
+// A dataset: the rows of one select statement, with a cursor, browse/edit/insert states,
+// post and cancel, re-reading one row by its key, and display fields computed for every
+// row when it is fetched, re-read or posted.
+//
+//   Dataset ds(&conn);
+//   ds.setSelectSql("select * from RADUR_SEL(:DF_, :DT_, :KLIEN_, :SCHET_, :STS_)");
+//   ds.setRefreshSql("select * from RADUR_REF(:NMR)");
+//   ds.setParam("DF_", QDate(2015, 1, 1));
+//   ds.open();
+//   for (bool ok = ds.first(); ok; ok = ds.next()) ds.value("SUMMA");
+//   ds.edit(); ds.setValue("NAZNA", "..."); ds.post();   // committed at once
+//
+// Every change runs its statement on the connection's write transaction and is committed
+// at once; reads use the read transaction. A statement parameter :NAME takes the value of
+// the field NAME of the row being written (insert, update, delete, refresh).
+
+#include "data/RowStore.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class FbConnection;
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    struct Field {
+        QString name;
+        RowStore::Kind kind;
+        int size = 0;        // characters of a text, decimals of a number
+        bool calculated = false;
+    };
+
+    explicit Dataset(FbConnection *connection = nullptr, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    void setConnection(FbConnection *connection) { connection_ = connection; }
+    FbConnection *connection() const { return connection_; }
+
+    void setSelectSql(const QString &sql) { selectSql_ = sql; }
+    void setRefreshSql(const QString &sql) { refreshSql_ = sql; }
+    void setInsertSql(const QString &sql) { insertSql_ = sql; }
+    void setUpdateSql(const QString &sql) { updateSql_ = sql; }
+    void setDeleteSql(const QString &sql) { deleteSql_ = sql; }
+    QString selectSql() const { return selectSql_; }
+    QString refreshSql() const { return refreshSql_; }
+    QString insertSql() const { return insertSql_; }
+    QString updateSql() const { return updateSql_; }
+    QString deleteSql() const { return deleteSql_; }
+    // The key column used to find a row again (NMR for every table of the program).
+    void setKeyField(const QString &name) { keyField_ = name; }
+    QString keyField() const { return keyField_; }
+
+    // Parameters of the select statement, by name (case-insensitive). A parameter that
+    // was never set is NULL.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    const QHash<QString, QVariant> &params() const { return params_; }
+
+    // Display fields: declared before open; `calc` fills them for one row through
+    // setCalcValue(). It runs when a row is fetched, re-read or posted.
+    void addCalcField(const QString &name, RowStore::Kind kind, int size);
+    void setCalcHandler(std::function<void(Dataset &)> calc) { calc_ = std::move(calc); }
+    void setCalcValue(const QString &name, const QVariant &value);
+
+    // Opening fetches every row; errors of the database are thrown as FbError.
+    void open();
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    // Closes and opens again, trying to stay on the row with the same key.
+    void reopen();
+
+    // Fields: data columns in select order, then the display fields.
+    int fieldCount() const { return int(fields_.size()); }
+    const Field &field(int index) const { return fields_[index]; }
+    int fieldIndex(const QString &name) const; // -1 when there is no such field
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    QStringList fieldNames() const;
+
+    // Cursor. recNo() is 0-based; -1 when the dataset is empty.
+    int recordCount() const { return store_.rowCount(); }
+    bool isEmpty() const { return store_.rowCount() == 0; }
+    int recNo() const { return cur_; }
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    // Each returns true when the cursor moved.
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    bool moveTo(int row);
+    // Moves to the first row whose fields equal the values (texts compared without regard
+    // to case when asked, or by their beginning when `partial`); false leaves the cursor.
+    bool locate(const QStringList &fieldNames, const QVariantList &values, bool caseInsensitive = false,
+                bool partial = false);
+    bool locate(const QString &fieldName, const QVariant &value) { return locate(QStringList{fieldName}, {value}); }
+
+    // The current row's value (the edit buffer in edit and insert state). NULL when empty.
+    QVariant value(const QString &name) const;
+    QVariant value(int field) const;
+    // Any row, as fetched (not the edit buffer).
+    QVariant valueAt(int row, int field) const;
+
+    // Editing.
+    void edit();
+    // A new empty row before the current one; the cursor moves onto it.
+    void insert();
+    // A new empty row at the end.
+    void append();
+    void setValue(const QString &name, const QVariant &value);
+    // Runs the insert or update statement, commits, re-reads the row by its key and
+    // computes its display fields. On a database error the state and the typed values stay
+    // as they were, so nothing the user typed is lost.
+    void post();
+    void cancel();
+    // Deletes the current row in the database (committed) and from the list.
+    void remove();
+    // Re-reads the current row by its key with the refresh statement.
+    void refresh();
+
+    // Fields with calculated==false only: texts become "", numbers 0, the rest NULL.
+    void clearNewRecord();
+
+    const RowStore &store() const { return store_; }
+
+signals:
+    void opened();
+    void closed();
+    void rowsInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    void addField(const QString &name, RowStore::Kind kind, int size, bool calculated);
+    void setCursor(int row);
+    void runCalc(int row);
+    void refreshRow(int row);
+    QVariant bufferOrRow(int field) const;
+    QVariant paramValueFor(const QString &name) const;
+    void writeRow(const QString &sql);
+    void requireConnection() const;
+
+    FbConnection *connection_ = nullptr;
+    QString selectSql_, refreshSql_, insertSql_, updateSql_, deleteSql_;
+    QString keyField_ = QStringLiteral("NMR");
+    QHash<QString, QVariant> params_; // upper-case names
+    std::vector<Field> fields_;
+    QHash<QString, int> fieldIndex_;  // upper-case names
+    std::vector<Field> calcDecl_;
+    std::function<void(Dataset &)> calc_;
+    RowStore store_;
+    State state_ = State::Inactive;
+    int cur_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    QVector<QVariant> buffer_;        // edit and insert state
+    int calcRow_ = -1;                // row being computed, or -1
+    bool insertedRow_ = false;
+};

@@ -1,0 +1,247 @@
+// The dataset and the program's datasets on a real database made by the creation scripts.
+
+#include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "framework/Value.h"
+#include "support/ProgramFolder.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Datasets : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dm.ConnectDb().ok()); }
+
+    // Inserts a document through qRADUR as the list does: key, insert state, values, post.
+    int addDoc(const QString &oper, const QDate &datR, const QString &doku, qint64 kopecks, const QString &klien = "",
+               const QString &schet = "")
+    {
+        Dataset &q = data.qRADUR;
+        if (!q.isOpen())
+            q.open();
+        const int key = dm.NewKey();
+        q.append();
+        q.clearNewRecord();
+        q.setValue("NMR", key);
+        q.setValue("OPER", oper);
+        q.setValue("DAT_R", datR);
+        q.setValue("DATA", datR);
+        q.setValue("DOKU", doku);
+        q.setValue("SUMMA", value::of(Money(kopecks)));
+        q.setValue("KLIEN", klien);
+        q.setValue("SCHET", schet);
+        q.post();
+        return key;
+    }
+
+    QVariant dbValue(const QString &sql) { return dm.db().queryValue(sql); }
+
+    ProgramFolder pf;
+    Tvesk_dm dm{pf.path()};
+    TDm data{&dm.db()};
+};
+
+const QDate d1(2015, 10, 5);
+
+} // namespace
+
+TEST_F(Datasets, InsertComputesDisplayFieldsAndKeepsEmptyTexts)
+{
+    const int key = addDoc("kp", d1, "123", 10000);
+    Dataset &q = data.qRADUR;
+    EXPECT_EQ(q.state(), Dataset::State::Browse);
+    EXPECT_EQ(q.value("NMR").toInt(), key);
+    EXPECT_EQ(q.value("OPNAM_G").toString(), "п/п");
+    EXPECT_EQ(q.value("DOK_G").toString(), "05.10.15,     123");
+    EXPECT_EQ(q.value("DT_G").toString(), " ");
+    EXPECT_EQ(q.value("KT_G").toString(), "100-00 ");
+    EXPECT_TRUE(value::isNull(q.value("DT")));
+    EXPECT_EQ(q.value("KT").value<Money>(), Money(10000));
+    EXPECT_EQ(q.value("DAT_R_G").toString(), "05.10.15");
+
+    // Texts the card left empty are stored as empty texts, not NULL.
+    EXPECT_EQ(dbValue(QString("select count(*) from RADUR where NMR = %1 and NAZNA = '' and KBK = ''").arg(key)).toInt(),
+              1);
+    EXPECT_FALSE(value::isNull(q.value("NAZNA")));
+    EXPECT_EQ(q.value("STS").toInt(), 0);
+}
+
+TEST_F(Datasets, DisplayFieldsFollowEveryEditAndRefresh)
+{
+    const int key = addDoc("dt", d1, "", 150050);
+    Dataset &q = data.qRADUR;
+    EXPECT_EQ(q.value("DOK_G").toString(), "05.10.15,        ") << "no number: date, comma, eight blanks";
+    EXPECT_EQ(q.value("DT_G").toString(), "1500-50 ");
+    EXPECT_EQ(q.value("OPNAM_G").toString(), "");
+
+    q.edit();
+    q.setValue("OPER", "dp");
+    q.setValue("UIN", "123456789012");
+    q.setValue("SCHET", "");
+    q.post();
+    EXPECT_EQ(q.value("OPNAM_G").toString(), "п/т");
+    EXPECT_EQ(q.value("UIN1_G").toString(), "1234567890");
+    EXPECT_EQ(q.value("UIN2_G").toString(), "12");
+
+    // Another user changes the row: re-reading by key brings the change and new display fields.
+    dm.db().execute(QString("update RADUR set SUMMA = -12.3, DATA = null where NMR = %1").arg(key));
+    q.refresh();
+    EXPECT_EQ(q.value("DT_G").toString(), "-12-30 ");
+    EXPECT_EQ(q.value("DOK_G").toString(), "    .   .    ,        ");
+}
+
+TEST_F(Datasets, CancelAndDeleteAndCursor)
+{
+    const int a = addDoc("kp", d1, "1", 100);
+    const int b = addDoc("kp", d1, "2", 200);
+    Dataset &q = data.qRADUR;
+    q.reopen();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.value("NMR").toInt(), b) << "reopen stays on the row with the same key";
+
+    q.edit();
+    q.setValue("DOKU", "99");
+    q.cancel();
+    EXPECT_EQ(q.value("DOKU").toString(), "2");
+    EXPECT_EQ(dbValue(QString("select DOKU from RADUR where NMR = %1").arg(b)).toString(), "2");
+
+    q.insert();
+    EXPECT_EQ(q.recordCount(), 3);
+    q.cancel();
+    EXPECT_EQ(q.recordCount(), 2);
+
+    EXPECT_TRUE(q.first());
+    EXPECT_EQ(q.value("NMR").toInt(), a);
+    EXPECT_FALSE(q.prior()) << "already on the first row";
+    EXPECT_TRUE(q.bof());
+    EXPECT_TRUE(q.next());
+    EXPECT_FALSE(q.next());
+    EXPECT_TRUE(q.eof());
+
+    q.remove();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.value("NMR").toInt(), a);
+    EXPECT_EQ(dbValue("select count(*) from RADUR").toInt(), 1);
+}
+
+TEST_F(Datasets, ListFiltersAndOrderWithinADay)
+{
+    dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'K1', 'Client')");
+    const int first = addDoc("kp", d1, "1", 100, "K1");
+    const int second = addDoc("kt", d1, "2", 200);
+    addDoc("dt", d1.addDays(1), "3", 300, "K1");
+    dm.db().execute(QString("update RADUR set STS = 1 where NMR = %1").arg(second));
+
+    Dataset &q = data.qRADUR;
+    auto keys = [&q] {
+        QList<int> k;
+        for (bool ok = q.first(); ok && !q.isEmpty(); ok = q.next())
+            k << q.value("NMR").toInt();
+        return k;
+    };
+
+    q.setParam("DF_", d1);
+    q.setParam("DT_", d1);
+    q.open();
+    EXPECT_EQ(keys(), (QList<int>{first, second})) << "one day, ordered by key";
+
+    q.setParam("DT_", QVariant());
+    q.setParam("KLIEN_", "K1");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+
+    q.setParam("KLIEN_", QVariant());
+    q.setParam("STS_", 1);
+    q.open();
+    EXPECT_EQ(keys(), QList<int>{second});
+
+    // Moving a document up within its day exchanges the two keys.
+    dm.db().execute(QString("execute procedure RADUR_CHNMR(%1, %2)").arg(first).arg(second));
+    q.setParam("STS_", QVariant());
+    q.setParam("DT_", d1);
+    q.open();
+    ASSERT_EQ(keys(), (QList<int>{first, second}));
+    q.first();
+    EXPECT_EQ(q.value("DOKU").toString(), "2") << "the marked document now comes first";
+    EXPECT_EQ(q.value("STS").toInt(), 1);
+}
+
+TEST_F(Datasets, OrganisationCardChangesTheOneRowButNotItsIdentity)
+{
+    Dataset &o = data.qS_OFFIC;
+    o.open();
+    ASSERT_EQ(o.recordCount(), 1);
+    o.edit();
+    o.setValue("NAMEP", "ООО \"Ромашка\"");
+    o.setValue("SCHET", "51.");
+    o.setValue("SALDO", value::of(Money(-150000)));
+    o.post();
+    EXPECT_EQ(o.value("SCHET_G").toString(), "51");
+    EXPECT_EQ(dbValue("select NAMEP from S_OFFIC").toString(), "ООО \"Ромашка\"");
+    EXPECT_EQ(dbValue("select PROGR from S_OFFIC").toString(), "radur");
+    EXPECT_EQ(dbValue("select VER from S_OFFIC").toDate(), QDate(2015, 10, 5));
+    EXPECT_EQ(dbValue("select count(*) from S_OFFIC").toInt(), 1);
+}
+
+TEST_F(Datasets, OneGeneratorForAllTablesAndBookStatusFilters)
+{
+    Dataset &k = data.qS_KLIEN;
+    k.setParam("STS_", QVariant());
+    k.open();
+    const char *codes[] = {"A", "B", "C", "D"};
+    const char *marks[] = {"", "+", "-", "#"};
+    QSet<int> keys;
+    for (int i = 0; i < 4; ++i) {
+        const int key = dm.NewKey();
+        keys.insert(key);
+        k.append();
+        k.clearNewRecord();
+        k.setValue("NMR", key);
+        k.setValue("KLIEN", codes[i]);
+        k.setValue("NAMEP", QString("Клиент ") + codes[i]);
+        k.setValue("STS", marks[i]);
+        k.post();
+    }
+    keys.insert(addDoc("kp", d1, "1", 100));
+    EXPECT_EQ(keys.size(), 5) << "documents and books never share a key";
+
+    struct Case {
+        QVariant sts;
+        int rows;
+    } cases[] = {{QVariant(), 4}, {"+", 2}, {"-", 2}, {"", 3}};
+    for (const Case &c : cases) {
+        k.setParam("STS_", c.sts);
+        k.open();
+        EXPECT_EQ(k.recordCount(), c.rows) << value::toText(c.sts).toStdString();
+    }
+}
+
+TEST_F(Datasets, CodeListsAndReportDatasetsOpen)
+{
+    data.qS_STT.setParam("T_", "S");
+    data.qS_STT.open();
+    EXPECT_GT(data.qS_STT.recordCount(), 10);
+    EXPECT_TRUE(data.qS_STT.locate("STT", "01"));
+
+    addDoc("kp", d1, "7", 12345);
+    data.qPR_REGIS.setParam("DF_", d1);
+    data.qPR_REGIS.setParam("DT_", d1);
+    data.qPR_REGIS.open();
+    ASSERT_EQ(data.qPR_REGIS.recordCount(), 1);
+    EXPECT_EQ(data.qPR_REGIS.value("SUMMA_G").toString(), "123-45 ");
+    EXPECT_EQ(data.qPR_REGIS.value("DAT_R_G").toString(), "05.10.15");
+
+    data.qPR_RASH.setParam("OPER_", "k");
+    data.qPR_RASH.setParam("DF_", d1);
+    data.qPR_RASH.setParam("DT_", d1);
+    data.qPR_RASH.open();
+    ASSERT_EQ(data.qPR_RASH.recordCount(), 1);
+    EXPECT_EQ(data.qPR_RASH.value("DOKU_G").toString(), "       7");
+
+    data.qCurrentTime.open();
+    EXPECT_TRUE(data.qCurrentTime.value("CURRENTTIME").toDateTime().isValid());
+}

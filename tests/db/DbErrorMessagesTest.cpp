@@ -1,0 +1,108 @@
+// The Russian messages for errors the engine really raises on the program's own database.
+
+#include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
+#include "fbapi/FbStatement.h"
+#include "fbapi/FbTransaction.h"
+#include "support/ProgramFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DbErrors : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        dm.setErrorSink([this](const QString &t) { shown << t; });
+        dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (1, 'K1', 'Client')");
+        dm.db().execute("insert into S_SCHET (NMR, SCHET, NAMEV) values (2, '51.01', 'Account')");
+        dm.db().execute("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET) "
+                        "values (3, 'kp', '2015-10-05', 'K1', '2015-10-05', '1', 100, '51.01')");
+    }
+
+    // The message for whatever `f` throws.
+    template <typename F> QString messageOf(F f)
+    {
+        try {
+            f();
+        } catch (const FbError &e) {
+            lastCode = e.code();
+            lastText = e.text();
+            return dm.DbErrorMessage(e);
+        }
+        return "no error";
+    }
+
+    ProgramFolder pf;
+    Tvesk_dm dm{pf.path()};
+    QStringList shown;
+    int lastCode = 0;
+    QString lastText;
+};
+
+} // namespace
+
+TEST_F(DbErrors, ConstraintsGiveTheirMessages)
+{
+    EXPECT_EQ(messageOf([&] { dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (10, 'K1', 'Again')"); }),
+              "Нарушение уникального индекса таблицы базы данных");
+    EXPECT_TRUE(lastText.contains("UNQ$S_KLIEN_KLIEN", Qt::CaseInsensitive)) << lastText.toStdString();
+
+    EXPECT_EQ(messageOf([&] { dm.db().execute("delete from S_KLIEN where KLIEN = 'K1'"); }),
+              "Нельзя удалить запись,т.к. на нее ссылаются другие записи");
+    EXPECT_EQ(lastCode, 335544466);
+
+    EXPECT_EQ(messageOf([&] { dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (11, 'K2', '  ')"); }),
+              "Наименование не может быть пустым");
+    EXPECT_EQ(lastCode, 335544558);
+}
+
+TEST_F(DbErrors, LockConflictWhilePostingAChangedRecord)
+{
+    // Another user holds an uncommitted change of the same document.
+    FbConnection other;
+    FbConnectParams p = dm.db().params();
+    other.open(p);
+    FbTransaction hold(other, FbTransaction::Write);
+    hold.start();
+    other.executeImmediate("update RADUR set NAZNA = 'other user' where NMR = 3", &hold);
+
+    TDm data(&dm.db());
+    data.qRADUR.open();
+    ASSERT_TRUE(data.qRADUR.locate("NMR", 3));
+    data.qRADUR.edit();
+    data.qRADUR.setValue("NAZNA", "mine");
+    EXPECT_EQ(messageOf([&] { data.qRADUR.post(); }), "Редактируемая запись заблокирована другим пользователем");
+    EXPECT_EQ(data.qRADUR.state(), Dataset::State::Edit) << "the typed values stay after a refused post";
+    EXPECT_EQ(data.qRADUR.value("NAZNA").toString(), "mine");
+    hold.rollback();
+    data.qRADUR.post();
+    EXPECT_EQ(dm.db().queryValue("select NAZNA from RADUR where NMR = 3").toString(), "mine");
+}
+
+TEST_F(DbErrors, ShownErrorsAreLoggedAcrossRuns)
+{
+    try {
+        dm.db().execute("delete from S_SCHET where SCHET = '51.01'");
+        FAIL() << "the delete should be refused";
+    } catch (const FbError &e) {
+        dm.HandleException(e);
+    }
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], "Нельзя удалить запись,т.к. на нее ссылаются другие записи");
+
+    Tvesk_dm second(pf.path()); // the next run of the program
+    second.ShowError("x", &static_cast<const std::exception &>(FbError("plain")));
+    QFile f(pf.filePath("radur.err"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    // The handler writes one entry, ShowDbError a second; the next run appends a third.
+    EXPECT_EQ(log.count(QByteArray(50, '=')), 6);
+    EXPECT_TRUE(log.contains("FOREIGN KEY")) << "the log keeps the library's full text";
+}

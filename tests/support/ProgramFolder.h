@@ -1,0 +1,31 @@
+#pragma once
+
+// A program folder for tests: radur.ini and, on request, a fresh database made by the
+// program's own creation scripts at data/radur.fdb (embedded mode).
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ProgramFolder {
+public:
+    // withDatabase: make data/radur.fdb; iniLines: the ini file (embedded mode by default).
+    explicit ProgramFolder(bool withDatabase = true, const QStringList &iniLines = {"[db]", "mode=fbembed"});
+
+    QString path() const { return dir_.path(); }
+    QString dbPath() const { return dir_.filePath(QStringLiteral("data/radur.fdb")); }
+    QString filePath(const QString &name) const { return dir_.filePath(name); }
+    void writeIni(const QStringList &lines);
+    void removeIni();
+
+    // Runs one statement on the database through a connection of its own, committed.
+    void exec(const QString &sql) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The test server started by the test script ("127.0.0.1/3050"), or empty when none runs.
+QString testServer();
+// The SYSDBA password of the test server and of the program's default setting.
+QString testPassword();
