@@ -41,9 +41,10 @@ void TVeskCheckBoxEh::setValue(const QVariant &value)
 void TVeskCheckBoxEh::keyPressEvent(QKeyEvent *event)
 {
     // The box sees the key first; what it leaves, the card keys take.
+    // (Depending on the Qt version the box itself may already move on an arrow key.)
     event->ignore();
     QCheckBox::keyPressEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted() || !hasFocus())
         return;
     if (const int move = VeskField::focusMove(event)) {
         focusNextPrevChild(move > 0);

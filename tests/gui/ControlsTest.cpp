@@ -1,0 +1,365 @@
+#include "controls/NumberText.h"
+#include "controls/VeskCaption.h"
+#include "controls/VeskCheckBoxEh.h"
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskEditEh.h"
+#include "controls/VeskLookupComboBoxEh.h"
+#include "controls/VeskMemo.h"
+#include "controls/VeskNumberEditEh.h"
+#include "framework/Value.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A card-like window with its fields in tab order, shown and active so that focus works.
+struct Card {
+    QWidget window;
+    Card() { window.resize(600, 300); }
+    void show()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+void clickMark(TVeskCaption *caption)
+{
+    QTest::mouseClick(caption->checkMark(), Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(ControlsTest, CaptionPlacedLeftOrAboveWithMarkInFront)
+{
+    Card card;
+    auto *e = new TVeskEditEh(&card.window);
+    e->setObjectName("eNAMEV");
+    e->setGeometry(200, 50, 200, 20);
+    card.show();
+    TVeskCaption *c = e->caption();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->parentWidget(), &card.window);
+    EXPECT_EQ(c->objectName(), "eNAMEV_VeskCaption");
+    EXPECT_EQ(c->geometry(), QRect(50, 50, 144, 20));
+    EXPECT_EQ(c->checkMark()->geometry(), QRect(38, 50, 12, 20));
+    EXPECT_TRUE(c->isVisible());
+
+    c->setCaptionWidth(100);
+    EXPECT_EQ(c->geometry(), QRect(100, 50, 94, 20));
+    e->move(250, 80);
+    EXPECT_EQ(c->geometry(), QRect(150, 80, 94, 20));
+
+    c->setAnchor(TVeskCaption::AnchorTop);
+    const int fh = c->fontMetrics().height();
+    EXPECT_EQ(c->geometry(), QRect(250, 80 - fh - 6, 200, fh));
+
+    // Hiding the field hides its caption and mark; CheckedVisible off hides only the mark.
+    e->hide();
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_FALSE(c->checkMark()->isVisible());
+    e->show();
+    EXPECT_TRUE(c->checkMark()->isVisible());
+    c->setCheckedVisible(false);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(c->checkMark()->isVisible());
+}
+
+TEST(ControlsTest, CheckMarkSwitchesFieldAndFocusesIt)
+{
+    Card card;
+    auto *first = new TVeskEditEh(&card.window);
+    auto *e = new TVeskNumberEditEh(&card.window);
+    first->setGeometry(200, 10, 200, 20);
+    e->setGeometry(200, 50, 200, 20);
+    card.show();
+    first->setFocus();
+    TVeskCaption *c = e->caption();
+    QList<bool> notified;
+    QObject::connect(c, &TVeskCaption::checkedChanged, [&](bool on) {
+        // OnChecked runs before the field is switched.
+        EXPECT_EQ(e->isEnabled(), !on);
+        notified << on;
+    });
+
+    clickMark(c);
+    EXPECT_FALSE(c->isChecked());
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(c->isEnabled());
+    EXPECT_TRUE(c->checkMark()->isEnabled());
+    EXPECT_EQ(c->checkMark()->toolTip(), "Включить");
+
+    clickMark(c);
+    EXPECT_TRUE(e->isEnabled());
+    EXPECT_TRUE(c->isEnabled());
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(c->checkMark()->toolTip(), "Отключить");
+    EXPECT_EQ(notified, (QList<bool>{false, true}));
+}
+
+TEST(ControlsTest, DisablingFromCodeLocksTheMark)
+{
+    Card card;
+    auto *e = new TVeskEditEh(&card.window);
+    e->setGeometry(200, 50, 200, 20);
+    card.show();
+    TVeskCaption *c = e->caption();
+
+    // Through the field's own API and through QWidget alike.
+    for (int viaQWidget = 0; viaQWidget < 2; ++viaQWidget) {
+        SCOPED_TRACE(viaQWidget);
+        if (viaQWidget)
+            static_cast<QWidget *>(e)->setEnabled(false);
+        else
+            e->setEnabled(false);
+        EXPECT_FALSE(e->isEnabled());
+        EXPECT_FALSE(c->isEnabled());
+        EXPECT_FALSE(c->checkMark()->isEnabled());
+        clickMark(c); // a disabled mark takes no clicks
+        EXPECT_TRUE(c->isChecked());
+        EXPECT_FALSE(e->isEnabled());
+        if (viaQWidget)
+            static_cast<QWidget *>(e)->setEnabled(true);
+        else
+            e->setEnabled(true);
+        EXPECT_TRUE(e->isEnabled());
+        EXPECT_TRUE(c->checkMark()->isEnabled());
+    }
+
+    // Enabling a field whose mark is off leaves it off; code that checks the mark of a field it
+    // disabled does not bring it back either.
+    c->setChecked(false);
+    e->setEnabled(true);
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_TRUE(c->checkMark()->isEnabled());
+    e->setEnabled(false);
+    c->setChecked(true);
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(c->checkMark()->isEnabled());
+    e->setEnabled(true);
+    EXPECT_TRUE(e->isEnabled());
+}
+
+TEST(ControlsTest, UpDownEnterMoveFocusAcrossKinds)
+{
+    Card card;
+    auto *a = new TVeskEditEh(&card.window);
+    auto *d = new TVeskDateTimeEditEh(&card.window);
+    auto *n = new TVeskNumberEditEh(&card.window);
+    auto *c = new TVeskComboBoxEh(&card.window);
+    auto *l = new TVeskLookupComboBoxEh(&card.window);
+    auto *x = new TVeskCheckBoxEh(&card.window);
+    auto *m = new TVeskMemo(&card.window);
+    c->setItems({"1", "2", "3"});
+    c->setValue("2");
+    l->setList({"один", "два"}, {1, 2});
+    l->setValue(1);
+    int y = 10;
+    for (QWidget *w : std::initializer_list<QWidget *>{a, d, n, c, l, x, m}) {
+        w->move(200, y);
+        y += 30;
+    }
+    card.show();
+    const QList<QWidget *> chain{a, d, n, c, l, x, m};
+    a->setFocus();
+    for (int i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Down : Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), chain[i])
+            << i << " " << QApplication::focusWidget()->metaObject()->className();
+    }
+    // The memo keeps its own keys.
+    QTest::keyClick(m, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), m);
+    for (int i = chain.size() - 2; i >= 0; --i) {
+        chain[i + 1]->setFocus();
+        if (i + 1 == chain.size() - 1)
+            continue;
+        QTest::keyClick(chain[i + 1], Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), chain[i])
+            << i << " " << QApplication::focusWidget()->metaObject()->className();
+    }
+    // Moving never changed a choice.
+    EXPECT_EQ(c->value(), QVariant("2"));
+    EXPECT_EQ(l->value(), QVariant(1));
+}
+
+TEST(ControlsTest, OpenDropDownsKeepTheirKeys)
+{
+    Card card;
+    auto *d = new TVeskDateTimeEditEh(&card.window);
+    auto *c = new TVeskComboBoxEh(&card.window);
+    auto *after = new TVeskEditEh(&card.window);
+    d->move(200, 10);
+    c->move(200, 40);
+    after->move(200, 70);
+    c->setItems({"1", "2", "3"});
+    card.show();
+
+    d->setValue(QDate(2015, 10, 5));
+    d->setFocus();
+    QTest::keyClick(d, Qt::Key_Insert);
+    ASSERT_TRUE(d->isDropDownOpen());
+    QTest::keyClick(d, Qt::Key_Down);
+    EXPECT_TRUE(d->isDropDownOpen());
+    EXPECT_EQ(d->calendar()->selectedDate(), QDate(2015, 10, 12));
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_FALSE(d->isDropDownOpen());
+    EXPECT_EQ(d->value(), QVariant(QDate(2015, 10, 12)));
+    EXPECT_EQ(d->displayText(), "12.10.2015");
+    // Esc closes the calendar without taking its day.
+    QTest::keyClick(d, Qt::Key_F4);
+    ASSERT_TRUE(d->isDropDownOpen());
+    QTest::keyClick(d, Qt::Key_Down);
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isDropDownOpen());
+    EXPECT_EQ(d->value(), QVariant(QDate(2015, 10, 12)));
+
+    c->setValue("1");
+    c->setFocus();
+    c->showPopup();
+    ASSERT_TRUE(c->isDropDownOpen());
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_TRUE(c->isDropDownOpen());
+    c->hidePopup();
+    EXPECT_NE(QApplication::focusWidget(), after);
+}
+
+TEST(ControlsTest, WheelDoesNotChangeValues)
+{
+    Card card;
+    auto *c = new TVeskComboBoxEh(&card.window);
+    auto *l = new TVeskLookupComboBoxEh(&card.window);
+    auto *n = new TVeskNumberEditEh(&card.window);
+    auto *d = new TVeskDateTimeEditEh(&card.window);
+    c->setItems({"1", "2", "3"});
+    c->setValue("2");
+    l->setList({"один", "два", "три"}, {1, 2, 3});
+    l->setValue(2);
+    n->setDecimals(2);
+    n->setMaxLength(10);
+    n->setValue(value::of(Money(500)));
+    d->setValue(QDate(2015, 1, 1));
+    c->move(200, 10);
+    l->move(200, 40);
+    n->move(200, 70);
+    d->move(200, 100);
+    card.show();
+    for (QWidget *w : std::initializer_list<QWidget *>{c, l, n, d}) {
+        w->setFocus();
+        for (int delta : {120, -120}) {
+            const QPointF pos(w->width() / 2, w->height() / 2);
+            QWheelEvent wheel(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+        }
+    }
+    EXPECT_EQ(c->value(), QVariant("2"));
+    EXPECT_EQ(l->value(), QVariant(2));
+    EXPECT_EQ(n->value(), value::of(Money(500)));
+    EXPECT_EQ(d->value(), QVariant(QDate(2015, 1, 1)));
+}
+
+TEST(ControlsTest, EditMasks)
+{
+    Card card;
+    auto *e = new TVeskEditEh(&card.window);
+    e->move(200, 10);
+    card.show();
+    e->setFocus();
+
+    struct Case {
+        const char *mask;
+        const char *typed;
+        QVariant expected;
+    } cases[] = {
+        {"99.99", "5101", QVariant("51.01")},
+        {"99.99", "51", QVariant("51.")},       // account without sub-account
+        {"99.99", "5x1", QVariant("51.")},      // letters refused
+        {"aa.aa.aaaa", "MC012015", QVariant("MC.01.2015")},
+        {"aa.aa.aaaa", "", QVariant()},         // nothing entered
+        {"99999999999", "12345678901234", QVariant("12345678901")},
+        {"99999999999", "12a3", QVariant("123")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " / " + c.typed);
+        e->setEditMask(c.mask);
+        e->setValue(QVariant());
+        e->home(false);
+        QTest::keyClicks(e, c.typed);
+        EXPECT_EQ(e->value().toString(), c.expected.toString());
+        EXPECT_EQ(e->value().isValid(), c.expected.isValid());
+    }
+    // An empty period kept as text for a column that refuses NULL; readers trim it to ".  .".
+    e->setEditMask("aa.aa.aaaa");
+    e->setEmptyIsNull(false);
+    e->setValue(QVariant());
+    EXPECT_EQ(e->value().toString().trimmed(), ".  .");
+    // A stored value comes back through the mask.
+    e->setEditMask("99.99");
+    e->setValue("51.");
+    EXPECT_EQ(e->value().toString(), "51.");
+    e->setValue("  .  ");
+    EXPECT_EQ(e->value().toString().trimmed(), ".");
+}
+
+TEST(ControlsTest, DateEditTypingAndNull)
+{
+    Card card;
+    auto *d = new TVeskDateTimeEditEh(&card.window);
+    auto *other = new TVeskEditEh(&card.window);
+    d->move(200, 10);
+    other->move(200, 40);
+    card.show();
+    EXPECT_EQ(d->width(), 73);
+    EXPECT_FALSE(d->value().isValid());
+    d->setFocus();
+    d->home(false);
+    QTest::keyClicks(d, "05102015");
+    EXPECT_EQ(d->value(), QVariant(QDate(2015, 10, 5)));
+    // A day that does not exist is not kept when the field is left.
+    d->selectAll();
+    QTest::keyClicks(d, "31022015");
+    other->setFocus();
+    EXPECT_EQ(d->value(), QVariant(QDate(2015, 10, 5)));
+    EXPECT_EQ(d->displayText(), "05.10.2015");
+    // Clearing the text gives NULL.
+    d->setValue(QVariant());
+    EXPECT_FALSE(d->value().isValid());
+}
+
+TEST(ControlsTest, ComboAndCheckBoxValues)
+{
+    TVeskComboBoxEh combo;
+    combo.setItems({"Почтой", "Телеграфом", "Электронно"}, {"П", "Т", "Э"});
+    EXPECT_FALSE(combo.value().isValid());
+    combo.setValue("Т");
+    EXPECT_EQ(combo.currentText(), "Телеграфом");
+    combo.setValue(QVariant());
+    EXPECT_FALSE(combo.value().isValid());
+
+    TVeskCheckBoxEh box;
+    box.setValues(0, 1);
+    box.setValue(1);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(box.value(), QVariant(1));
+    box.setValue(QVariant());
+    EXPECT_EQ(box.value(), QVariant(0));
+    box.setTristate(true);
+    box.setValue(QVariant());
+    EXPECT_FALSE(box.value().isValid());
+
+    TVeskMemo memo;
+    EXPECT_EQ(memo.size(), QSize(200, 19));
+    EXPECT_EQ(memo.maxLines(), 2);
+    memo.setValue("две\nстроки");
+    EXPECT_EQ(memo.value(), QVariant("две\nстроки"));
+    memo.setValue(QVariant());
+    EXPECT_FALSE(memo.value().isValid());
+}

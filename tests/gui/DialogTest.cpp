@@ -1,0 +1,221 @@
+#include "DialogScript.h"
+
+#include "app/vesk_dm_u.h"
+#include "framework/FileMessages.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgError_u.h"
+#include "framework/ui/dlgYesNo_u.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TdlgBase *asBase(DialogService::Request &request)
+{
+    auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+    EXPECT_NE(dlg, nullptr);
+    return dlg;
+}
+
+} // namespace
+
+// Enter presses the focused button, which is the default button; Esc always answers "Нет".
+TEST(DialogTest, YesNoKeysFollowDefaultButton)
+{
+    struct Case {
+        int defaultButton;
+        Qt::Key key;
+        bool expected;
+    } cases[] = {
+        {0, Qt::Key_Return, true}, {1, Qt::Key_Return, false}, {1, Qt::Key_Enter, false},
+        {0, Qt::Key_Escape, false}, {1, Qt::Key_Escape, false}, {0, Qt::Key_Space, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.defaultButton * 1000 + int(c.key));
+        DialogScript script;
+        script.expect([&](DialogService::Request &request) {
+            TdlgBase *dlg = asBase(request);
+            ASSERT_TRUE(dlg->isVisible());
+            EXPECT_TRUE(dlg->bYes->isVisible());
+            EXPECT_TRUE(dlg->bNo->isVisible());
+            EXPECT_FALSE(dlg->bClose->isVisible());
+            EXPECT_EQ(dlg->focusWidget(), c.defaultButton == 0 ? dlg->bYes : dlg->bNo);
+            DialogScript::pressOn(*dlg, c.key);
+            EXPECT_FALSE(dlg->isVisible());
+        });
+        EXPECT_EQ(ShowYesNo(0, nullptr, "", "Удалить", "", c.defaultButton), c.expected);
+    }
+}
+
+// Information and cancel dialogs have one button; Esc and Enter both close them with OK.
+TEST(DialogTest, CloseAndCancelHaveOneButtonAndCloseOnEsc)
+{
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        DialogScript script;
+        QString closeCaption, cancelCaption;
+        int closeResult = -1, cancelResult = -1;
+        auto check = [&](QString &caption, int &result) {
+            return [&](DialogService::Request &request) {
+                TdlgBase *dlg = asBase(request);
+                EXPECT_FALSE(dlg->bYes->isVisible());
+                EXPECT_FALSE(dlg->bNo->isVisible());
+                EXPECT_TRUE(dlg->bClose->isVisible());
+                EXPECT_EQ(dlg->focusWidget(), dlg->bClose);
+                caption = dlg->bClose->text();
+                DialogScript::pressOn(*dlg, key);
+                EXPECT_FALSE(dlg->isVisible());
+                result = dlg->result();
+            };
+        };
+        script.expect(check(closeCaption, closeResult)).expect(check(cancelCaption, cancelResult));
+        ShowClose(nullptr, "Данные выгружены");
+        ShowCancel(nullptr, "Запрет");
+        EXPECT_EQ(closeCaption, "Закрыть");
+        EXPECT_EQ(cancelCaption, "Отмена");
+        EXPECT_EQ(closeResult, TdlgBase::mrOk);
+        EXPECT_EQ(cancelResult, TdlgBase::mrOk);
+    }
+}
+
+TEST(DialogTest, FixedSizesAndFont)
+{
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        TdlgBase *dlg = asBase(request);
+        EXPECT_EQ(dlg->size(), QSize(388, 108));
+        EXPECT_TRUE(dlg->windowTitle().isEmpty());
+        EXPECT_EQ(dlg->font().family(), "Verdana");
+        EXPECT_EQ(dlg->font().pointSize(), 8);
+        EXPECT_EQ(dlg->pEnd->height(), 34);
+        EXPECT_EQ(dlg->pEnd->geometry().bottom(), 107);
+        EXPECT_EQ(dlg->bYes->geometry(), QRect(105, 6, 81, 25));
+        EXPECT_EQ(dlg->bNo->geometry(), QRect(206, 6, 81, 25));
+        EXPECT_EQ(dlg->bYes->toolTip(), "Да");
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    });
+    ShowYesNo(0, nullptr, "a", "b", "c", 1);
+}
+
+// One text fills the whole text panel; more texts stand on their fixed rows.
+TEST(DialogTest, SingleTextAndThreeLineLayouts)
+{
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        TdlgBase *dlg = asBase(request);
+        EXPECT_EQ(dlg->lText1->geometry(), dlg->Panel1->rect());
+        EXPECT_EQ(dlg->lText1->alignment(), Qt::AlignCenter);
+        EXPECT_FALSE(dlg->lText2->isVisible());
+        EXPECT_FALSE(dlg->lText3->isVisible());
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    });
+    script.expect([](DialogService::Request &request) {
+        TdlgBase *dlg = asBase(request);
+        EXPECT_EQ(dlg->lText1->geometry(), QRect(6, 8, 370, 13));
+        EXPECT_EQ(dlg->lText2->geometry(), QRect(6, 27, 370, 13));
+        EXPECT_EQ(dlg->lText1->text(), "Заменить");
+        EXPECT_EQ(dlg->lText2->text(), "файл");
+        EXPECT_TRUE(dlg->lText2->isVisible());
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    });
+    // Text 2 alone stays on the middle row.
+    script.expect([](DialogService::Request &request) {
+        TdlgBase *dlg = asBase(request);
+        EXPECT_TRUE(dlg->lText1->text().isEmpty());
+        EXPECT_EQ(dlg->lText2->text(), "Удалить");
+        EXPECT_EQ(dlg->lText2->geometry(), QRect(6, 27, 370, 13));
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    });
+    ShowYesNo(0, nullptr, "Запрет", "", "", 0);
+    ShowYesNo(0, nullptr, "Заменить", "файл", "", 0);
+    ShowYesNo(0, nullptr, "", "Удалить", "", 0);
+}
+
+TEST(DialogTest, PlaceDialogByPositionCode)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    QWidget anchor(&window);
+    anchor.setGeometry(50, 40, 500, 300);
+    window.show();
+    const QPoint o = anchor.mapToGlobal(QPoint(0, 0));
+
+    TdlgYesNo dlg(&window, "a", "", "");
+    const QSize s = dlg.frameGeometry().size();
+    PlaceDialog(&dlg, &anchor, 0);
+    EXPECT_EQ(dlg.frameGeometry().topLeft(),
+              QPoint(o.x() + (500 - s.width()) / 2, o.y() + (300 - s.height()) / 2));
+    PlaceDialog(&dlg, &anchor, 1);
+    EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(o.x() + 500 - s.width() - 11, o.y() + (300 - s.height()) / 2));
+    // Any other code centres vertically and leaves the left edge alone.
+    dlg.move(7, 9);
+    PlaceDialog(&dlg, &anchor, 5);
+    EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(7, o.y() + (300 - s.height()) / 2));
+
+    // Shown over the anchor, the dialog stays where it was placed.
+    DialogScript script;
+    script.expect([&](DialogService::Request &request) {
+        EXPECT_EQ(request.dialog->frameGeometry().topLeft(),
+                  QPoint(o.x() + 500 - s.width() - 11, o.y() + (300 - s.height()) / 2));
+        DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+    });
+    ShowYesNo(1, &anchor, "x", "", "", 1);
+}
+
+TEST(DialogTest, ErrorDialogThroughDataModuleSink)
+{
+    QTemporaryDir dir;
+    Tvesk_dm dm(dir.path());
+    InstallErrorDialog(dm);
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        auto *dlg = qobject_cast<TdlgError *>(request.dialog);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->lText1->text(), "База данных не соответствует");
+        EXPECT_EQ(dlg->lText1->geometry(), dlg->Panel1->rect());
+        EXPECT_EQ(dlg->bClose->text(), "Отмена");
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+    });
+    dm.ShowError("База данных не соответствует");
+    EXPECT_EQ(script.shown(), 1);
+}
+
+TEST(DialogTest, FileMessagesShowPlainMessageBox)
+{
+    DialogService::installFileMessages();
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        EXPECT_EQ(request.kind, DialogService::Request::Message);
+        auto *box = qobject_cast<QMessageBox *>(request.dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->windowTitle().isEmpty());
+        EXPECT_EQ(box->text(), "Файл не найден");
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        DialogScript::pressOn(*box, Qt::Key_Return);
+    });
+    FileMessages::show("Файл не найден");
+    FileMessages::setHandler(nullptr);
+}
+
+TEST(DialogTest, PickersAnswerThroughService)
+{
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        EXPECT_EQ(request.kind, DialogService::Request::Folder);
+        EXPECT_TRUE(request.dialog->isVisible());
+        request.path = "/tmp/backup";
+    });
+    script.expect([](DialogService::Request &request) {
+        EXPECT_EQ(request.kind, DialogService::Request::OpenFile);
+        EXPECT_EQ(request.filter, "*.txt");
+        DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogService::getExistingDirectory(nullptr, "Папка", "/tmp"), "/tmp/backup");
+    EXPECT_TRUE(DialogService::getOpenFileName(nullptr, "Файл", "/tmp", "*.txt").isEmpty());
+}
