@@ -111,8 +111,16 @@ void Dataset::open()
     const int dataCount = st.columnCount();
     while (st.next()) {
         const int row = store_.appendRow();
-        for (int i = 0; i < dataCount; ++i)
-            store_.setValue(row, i, st.value(i));
+        for (int i = 0; i < dataCount; ++i) {
+            // Texts go into the store as the bytes the engine sent, without a round trip
+            // through QString.
+            const char *bytes = nullptr;
+            int size = 0;
+            if (fields_[size_t(i)].kind == RowStore::Kind::Text && !st.isNull(i) && st.rawText(i, &bytes, &size))
+                store_.setText1251(row, i, bytes, size);
+            else
+                store_.setValue(row, i, st.value(i));
+        }
         runCalc(row);
     }
     state_ = State::Browse;
@@ -298,29 +306,27 @@ void Dataset::edit()
 
 void Dataset::insert()
 {
-    if (state_ == State::Edit || state_ == State::Insert)
-        post();
-    if (state_ != State::Browse)
-        throw FbError(QStringLiteral("Набор данных не открыт"));
-    const int at = cur_ < 0 ? 0 : cur_;
-    store_.insertRow(at);
-    buffer_ = QVector<QVariant>(fieldCount());
-    insertedRow_ = true;
-    cur_ = at;
-    bof_ = eof_ = false;
-    state_ = State::Insert;
-    emit rowsInserted(at);
-    emit currentChanged(at);
-    emit stateChanged();
+    beginInsert(false);
 }
 
 void Dataset::append()
+{
+    beginInsert(true);
+}
+
+void Dataset::beginInsert(bool atEnd)
 {
     if (state_ == State::Edit || state_ == State::Insert)
         post();
     if (state_ != State::Browse)
         throw FbError(QStringLiteral("Набор данных не открыт"));
-    const int at = store_.appendRow();
+    int at;
+    if (atEnd) {
+        at = store_.appendRow();
+    } else {
+        at = cur_ < 0 ? 0 : cur_;
+        store_.insertRow(at);
+    }
     buffer_ = QVector<QVariant>(fieldCount());
     insertedRow_ = true;
     cur_ = at;

@@ -145,6 +145,7 @@ signals:
 
 private:
     void addField(const QString &name, RowStore::Kind kind, int size, bool calculated);
+    void beginInsert(bool atEnd);
     void setCursor(int row);
     void runCalc(int row);
     void refreshRow(int row);

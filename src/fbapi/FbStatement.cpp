@@ -842,6 +842,27 @@ QVariant FbStatement::value(const QString &name) const
     return value(i);
 }
 
+bool FbStatement::rawText(int index, const char **data, int *size) const
+{
+    if (index < 0 || index >= d->columns.size() || !d->rowCache.isEmpty() || !d->rowValid ||
+        d->charset() != FbText::Win1251)
+        return false;
+    const FbColumn &col = d->columns[index];
+    if ((col.sqlType != SQL_TEXT && col.sqlType != SQL_VARYING) || col.charSet == 1)
+        return false;
+    const unsigned char *p = d->outBuffer.data() + d->outOffsets[index];
+    if (col.sqlType == SQL_TEXT) {
+        *data = reinterpret_cast<const char *>(p);
+        *size = col.length;
+    } else {
+        unsigned short len;
+        std::memcpy(&len, p, 2);
+        *data = reinterpret_cast<const char *>(p + 2);
+        *size = len;
+    }
+    return true;
+}
+
 bool FbStatement::isNull(int index) const
 {
     if (index < 0 || index >= d->columns.size())

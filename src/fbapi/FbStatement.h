@@ -112,6 +112,11 @@ public:
     QVariant value(int index) const;
     QVariant value(const QString &name) const; // throws FbError for an unknown column
     bool isNull(int index) const;
+    // The bytes of a CHAR/VARCHAR column of the current row as the connection's Windows-1251
+    // text, without decoding them (for callers that keep the bytes, such as the dataset's row
+    // store). False when the column is not such a text or the row is not in the buffer; the
+    // pointer is valid until the next fetch. Check isNull() first.
+    bool rawText(int index, const char **data, int *size) const;
 
 private:
     friend class FbConnection;
