@@ -23,6 +23,35 @@ QString readScript(const QString &path)
     return CodePages::FromWindows1251(f.readAll());
 }
 
+// Runs the scripts on the database `params` names, one after the other, stopping at the first
+// failing statement. Returns the empty text on success, otherwise the engine's message with the
+// beginning of the statement that failed.
+QString runScripts(const FbConnectParams &params, const QStringList &paths)
+{
+    ScriptRunner runner;
+    QString firstError;
+    ScriptRunner::Callbacks cb;
+    cb.error = [&firstError](const QString &statement, const FbError &e) {
+        if (firstError.isEmpty())
+            firstError = e.text() + QStringLiteral("\n") + statement.left(200);
+    };
+    QString lastLog; // the runner reports a failed attachment only through its log
+    cb.log = [&lastLog](const QString &text) { lastLog = text; };
+    runner.setCallbacks(cb);
+    bool ok = runner.connect(params);
+    if (!ok)
+        firstError = lastLog;
+    for (const QString &path : paths) {
+        if (!ok)
+            break;
+        ok = runner.execScriptText(readScript(path));
+    }
+    runner.disconnect();
+    if (ok)
+        return QString();
+    return firstError.isEmpty() ? QStringLiteral("ошибка выполнения сценария") : firstError;
+}
+
 } // namespace
 
 void create(FbConnection &db, const FbConnectParams &params)
@@ -34,27 +63,23 @@ void create(FbConnection &db, const FbConnectParams &params)
     db.create(params, 8192);
     db.close();
 
-    ScriptRunner runner;
-    QString firstError;
-    ScriptRunner::Callbacks cb;
-    cb.error = [&firstError](const QString &statement, const FbError &e) {
-        if (firstError.isEmpty())
-            firstError = e.text() + QStringLiteral("\n") + statement.left(200);
-    };
-    runner.setCallbacks(cb);
-    bool ok = runner.connect(params);
-    for (const QString &path : scriptPaths()) {
-        if (!ok)
-            break;
-        ok = runner.execScriptText(readScript(path));
-    }
-    runner.disconnect();
-    if (!ok) {
+    const QString error = runScripts(params, scriptPaths());
+    if (!error.isEmpty()) {
         if (localFile)
             QFile::remove(params.database);
-        throw FbError(QStringLiteral("Не удалось создать базу данных %1:\n%2").arg(params.database, firstError));
+        throw FbError(QStringLiteral("Не удалось создать базу данных %1:\n%2").arg(params.database, error));
     }
     db.open(params);
+}
+
+QString demoScriptPath() { return QStringLiteral(":/database/demo.sql"); }
+
+void loadDemo(const FbConnectParams &params)
+{
+    const QString error = runScripts(params, {demoScriptPath()});
+    if (!error.isEmpty())
+        throw FbError(
+            QStringLiteral("Не удалось загрузить демонстрационные данные в %1:\n%2").arg(params.database, error));
 }
 
 void createFile(FbConnection &db, const QString &path)

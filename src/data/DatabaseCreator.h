@@ -22,4 +22,14 @@ void create(FbConnection &db, const FbConnectParams &params);
 // The same for a file path in embedded mode.
 void createFile(FbConnection &db, const QString &path);
 
+// The demo data script (resource path): an organisation card, the books and two months of
+// documents, meant for a database just made by create().
+QString demoScriptPath();
+
+// Runs the demo data script on the database `params` names, through an attachment of its own
+// (a connection the caller holds open sees the data after its next transaction starts). The
+// script inserts book codes that must not exist yet, so on a database that already holds them
+// it fails and changes nothing. Throws FbError with a Russian message on failure.
+void loadDemo(const FbConnectParams &params);
+
 } // namespace DatabaseCreator
