@@ -55,10 +55,9 @@ TEST(Checksums, BikIsNineDigits)
         const char *bik;
         bool valid;
     } cases[] = {
-        {"044525987", true},   {"044599001", true}, {"144525987", true}, // the "04" of 2015 is not required: later
-                                                                         // treasury BIKs differ
-        {" 044525987 ", true}, {"4452598", false},  {"0445259870", false}, {"04452598a", false},
-        {"04452 987", false},  {"", false},
+        // The "04" of 2015 is not required: later treasury BIKs begin otherwise.
+        {"044525987", true}, {"044599001", true}, {"144525987", true}, {" 044525987 ", true},
+        {"4452598", false}, {"0445259870", false}, {"04452598a", false}, {"04452 987", false}, {"", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BikValid(QString::fromUtf8(c.bik)), c.valid) << c.bik;
