@@ -11,9 +11,13 @@
 namespace {
 
 // Making a database runs the whole creation script, which takes seconds; every test gets a
-// copy of one made at the first use instead.
+// copy of one made once instead: the one CTest made before the tests (RADUR_TEST_TEMPLATE),
+// or else one made at the first use in this process.
 QString templateDatabase()
 {
+    const QString made = QString::fromLocal8Bit(qgetenv("RADUR_TEST_TEMPLATE"));
+    if (!made.isEmpty() && QFile::exists(made))
+        return made;
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("template.fdb"));
