@@ -1,0 +1,40 @@
+#pragma once
+
+// The routines with which every list builds and locks its actions, so that all lists react
+// alike. A tag (the object property "tag", 0 when unset) of 1 marks an object that the
+// enabling routines leave alone: the bottom bar of a card, an action locked for good.
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QObject;
+class QToolButton;
+class QWidget;
+
+int Tag(const QObject *object);
+void SetTag(QObject *object, int tag);
+
+// Shortcut, caption, hint (= caption) and handler of `action` (the handler runs through the
+// exception guard); the tool button, if any, is bound to the action; with a pop-up menu an entry
+// bound to the action is added to it. The action is added to `owner` so that its shortcut works
+// in the owner's window (only inside the owner when the owner is embedded in another window).
+void SetupAction(QMenu *popup, const QKeySequence &shortcut, QAction *action, const QString &caption,
+                 QToolButton *button, std::function<void()> handler, QWidget *owner);
+
+// Enables (disables) every action of the list whose tag is 0 and every label of the legend
+// panel whose tag is 0.
+void EnableActions(const QList<QAction *> &actions, QWidget *legend);
+void DisableActions(const QList<QAction *> &actions, QWidget *legend);
+
+// Disables each given object for good: its tag becomes 1, so EnableActions passes it by.
+void LockAction(QAction *action, QLabel *label = nullptr, QWidget *control = nullptr);
+
+// Shows the tool button pressed, pops up its drop-down menu under its lower left corner and
+// shows it released again when the menu closes. Does not wait for the menu.
+void DropDownButton(QToolButton *button);

@@ -1,0 +1,290 @@
+#include "framework/ui/bkBase_u.h"
+
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskLookupComboBoxEh.h"
+#include "data/Dataset.h"
+#include "framework/ui/DatasetBinder.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgBase_u.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+TbkBase::TbkBase(QWidget *owner) : TfmBase(owner)
+{
+    // Dialog frame with the system menu only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    resize(ClientWidth, ClientHeight);
+
+    pBlank = new QFrame(this);
+    pBlank->setObjectName(QStringLiteral("pBlank"));
+    pBlank->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    pBlank->setFocusPolicy(Qt::NoFocus);
+
+    pBottom = new QFrame(this);
+    pBottom->setObjectName(QStringLiteral("pBottom"));
+    pLeft = new QFrame(pBottom);
+    pLeft->setObjectName(QStringLiteral("pLeft"));
+    pRight = new QFrame(pBottom);
+    pRight->setObjectName(QStringLiteral("pRight"));
+
+    const auto makeAction = [this](const QString &name, const QString &caption, const QList<QKeySequence> &keys,
+                                   void (TbkBase::*operation)()) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setToolTip(caption);
+        connect(a, &QAction::triggered, this, [this, operation] { guarded([this, operation] { (this->*operation)(); }); });
+        addAction(a);
+        alForm << a;
+        return a;
+    };
+    aPreview = makeAction(QStringLiteral("aPreview"), QStringLiteral("Печать"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          &TbkBase::DoPrint);
+    aNastr = makeAction(QStringLiteral("aNastr"), QStringLiteral("Настройка"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                        &TbkBase::DoSettings);
+    aSave = makeAction(QStringLiteral("aSave"), QStringLiteral("Сохранить"),
+                       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                       &TbkBase::DoSave);
+    aCancel = makeAction(QStringLiteral("aCancel"), QStringLiteral("Отмена"), {QKeySequence(Qt::Key_Escape)},
+                         &TbkBase::DoCancel);
+
+    bPreview = makeButton(pLeft, QStringLiteral("bPreview"), aPreview);
+    bNastr = makeButton(pLeft, QStringLiteral("bNastr"), aNastr);
+    bSave = makeButton(pRight, QStringLiteral("bSave"), aSave);
+    bCancel = makeButton(pRight, QStringLiteral("bCancel"), aCancel);
+
+    // The enabling routines of the lists leave the bottom bar alone.
+    for (QObject *o : {static_cast<QObject *>(pBottom), static_cast<QObject *>(pLeft), static_cast<QObject *>(pRight),
+                       static_cast<QObject *>(bPreview), static_cast<QObject *>(bNastr), static_cast<QObject *>(bSave),
+                       static_cast<QObject *>(bCancel), static_cast<QObject *>(aPreview),
+                       static_cast<QObject *>(aNastr), static_cast<QObject *>(aSave), static_cast<QObject *>(aCancel)})
+        SetTag(o, 1);
+
+    layoutFrame();
+}
+
+QPushButton *TbkBase::makeButton(QWidget *panel, const QString &name, QAction *action)
+{
+    auto *b = new QPushButton(action->text(), panel);
+    b->setObjectName(name);
+    b->resize(ButtonWidth, ButtonHeight);
+    b->setFont(NumberFont());
+    // Enter in a field moves to the next field; it must never press a button by default.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setToolTip(action->toolTip());
+    connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, b, [b, action] {
+        b->setText(action->text());
+        b->setToolTip(action->toolTip());
+        b->setEnabled(action->isEnabled());
+    });
+    b->installEventFilter(this);
+    return b;
+}
+
+Dataset *TbkBase::CardDataSet() const
+{
+    return Source ? Source->dataset() : nullptr;
+}
+
+void TbkBase::DoNewRecord() {}
+
+void TbkBase::DoPrint() {}
+
+void TbkBase::DoSettings() {}
+
+void TbkBase::DoSave()
+{
+    Dataset *ds = CardDataSet();
+    if (ds && (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert))
+        ds->post();
+    done(mrOk);
+}
+
+bool TbkBase::closeOpenDropDown()
+{
+    // The focused field first; any other open drop-down of the card after it.
+    QList<QWidget *> fields;
+    if (QWidget *f = focusWidget())
+        fields << f;
+    for (QWidget *w : findChildren<QWidget *>())
+        fields << w;
+    for (QWidget *w : fields) {
+        if (auto *date = qobject_cast<TVeskDateTimeEditEh *>(w); date && date->isDropDownOpen()) {
+            date->closeDropDown(false);
+            return true;
+        }
+        if (auto *combo = qobject_cast<TVeskComboBoxEh *>(w); combo && combo->isDropDownOpen()) {
+            combo->hidePopup();
+            return true;
+        }
+        if (auto *lookup = qobject_cast<TVeskLookupComboBoxEh *>(w); lookup && lookup->isDropDownOpen()) {
+            lookup->hidePopup();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TbkBase::DoCancel()
+{
+    if (closeOpenDropDown())
+        return;
+    done(mrCancel);
+}
+
+void TbkBase::done(int result)
+{
+    Dataset *ds = CardDataSet();
+    if (ds && (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert))
+        guarded([ds] { ds->cancel(); });
+    TfmBase::done(result);
+}
+
+void TbkBase::applyButtonFlags()
+{
+    const bool print = ButtonFlags & bfPrint;
+    const bool settings = ButtonFlags & bfSettings;
+    const bool save = ButtonFlags & (bfSave | bfApply);
+    const bool cancel = ButtonFlags & (bfCancel | bfClose);
+
+    const QString saveCaption = (ButtonFlags & bfApply) ? QStringLiteral("Применить") : QStringLiteral("Сохранить");
+    const QString cancelCaption = (ButtonFlags & bfClose) ? QStringLiteral("Закрыть") : QStringLiteral("Отмена");
+    aSave->setText(saveCaption);
+    aSave->setToolTip(saveCaption);
+    aCancel->setText(cancelCaption);
+    aCancel->setToolTip(cancelCaption);
+
+    aPreview->setEnabled(print);
+    aNastr->setEnabled(settings);
+    aSave->setEnabled(save);
+    aCancel->setEnabled(true); // Esc always works
+    bPreview->setVisible(print);
+    bNastr->setVisible(settings);
+    bSave->setVisible(save);
+    bCancel->setVisible(cancel);
+
+    // Settings takes Print's place when there is no Print; Save takes Cancel's when there is
+    // no Cancel; the left panel goes when it has nothing to show.
+    bPreview->move(0, ButtonTop);
+    bNastr->move(print ? SecondButtonLeft : 0, ButtonTop);
+    pLeft->setVisible(print || settings);
+    bSave->move(cancel ? 0 : SecondButtonLeft, ButtonTop);
+    bCancel->move(SecondButtonLeft, ButtonTop);
+}
+
+void TbkBase::layoutFrame()
+{
+    const int w = width();
+    const int h = height();
+    pBlank->setGeometry(Margin, Margin, w - 2 * Margin, h - Margin - BarHeight);
+    pBottom->setGeometry(Margin, h - BarHeight, w - 2 * Margin, BarHeight);
+    pLeft->setGeometry(0, 0, SidePanelWidth, BarHeight);
+    pRight->setGeometry(pBottom->width() - SidePanelWidth, 0, SidePanelWidth, BarHeight);
+}
+
+void TbkBase::FormShow()
+{
+    // The card cannot be resized.
+    setFixedSize(size());
+    applyButtonFlags();
+    layoutFrame();
+}
+
+void TbkBase::showEvent(QShowEvent *event)
+{
+    FormShow();
+    TfmBase::showEvent(event);
+    m_newRecordPending = true;
+    // The first activation runs it; offscreen, or when the window system activates the card
+    // late, the posted call does, whichever comes first.
+    QTimer::singleShot(0, this, &TbkBase::runNewRecord);
+}
+
+void TbkBase::runNewRecord()
+{
+    if (!m_newRecordPending || !isVisible())
+        return;
+    m_newRecordPending = false;
+    Dataset *ds = CardDataSet();
+    if (ds && ds->state() == Dataset::State::Insert)
+        guarded([this] { DoNewRecord(); });
+}
+
+bool TbkBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_newRecordPending)
+        QTimer::singleShot(0, this, &TbkBase::runNewRecord);
+    return TfmBase::event(event);
+}
+
+void TbkBase::resizeEvent(QResizeEvent *event)
+{
+    TfmBase::resizeEvent(event);
+    layoutFrame();
+}
+
+bool TbkBase::eventFilter(QObject *watched, QEvent *event)
+{
+    // On a bottom-bar button the arrows move to the previous or next control.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton *>(watched) &&
+        static_cast<QWidget *>(watched)->parentWidget() &&
+        static_cast<QWidget *>(watched)->parentWidget()->parentWidget() == pBottom) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                focusNextPrevChild(false);
+                return true;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                focusNextPrevChild(true);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return TfmBase::eventFilter(watched, event);
+}
+
+void TbkBase::keyPressEvent(QKeyEvent *event)
+{
+    // Esc reaches the card itself only when no shortcut took it; it still means Cancel.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        guarded([this] { DoCancel(); });
+        return;
+    }
+    TfmBase::keyPressEvent(event);
+}
+
+void PlaceCard(QWidget *card, QWidget *anchor, int position)
+{
+    PlaceDialog(card, anchor, position);
+}
+
+int ExecCard(TbkBase *card, int position, quint8 mode, QWidget *anchor)
+{
+    // Freed after its own pending events, whatever happens while it is shown.
+    struct Release {
+        QPointer<TbkBase> card;
+        ~Release()
+        {
+            if (card)
+                card->deleteLater();
+        }
+    } release{card};
+    PlaceCard(card, anchor, position);
+    card->Mode = mode;
+    return DialogService::exec(*card);
+}
