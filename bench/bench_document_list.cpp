@@ -104,11 +104,11 @@ int main(int argc, char *argv[])
     p.database = path;
     db.open(p);
     TDm dm(&db);
+    const long before = residentKb();
     // Warm the engine's cache the same way before measuring.
     dm.qRADUR.open();
     dm.qRADUR.close();
 
-    const long before = residentKb();
     QElapsedTimer t;
     t.start();
     dm.qRADUR.open();
@@ -120,7 +120,8 @@ int main(int argc, char *argv[])
     std::printf("isql-fb fetch:             %.3f s\n", isql);
     std::printf("ratio:                     %.2f (goal <= 1.5)\n", ours / isql);
     std::printf("dataset store:             %.1f MB\n", dm.qRADUR.store().bytesUsed() / 1048576.0);
-    std::printf("resident memory, process:  %.1f MB (open dataset added %.1f MB; goal <= 150 MB)\n", after / 1024.0,
-                (after - before) / 1024.0);
+    std::printf("resident memory, process:  %.1f MB with the list open, %.1f MB before the first open "
+                "(goal <= 150 MB)\n",
+                after / 1024.0, before / 1024.0);
     return 0;
 }
