@@ -1,7 +1,7 @@
 // The demo data script on a database made by the program's own creation scripts, and
 // `radur-cli create-db --demo`.
 
-#include "cli/CliApp.h"
+#include "support/CliRun.h"
 #include "data/DatabaseCreator.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
@@ -194,22 +194,6 @@ FbConnectParams embedded(const QString &path)
     return p;
 }
 
-struct CliResult {
-    int status;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    CliApp app;
-    const int status = app.run(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
-}
 
 TEST(CliCreateDb, DemoFlagFillsTheNewDatabaseAndAnExistingFileIsRefused)
 {

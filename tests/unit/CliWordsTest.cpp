@@ -1,4 +1,4 @@
-#include "cli/CliApp.h"
+#include "support/CliRun.h"
 
 #include <QString>
 #include <QTextStream>
@@ -14,20 +14,6 @@ static void PrintTo(const QString &s, std::ostream *os)
 namespace
 {
 
-struct CliResult {
-    int status;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList &args)
-{
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    CliApp app;
-    const int status = app.run(args, outStream, errStream);
-    return {status, out, err};
-}
 
 TEST(CliWords, PrintsTheAmountInWords)
 {
