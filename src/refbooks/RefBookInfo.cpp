@@ -1,0 +1,309 @@
+#include "refbooks/RefBookInfo.h"
+
+#include "data/Dataset.h"
+#include "data/dm_u.h"
+#include "fbapi/FbError.h"
+
+namespace {
+
+// A mask of n optional digit places: up to n digits and nothing else.
+QString digits(int n) { return QString(n, QLatin1Char('9')); }
+
+const QString kStatus = QStringLiteral("STS");
+const QString kName = QStringLiteral("Наименование");
+
+RefBookColumn stsColumn(int set = 1) { return {set, kStatus, QString(), 1, 16}; }
+
+QList<RefBookInfo> buildTable()
+{
+    QList<RefBookInfo> t;
+
+    RefBookInfo schet;
+    schet.book = RefBook::Schet;
+    schet.table = QStringLiteral("S_SCHET");
+    schet.datasetName = QStringLiteral("qS_SCHET");
+    schet.keyField = QStringLiteral("SCHET");
+    schet.uniqueConstraint = QStringLiteral("UNQ$S_SCHET_SCHET");
+    schet.duplicateFocusField = QStringLiteral("SCHET");
+    schet.title = QStringLiteral("  Корр.счета");
+    schet.width = 403;
+    schet.columns = {{1, QStringLiteral("SCHET_G"), QStringLiteral("к.сч"), 0, 39},
+                     {1, QStringLiteral("NAMEV"), kName, 0, 0},
+                     stsColumn()};
+    schet.positionFields = {QStringLiteral("SCHET")};
+    schet.resultFields = {QStringLiteral("SCHET")};
+    schet.statusFamily = StatusFamily::DebitCredit;
+    schet.cardTitle = QStringLiteral("  Карточка корр.счета");
+    schet.cardFields = {{QStringLiteral("eSCHET"), QStringLiteral("Корр.счет"), QStringLiteral("SCHET"),
+                         QStringLiteral("99.99"), 1, QString()},
+                        {QStringLiteral("eNAMEV"), kName, QStringLiteral("NAMEV"), QString(), 1, QString()}};
+    t << schet;
+
+    RefBookInfo kbk;
+    kbk.book = RefBook::Kbk;
+    kbk.table = QStringLiteral("S_KBK");
+    kbk.datasetName = QStringLiteral("qS_KBK");
+    kbk.keyField = QStringLiteral("KBK");
+    kbk.uniqueConstraint = QStringLiteral("UNQ$S_KBK_KBK");
+    kbk.duplicateFocusField = QStringLiteral("KBK");
+    kbk.title = QStringLiteral("  КБК");
+    kbk.width = 403;
+    kbk.columns = {{1, QStringLiteral("KBK"), QStringLiteral("КБК"), 0, 144},
+                   {1, QStringLiteral("NAMEV"), kName, 0, 0},
+                   stsColumn()};
+    kbk.positionFields = {QStringLiteral("KBK")};
+    kbk.positionIgnoresCase = true;
+    kbk.positionTrimsValue = true;
+    kbk.resultFields = {QStringLiteral("KBK")};
+    kbk.statusFamily = StatusFamily::OnOff;
+    kbk.cardTitle = QStringLiteral("  Карточка КБК");
+    kbk.cardFields = {{QStringLiteral("eKBK"), QStringLiteral("КБК"), QStringLiteral("KBK"), digits(20), 1, QString()},
+                      {QStringLiteral("eNAMEV"), kName, QStringLiteral("NAMEV"), QString(), 1, QString()}};
+    t << kbk;
+
+    RefBookInfo okato;
+    okato.book = RefBook::Okato;
+    okato.table = QStringLiteral("S_OKATO");
+    okato.datasetName = QStringLiteral("qS_OKATO");
+    okato.keyField = QStringLiteral("OKATO");
+    okato.uniqueConstraint = QStringLiteral("UNQ$S_OKATO_OKATO");
+    okato.duplicateFocusField = QStringLiteral("OKATO");
+    okato.title = QStringLiteral("  ОКТМО");
+    okato.width = 340;
+    okato.columns = {{0, QStringLiteral("OKTMO"), QStringLiteral("ОКТМО"), 0, 81},
+                     {1, QStringLiteral("NAMEV"), kName, 0, 0},
+                     stsColumn(1),
+                     {2, QStringLiteral("NAMEV"), kName, 0, 0},
+                     {2, QStringLiteral("OKATO"), QStringLiteral("ОКАТО"), 0, 81},
+                     stsColumn(2)};
+    okato.positionFields = {QStringLiteral("OKTMO"), QStringLiteral("OKATO")};
+    okato.resultFields = {QStringLiteral("OKTMO"), QStringLiteral("OKATO")};
+    okato.statusFamily = StatusFamily::OnOff;
+    okato.hasColumnSets = true;
+    okato.cardTitle = QStringLiteral("  Карточка ОКТМО");
+    okato.cardFields = {
+        {QStringLiteral("eOKTMO"), QStringLiteral("ОКТМО"), QStringLiteral("OKTMO"), digits(11), 1, QString()},
+        {QStringLiteral("eNAMEV"), kName, QStringLiteral("NAMEV"), QString(), 1, QString()},
+        {QStringLiteral("eOKATO"), QStringLiteral("* ОКАТО"), QStringLiteral("OKATO"), digits(11), 1,
+         QStringLiteral("до 01.01.2014")}};
+    t << okato;
+
+    RefBookInfo klien;
+    klien.book = RefBook::Klien;
+    klien.table = QStringLiteral("S_KLIEN");
+    klien.datasetName = QStringLiteral("qS_KLIEN");
+    klien.keyField = QStringLiteral("KLIEN");
+    klien.uniqueConstraint = QStringLiteral("UNQ$S_KLIEN_KLIEN");
+    klien.duplicateFocusField = QStringLiteral("KLIEN");
+    klien.title = QStringLiteral("  Клиенты");
+    klien.width = 192;
+    klien.columns = {{1, QStringLiteral("KLIEN"), QStringLiteral("Клиент"), 0, 0}, stsColumn()};
+    klien.positionFields = {QStringLiteral("KLIEN")};
+    klien.positionIgnoresCase = true;
+    klien.resultFields = {QStringLiteral("KLIEN")};
+    klien.statusFamily = StatusFamily::DebitCredit;
+    klien.cardTitle = QStringLiteral("  Карточка клиента");
+    klien.cardFields = {
+        {QStringLiteral("eKLIEN"), QStringLiteral("Клиент"), QStringLiteral("KLIEN"), QString(), 1, QString()},
+        {QStringLiteral("eNAMEP"), kName, QStringLiteral("NAMEP"), QString(), 1, QString()},
+        {QStringLiteral("ePLATE"), QString(), QStringLiteral("PLATE"), QString(), 3, QString()},
+        {QStringLiteral("eINN"), QStringLiteral("ИНН/КПП"), QStringLiteral("INN"), digits(12), 1, QString()},
+        {QStringLiteral("eKPP"), QStringLiteral("/"), QStringLiteral("KPP"), digits(9), 1, QString()},
+        {QStringLiteral("eR_SCH"), QStringLiteral("Расч.счет"), QStringLiteral("R_SCH"), digits(20), 1, QString()},
+        {QStringLiteral("eRADUR"), QStringLiteral("Банк"), QStringLiteral("RADUR"), QString(), 2, QString()},
+        {QStringLiteral("eBIK"), QStringLiteral("БИК"), QStringLiteral("BIK"), digits(9), 1, QString()},
+        {QStringLiteral("eK_SCH"), QStringLiteral("корр.счет"), QStringLiteral("K_SCH"), digits(20), 1, QString()}};
+    klien.checksRequisites = true;
+    t << klien;
+
+    RefBookInfo nazna;
+    nazna.book = RefBook::Nazna;
+    nazna.table = QStringLiteral("S_NAZNA");
+    nazna.datasetName = QStringLiteral("qS_NAZNA");
+    nazna.keyField = QStringLiteral("NAZNA");
+    nazna.uniqueConstraint = QStringLiteral("UNQ$S_NAZNA_NAZNA");
+    nazna.duplicateFocusField = QStringLiteral("NAZNA");
+    nazna.title = QStringLiteral("  Назначения платежа");
+    nazna.width = 188;
+    nazna.columns = {{1, QStringLiteral("NAZNA"), QStringLiteral("Назначение"), 0, 0}, stsColumn()};
+    // A document holds the full purpose text, so the list is positioned by it and returns it.
+    nazna.positionFields = {QStringLiteral("NAMEP")};
+    nazna.positionIgnoresCase = true;
+    nazna.resultFields = {QStringLiteral("NAMEP")};
+    nazna.statusFamily = StatusFamily::DebitCredit;
+    nazna.cardTitle = QStringLiteral("  Карточка назначения платежа");
+    nazna.cardFields = {
+        {QStringLiteral("eNAZNA"), QStringLiteral("Назначение"), QStringLiteral("NAZNA"), QString(), 1, QString()},
+        {QStringLiteral("eNAMEP"), kName, QStringLiteral("NAMEP"), QString(), 2, QString()}};
+    t << nazna;
+
+    return t;
+}
+
+const QList<RefBookInfo> &table()
+{
+    static const QList<RefBookInfo> t = buildTable();
+    return t;
+}
+
+QString normStatus(const QString &sts) { return sts.trimmed(); }
+
+} // namespace
+
+const RefBookInfo &refBookInfo(RefBook book) { return table()[int(book)]; }
+
+const QList<RefBook> &allRefBooks()
+{
+    static const QList<RefBook> books{RefBook::Schet, RefBook::Kbk, RefBook::Okato, RefBook::Klien, RefBook::Nazna};
+    return books;
+}
+
+Dataset &refBookDataset(TDm &dm, RefBook book)
+{
+    switch (book) {
+    case RefBook::Schet:
+        return dm.qS_SCHET;
+    case RefBook::Kbk:
+        return dm.qS_KBK;
+    case RefBook::Okato:
+        return dm.qS_OKATO;
+    case RefBook::Klien:
+        return dm.qS_KLIEN;
+    case RefBook::Nazna:
+        break;
+    }
+    return dm.qS_NAZNA;
+}
+
+QString NextStatus(StatusFamily family, const QString &sts)
+{
+    const QString s = normStatus(sts);
+    if (family == StatusFamily::OnOff)
+        return s.isEmpty() ? QStringLiteral("#") : QString();
+    if (s.isEmpty())
+        return QStringLiteral("+");
+    if (s == QLatin1String("+"))
+        return QStringLiteral("-");
+    if (s == QLatin1String("-"))
+        return QStringLiteral("#");
+    return QString();
+}
+
+QString StatusCaption(StatusFamily family, const QString &sts)
+{
+    const QString s = normStatus(sts);
+    if (s == QLatin1String("#"))
+        return QStringLiteral("отключен");
+    if (family == StatusFamily::OnOff)
+        return s.isEmpty() ? QStringLiteral("кредит") : QString();
+    if (s.isEmpty())
+        return QStringLiteral("дебет/кредит");
+    if (s == QLatin1String("+"))
+        return QStringLiteral("дебет");
+    if (s == QLatin1String("-"))
+        return QStringLiteral("кредит");
+    return QString();
+}
+
+int RefBookMode(RefBookCaller caller)
+{
+    switch (caller) {
+    case RefBookCaller::MainMenu:
+        return 0;
+    case RefBookCaller::DocumentCard:
+        return 2;
+    case RefBookCaller::FilterCard:
+    case RefBookCaller::ReportCard:
+        break;
+    }
+    return 1;
+}
+
+QVariant StatusFilter(RefBookCaller caller, RefBook book, const QString &oper)
+{
+    if (caller != RefBookCaller::DocumentCard)
+        return QVariant();
+    if (book == RefBook::Kbk || book == RefBook::Okato)
+        return QString(QLatin1String(""));
+    return oper.startsWith(QLatin1Char('d')) ? QStringLiteral("+") : QStringLiteral("-");
+}
+
+void OpenRefBook(Dataset &ds, const QVariant &stsFilter)
+{
+    ds.close();
+    ds.setParam(QStringLiteral("STS_"), stsFilter);
+    ds.open();
+}
+
+QVariantMap PositionValues(RefBook book, const QVariant &current)
+{
+    return QVariantMap{{refBookInfo(book).positionFields.value(0), current}};
+}
+
+void InsertRefBookRow(Dataset &ds, int key)
+{
+    ds.insert();
+    ds.clearNewRecord();
+    ds.setValue(QStringLiteral("NMR"), key);
+}
+
+void CycleStatus(Dataset &ds, StatusFamily family)
+{
+    if (!ds.isOpen() || ds.recNo() < 0)
+        return;
+    const QString next = NextStatus(family, ds.value(QStringLiteral("STS")).toString());
+    ds.edit();
+    ds.setValue(QStringLiteral("STS"), next);
+    try {
+        ds.post();
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
+}
+
+bool PositionOnOpen(Dataset &ds, const RefBookInfo &info, const QVariantMap &current)
+{
+    for (const QString &field : info.positionFields) {
+        // Keys of `current` are matched without regard to case, like every column name.
+        QVariant given;
+        for (auto it = current.cbegin(); it != current.cend(); ++it) {
+            if (it.key().compare(field, Qt::CaseInsensitive) == 0) {
+                given = it.value();
+                break;
+            }
+        }
+        if (given.isNull() || !given.isValid() || given.toString().trimmed().isEmpty())
+            continue;
+        QString value = given.toString();
+        if (info.positionTrimsValue)
+            value = value.trimmed();
+        return ds.locate(QStringList{field}, QVariantList{value}, info.positionIgnoresCase);
+    }
+    return false;
+}
+
+bool IsDuplicateKey(const RefBookInfo &info, const std::exception &e)
+{
+    if (info.uniqueConstraint.isEmpty())
+        return false;
+    QString text;
+    if (const auto *fb = dynamic_cast<const FbError *>(&e))
+        text = fb->text();
+    else
+        text = QString::fromLocal8Bit(e.what());
+    return text.contains(info.uniqueConstraint, Qt::CaseInsensitive);
+}
+
+bool IsRowInUse(const std::exception &e)
+{
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    return fb && fb->hasCode(335544466);
+}
+
+const QStringList &RefBookKeyHints()
+{
+    static const QStringList hints{QStringLiteral("  Ent"), QStringLiteral(" Tb"), QStringLiteral(" Bs"),
+                                   QStringLiteral("  Ins"), QStringLiteral(" Del")};
+    return hints;
+}
