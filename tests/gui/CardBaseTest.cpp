@@ -1,0 +1,323 @@
+#include "DialogScript.h"
+#include "GuiDbFixture.h"
+
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskEditEh.h"
+#include "framework/ui/ExceptionGuard.h"
+#include "framework/ui/bkQ_u.h"
+#include "framework/ui/dlgClose_u.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void showActive(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Shows a card whose new-record steps ask a question: the card is active again afterwards.
+void showCardWithQuestion(QWidget &w)
+{
+    w.show();
+    QTest::qWait(20);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Catches what reaches the application-wide handler during a test.
+struct HandlerProbe {
+    QStringList errors;
+    ExceptionGuard::Handler previous;
+    HandlerProbe()
+        : previous(ExceptionGuard::setHandler([this](const std::exception &e) { errors << QString::fromUtf8(e.what()); }))
+    {
+    }
+    ~HandlerProbe() { ExceptionGuard::setHandler(previous); }
+};
+
+struct FlagsCase {
+    quint8 flags;
+    bool left;                 // the left panel is shown
+    QPoint print, settings;    // places of the left buttons (null: hidden)
+    QString save;              // caption, empty: hidden
+    QPoint savePlace;
+    QString cancel;            // caption, empty: hidden
+};
+
+QPoint placeOf(QPushButton *b)
+{
+    return b->isVisibleTo(b->window()) ? b->pos() : QPoint();
+}
+
+} // namespace
+
+TEST(CardBaseTest, ButtonFlagsChooseButtonsCaptionsAndPlaces)
+{
+    const QPoint first(0, 7), second(88, 7), none;
+    const FlagsCase cases[] = {
+        {4, false, none, none, "Сохранить", second, ""},
+        {8, false, none, none, "Применить", second, ""},
+        {20, false, none, none, "Сохранить", first, "Отмена"},
+        {32, false, none, none, "", none, "Закрыть"},
+        {1 | 2 | 4 | 16, true, first, second, "Сохранить", first, "Отмена"},
+        {2 | 32, true, none, first, "", none, "Закрыть"},
+    };
+    for (const FlagsCase &c : cases) {
+        SCOPED_TRACE(int(c.flags));
+        TbkBase card;
+        card.ButtonFlags = c.flags;
+        showActive(card);
+        EXPECT_EQ(card.pLeft->isVisibleTo(&card), c.left);
+        EXPECT_EQ(placeOf(card.bPreview), c.print);
+        EXPECT_EQ(placeOf(card.bNastr), c.settings);
+        EXPECT_EQ(card.bSave->isVisibleTo(&card), !c.save.isEmpty());
+        if (!c.save.isEmpty()) {
+            EXPECT_EQ(card.bSave->text(), c.save);
+            EXPECT_EQ(card.bSave->toolTip(), c.save);
+            EXPECT_EQ(card.bSave->pos(), c.savePlace);
+        }
+        EXPECT_EQ(card.aSave->isEnabled(), !c.save.isEmpty()) << "Save works exactly when it is shown";
+        EXPECT_EQ(card.bCancel->isVisibleTo(&card), !c.cancel.isEmpty());
+        if (!c.cancel.isEmpty())
+            EXPECT_EQ(card.bCancel->text(), c.cancel);
+        EXPECT_EQ(card.bCancel->pos(), second);
+        EXPECT_EQ(card.pRight->geometry(), QRect(card.pBottom->width() - 169, 0, 169, 40));
+        EXPECT_EQ(card.bSave->size(), QSize(81, 27));
+
+        // Esc closes every card with Cancel, whether its Cancel button shows or not.
+        QTest::keyClick(&card, Qt::Key_Escape);
+        EXPECT_FALSE(card.isVisible());
+        EXPECT_EQ(card.result(), TfmBase::mrCancel);
+    }
+}
+
+TEST(CardBaseTest, CardSizeIsFixedWhenShown)
+{
+    TbkBase card;
+    card.resize(520, 300);
+    card.ButtonFlags = 20;
+    showActive(card);
+    EXPECT_EQ(card.minimumSize(), QSize(520, 300));
+    EXPECT_EQ(card.maximumSize(), QSize(520, 300));
+    EXPECT_EQ(card.pBlank->geometry(), QRect(6, 6, 508, 300 - 6 - 40));
+    EXPECT_EQ(card.pBottom->geometry(), QRect(6, 260, 508, 40));
+}
+
+// Esc, the Cancel action, while a drop-down is open closes only the drop-down.
+TEST(CardBaseTest, EscClosesAnOpenDropDownFirst)
+{
+    for (const bool calendar : {true, false}) {
+        SCOPED_TRACE(calendar ? "date edit" : "combo box");
+        TbkBase card;
+        card.ButtonFlags = 20;
+        auto *date = new TVeskDateTimeEditEh(card.pBlank);
+        date->setGeometry(160, 10, 100, 20);
+        auto *combo = new TVeskComboBoxEh(card.pBlank);
+        combo->setGeometry(160, 40, 200, 20);
+        combo->setItems({"один", "два"});
+        showActive(card);
+
+        QWidget *field = calendar ? static_cast<QWidget *>(date) : combo;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Insert);
+        const auto isOpen = [&] { return calendar ? date->isDropDownOpen() : combo->isDropDownOpen(); };
+        ASSERT_TRUE(isOpen());
+
+        // Where the user's Esc goes: the open drop-down when it has the keyboard, else the field.
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : field;
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(isOpen());
+        EXPECT_TRUE(card.isVisible()) << "the first Esc closes the drop-down only";
+
+        // The same from the card's own operation, as a card overriding DoCancel calls it.
+        QTest::keyClick(field, Qt::Key_Insert);
+        ASSERT_TRUE(isOpen());
+        card.DoCancel();
+        EXPECT_FALSE(isOpen());
+        EXPECT_TRUE(card.isVisible());
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(card.isVisible()) << "the second Esc closes the card";
+        EXPECT_EQ(card.result(), TfmBase::mrCancel);
+    }
+}
+
+TEST(CardBaseTest, ArrowsOnBottomButtonsMoveTheFocus)
+{
+    TbkBase card;
+    card.ButtonFlags = 20;
+    auto *edit = new TVeskEditEh(card.pBlank);
+    edit->setObjectName("eNAMEV");
+    edit->setGeometry(160, 10, 200, 20);
+    showActive(card);
+    card.bSave->setFocus();
+    QTest::keyClick(card.bSave, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), card.bCancel);
+    QTest::keyClick(card.bCancel, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), card.bSave);
+    QTest::keyClick(card.bSave, Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+namespace {
+
+// A client card that counts its new-record steps, which ask something as real cards do.
+class CountingCard : public TbkQ
+{
+public:
+    CountingCard(QWidget *owner, Dataset *ds) : TbkQ(owner, ds)
+    {
+        ButtonFlags = 20;
+        eKLIEN = new TVeskEditEh(pBlank);
+        eKLIEN->setGeometry(160, 10, 200, 20);
+        eNAMEP = new TVeskEditEh(pBlank);
+        eNAMEP->setGeometry(160, 40, 200, 20);
+        SetupTextEdit(eKLIEN, "KLIEN", nullptr, nullptr, QString(), true);
+        SetupTextEdit(eNAMEP, "NAMEP", nullptr, nullptr, QString(), true);
+    }
+    void DoNewRecord() override
+    {
+        ++newRecordCalls;
+        ShowClose(this, "Новая запись");
+    }
+    TVeskEditEh *eKLIEN;
+    TVeskEditEh *eNAMEP;
+    int newRecordCalls = 0;
+};
+
+} // namespace
+
+class CardDataTest : public GuiDbFixture
+{
+};
+
+TEST_F(CardDataTest, NewRecordStepsRunOncePerShowing)
+{
+    Dataset &k = openClients();
+    k.append();
+    k.clearNewRecord();
+    k.setValue("NMR", dm.NewKey());
+
+    DialogScript script;
+    script.press(Qt::Key_Escape); // the question DoNewRecord asks
+    CountingCard card(nullptr, &k);
+    showCardWithQuestion(card);
+    EXPECT_EQ(card.newRecordCalls, 1);
+    EXPECT_EQ(script.shown(), 1);
+
+    // Windows opened from the card and closed again re-activate it: nothing runs again.
+    script.press(Qt::Key_Escape);
+    ShowClose(&card, "Справочник");
+    QApplication::setActiveWindow(&card);
+    QTest::qWait(20);
+    EXPECT_EQ(card.newRecordCalls, 1);
+
+    // A new showing on an inserted row runs them again; on a browsed row it does not.
+    card.done(TfmBase::mrCancel);
+    ASSERT_EQ(k.state(), Dataset::State::Browse) << "closing the card cancelled the insert";
+    k.append();
+    k.clearNewRecord();
+    k.setValue("NMR", dm.NewKey());
+    script.press(Qt::Key_Escape);
+    showCardWithQuestion(card);
+    EXPECT_EQ(card.newRecordCalls, 2);
+    card.done(TfmBase::mrCancel);
+    showActive(card);
+    QTest::qWait(20);
+    EXPECT_EQ(card.newRecordCalls, 2);
+}
+
+TEST_F(CardDataTest, SaveRefusedByTheDatabaseKeepsTheCardAndTheInput)
+{
+    addClient("K0");
+    Dataset &k = openClients();
+    const int before = k.recordCount();
+    k.append();
+    k.clearNewRecord();
+    k.setValue("NMR", dm.NewKey());
+
+    HandlerProbe probe;
+    DialogScript script;
+    script.press(Qt::Key_Escape);
+    CountingCard card(nullptr, &k);
+    showCardWithQuestion(card);
+
+    // Typed into the fields, the values go into the row being inserted.
+    card.eKLIEN->setFocus();
+    QTest::keyClicks(card.eKLIEN, "K1");
+    EXPECT_EQ(k.value("KLIEN").toString(), "K1");
+
+    // The name is required (check constraint): Ctrl+Enter fails, the card stays with its input.
+    QTest::keyClick(card.eKLIEN, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(probe.errors.size(), 1);
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(k.state(), Dataset::State::Insert);
+    EXPECT_EQ(card.eKLIEN->text(), "K1");
+    EXPECT_EQ(k.value("KLIEN").toString(), "K1");
+
+    card.eNAMEP->setFocus();
+    typeText(card.eNAMEP, "Новый клиент");
+    QTest::keyClick(card.eNAMEP, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(probe.errors.size(), 1);
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_EQ(card.result(), TfmBase::mrOk);
+    EXPECT_EQ(k.state(), Dataset::State::Browse);
+    EXPECT_EQ(k.recordCount(), before + 1);
+    EXPECT_EQ(dm.db().execute("update S_KLIEN set STS = STS where KLIEN = 'K1'"), 1) << "the row is in the database";
+}
+
+TEST_F(CardDataTest, ClosingWhileInsertingDiscardsTheNewRow)
+{
+    addClient("K0");
+    Dataset &k = openClients();
+    const int before = k.recordCount();
+    k.append();
+    k.setValue("NMR", dm.NewKey());
+
+    DialogScript script;
+    script.press(Qt::Key_Escape);
+    CountingCard card(nullptr, &k);
+    showCardWithQuestion(card);
+    card.close(); // the window's close box
+    EXPECT_EQ(card.result(), TfmBase::mrCancel);
+    EXPECT_EQ(k.state(), Dataset::State::Browse);
+    EXPECT_EQ(k.recordCount(), before);
+}
+
+TEST_F(CardDataTest, ShowDataCardPlacesShowsAndReturnsTheResult)
+{
+    addClient("K0", "Старое имя");
+    Dataset &k = openClients();
+    QWidget anchor;
+    anchor.setGeometry(100, 100, 800, 600);
+    anchor.show();
+
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = dynamic_cast<CountingCard *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->Mode, 1);
+        EXPECT_EQ(card->eNAMEP->text(), "Старое имя") << "the card shows the caller's current row";
+        // Position 1: against the anchor's right edge, 11 pixels in, centred vertically (the
+        // window frame is only known once the card is shown: a few pixels of tolerance).
+        const QRect a(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+        const QRect c = card->frameGeometry();
+        EXPECT_NEAR(c.right() + 1, a.right() + 1 - 11, 8);
+        EXPECT_NEAR(c.top(), a.top() + (a.height() - c.height()) / 2, 8);
+        card->eNAMEP->setFocus();
+        card->eNAMEP->selectAll();
+        typeText(card->eNAMEP, "Новое имя");
+        QTest::keyClick(card->eNAMEP, Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_EQ(ShowDataCard<CountingCard>(nullptr, &k, 1, &anchor, 1), TfmBase::mrOk);
+    EXPECT_EQ(k.value("NAMEP").toString(), "Новое имя");
+}
