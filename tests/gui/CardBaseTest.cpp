@@ -321,3 +321,60 @@ TEST_F(CardDataTest, ShowDataCardPlacesShowsAndReturnsTheResult)
     EXPECT_EQ(ShowDataCard<CountingCard>(nullptr, &k, 1, &anchor, 1), TfmBase::mrOk);
     EXPECT_EQ(k.value("NAMEP").toString(), "Новое имя");
 }
+
+TEST(FieldSetupTest, NumberEditRangeAndDisplayFormat)
+{
+    struct Case {
+        int decimals, maxLength;
+        bool kolvo;
+        double maxValue;
+        QString format;
+    };
+    const Case cases[] = {
+        {2, 10, false, 9999999.99, "######0.00"},
+        {2, 11, false, 99999999.99, "#######0.00"},
+        {0, 10, false, 999999999, "##########"},   // at most nine integer digits
+        {1, 4, false, 99.9, "#0.0"},
+        {3, 9, false, 99999.999, "####0.000"},     // three decimals keep their fraction
+        {2, 2, false, 0.99, "0.00"},               // no integer places left
+        {2, 10, true, 99999999, "0.######"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString("%1/%2/%3").arg(c.decimals).arg(c.maxLength).arg(c.kolvo).toStdString());
+        const TfmBase::NumberFormat f = TfmBase::NumberEditFormat(c.decimals, c.maxLength, c.kolvo);
+        EXPECT_DOUBLE_EQ(f.maxValue, c.maxValue);
+        EXPECT_EQ(f.displayFormat, c.format);
+    }
+}
+
+TEST(FieldSetupTest, TextEditButtonsColoursAndTabOrder)
+{
+    TbkBase card;
+    auto *a = new TVeskEditEh(card.pBlank);
+    auto *b = new TVeskEditEh(card.pBlank);
+    auto *c = new TVeskEditEh(card.pBlank);
+    int chosen = 0, cleared = 0;
+    card.SetupTextEdit(c, "KLIEN", [&](QWidget *) { ++cleared; }, [&](QWidget *) { ++chosen; }, QString(), false);
+    card.SetupTextEdit(a, "NAMEP", [&](QWidget *) { ++cleared; }, nullptr, QString(), true);
+    card.SetupTextEdit(b, "INN", nullptr, nullptr, "999999999999", true);
+    EXPECT_EQ(c->objectName(), "eKLIEN");
+    EXPECT_EQ(card.TabCounter, 3);
+    EXPECT_EQ(c->nextInFocusChain(), a) << "tabbed in the order of set-up";
+
+    // Read-only: the colour of button faces; its choose and clear buttons still work.
+    EXPECT_TRUE(c->isReadOnly());
+    EXPECT_EQ(c->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(a->palette().color(QPalette::Base), QColor(Qt::white));
+    ASSERT_NE(c->findChild<QAction *>("aChoose"), nullptr);
+    ASSERT_NE(c->findChild<QAction *>("aClear"), nullptr);
+    QTest::keyClick(c, Qt::Key_Insert);
+    QTest::keyClick(c, Qt::Key_Delete);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(cleared, 1);
+    // A clear handler without a choose handler gives no buttons: Del edits as usual.
+    EXPECT_EQ(a->findChild<QAction *>("aChoose"), nullptr);
+    EXPECT_EQ(a->findChild<QAction *>("aClear"), nullptr);
+    QTest::keyClick(a, Qt::Key_Delete);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(b->editMask(), "999999999999");
+}
