@@ -1,0 +1,87 @@
+#include "refbooks/ui/Oper_fm_u.h"
+
+#include "framework/ui/dlgBase_u.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRowHeight = 18;
+}
+
+TOper_fm::TOper_fm(QWidget *owner, const QString &listName) : TfmBase(owner), m_rows(OperChoice::rows(listName))
+{
+    setObjectName(QStringLiteral("TOper_fm"));
+    setWindowTitle(QStringLiteral(" "));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    g = new QListWidget(this);
+    g->setObjectName(QStringLiteral("g"));
+    g->setFont(DataFont());
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const OperChoiceRow &r : m_rows) {
+        auto *item = new QListWidgetItem(r.text, g);
+        item->setSizeHint(QSize(0, kRowHeight));
+    }
+    g->setFixedHeight(kRowHeight * int(m_rows.size()) + 2 * g->frameWidth());
+    g->setMinimumWidth(260);
+    layout->addWidget(g);
+
+    lEnt = new QLabel(OperChoice::hint(), this);
+    lEnt->setObjectName(QStringLiteral("lEnt"));
+    layout->addWidget(lEnt);
+
+    connect(g, &QListWidget::currentRowChanged, this, [this] { updateHint(); });
+    connect(g, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { guarded([this, item] { ChooseRow(g->row(item)); }); });
+    if (!m_rows.isEmpty())
+        g->setCurrentRow(qMin(OperChoice::initialRow(), int(m_rows.size()) - 1));
+    updateHint();
+    adjustSize();
+}
+
+bool TOper_fm::ChooseRow(int row)
+{
+    const QString code = OperChoice::codeAt(m_rows, row);
+    if (code.isEmpty())
+        return false;
+    Result = code;
+    done(mrOk);
+    return true;
+}
+
+void TOper_fm::updateHint()
+{
+    const int row = g->currentRow();
+    lEnt->setEnabled(row >= 0 && row < m_rows.size() && m_rows[row].choosable());
+}
+
+void TOper_fm::showEvent(QShowEvent *event)
+{
+    Result.clear();
+    PlaceDialog(this, parentWidget() ? parentWidget()->window() : nullptr, 0);
+    TfmBase::showEvent(event);
+    g->setFocus();
+}
+
+void TOper_fm::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        guarded([this] { ChooseRow(g->currentRow()); });
+        return;
+    case Qt::Key_Escape:
+        Result.clear();
+        done(mrCancel);
+        return;
+    default:
+        TfmBase::keyPressEvent(event);
+    }
+}

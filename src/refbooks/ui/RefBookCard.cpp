@@ -1,0 +1,243 @@
+#include "refbooks/ui/RefBookCard.h"
+
+#include "controls/VeskCaption.h"
+#include "controls/VeskEditEh.h"
+#include "controls/VeskMemo.h"
+#include "data/Dataset.h"
+#include "fbapi/FbError.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "refbooks/Checksums.h"
+#include "refbooks/ui/S_KBK_bk_u.h"
+#include "refbooks/ui/S_KLIEN_bk_u.h"
+#include "refbooks/ui/S_NAZNA_bk_u.h"
+#include "refbooks/ui/S_OKATO_bk_u.h"
+#include "refbooks/ui/S_SCHET_bk_u.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+constexpr int kCaptionWidth = 104;
+constexpr int kFieldLeft = 116;
+constexpr int kTop = 28;
+constexpr int kRowGap = 6;
+constexpr int kLineHeight = 21;
+constexpr int kCharWidth = 8;
+
+// Width of a field for `chars` characters, at most up to the right margin of the body.
+int fieldWidth(int chars, int available)
+{
+    return qMin(available, chars * kCharWidth + 14);
+}
+
+} // namespace
+
+TRefBook_bk::TRefBook_bk(QWidget *owner, Dataset *dataSet, RefBook book)
+    : TbkQ(owner, dataSet), Book(book), Info(refBookInfo(book))
+{
+    setObjectName(QStringLiteral("T") + Info.table + QStringLiteral("_bk"));
+    setWindowTitle(Info.cardTitle);
+    ButtonFlags = bfSave;
+    buildFields();
+    updateStatus();
+    updateWarnings();
+    if (DataSet) {
+        connect(DataSet, &Dataset::rowChanged, this, [this] { updateStatus(); });
+        connect(DataSet, &Dataset::stateChanged, this, [this] { updateStatus(); });
+    }
+}
+
+void TRefBook_bk::buildFields()
+{
+    const int bodyWidth = ClientWidth - 2 * Margin;
+    const int available = bodyWidth - kFieldLeft - 8;
+
+    lSTS = new QLabel(pBlank);
+    lSTS->setObjectName(QStringLiteral("lSTS"));
+    lSTS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lSTS->setGeometry(bodyWidth - 158, 4, 150, 18);
+
+    int y = kTop;
+    QWidget *previous = nullptr;
+    for (const RefBookCardField &f : Info.cardFields) {
+        const int chars = !f.mask.isEmpty() ? int(f.mask.size())
+                          : (DataSet && DataSet->fieldIndex(f.field) >= 0)
+                              ? qMax(1, DataSet->field(DataSet->fieldIndex(f.field)).size)
+                              : 30;
+        QWidget *control = nullptr;
+        TVeskCaption *caption = nullptr;
+        if (f.lines > 1) {
+            auto *memo = new TVeskMemo(pBlank);
+            memo->setObjectName(f.control);
+            memo->setMaxLines(f.lines);
+            memo->setTabChangesFocus(true);
+            SetupMemo(memo, f.field, true);
+            memo->setGeometry(kFieldLeft, y, available, f.lines * 16 + 8);
+            control = memo;
+            caption = memo->caption();
+        } else {
+            auto *edit = new TVeskEditEh(pBlank);
+            edit->setObjectName(f.control);
+            edit->setEmptyIsNull(false);
+            SetupTextEdit(edit, f.field, nullptr, nullptr, f.mask, true);
+            const int w = fieldWidth(chars, available);
+            if (f.caption == QLatin1String("/") && previous) {
+                // The KPP follows the INN on its line, after a "/".
+                edit->setGeometry(previous->geometry().right() + 24, previous->y(), w, kLineHeight);
+                y = previous->y();
+            } else {
+                edit->setGeometry(kFieldLeft, y, w, kLineHeight);
+            }
+            control = edit;
+            caption = edit->caption();
+        }
+        if (caption) {
+            caption->setCaptionField(false);
+            caption->setCheckedVisible(false);
+            caption->setFont(CaptionFont());
+            caption->setText(f.caption);
+            caption->setCaptionWidth(f.caption == QLatin1String("/") ? 16 : kCaptionWidth);
+        }
+        if (f.field == QLatin1String("PLATE")) {
+            // The one name serves as recipient on payment orders and as payer on payment requests.
+            auto *l1 = new QLabel(QStringLiteral("Получатель\n[0401060]"), pBlank);
+            l1->setObjectName(QStringLiteral("lPLATE1"));
+            l1->setFont(CaptionFont());
+            l1->setGeometry(8, y, kCaptionWidth, 30);
+            auto *l2 = new QLabel(QStringLiteral("Плательщик\n[0401061]"), pBlank);
+            l2->setObjectName(QStringLiteral("lPLATE2"));
+            l2->setFont(CaptionFont());
+            l2->setGeometry(8, y + 30, kCaptionWidth, 30);
+        }
+        if (!f.note.isEmpty()) {
+            auto *note = new QLabel(f.note, pBlank);
+            note->setObjectName(QStringLiteral("lNote") + f.field);
+            note->setFont(CaptionFont());
+            note->setGeometry(control->geometry().right() + 10, control->y(), 120, kLineHeight);
+        }
+        m_controls.insert(f.field, control);
+        y = control->geometry().bottom() + 1 + kRowGap;
+        previous = control;
+    }
+
+    if (Info.checksRequisites) {
+        lWarning = new QLabel(pBlank);
+        lWarning->setObjectName(QStringLiteral("lWarning"));
+        lWarning->setWordWrap(true);
+        lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+        lWarning->setFont(CaptionFont());
+        lWarning->setGeometry(8, y, bodyWidth - 16, 44);
+        y += 44 + kRowGap;
+        for (const QString &field : {QStringLiteral("INN"), QStringLiteral("BIK"), QStringLiteral("R_SCH"),
+                                     QStringLiteral("K_SCH")}) {
+            if (auto *edit = qobject_cast<TVeskEditEh *>(m_controls.value(field)))
+                connect(edit, &TVeskEditEh::valueChanged, this, [this] { updateWarnings(); });
+        }
+    }
+
+    resize(ClientWidth, qMax(int(ClientHeight) / 2, y + Margin + BarHeight + 4));
+}
+
+QWidget *TRefBook_bk::FieldControl(const QString &field) const
+{
+    return m_controls.value(field.toUpper());
+}
+
+void TRefBook_bk::FormShow()
+{
+    TbkQ::FormShow();
+    updateStatus();
+    updateWarnings();
+    if (!Info.cardFields.isEmpty()) {
+        if (QWidget *first = FieldControl(Info.cardFields.first().field))
+            first->setFocus();
+    }
+}
+
+void TRefBook_bk::updateStatus()
+{
+    if (!lSTS)
+        return;
+    const QString sts = DataSet && DataSet->isOpen() ? DataSet->value(QStringLiteral("STS")).toString() : QString();
+    lSTS->setText(StatusCaption(Info.statusFamily, sts));
+}
+
+void TRefBook_bk::updateWarnings()
+{
+    if (!lWarning)
+        return;
+    const auto text = [this](const QString &field) {
+        auto *edit = qobject_cast<TVeskEditEh *>(m_controls.value(field));
+        return edit ? edit->value().toString().trimmed() : QString();
+    };
+    m_warnings = RequisiteWarnings(text(QStringLiteral("INN")), text(QStringLiteral("BIK")),
+                                   text(QStringLiteral("R_SCH")), text(QStringLiteral("K_SCH")));
+    lWarning->setText(m_warnings.join(QLatin1Char('\n')));
+}
+
+void TRefBook_bk::DoSave()
+{
+    SaveOrShowRefusal(this, [this](const std::exception &e) {
+        if (!IsDuplicateKey(Info, e))
+            return false;
+        ShowCancel(this, QStringLiteral("Повтор"));
+        if (QWidget *key = FieldControl(Info.duplicateFocusField))
+            key->setFocus();
+        return true;
+    });
+}
+
+bool TRefBook_bk::SaveOrShowRefusal(TbkBase *card, const std::function<bool(const std::exception &)> &special)
+{
+    try {
+        if (Dataset *ds = card->CardDataSet())
+            EmptyTextsForNull(*ds);
+        card->TbkBase::DoSave();
+        return true;
+    } catch (const std::exception &e) {
+        // The row stays in edit or insert state with everything typed; the card stays open.
+        if (!special || !special(e))
+            DialogService::message(card, RefusalText(e));
+        return false;
+    }
+}
+
+QString TRefBook_bk::RefusalText(const std::exception &e)
+{
+    if (const auto *fb = dynamic_cast<const FbError *>(&e))
+        return fb->text();
+    return QString::fromUtf8(e.what());
+}
+
+void EmptyTextsForNull(Dataset &ds)
+{
+    if (ds.state() != Dataset::State::Edit && ds.state() != Dataset::State::Insert)
+        return;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const Dataset::Field &f = ds.field(i);
+        if (f.calculated || f.kind != RowStore::Kind::Text)
+            continue;
+        const QVariant v = ds.value(i);
+        if (!v.isValid() || v.isNull())
+            ds.setValue(f.name, QString(QLatin1String("")));
+    }
+}
+
+TbkQ *NewRefBookCard(RefBook book, QWidget *owner, Dataset *dataSet)
+{
+    switch (book) {
+    case RefBook::Schet:
+        return new TS_SCHET_bk(owner, dataSet);
+    case RefBook::Kbk:
+        return new TS_KBK_bk(owner, dataSet);
+    case RefBook::Okato:
+        return new TS_OKATO_bk(owner, dataSet);
+    case RefBook::Klien:
+        return new TS_KLIEN_bk(owner, dataSet);
+    case RefBook::Nazna:
+        break;
+    }
+    return new TS_NAZNA_bk(owner, dataSet);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The card of a reference book entry. One class lays out the fields of any of the five books
+// from RefBookInfo (in tab order, with their captions and masks), shows the caption of the
+// entry's status mark and, on the client card, the warnings about its INN, BIK and accounts.
+// Save (Ctrl+Enter) posts the row; a refusal keeps the card open with everything typed: the
+// book's own duplicate code answers "Повтор" and puts the focus on the key field, any other
+// refusal shows the database's text.
+
+#include "framework/ui/bkQ_u.h"
+#include "refbooks/RefBookInfo.h"
+
+#include <QMap>
+
+class QLabel;
+
+class TRefBook_bk : public TbkQ
+{
+    Q_OBJECT
+public:
+    TRefBook_bk(QWidget *owner, Dataset *dataSet, RefBook book);
+
+    const RefBook Book;
+    const RefBookInfo &Info;
+
+    QLabel *lSTS = nullptr;     // the caption of the status mark
+    QLabel *lWarning = nullptr; // requisite warnings (client card only; never blocks the save)
+
+    // The control bound to `field` (eKLIEN...), or none.
+    QWidget *FieldControl(const QString &field) const;
+    // The warnings shown now (empty when there are none).
+    QStringList Warnings() const { return m_warnings; }
+
+    void DoSave() override;
+
+    // Posts the card's row as the base does; on a refusal shows the database's text in a plain
+    // message box (empty caption) and returns false with the card left open. Shared with the
+    // organisation card.
+    static bool SaveOrShowRefusal(TbkBase *card, const std::function<bool(const std::exception &)> &special);
+    // The text of a refusal as the database gave it.
+    static QString RefusalText(const std::exception &e);
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildFields();
+    void updateStatus();
+    void updateWarnings();
+
+    QMap<QString, QWidget *> m_controls;
+    QStringList m_warnings;
+};
+
+// The card of `book` on `dataSet`: TS_SCHET_bk, TS_KBK_bk, TS_OKATO_bk, TS_KLIEN_bk or TS_NAZNA_bk.
+TbkQ *NewRefBookCard(RefBook book, QWidget *owner, Dataset *dataSet);
+
+// Empty text for every NULL text column of the row being edited: the book columns store empty
+// texts, never NULL, and a field the user cleared gives NULL.
+void EmptyTextsForNull(Dataset &ds);

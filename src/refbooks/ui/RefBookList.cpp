@@ -1,0 +1,253 @@
+#include "refbooks/ui/RefBookList.h"
+
+#include "app/vesk_dm_u.h"
+#include "data/Dataset.h"
+#include "data/dm_u.h"
+#include "framework/ui/bkQ_u.h"
+#include "refbooks/ui/RefBookCard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QMainWindow *findMainWindow(QWidget *from)
+{
+    for (QWidget *w = from; w; w = w->parentWidget()) {
+        if (auto *mw = qobject_cast<QMainWindow *>(w))
+            return mw;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *mw = qobject_cast<QMainWindow *>(w); mw && mw->isVisible())
+            return mw;
+    }
+    return nullptr;
+}
+
+QLabel *legendLabel(QWidget *panel, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, panel);
+    l->setObjectName(name);
+    panel->layout()->addWidget(l);
+    return l;
+}
+
+} // namespace
+
+TRefBook_fm::TRefBook_fm(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
+                         const QVariant &stsFilter, int mode)
+    : TfmQ(owner), Book(book), Info(refBookInfo(book)), Mode(mode), m_vdm(vdm)
+{
+    setObjectName(QStringLiteral("T") + Info.table + QStringLiteral("_fm"));
+    setWindowTitle(Info.title);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tb1 = new QToolBar(this);
+    tb1->setObjectName(QStringLiteral("tb1"));
+    const auto toolButton = [this](const QString &name) {
+        auto *b = new QToolButton(tb1);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tb1->addWidget(b);
+        return b;
+    };
+    tbIns = toolButton(QStringLiteral("tbIns"));
+    tbOpe = toolButton(QStringLiteral("tbOpe"));
+    tbDel = toolButton(QStringLiteral("tbDel"));
+    if (Info.hasColumnSets) {
+        tb1->addSeparator();
+        tbLeft = toolButton(QStringLiteral("tbLeft"));
+        tbRight = toolButton(QStringLiteral("tbRight"));
+    }
+    layout->addWidget(tb1);
+
+    g = new ListGrid(this);
+    g->setObjectName(QStringLiteral("g"));
+    SetMainGrid(g);
+    g->setMultiSelect(true);
+    for (const RefBookColumn &c : Info.columns)
+        AddGridColumn(g, c.columnSet, c.field, QString(), c.title, c.alignment, c.width);
+    layout->addWidget(g, 1);
+
+    p2 = new QWidget(this);
+    p2->setObjectName(QStringLiteral("p2"));
+    auto *legend = new QHBoxLayout(p2);
+    legend->setContentsMargins(4, 2, 4, 2);
+    const QStringList hints = RefBookKeyHints();
+    lEnt = legendLabel(p2, QStringLiteral("lEnt"), hints[0]);
+    lTb = legendLabel(p2, QStringLiteral("lTb"), hints[1]);
+    lBs = legendLabel(p2, QStringLiteral("lBs"), hints[2]);
+    lIns = legendLabel(p2, QStringLiteral("lIns"), hints[3]);
+    lDel = legendLabel(p2, QStringLiteral("lDel"), hints[4]);
+    legend->addStretch(1);
+    layout->addWidget(p2);
+
+    pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+
+    aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
+                      [this] { done(mrCancel); });
+    aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
+                      [this] { Choose(); });
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    aIns = makeAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
+                      [this] { CreateRow(); });
+    aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), tbOpe,
+                      [this] { OpenRow(); });
+    aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
+                      [this] { DeleteRows(); });
+    aSts = makeAction(QStringLiteral("aSts"), QKeySequence(Qt::Key_Tab), QStringLiteral("Статус"), nullptr,
+                      [this] { ChangeStatus(); });
+    aAll = makeAction(QStringLiteral("aAll"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Выделить все"),
+                      nullptr, [this] { SelectAll(); });
+    if (Info.hasColumnSets) {
+        aLeft = makeAction(QStringLiteral("aLeft"), QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"), tbLeft,
+                           [this] { ShiftLeft(); });
+        aRight = makeAction(QStringLiteral("aRight"), QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"),
+                            tbRight, [this] { ShiftRight(); });
+    }
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEnt->isEnabled())
+            aEnt->trigger();
+    });
+
+    // Maintenance cannot choose; choosing cannot change a status.
+    if (Mode == 0)
+        LockAction(aEnt, lEnt);
+    else
+        LockAction(aSts, lTb);
+
+    PlaceListWindow(this, Info.width);
+
+    Dataset &ds = refBookDataset(dm, book);
+    OpenRefBook(ds, stsFilter);
+    PositionOnOpen(ds, Info, current);
+    SetReturnFields(Info.resultFields);
+    SetDataSet(&ds);
+}
+
+TRefBook_fm::~TRefBook_fm()
+{
+    if (DataSet) {
+        Dataset *ds = DataSet;
+        guarded([ds] {
+            if (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert)
+                ds->cancel();
+            ds->close();
+        });
+    }
+}
+
+QAction *TRefBook_fm::makeAction(const QString &name, const QKeySequence &key, const QString &caption,
+                                 QToolButton *button, std::function<void()> work)
+{
+    auto *a = new QAction(this);
+    a->setObjectName(name);
+    // Every action but closing runs with the others disabled, so no second one starts while a
+    // card it opened is still being set up.
+    std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work)
+                                                                  : [this, work] { runAction(work); };
+    SetupAction(caption.isEmpty() ? nullptr : pmGrid, key, a, caption, button, std::move(handler), this);
+    alList << a;
+    return a;
+}
+
+void TRefBook_fm::runAction(const std::function<void()> &work)
+{
+    struct Enable {
+        TRefBook_fm *fm;
+        ~Enable() { EnableActions(fm->alList, fm->p2); }
+    } enable{this};
+    DisableActions(alList, p2);
+    work();
+}
+
+void TRefBook_fm::showEvent(QShowEvent *event)
+{
+    TfmQ::showEvent(event);
+    g->setFocus();
+}
+
+TbkQ *TRefBook_fm::NewCard(Dataset *dataset)
+{
+    return NewRefBookCard(Book, this, dataset);
+}
+
+void TRefBook_fm::showCard(quint8 mode)
+{
+    ExecCard(NewCard(DataSet), 1, mode, g);
+    // Whatever the card did, the list shows the book as stored, on the same row if it exists.
+    DataSet->reopen();
+}
+
+void TRefBook_fm::CreateRow()
+{
+    InsertRefBookRow(*DataSet, m_vdm.NewKey());
+    showCard(1);
+}
+
+void TRefBook_fm::OpenRow()
+{
+    if (DataSet->isEmpty())
+        return;
+    showCard(0);
+}
+
+void TRefBook_fm::DeleteRows()
+{
+    DeleteSelected(1);
+}
+
+void TRefBook_fm::ChangeStatus()
+{
+    CycleStatus(*DataSet, Info.statusFamily);
+}
+
+void TRefBook_fm::SelectAll()
+{
+    g->selectAll();
+}
+
+void TRefBook_fm::ShiftLeft()
+{
+    PrevColumnSet(g);
+}
+
+void TRefBook_fm::ShiftRight()
+{
+    NextColumnSet(g);
+}
+
+void TRefBook_fm::PlaceListWindow(QWidget *window, int width)
+{
+    QMainWindow *mw = findMainWindow(window->parentWidget());
+    if (mw) {
+        QRect client = mw->geometry();
+        if (QWidget *menu = mw->menuWidget())
+            client.setTop(client.top() + menu->height());
+        const int height = qMax(200, client.height() - 45);
+        window->resize(width, height);
+        window->move(client.right() - 11 - width + 1, client.top() + (client.height() - height) / 2);
+        return;
+    }
+    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int height = qMax(200, screen.height() - 45);
+    window->resize(width, height);
+    window->move(screen.center().x() - width / 2, screen.top() + (screen.height() - height) / 2);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The list window of the editable reference books. One class serves all five books: what differs
+// (title, width, columns, positioning, result columns, status family, the OKTMO column sets)
+// comes from RefBookInfo. The main menu opens it for maintenance (mode 0: "Выбрать" locked); the
+// cards open it to pick a value (modes 1 and 2: "Статус" locked) and read the chosen row's
+// result columns from Prms after it closes (no value: Esc, nothing chosen).
+//
+//     TRefBook_fm list(card, RefBook::Klien, vdm, dm, {{"KLIEN", eKLIEN->value()}},
+//                      StatusFilter(RefBookCaller::DocumentCard, RefBook::Klien, oper), 2);
+//     if (DialogService::exec(list) == QDialog::Accepted) eKLIEN->setValue(list.Prms.get("KLIEN"));
+
+#include "framework/ui/fmBase.h"
+#include "refbooks/RefBookInfo.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TbkQ;
+class TDm;
+class Tvesk_dm;
+
+class TRefBook_fm : public TfmQ
+{
+    Q_OBJECT
+public:
+    // current: the caller's value(s) by column name, to position the list on; stsFilter: STS_
+    // (NULL for every row); mode 0 maintenance, 1 and 2 choosing. Opens the book's dataset.
+    TRefBook_fm(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
+                const QVariant &stsFilter, int mode);
+    // Closes the book's dataset.
+    ~TRefBook_fm() override;
+
+    const RefBook Book;
+    const RefBookInfo &Info;
+    const int Mode;
+
+    ListGrid *g = nullptr;
+    QToolBar *tb1 = nullptr;
+    QToolButton *tbIns = nullptr;
+    QToolButton *tbOpe = nullptr;
+    QToolButton *tbDel = nullptr;
+    QToolButton *tbLeft = nullptr;  // OKTMO only
+    QToolButton *tbRight = nullptr; // OKTMO only
+    QWidget *p2 = nullptr;          // the key legend
+    QLabel *lEnt = nullptr;
+    QLabel *lTb = nullptr;
+    QLabel *lBs = nullptr;
+    QLabel *lIns = nullptr;
+    QLabel *lDel = nullptr;
+    QMenu *pmGrid = nullptr;
+
+    QAction *aEsc = nullptr;
+    QAction *aEnt = nullptr;   // "Выбрать"
+    QAction *aIns = nullptr;   // "Создать"
+    QAction *aOpe = nullptr;   // "Открыть"
+    QAction *aDel = nullptr;   // "Удалить"
+    QAction *aSts = nullptr;   // "Статус"
+    QAction *aAll = nullptr;   // "Выделить все"
+    QAction *aLeft = nullptr;  // "Сдвиг влево", OKTMO only
+    QAction *aRight = nullptr; // "Сдвиг вправо", OKTMO only
+    QList<QAction *> alList;
+
+    // The work of the actions (each runs with the other actions disabled).
+    void CreateRow();
+    void OpenRow();
+    void DeleteRows();
+    void ChangeStatus();
+    void SelectAll();
+    void ShiftLeft();
+    void ShiftRight();
+
+    // Places a list window as every list from the menu or a card stands: as high as the main
+    // window's client area less 45, its right edge 11 pixels inside the main window's right
+    // edge, centred vertically on it. Without a main window, centred on the screen.
+    static void PlaceListWindow(QWidget *window, int width);
+
+protected:
+    // The card of this book on `dataset`.
+    virtual TbkQ *NewCard(Dataset *dataset);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *makeAction(const QString &name, const QKeySequence &key, const QString &caption, QToolButton *button,
+                        std::function<void()> work);
+    void runAction(const std::function<void()> &work);
+    void showCard(quint8 mode);
+
+    Tvesk_dm &m_vdm;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// The list of the payment purposes book (see TRefBook_fm).
+
+#include "refbooks/ui/RefBookList.h"
+
+class TS_NAZNA_fm : public TRefBook_fm
+{
+public:
+    // current: the value of the caller's field, or NULL; stsFilter: STS_ (NULL: every row).
+    TS_NAZNA_fm(QWidget *owner, Tvesk_dm &vdm, TDm &dm, const QVariant &current, const QVariant &stsFilter, int mode)
+        : TRefBook_fm(owner, RefBook::Nazna, vdm, dm, PositionValues(RefBook::Nazna, current), stsFilter, mode)
+    {
+    }
+};

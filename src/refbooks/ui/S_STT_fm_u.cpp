@@ -1,0 +1,66 @@
+#include "refbooks/ui/S_STT_fm_u.h"
+
+#include "data/Dataset.h"
+#include "data/dm_u.h"
+#include "refbooks/ui/RefBookList.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QVBoxLayout>
+
+TS_STT_fm::TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QString &kind) : TfmQ(owner)
+{
+    setObjectName(QStringLiteral("TS_STT_fm"));
+    setWindowTitle(QStringLiteral(" "));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    g = new ListGrid(this);
+    SetMainGrid(g);
+    AddGridColumn(g, 1, QStringLiteral("STT"), QString(), QString(), 1, 20);
+    AddGridColumn(g, 1, QStringLiteral("NAMEV"), QString(), QString(), 0, 0);
+    g->horizontalHeader()->hide();
+    layout->addWidget(g);
+
+    pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+
+    aEsc = new QAction(this);
+    aEsc->setObjectName(QStringLiteral("aEsc"));
+    SetupAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, QString(), nullptr, [this] { done(mrCancel); }, this);
+    aEnt = new QAction(this);
+    aEnt->setObjectName(QStringLiteral("aEnt"));
+    SetupAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, QStringLiteral("Выбрать"), nullptr, [this] { Choose(); },
+                this);
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] { aEnt->trigger(); });
+
+    TRefBook_fm::PlaceListWindow(this, 345);
+
+    Dataset &ds = dm.qS_STT;
+    ds.close();
+    ds.setParam(QStringLiteral("T_"), kind);
+    ds.open();
+    if (!current.isNull() && current.isValid())
+        ds.locate(QStringLiteral("STT"), current);
+    SetReturnFields({QStringLiteral("STT")});
+    SetDataSet(&ds);
+}
+
+TS_STT_fm::~TS_STT_fm()
+{
+    if (DataSet) {
+        Dataset *ds = DataSet;
+        guarded([ds] { ds->close(); });
+    }
+}
+
+void TS_STT_fm::showEvent(QShowEvent *event)
+{
+    TfmQ::showEvent(event);
+    g->setFocus();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The fixed code lists of the budget-payment fields of a payment order: payer status ("S"),
+// basis of the payment ("O") and payment type ("T"), as the database holds them. Only choosing:
+// Enter or a double click puts the row's STT into Prms under "STT" and closes, Esc closes with
+// "STT" left without value.
+
+#include "framework/ui/fmBase.h"
+
+class QMenu;
+class TDm;
+
+class TS_STT_fm : public TfmQ
+{
+    Q_OBJECT
+public:
+    // current: the field's value (NULL: none); kind: "S", "O" or "T". Opens qS_STT.
+    TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QString &kind);
+    // Closes qS_STT.
+    ~TS_STT_fm() override;
+
+    ListGrid *g = nullptr;
+    QMenu *pmGrid = nullptr;
+    QAction *aEsc = nullptr;
+    QAction *aEnt = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

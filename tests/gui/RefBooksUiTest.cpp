@@ -1,0 +1,610 @@
+// The reference book windows on a fresh database, driven by keys: the lists and their cards,
+// the choosing protocol, the refusals, the code lists, the operation chooser and the
+// organisation card.
+
+#include "DialogScript.h"
+
+#include "app/vesk_dm_u.h"
+#include "controls/VeskCheckBoxEh.h"
+#include "controls/VeskEditEh.h"
+#include "controls/VeskMemo.h"
+#include "controls/VeskNumberEditEh.h"
+#include "data/dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "framework/ui/dlgBase_u.h"
+#include "refbooks/RefBookInfo.h"
+#include "refbooks/ui/Oper_fm_u.h"
+#include "refbooks/ui/RefBookCard.h"
+#include "refbooks/ui/RefBookList.h"
+#include "refbooks/ui/RefBookWindows.h"
+#include "refbooks/ui/S_OFFIC_bk_u.h"
+#include "refbooks/ui/S_STT_fm_u.h"
+#include "support/ProgramFolder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTest>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void activate(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QCoreApplication::processEvents();
+}
+
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key, mod);
+}
+
+// Replaces the text of a field by typing, as the user would.
+void type(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        edit->home(false);
+    } else if (auto *memo = qobject_cast<TVeskMemo *>(field)) {
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+    }
+    // Letters outside ASCII have no key code of their own: they come as the text of a key event.
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f) {
+            QTest::keyClick(field, char(ch.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+}
+
+TdlgBase *dlg(DialogService::Request &r)
+{
+    auto *d = qobject_cast<TdlgBase *>(r.dialog);
+    EXPECT_NE(d, nullptr) << DialogService::describe(*r.dialog).join(" | ").toStdString();
+    return d;
+}
+
+QString texts(DialogService::Request &r) { return DialogService::describe(*r.dialog).join(" | "); }
+
+// The answer to the delete question: "Да" (the focus starts on "Нет").
+DialogScript::Answer answerYes(const QString &question)
+{
+    return [question](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains(question)) << texts(r).toStdString();
+        if (TdlgBase *d = dlg(r))
+            d->bYes->click();
+    };
+}
+
+DialogScript::Answer expectRefusal(const QString &word)
+{
+    return [word](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains(word)) << texts(r).toStdString();
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+    };
+}
+
+class RefBooksUi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pf = std::make_unique<ProgramFolder>();
+        vdm = std::make_unique<Tvesk_dm>(pf->path());
+        const auto r = vdm->ConnectDb();
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        dm = std::make_unique<TDm>(&vdm->db());
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        vdm.reset();
+        pf.reset();
+    }
+
+    std::unique_ptr<TRefBook_fm> list(RefBook book, int mode, const QVariantMap &current = {},
+                                      const QVariant &sts = QVariant())
+    {
+        std::unique_ptr<TRefBook_fm> l(NewRefBookList(nullptr, book, *vdm, *dm, current, sts, mode));
+        activate(l.get());
+        return l;
+    }
+
+    void add(RefBook book, const QVariantMap &values)
+    {
+        Dataset &d = refBookDataset(*dm, book);
+        OpenRefBook(d, QVariant());
+        InsertRefBookRow(d, vdm->NewKey());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            d.setValue(it.key(), it.value());
+        d.post();
+        d.close();
+    }
+
+    QVariant query(const QString &sql) { return vdm->db().queryValue(sql); }
+
+    std::unique_ptr<ProgramFolder> pf;
+    std::unique_ptr<Tvesk_dm> vdm;
+    std::unique_ptr<TDm> dm;
+};
+
+// Each book: Ins opens the card on a new row, Ctrl+Enter saves it; Backspace opens it again with
+// what was stored; Del after "Да" deletes it.
+TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
+{
+    struct Case {
+        RefBook book;
+        QList<QPair<QString, QString>> typed; // field, keys
+        QList<QPair<QString, QString>> stored; // column, value
+        QString changedField, changedValue;
+    } cases[] = {
+        {RefBook::Schet, {{"SCHET", "5101"}, {"NAMEV", "Расчетный"}}, {{"SCHET", "51.01"}, {"NAMEV", "Расчетный"}},
+         "NAMEV", "Касса"},
+        {RefBook::Kbk, {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}},
+         {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}}, "NAMEV", "НДФЛ агента"},
+        {RefBook::Okato, {{"OKTMO", "45382000"}, {"NAMEV", "Москва"}, {"OKATO", "45286575000"}},
+         {{"OKTMO", "45382000"}, {"OKATO", "45286575000"}, {"NAMEV", "Москва"}}, "OKATO", ""},
+        {RefBook::Klien,
+         {{"KLIEN", "Ромашка"}, {"NAMEP", "ООО Ромашка"}, {"PLATE", "ООО \"Ромашка\""}, {"INN", "7721538648"},
+          {"KPP", "772101001"}, {"BIK", "044525987"}},
+         {{"KLIEN", "Ромашка"}, {"PLATE", "ООО \"Ромашка\""}, {"INN", "7721538648"}, {"R_SCH", ""},
+          {"RADUR", ""}},
+         "RADUR", "Банк"},
+        {RefBook::Nazna, {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}},
+         {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}}, "NAZNA", "аренда офиса"},
+    };
+    for (const Case &c : cases) {
+        const RefBookInfo &info = refBookInfo(c.book);
+        SCOPED_TRACE(info.table.toStdString());
+        auto l = list(c.book, 0);
+        Dataset &ds = *l->DataSet;
+        EXPECT_EQ(l->windowTitle(), info.title);
+        EXPECT_EQ(l->width(), info.width);
+        {
+            DialogScript script;
+            script.expect([&](DialogService::Request &r) {
+                auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+                ASSERT_NE(card, nullptr);
+                EXPECT_EQ(card->windowTitle(), info.cardTitle);
+                EXPECT_EQ(card->objectName(), "T" + info.table + "_bk");
+                EXPECT_EQ(card->lSTS->text(), StatusCaption(info.statusFamily, ""));
+                EXPECT_TRUE(card->bSave->isVisible());
+                EXPECT_FALSE(card->bCancel->isVisible());
+                for (const auto &[field, keys] : c.typed)
+                    type(card->FieldControl(field), keys);
+                press(card, Qt::Key_Return, Qt::ControlModifier);
+                EXPECT_FALSE(card->isVisible());
+            });
+            press(l.get(), Qt::Key_Insert);
+        }
+        ASSERT_EQ(ds.recordCount(), 1);
+        for (const auto &[field, value] : c.stored) {
+            EXPECT_EQ(ds.value(field).toString(), value) << field.toStdString();
+            EXPECT_FALSE(ds.value(field).isNull()) << field.toStdString(); // empty text, never NULL
+        }
+
+        activate(l.get());
+        {
+            DialogScript script;
+            script.expect([&](DialogService::Request &r) {
+                auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+                ASSERT_NE(card, nullptr);
+                auto *key = qobject_cast<TVeskEditEh *>(card->FieldControl(info.keyField));
+                ASSERT_NE(key, nullptr);
+                EXPECT_EQ(key->value().toString(), ds.value(info.keyField).toString());
+                type(card->FieldControl(c.changedField), c.changedValue);
+                press(card, Qt::Key_Return, Qt::ControlModifier);
+            });
+            press(l.get(), Qt::Key_Backspace);
+        }
+        EXPECT_EQ(query("select " + c.changedField + " from " + info.table).toString(), c.changedValue);
+
+        activate(l.get());
+        {
+            DialogScript script;
+            script.expect(answerYes("Удалить"));
+            press(l.get(), Qt::Key_Delete);
+        }
+        EXPECT_TRUE(ds.isEmpty());
+        EXPECT_EQ(query("select count(*) from " + info.table).toInt(), 0);
+    }
+}
+
+// Esc on a new entry's card leaves nothing behind.
+TEST_F(RefBooksUi, CancelledNewCardLeavesNoRow)
+{
+    auto l = list(RefBook::Schet, 0);
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        type(r.dialog->findChild<QWidget *>("eNAMEV"), "Касса");
+        press(r.dialog, Qt::Key_Escape);
+    });
+    press(l.get(), Qt::Key_Insert);
+    EXPECT_TRUE(l->DataSet->isEmpty());
+    EXPECT_EQ(query("select count(*) from S_SCHET").toInt(), 0);
+}
+
+// A duplicate code answers "Повтор" with the card still open, the input kept and the focus on
+// the key field (OKATO for the territory codes); another refusal shows the database's text.
+TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
+{
+    add(RefBook::Schet, {{"SCHET", "51.01"}, {"NAMEV", "Расчетный"}});
+    auto l = list(RefBook::Schet, 0);
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            QWidget *key = card->FieldControl("SCHET");
+            type(key, "5101");
+            type(card->FieldControl("NAMEV"), "Второй");
+            card->FieldControl("NAMEV")->setFocus();
+            script.expect(expectRefusal("Повтор"));
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(card->isVisible());
+            EXPECT_EQ(card->focusWidget(), key);
+            EXPECT_EQ(qobject_cast<TVeskEditEh *>(key)->value().toString(), "51.01");
+            EXPECT_EQ(l->DataSet->state(), Dataset::State::Insert);
+            activate(card); // the window system gives the card back its activation
+
+            // An empty name breaks a rule of the database: its own text, the card stays.
+            type(card->FieldControl("NAMEV"), "");
+            type(key, "5201");
+            script.expect([](DialogService::Request &m) {
+                ASSERT_NE(qobject_cast<QMessageBox *>(m.dialog), nullptr);
+                EXPECT_EQ(m.dialog->windowTitle(), "");
+                EXPECT_TRUE(m.caption.contains("CHK_S_SCHET_NAMEV")) << m.caption.toStdString();
+                m.result = QMessageBox::Ok;
+            });
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(card->isVisible());
+            activate(card);
+
+            type(card->FieldControl("NAMEV"), "Второй");
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_FALSE(card->isVisible());
+        });
+        press(l.get(), Qt::Key_Insert);
+    }
+    EXPECT_EQ(query("select count(*) from S_SCHET").toInt(), 2);
+
+    add(RefBook::Okato, {{"OKTMO", "45382000"}, {"OKATO", "45286575000"}, {"NAMEV", "Москва"}});
+    auto o = list(RefBook::Okato, 0);
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->findChild<QLabel *>("lNoteOKATO")->text(), "до 01.01.2014");
+        type(card->FieldControl("OKTMO"), "45382000");
+        type(card->FieldControl("NAMEV"), "Москва 2");
+        type(card->FieldControl("OKATO"), "45286575000");
+        script.expect(expectRefusal("Повтор"));
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(card->focusWidget(), card->FieldControl("OKATO"));
+        activate(card);
+        press(card, Qt::Key_Escape);
+    });
+    press(o.get(), Qt::Key_Insert);
+    EXPECT_EQ(query("select count(*) from S_OKATO").toInt(), 1);
+}
+
+// A client used by a document: "Запрет" when it is deleted alone, skipped silently among several.
+TEST_F(RefBooksUi, RefusedDeleteAndSilentSkip)
+{
+    for (const char *k : {"Альфа", "Бета", "Гамма"})
+        add(RefBook::Klien, {{"KLIEN", QString(k)}, {"NAMEP", QString(k)}});
+    pf->exec("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, STS) values "
+             "(gen_id(entity_id, 1), 'kp', '2015-10-05', 'Бета', '2015-10-05', '1', 100, 0)");
+    auto l = list(RefBook::Klien, 0);
+    ASSERT_TRUE(l->DataSet->locate("KLIEN", "Бета"));
+    {
+        DialogScript script;
+        script.expect(answerYes("Удалить")).expect(expectRefusal("Запрет"));
+        press(l.get(), Qt::Key_Delete);
+    }
+    EXPECT_EQ(l->DataSet->recordCount(), 3);
+
+    activate(l.get());
+    press(l.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(l->g->selectedRowNumbers().size(), 3);
+    {
+        DialogScript script;
+        script.expect(answerYes("Удалить \"выделенные\""));
+        press(l.get(), Qt::Key_Delete);
+    }
+    EXPECT_EQ(query("select count(*) from S_KLIEN").toInt(), 1);
+    EXPECT_EQ(query("select KLIEN from S_KLIEN").toString(), "Бета");
+}
+
+// Tab moves the status through its family; the card shows its caption.
+TEST_F(RefBooksUi, StatusCycleAndCaptions)
+{
+    add(RefBook::Klien, {{"KLIEN", "Альфа"}, {"NAMEP", "Альфа"}});
+    add(RefBook::Kbk, {{"KBK", "1"}, {"NAMEV", "x"}});
+    struct Case {
+        RefBook book;
+        QStringList stored, captions;
+    } cases[] = {
+        {RefBook::Klien, {"+", "-", "#", ""}, {"дебет", "кредит", "отключен", "дебет/кредит"}},
+        {RefBook::Kbk, {"#", ""}, {"отключен", "кредит"}},
+    };
+    for (const Case &c : cases) {
+        const RefBookInfo &info = refBookInfo(c.book);
+        SCOPED_TRACE(info.table.toStdString());
+        auto l = list(c.book, 0);
+        for (int i = 0; i < c.stored.size(); ++i) {
+            activate(l.get());
+            press(l.get(), Qt::Key_Tab);
+            EXPECT_EQ(query("select STS from " + info.table).toString(), c.stored[i]);
+            EXPECT_EQ(l->g->focusWidget(), l->g);
+            DialogScript script;
+            script.expect([&](DialogService::Request &r) {
+                EXPECT_EQ(r.dialog->findChild<QLabel *>("lSTS")->text(), c.captions[i]);
+                press(r.dialog, Qt::Key_Escape);
+            });
+            press(l.get(), Qt::Key_Backspace);
+        }
+    }
+}
+
+// A list opened for choosing returns the row's result columns (the full text for a purpose)
+// and nothing after Esc; Tab changes no status there. From the menu, Enter chooses nothing.
+TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
+{
+    add(RefBook::Nazna, {{"NAZNA", "аванс"}, {"NAMEP", "Аванс по договору"}});
+    add(RefBook::Nazna, {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}, {"STS", "-"}});
+    add(RefBook::Nazna, {{"NAZNA", "возврат"}, {"NAMEP", "Возврат займа"}, {"STS", "+"}});
+
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *l = qobject_cast<TRefBook_fm *>(r.dialog);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->Mode, 2);
+            // A credit document lists the entries usable on the credit side only.
+            EXPECT_EQ(l->DataSet->recordCount(), 2);
+            EXPECT_EQ(l->DataSet->value("NAZNA").toString(), "аренда");
+            EXPECT_FALSE(l->lTb->isEnabled());
+            press(l, Qt::Key_Tab);
+            EXPECT_EQ(query("select STS from S_NAZNA where NAZNA = 'аренда'").toString(), "-");
+            l->DataSet->locate("NAZNA", "аванс");
+            press(l, Qt::Key_Return);
+            EXPECT_FALSE(l->isVisible());
+        });
+        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, *vdm, *dm, {{"NAMEP", "оплата аренды"}},
+                                          RefBookCaller::DocumentCard, "kp");
+        EXPECT_EQ(r.get("NAMEP").toString(), "Аванс по договору");
+        EXPECT_FALSE(r.contains("NAZNA"));
+    }
+    {
+        DialogScript script;
+        script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
+        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, *vdm, *dm, {}, RefBookCaller::FilterCard);
+        EXPECT_TRUE(r.contains("NAMEP"));
+        EXPECT_TRUE(r.get("NAMEP").isNull());
+    }
+    {
+        auto l = list(RefBook::Nazna, 0);
+        EXPECT_FALSE(l->aEnt->isEnabled());
+        EXPECT_FALSE(l->lEnt->isEnabled());
+        press(l.get(), Qt::Key_Return);
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_TRUE(l->Prms.get("NAMEP").isNull());
+        // Locked actions stay locked after another action has run.
+        press(l.get(), Qt::Key_Tab);
+        EXPECT_FALSE(l->aEnt->isEnabled());
+        EXPECT_TRUE(l->aSts->isEnabled());
+    }
+}
+
+// OKTMO before OKATO; Left and Right page the column sets, the OKTMO column always shows.
+TEST_F(RefBooksUi, OktmoPositioningAndColumnSets)
+{
+    add(RefBook::Okato, {{"OKTMO", "11111111"}, {"OKATO", "22222222222"}, {"NAMEV", "A"}});
+    add(RefBook::Okato, {{"OKTMO", "33333333"}, {"OKATO", "44444444444"}, {"NAMEV", "B"}});
+    add(RefBook::Okato, {{"OKTMO", "55555555"}, {"OKATO", "66666666666"}, {"NAMEV", "C"}});
+    auto l = list(RefBook::Okato, 2, {{"OKTMO", "55555555"}, {"OKATO", "44444444444"}}, QString(""));
+    EXPECT_EQ(l->DataSet->value("OKTMO").toString(), "55555555");
+    EXPECT_EQ(l->g->currentIndex().row(), 2);
+
+    auto byOkato = list(RefBook::Okato, 2, {{"OKTMO", ""}, {"OKATO", "44444444444"}});
+    EXPECT_EQ(byOkato->DataSet->value("OKTMO").toString(), "33333333");
+    byOkato.reset();
+
+    // Columns in table order: OKTMO (0), NAMEV (1), STS (1), NAMEV (2), OKATO (2), STS (2).
+    auto shown = [&] {
+        QList<bool> v;
+        for (int i = 0; i < 6; ++i)
+            v << !l->g->isColumnHidden(i);
+        return v;
+    };
+    activate(l.get());
+    EXPECT_EQ(shown(), (QList<bool>{true, true, true, false, false, false}));
+    press(l.get(), Qt::Key_Right);
+    EXPECT_EQ(shown(), (QList<bool>{true, false, false, true, true, true}));
+    press(l.get(), Qt::Key_Right);
+    EXPECT_EQ(l->g->currentColumnSet(), 2);
+    press(l.get(), Qt::Key_Left);
+    EXPECT_EQ(shown(), (QList<bool>{true, true, true, false, false, false}));
+    EXPECT_NE(l->findChild<QToolButton *>("tbLeft"), nullptr);
+    auto other = list(RefBook::Kbk, 0);
+    EXPECT_EQ(other->findChild<QToolButton *>("tbLeft"), nullptr);
+}
+
+// The client card warns about wrong requisites but saves them.
+TEST_F(RefBooksUi, ClientCardWarnsWithoutBlocking)
+{
+    auto l = list(RefBook::Klien, 0);
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->lWarning, nullptr);
+        type(card->FieldControl("KLIEN"), "Ошибка");
+        type(card->FieldControl("NAMEP"), "ООО Ошибка");
+        EXPECT_TRUE(card->lWarning->text().isEmpty());
+        type(card->FieldControl("INN"), "7721538649");
+        EXPECT_FALSE(card->Warnings().isEmpty());
+        EXPECT_EQ(card->lWarning->text(), card->Warnings().join("\n"));
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(card->isVisible());
+    });
+    press(l.get(), Qt::Key_Insert);
+    EXPECT_EQ(query("select INN from S_KLIEN").toString(), "7721538649");
+    auto schet = list(RefBook::Schet, 0);
+    DialogScript s2;
+    s2.expect([](DialogService::Request &r) {
+        EXPECT_EQ(qobject_cast<TRefBook_bk *>(r.dialog)->lWarning, nullptr);
+        press(r.dialog, Qt::Key_Escape);
+    });
+    press(schet.get(), Qt::Key_Insert);
+}
+
+TEST_F(RefBooksUi, OperationChooserSkipsHeadings)
+{
+    {
+        DialogScript script;
+        script.expect([](DialogService::Request &r) {
+            auto *c = qobject_cast<TOper_fm *>(r.dialog);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->windowTitle(), " ");
+            ASSERT_EQ(c->g->count(), 6);
+            EXPECT_EQ(c->g->currentRow(), 1);
+            EXPECT_TRUE(c->lEnt->isEnabled());
+            EXPECT_EQ(c->lEnt->text(), "  Ent");
+            press(c, Qt::Key_Up);
+            EXPECT_EQ(c->g->currentRow(), 0);
+            EXPECT_FALSE(c->lEnt->isEnabled());
+            press(c, Qt::Key_Return); // "- Кредит -": nothing
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->Result, "");
+            press(c, Qt::Key_Escape);
+        });
+        EXPECT_EQ(ChooseOperation(nullptr), "");
+    }
+    const struct {
+        int downs;
+        QString code;
+    } cases[] = {{0, "kp"}, {1, "kt"}, {3, "dt"}, {4, "dp"}};
+    for (const auto &c : cases) {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            for (int i = 0; i < c.downs; ++i)
+                press(r.dialog, Qt::Key_Down);
+            press(r.dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(ChooseOperation(nullptr), c.code);
+    }
+    // Enter on "- Дебет -" leaves the chooser open too.
+    DialogScript script;
+    script.expect([](DialogService::Request &r) {
+        auto *c = qobject_cast<TOper_fm *>(r.dialog);
+        press(c, Qt::Key_Down);
+        press(c, Qt::Key_Down);
+        EXPECT_EQ(c->g->currentRow(), 3);
+        EXPECT_FALSE(c->lEnt->isEnabled());
+        press(c, Qt::Key_Return);
+        EXPECT_TRUE(c->isVisible());
+        press(c, Qt::Key_Down);
+        press(c, Qt::Key_Return);
+    });
+    EXPECT_EQ(ChooseOperation(nullptr), "dt");
+}
+
+TEST_F(RefBooksUi, CodeListsPositionAndReturnTheCode)
+{
+    const int statuses = query("select count(*) from S_STT where T = 'S'").toInt();
+    ASSERT_GT(statuses, 2);
+    const QString first = query("select first 1 STT from S_STT_SEL('S')").toString();
+    struct Case {
+        QVariant current;
+        QString expected;
+    } cases[] = {{"01", "01"}, {"ZZ", first}, {QVariant(), first}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current.toString().toStdString());
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *l = qobject_cast<TS_STT_fm *>(r.dialog);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->windowTitle(), " ");
+            EXPECT_EQ(l->width(), 345);
+            EXPECT_EQ(l->DataSet->recordCount(), statuses);
+            EXPECT_EQ(l->DataSet->value("STT").toString(), c.expected);
+            press(l, Qt::Key_Return);
+        });
+        EXPECT_EQ(ChooseCode(nullptr, *dm, c.current, "S").toString(), c.expected);
+    }
+    DialogScript script;
+    script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
+    EXPECT_TRUE(ChooseCode(nullptr, *dm, "01", "T").isNull());
+}
+
+// The organisation card saves the one row and leaves PROGR and VER alone; Esc discards.
+TEST_F(RefBooksUi, OrganisationCard)
+{
+    const QString ver = query("select VER from S_OFFIC").toString();
+    dm->qS_OFFIC.open();
+    {
+        DialogScript script;
+        script.expect([](DialogService::Request &r) {
+            auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->windowTitle(), "  Организация");
+            EXPECT_EQ(card->cKORSC->text(), "Корр.счет обязателен");
+            EXPECT_EQ(card->focusWidget(), card->eSCHET);
+            type(card->eSCHET, "5101");
+            type(card->eNAMEP, "ООО Новое имя");
+            type(card->eINN, "7721538648");
+            card->cKORSC->setFocus();
+            card->cKORSC->click();
+            type(card->eSALDO, "1234.5");
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_FALSE(card->isVisible());
+        });
+        EXPECT_EQ(ShowOrganisationCard(nullptr, *dm), QDialog::Accepted);
+    }
+    EXPECT_EQ(query("select count(*) from S_OFFIC").toInt(), 1);
+    EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО Новое имя");
+    EXPECT_EQ(query("select SCHET from S_OFFIC").toString(), "51.01");
+    EXPECT_EQ(query("select INN from S_OFFIC").toString(), "7721538648");
+    EXPECT_EQ(query("select KORSC from S_OFFIC").toInt(), 1);
+    EXPECT_EQ(query("select cast(SALDO * 100 as integer) from S_OFFIC").toInt(), 123450);
+    EXPECT_EQ(query("select PROGR from S_OFFIC").toString().trimmed().toLower(), "radur");
+    EXPECT_EQ(query("select VER from S_OFFIC").toString(), ver);
+
+    {
+        DialogScript script;
+        script.expect([](DialogService::Request &r) {
+            auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
+            EXPECT_EQ(card->eNAMEP->value().toString(), "ООО Новое имя");
+            EXPECT_TRUE(card->cKORSC->isChecked());
+            type(card->eNAMEP, "Не сохранять");
+            card->cKORSC->click();
+            press(card, Qt::Key_Escape);
+        });
+        EXPECT_EQ(ShowOrganisationCard(nullptr, *dm), QDialog::Rejected);
+    }
+    EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО Новое имя");
+    EXPECT_EQ(query("select KORSC from S_OFFIC").toInt(), 1);
+    EXPECT_EQ(dm->qS_OFFIC.value("NAMEP").toString(), "ООО Новое имя");
+}
+
+} // namespace
