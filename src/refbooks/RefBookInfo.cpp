@@ -4,15 +4,22 @@
 #include "data/dm_u.h"
 #include "fbapi/FbError.h"
 
-namespace {
+namespace
+{
 
 // A mask of n optional digit places: up to n digits and nothing else.
-QString digits(int n) { return QString(n, QLatin1Char('9')); }
+QString digits(int n)
+{
+    return QString(n, QLatin1Char('9'));
+}
 
 const QString kStatus = QStringLiteral("STS");
 const QString kName = QStringLiteral("Наименование");
 
-RefBookColumn stsColumn(int set = 1) { return {set, kStatus, QString(), 1, 16}; }
+RefBookColumn stsColumn(int set = 1)
+{
+    return {set, kStatus, QString(), 1, 16};
+}
 
 QList<RefBookInfo> buildTable()
 {
@@ -146,11 +153,17 @@ const QList<RefBookInfo> &table()
     return t;
 }
 
-QString normStatus(const QString &sts) { return sts.trimmed(); }
+QString normStatus(const QString &sts)
+{
+    return sts.trimmed();
+}
 
 } // namespace
 
-const RefBookInfo &refBookInfo(RefBook book) { return table()[int(book)]; }
+const RefBookInfo &refBookInfo(RefBook book)
+{
+    return table()[int(book)];
+}
 
 const QList<RefBook> &allRefBooks()
 {

@@ -49,17 +49,17 @@ struct RefBookCardField {
     QString control; // object name: "eSCHET"
     QString caption;
     QString field;
-    QString mask;    // the program's mask notation (EditMask.h); empty: free text
+    QString mask; // the program's mask notation (EditMask.h); empty: free text
     int lines = 1;
-    QString note;    // a remark shown beside the field
+    QString note; // a remark shown beside the field
 };
 
 struct RefBookInfo {
     RefBook book;
-    QString table;            // "S_SCHET"
-    QString datasetName;      // "qS_SCHET"
-    QString keyField;         // the code column of the unique constraint
-    QString uniqueConstraint; // "UNQ$S_SCHET_SCHET"
+    QString table;               // "S_SCHET"
+    QString datasetName;         // "qS_SCHET"
+    QString keyField;            // the code column of the unique constraint
+    QString uniqueConstraint;    // "UNQ$S_SCHET_SCHET"
     QString duplicateFocusField; // the card field that gets the focus on "Повтор"
 
     // List window.
@@ -72,7 +72,7 @@ struct RefBookInfo {
     bool positionTrimsValue = false; // the given value is trimmed before the comparison
     QStringList resultFields;
     StatusFamily statusFamily = StatusFamily::DebitCredit;
-    bool hasColumnSets = false;      // shift left / right actions
+    bool hasColumnSets = false; // shift left / right actions
 
     // Card.
     QString cardTitle;

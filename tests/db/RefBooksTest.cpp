@@ -12,7 +12,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 class RefBooks : public ::testing::Test
 {
@@ -72,10 +73,17 @@ TEST_F(RefBooks, RoundTripThroughEachDataset)
         {RefBook::Kbk, {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}}, "NAMEV", "НДФЛ агента"},
         {RefBook::Okato, {{"OKTMO", "45382000"}, {"OKATO", "45286575000"}, {"NAMEV", "Москва"}}, "OKATO", ""},
         {RefBook::Klien,
-         {{"KLIEN", "Ромашка"}, {"NAMEP", "ООО \"Ромашка\""}, {"PLATE", "ООО \"Ромашка\""}, {"INN", "7721538648"},
-          {"KPP", "772101001"}, {"R_SCH", "40702810500000012345"}, {"RADUR", "Банк"}, {"BIK", "044525987"},
+         {{"KLIEN", "Ромашка"},
+          {"NAMEP", "ООО \"Ромашка\""},
+          {"PLATE", "ООО \"Ромашка\""},
+          {"INN", "7721538648"},
+          {"KPP", "772101001"},
+          {"R_SCH", "40702810500000012345"},
+          {"RADUR", "Банк"},
+          {"BIK", "044525987"},
           {"K_SCH", "30101810400000000987"}},
-         "PLATE", "Общество \"Ромашка\""},
+         "PLATE",
+         "Общество \"Ромашка\""},
         {RefBook::Nazna, {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды за месяц"}}, "NAMEP", ""},
     };
     for (const Case &c : cases) {
@@ -280,8 +288,9 @@ TEST_F(RefBooks, PositioningOnOpen)
         {RefBook::Nazna, {}, false, "NAZNA", "a"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(refBookInfo(c.book).table.toStdString() + " " +
-                     QStringList(c.current.values().isEmpty() ? QStringList() : c.current.keys()).join(",").toStdString());
+        SCOPED_TRACE(
+            refBookInfo(c.book).table.toStdString() + " " +
+            QStringList(c.current.values().isEmpty() ? QStringList() : c.current.keys()).join(",").toStdString());
         Dataset &d = ds(c.book);
         OpenRefBook(d, QVariant());
         EXPECT_EQ(PositionOnOpen(d, refBookInfo(c.book), c.current), c.found);

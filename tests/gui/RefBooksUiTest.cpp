@@ -34,7 +34,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 void activate(QWidget *w)
 {
@@ -81,7 +82,10 @@ TdlgBase *dlg(DialogService::Request &r)
     return d;
 }
 
-QString texts(DialogService::Request &r) { return DialogService::describe(*r.dialog).join(" | "); }
+QString texts(DialogService::Request &r)
+{
+    return DialogService::describe(*r.dialog).join(" | ");
+}
 
 // The answer to the delete question: "Да" (the focus starts on "Нет").
 DialogScript::Answer answerYes(const QString &question)
@@ -151,24 +155,40 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
 {
     struct Case {
         RefBook book;
-        QList<QPair<QString, QString>> typed; // field, keys
+        QList<QPair<QString, QString>> typed;  // field, keys
         QList<QPair<QString, QString>> stored; // column, value
         QString changedField, changedValue;
     } cases[] = {
-        {RefBook::Schet, {{"SCHET", "5101"}, {"NAMEV", "Расчетный"}}, {{"SCHET", "51.01"}, {"NAMEV", "Расчетный"}},
-         "NAMEV", "Касса"},
-        {RefBook::Kbk, {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}},
-         {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}}, "NAMEV", "НДФЛ агента"},
-        {RefBook::Okato, {{"OKTMO", "45382000"}, {"NAMEV", "Москва"}, {"OKATO", "45286575000"}},
-         {{"OKTMO", "45382000"}, {"OKATO", "45286575000"}, {"NAMEV", "Москва"}}, "OKATO", ""},
+        {RefBook::Schet,
+         {{"SCHET", "5101"}, {"NAMEV", "Расчетный"}},
+         {{"SCHET", "51.01"}, {"NAMEV", "Расчетный"}},
+         "NAMEV",
+         "Касса"},
+        {RefBook::Kbk,
+         {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}},
+         {{"KBK", "18210102010011000110"}, {"NAMEV", "НДФЛ"}},
+         "NAMEV",
+         "НДФЛ агента"},
+        {RefBook::Okato,
+         {{"OKTMO", "45382000"}, {"NAMEV", "Москва"}, {"OKATO", "45286575000"}},
+         {{"OKTMO", "45382000"}, {"OKATO", "45286575000"}, {"NAMEV", "Москва"}},
+         "OKATO",
+         ""},
         {RefBook::Klien,
-         {{"KLIEN", "Ромашка"}, {"NAMEP", "ООО Ромашка"}, {"PLATE", "ООО \"Ромашка\""}, {"INN", "7721538648"},
-          {"KPP", "772101001"}, {"BIK", "044525987"}},
-         {{"KLIEN", "Ромашка"}, {"PLATE", "ООО \"Ромашка\""}, {"INN", "7721538648"}, {"R_SCH", ""},
-          {"RADUR", ""}},
-         "RADUR", "Банк"},
-        {RefBook::Nazna, {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}},
-         {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}}, "NAZNA", "аренда офиса"},
+         {{"KLIEN", "Ромашка"},
+          {"NAMEP", "ООО Ромашка"},
+          {"PLATE", "ООО \"Ромашка\""},
+          {"INN", "7721538648"},
+          {"KPP", "772101001"},
+          {"BIK", "044525987"}},
+         {{"KLIEN", "Ромашка"}, {"PLATE", "ООО \"Ромашка\""}, {"INN", "7721538648"}, {"R_SCH", ""}, {"RADUR", ""}},
+         "RADUR",
+         "Банк"},
+        {RefBook::Nazna,
+         {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}},
+         {{"NAZNA", "аренда"}, {"NAMEP", "Оплата аренды"}},
+         "NAZNA",
+         "аренда офиса"},
     };
     for (const Case &c : cases) {
         const RefBookInfo &info = refBookInfo(c.book);

@@ -9,7 +9,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // The status action walks the whole cycle and comes back; values outside it go to "".
 TEST(RefBookStatus, CycleAndCaptionsPerFamily)
@@ -123,11 +124,16 @@ TEST(RefBookTable, CardMasksAreDigitPlaces)
         RefBook book;
         QString field, mask;
     } cases[] = {
-        {RefBook::Schet, "SCHET", "99.99"},       {RefBook::Kbk, "KBK", QString(20, '9')},
-        {RefBook::Okato, "OKTMO", QString(11, '9')}, {RefBook::Okato, "OKATO", QString(11, '9')},
-        {RefBook::Klien, "INN", QString(12, '9')}, {RefBook::Klien, "KPP", QString(9, '9')},
-        {RefBook::Klien, "R_SCH", QString(20, '9')}, {RefBook::Klien, "BIK", QString(9, '9')},
-        {RefBook::Klien, "K_SCH", QString(20, '9')}, {RefBook::Klien, "KLIEN", ""},
+        {RefBook::Schet, "SCHET", "99.99"},
+        {RefBook::Kbk, "KBK", QString(20, '9')},
+        {RefBook::Okato, "OKTMO", QString(11, '9')},
+        {RefBook::Okato, "OKATO", QString(11, '9')},
+        {RefBook::Klien, "INN", QString(12, '9')},
+        {RefBook::Klien, "KPP", QString(9, '9')},
+        {RefBook::Klien, "R_SCH", QString(20, '9')},
+        {RefBook::Klien, "BIK", QString(9, '9')},
+        {RefBook::Klien, "K_SCH", QString(20, '9')},
+        {RefBook::Klien, "KLIEN", ""},
         {RefBook::Nazna, "NAZNA", ""},
     };
     for (const Case &c : cases) {

@@ -7,7 +7,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 constexpr int kRowHeight = 18;
 }
 

@@ -17,7 +17,8 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace {
+namespace
+{
 
 constexpr int kCaptionWidth = 104;
 constexpr int kFieldLeft = 116;
@@ -130,8 +131,8 @@ void TRefBook_bk::buildFields()
         lWarning->setFont(CaptionFont());
         lWarning->setGeometry(8, y, bodyWidth - 16, 44);
         y += 44 + kRowGap;
-        for (const QString &field : {QStringLiteral("INN"), QStringLiteral("BIK"), QStringLiteral("R_SCH"),
-                                     QStringLiteral("K_SCH")}) {
+        for (const QString &field :
+             {QStringLiteral("INN"), QStringLiteral("BIK"), QStringLiteral("R_SCH"), QStringLiteral("K_SCH")}) {
             if (auto *edit = qobject_cast<TVeskEditEh *>(m_controls.value(field)))
                 connect(edit, &TVeskEditEh::valueChanged, this, [this] { updateWarnings(); });
         }

@@ -18,7 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QMainWindow *findMainWindow(QWidget *from)
 {
@@ -161,8 +162,7 @@ QAction *TRefBook_fm::makeAction(const QString &name, const QKeySequence &key, c
     a->setObjectName(name);
     // Every action but closing runs with the others disabled, so no second one starts while a
     // card it opened is still being set up.
-    std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work)
-                                                                  : [this, work] { runAction(work); };
+    std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work) : [this, work] { runAction(work); };
     SetupAction(caption.isEmpty() ? nullptr : pmGrid, key, a, caption, button, std::move(handler), this);
     alList << a;
     return a;

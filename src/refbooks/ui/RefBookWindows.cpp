@@ -36,16 +36,16 @@ TRefBook_fm *NewRefBookList(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm
 
 int ShowRefBook(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm)
 {
-    std::unique_ptr<TRefBook_fm> list(NewRefBookList(owner, book, vdm, dm, {}, QVariant(),
-                                                     RefBookMode(RefBookCaller::MainMenu)));
+    std::unique_ptr<TRefBook_fm> list(
+        NewRefBookList(owner, book, vdm, dm, {}, QVariant(), RefBookMode(RefBookCaller::MainMenu)));
     return DialogService::exec(*list);
 }
 
 TPrms ChooseFromRefBook(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
                         RefBookCaller caller, const QString &oper)
 {
-    std::unique_ptr<TRefBook_fm> list(NewRefBookList(owner, book, vdm, dm, current,
-                                                     StatusFilter(caller, book, oper), RefBookMode(caller)));
+    std::unique_ptr<TRefBook_fm> list(
+        NewRefBookList(owner, book, vdm, dm, current, StatusFilter(caller, book, oper), RefBookMode(caller)));
     DialogService::exec(*list);
     return list->Prms;
 }

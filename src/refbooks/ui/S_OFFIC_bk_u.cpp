@@ -11,13 +11,17 @@
 
 #include <QLabel>
 
-namespace {
+namespace
+{
 
 constexpr int kLeft = 130;
 constexpr int kLine = 21;
 constexpr int kGap = 5;
 
-QString digits(int n) { return QString(n, QLatin1Char('9')); }
+QString digits(int n)
+{
+    return QString(n, QLatin1Char('9'));
+}
 
 void setCaption(TVeskCaption *caption, const QString &text, int width)
 {

@@ -31,11 +31,12 @@ TS_STT_fm::TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QSt
 
     aEsc = new QAction(this);
     aEsc->setObjectName(QStringLiteral("aEsc"));
-    SetupAction(nullptr, QKeySequence(Qt::Key_Escape), aEsc, QString(), nullptr, [this] { done(mrCancel); }, this);
+    SetupAction(
+        nullptr, QKeySequence(Qt::Key_Escape), aEsc, QString(), nullptr, [this] { done(mrCancel); }, this);
     aEnt = new QAction(this);
     aEnt->setObjectName(QStringLiteral("aEnt"));
-    SetupAction(pmGrid, QKeySequence(Qt::Key_Return), aEnt, QStringLiteral("Выбрать"), nullptr, [this] { Choose(); },
-                this);
+    SetupAction(
+        pmGrid, QKeySequence(Qt::Key_Return), aEnt, QStringLiteral("Выбрать"), nullptr, [this] { Choose(); }, this);
     aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(g, &QAbstractItemView::doubleClicked, this, [this] { aEnt->trigger(); });
 
