@@ -1,0 +1,584 @@
+#include "app/ui/Main_fm_u.h"
+
+#include "app/ProgramSettings.h"
+#include "app/ui/MainMenuHandlers.h"
+#include "framework/ui/ExceptionGuard.h"
+#include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgError_u.h"
+#include "framework/ui/dlgYesNo_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QString TMain_fm::TitlePrefix = QStringLiteral("  Vesk · Банк    ");
+
+namespace
+{
+
+QFont programFont()
+{
+    // Verdana may be missing; Qt then substitutes a similar face.
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    return font;
+}
+
+// The items of a drop-down the arrow keys stop on: separators are skipped.
+QAction *selectableItem(QMenu *menu, int position)
+{
+    if (!menu || position <= 0)
+        return nullptr;
+    int n = 0;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        if (++n == position)
+            return action;
+    }
+    return nullptr;
+}
+
+// Accelerator letters chosen automatically: each item gets the first letter or digit of its
+// caption that no earlier item of the same menu uses.
+void assignAccelerators(const QList<QAction *> &actions)
+{
+    QString used;
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        QString text = action->text();
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i).toLower();
+            if (!c.isLetterOrNumber() || used.contains(c))
+                continue;
+            used.append(c);
+            text.insert(i, QLatin1Char('&'));
+            action->setText(text);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Main_fm"));
+    setFont(programFont());
+
+    // The data modules first: the menu handlers and the first activation use them.
+    m_vesk_dm = std::make_unique<Tvesk_dm>(programDir);
+    m_dm = std::make_unique<TDm>(&m_vesk_dm->db());
+    InstallErrorDialog(*m_vesk_dm);
+    m_previousHandler = ExceptionGuard::setHandler([this](const std::exception &e) { m_vesk_dm->HandleException(e); });
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_area = new QWidget(central);
+    m_area->setObjectName(QStringLiteral("area"));
+    m_areaLayout = new QVBoxLayout(m_area);
+    m_areaLayout->setContentsMargins(0, 0, 0, 0);
+    m_areaLayout->setSpacing(0);
+    m_p1 = new QWidget(m_area);
+    m_p1->setObjectName(QStringLiteral("p1"));
+    m_areaLayout->addWidget(m_p1);
+    layout->addWidget(m_area, 1);
+
+    m_p2 = new QWidget(central);
+    m_p2->setObjectName(QStringLiteral("p2"));
+    m_p2->setFixedHeight(24);
+    auto *bar = new QHBoxLayout(m_p2);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch(1);
+    const ProgramSettings settings = ProgramSettings::current();
+    m_lSite = new QLabel(settings.siteAddress(), m_p2);
+    m_lSite->setObjectName(QStringLiteral("lSite"));
+    m_lSite->setFixedWidth(108);
+    m_lSite->setAlignment(Qt::AlignCenter);
+    m_lSite->setFont(programFont());
+    m_lSite->setStyleSheet(QStringLiteral("color: blue;"));
+    m_lSite->setToolTip(settings.siteAddress());
+    m_lSite->setCursor(Qt::PointingHandCursor);
+    m_lSite->installEventFilter(this);
+    bar->addWidget(m_lSite);
+    layout->addWidget(m_p2);
+    setCentralWidget(central);
+
+    BuildMenu();
+
+    // Esc anywhere in the window asks the closing question.
+    m_aClose = new QAction(this);
+    m_aClose->setObjectName(QStringLiteral("aClose"));
+    m_aClose->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_aClose->setShortcutContext(Qt::WindowShortcut);
+    connect(m_aClose, &QAction::triggered, this, &QWidget::close);
+    addAction(m_aClose);
+
+    SetTitle(QString());
+
+    // 808 x 600, centred as an 800-pixel-wide window would be; maximised on small screens.
+    resize(808, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        move(work.x() + (work.width() - 800) / 2, work.y() + (work.height() - 600) / 2);
+        if (screen->geometry().width() <= 800)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+
+    // The Unicode libraries the embedded engine of the other platform needs are not loaded
+    // here: the engine on this platform finds its own, and reports its own error if it cannot.
+
+    InstallMenuHandlers(*this);
+}
+
+TMain_fm::~TMain_fm()
+{
+    ExceptionGuard::setHandler(std::move(m_previousHandler));
+    // The datasets go before the connection they read through.
+    m_dm.reset();
+    m_vesk_dm.reset();
+}
+
+// --- Menu --------------------------------------------------------------------------------
+
+QMenu *TMain_fm::addTopMenu(int top, int id, const QString &caption)
+{
+    auto *menu = new QMenu(caption, menuBar());
+    menu->setObjectName(QStringLiteral("menu%1").arg(id));
+    menuBar()->addMenu(menu);
+    QAction *action = menu->menuAction();
+    action->setObjectName(QStringLiteral("mi%1").arg(id));
+    m_menuObjects.append(menu);
+    // Only the top items without a drop-down are reached by their ids; the ids of the others
+    // are those of items inside.
+    m_topActions.append(action);
+    Q_UNUSED(top);
+    return menu;
+}
+
+QAction *TMain_fm::addTopItem(int top, int id, const QString &caption)
+{
+    auto *action = new QAction(caption, menuBar());
+    action->setObjectName(QStringLiteral("mi%1").arg(id));
+    menuBar()->addAction(action);
+    connect(action, &QAction::triggered, this, [this, top, id] { runItem(top, id); });
+    m_menuObjects.append(action);
+    m_actions.insert(keyOf(top, id), action);
+    m_topActions.append(action);
+    return action;
+}
+
+QAction *TMain_fm::addItem(QMenu *menu, int top, int id, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QStringLiteral("mi%1_%2").arg(top).arg(id));
+    connect(action, &QAction::triggered, this, [this, top, id] { runItem(top, id); });
+    m_actions.insert(keyOf(top, id), action);
+    return action;
+}
+
+void TMain_fm::BuildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    bar->clear();
+    for (QObject *object : std::as_const(m_menuObjects))
+        object->deleteLater();
+    m_menuObjects.clear();
+    m_actions.clear();
+    m_topActions.clear();
+    m_dataActions.clear();
+
+    QAction *documents = addTopItem(TopDocuments, 10, QStringLiteral("Документы"));
+
+    QMenu *reports = addTopMenu(TopReports, 20, QStringLiteral("Отчеты"));
+    addItem(reports, TopReports, 10, QStringLiteral("Ведомость операций"));
+    addItem(reports, TopReports, 20, QStringLiteral("Оборотная ведомость"));
+    reports->addSeparator();
+    QMenu *byDays = reports->addMenu(QStringLiteral("Ведомость по дням"));
+    byDays->setObjectName(QStringLiteral("menu1_30"));
+    byDays->menuAction()->setObjectName(QStringLiteral("mi1_30"));
+    m_actions.insert(keyOf(TopReports, 30), byDays->menuAction());
+    addItem(byDays, TopReports, 31, QStringLiteral("Ведомость по дням  [Дт]"));
+    addItem(byDays, TopReports, 32, QStringLiteral("Ведомость по дням  [Кт]"));
+    QMenu *byClients = reports->addMenu(QStringLiteral("Ведомость по клиентам"));
+    byClients->setObjectName(QStringLiteral("menu1_40"));
+    byClients->menuAction()->setObjectName(QStringLiteral("mi1_40"));
+    m_actions.insert(keyOf(TopReports, 40), byClients->menuAction());
+    addItem(byClients, TopReports, 41, QStringLiteral("Ведомость по клиентам  [Дт]"));
+    addItem(byClients, TopReports, 42, QStringLiteral("  -  Ведомость сводная"));
+    addItem(byClients, TopReports, 43, QStringLiteral("Ведомость по клиентам  [Кт]"));
+    addItem(byClients, TopReports, 44, QStringLiteral("  -  Ведомость сводная"));
+    reports->addSeparator();
+    addItem(reports, TopReports, 50, QStringLiteral("Журнал регистрации"));
+
+    QMenu *books = addTopMenu(TopRefBooks, 30, QStringLiteral("Справочники"));
+    addItem(books, TopRefBooks, 10, QStringLiteral("Назн.платежа"));
+    addItem(books, TopRefBooks, 20, QStringLiteral("Корр.счета"));
+    addItem(books, TopRefBooks, 30, QStringLiteral("КБК"));
+    addItem(books, TopRefBooks, 40, QStringLiteral("ОКТМО"));
+    addItem(books, TopRefBooks, 50, QStringLiteral("Клиенты"));
+    books->addSeparator();
+    addItem(books, TopRefBooks, 60, QStringLiteral("Организация"));
+
+    QMenu *service = addTopMenu(TopService, 40, QStringLiteral("Сервис"));
+    QAction *backup = addItem(service, TopService, 10, QStringLiteral("Резерв"));
+    QAction *archive = addItem(service, TopService, 20, QStringLiteral("Архивы"));
+    QAction *serviceSeparator = service->addSeparator();
+    QAction *clear = addItem(service, TopService, 30, QStringLiteral("Удалить данные"));
+    service->addSeparator();
+    addItem(service, TopService, 40, QStringLiteral("Программа"));
+
+    QMenu *help = addTopMenu(TopHelp, 50, QStringLiteral("Справка"));
+    addItem(help, TopHelp, 10, QStringLiteral("О программе"));
+
+    addTopItem(TopWorkDate, 60, QString());
+
+    // Accelerators on the menu bar (the date keeps its digits plain) and in every drop-down.
+    assignAccelerators(bar->actions().mid(0, TopWorkDate));
+    for (QMenu *menu : {reports, byDays, byClients, books, service, help})
+        assignAccelerators(menu->actions());
+
+    m_dataActions = {documents, reports->menuAction(), books->menuAction(), backup, archive, serviceSeparator, clear};
+
+    SetWorkDate(QDate::currentDate());
+}
+
+QAction *TMain_fm::MenuAction(int top, int id) const
+{
+    return m_actions.value(keyOf(top, id), nullptr);
+}
+
+QAction *TMain_fm::TopAction(int top) const
+{
+    return m_topActions.value(top, nullptr);
+}
+
+void TMain_fm::SetMenuHandler(int top, int id, MenuHandler handler)
+{
+    if (handler)
+        m_handlers.insert(keyOf(top, id), std::move(handler));
+    else
+        m_handlers.remove(keyOf(top, id));
+}
+
+bool TMain_fm::HasMenuHandler(int top, int id) const
+{
+    return m_handlers.contains(keyOf(top, id));
+}
+
+void TMain_fm::RunMenuItem(int top, int id)
+{
+    runItem(top, id);
+}
+
+void TMain_fm::runItem(int top, int id)
+{
+    // A copy: the handler may register another one while it runs.
+    const MenuHandler handler = m_handlers.value(keyOf(top, id));
+    if (top == TopDocuments) {
+        // The document list takes the keyboard itself; there is no menu item to return to.
+        if (handler)
+            ExceptionGuard::guarded([&] { handler(*this); });
+        return;
+    }
+
+    bool allowed = true;
+    if (top == TopService && id == 10)
+        ExceptionGuard::guarded([&] { allowed = CheckBackupFolder(); });
+    else if (top == TopService && id == 20)
+        ExceptionGuard::guarded([&] { allowed = CheckArchiveFolder(); });
+    if (allowed && handler)
+        ExceptionGuard::guarded([&] { handler(*this); });
+
+    // The organisation card may have changed the short name.
+    if (top == TopRefBooks && id == 60 && m_vesk_dm->Connected() && m_dm->qS_OFFIC.isOpen())
+        ExceptionGuard::guarded([&] { SetTitle(m_dm->qS_OFFIC.value(QStringLiteral("NAMEP")).toString()); });
+
+    ReturnToMenu(top, id);
+}
+
+void TMain_fm::EnableDataMenus(bool enable)
+{
+    for (QAction *action : std::as_const(m_dataActions))
+        action->setEnabled(enable);
+}
+
+void TMain_fm::ReturnToMenu(int top, int id)
+{
+    QTimer::singleShot(0, this, [this, top, id] { doReturnToMenu(top, id); });
+}
+
+void TMain_fm::ActivateMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (!isActiveWindow())
+        activateWindow();
+    // The menu bar's own keyboard mode is what the Alt key starts: a shortcut check of Alt
+    // followed by its release. The menu bar then keeps the widget that had the focus and gives
+    // the focus back to it when the user leaves the menu with Esc.
+    if (!bar->hasFocus()) {
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &over);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &release);
+    }
+    if (!bar->hasFocus())
+        bar->setFocus(Qt::MenuBarFocusReason);
+    if (!m_topActions.isEmpty())
+        bar->setActiveAction(m_topActions.first());
+}
+
+void TMain_fm::doReturnToMenu(int top, int id)
+{
+    // A modal window still open (the return was asked for from inside it) keeps the keyboard.
+    if (QApplication::activeModalWidget())
+        return;
+    ActivateMenuBar();
+    if (top == 0 && id == 0)
+        return;
+    QAction *topAction = TopAction(top);
+    if (!topAction || !topAction->isEnabled())
+        return;
+    QMenuBar *bar = menuBar();
+    bar->setActiveAction(topAction); // opens the drop-down when the item has one
+    QMenu *menu = topAction->menu();
+    if (!menu || !menu->isVisible())
+        return;
+    QAction *item = selectableItem(menu, id / 10);
+    if (!item)
+        return;
+    menu->setActiveAction(item); // an item with a drop-down opens it at once
+    if (id % 10 != 0 && item->menu()) {
+        QMenu *sub = item->menu();
+        if (!sub->isVisible())
+            sub->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
+        if (QAction *subItem = selectableItem(sub, id % 10))
+            sub->setActiveAction(subItem);
+    }
+}
+
+// --- Title, working date, period ---------------------------------------------------------
+
+void TMain_fm::SetTitle(const QString &name)
+{
+    // The window title is what the task bar shows on this platform.
+    setWindowTitle(TitlePrefix + name.trimmed());
+}
+
+void TMain_fm::SetWorkDate(const QDate &date)
+{
+    m_workDate = date;
+    if (QAction *item = MenuAction(TopWorkDate, 60))
+        item->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+    emit workDateChanged(date);
+}
+
+QVariant TMain_fm::PeriodStart()
+{
+    if (!m_periodKnown) {
+        const QVariant latest = m_vesk_dm->db().queryValue(QStringLiteral("select max(DATA) as DATA from RADUR"));
+        m_periodStart = latest;
+        m_periodEnd = latest;
+        m_periodKnown = true;
+    }
+    return m_periodStart;
+}
+
+QVariant TMain_fm::PeriodEnd()
+{
+    if (!m_periodKnown)
+        PeriodStart();
+    return m_periodEnd;
+}
+
+void TMain_fm::SetPeriodStart(const QVariant &date)
+{
+    m_periodStart = date;
+    m_periodKnown = true;
+}
+
+void TMain_fm::SetPeriodEnd(const QVariant &date)
+{
+    m_periodEnd = date;
+    m_periodKnown = true;
+}
+
+// --- Child window ------------------------------------------------------------------------
+
+void TMain_fm::LockRedraw()
+{
+    if (m_redrawLocks++ == 0)
+        m_area->setUpdatesEnabled(false);
+}
+
+void TMain_fm::UnlockRedraw()
+{
+    if (m_redrawLocks > 0 && --m_redrawLocks == 0)
+        m_area->setUpdatesEnabled(true);
+}
+
+void TMain_fm::ShowChildWindow(QWidget *child)
+{
+    CloseChildWindows();
+    if (!child)
+        return;
+    LockRedraw();
+    m_p1->hide();
+    child->setParent(m_area);
+    child->setWindowFlags(Qt::Widget);
+    m_areaLayout->addWidget(child);
+    m_child = child;
+    // A child that closes itself (deleteLater, or delete) gives the area back to p1.
+    connect(child, &QObject::destroyed, this, [this](QObject *gone) {
+        if (m_child == gone) {
+            m_child = nullptr;
+            m_p1->show();
+        }
+    });
+    child->show();
+    UnlockRedraw();
+    child->setFocus();
+}
+
+void TMain_fm::CloseChildWindows()
+{
+    LockRedraw();
+    if (QWidget *child = m_child) {
+        m_child = nullptr;
+        m_areaLayout->removeWidget(child);
+        child->hide();
+        // Deferred: the child may be the one asking, from one of its own slots.
+        child->deleteLater();
+    }
+    m_p1->show();
+    UnlockRedraw();
+}
+
+// --- Start-up and closing ----------------------------------------------------------------
+
+bool TMain_fm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        // After the activation itself, so that the window is painted before the database opens.
+        QTimer::singleShot(0, this, &TMain_fm::FormActivate);
+    }
+    return QMainWindow::event(event);
+}
+
+void TMain_fm::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    QCoreApplication::processEvents();
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Tvesk_dm::ConnectResult result;
+    ExceptionGuard::guarded([&] { result = m_vesk_dm->ConnectDb(); });
+    QGuiApplication::restoreOverrideCursor();
+
+    bool connected = result.ok();
+    if (connected) {
+        connected = ExceptionGuard::guarded([&] {
+            m_dm->qS_OFFIC.open();
+            SetTitle(m_dm->qS_OFFIC.value(QStringLiteral("NAMEP")).toString());
+        });
+        BuildMenu();
+    } else if (!result.message.isEmpty()) {
+        // Already logged by ConnectDb where the log wants it.
+        m_vesk_dm->ShowError(result.message);
+    }
+    if (connected) {
+        if (m_connectedHook)
+            ExceptionGuard::guarded([&] { m_connectedHook(*this); });
+    } else {
+        EnableDataMenus(false);
+    }
+    ReturnToMenu(0, 0);
+}
+
+void TMain_fm::closeEvent(QCloseEvent *event)
+{
+    if (ShowYesNo(0, m_p1, QStringLiteral("Завершить работу"), QString(), QString(), 1)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    ReturnToMenu(0, 0);
+}
+
+// --- Folder checks -----------------------------------------------------------------------
+
+bool TMain_fm::CheckBackupFolder()
+{
+    return CheckFolder(m_vesk_dm->config().GetBackupDir(), true);
+}
+
+bool TMain_fm::CheckArchiveFolder()
+{
+    return CheckFolder(m_vesk_dm->config().GetArchiveDir(), false);
+}
+
+bool TMain_fm::CheckFolder(const QString &folder, bool backup)
+{
+    const QString wrong = QStringLiteral("Неправильно указан каталог");
+    if (folder.size() <= 3) {
+        if (backup)
+            ShowCancel(m_p1, QString(), wrong, QString());
+        else
+            ShowClose(m_p1, QString(), wrong, QString());
+        return false;
+    }
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString question = backup ? QStringLiteral("Создать") : QStringLiteral("Создать?");
+    if (!ShowYesNo(0, m_p1, QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"), question,
+                   QString(), 0))
+        return false;
+    const bool created = QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    ShowClose(m_p1, QString(), created ? QStringLiteral("Каталог создан") : QStringLiteral("Каталог НЕ создан"),
+              QString());
+    return created;
+}
+
+// --- Site label --------------------------------------------------------------------------
+
+bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lSite && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_lSite->rect().contains(mouse->position().toPoint())) {
+            openSite();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain_fm::openSite()
+{
+    QDesktopServices::openUrl(ProgramSettings::current().siteLink());
+}

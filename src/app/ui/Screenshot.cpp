@@ -1,0 +1,124 @@
+#include "app/ui/Screenshot.h"
+
+#include "app/ui/Main_fm_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace Screenshot {
+
+namespace {
+
+// Windows above the main one: dialogs first, drop-down menus over them.
+QList<QWidget *> windowsOver(QWidget &window)
+{
+    QList<QWidget *> dialogs;
+    QList<QWidget *> popups;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == &window || !w->isVisible())
+            continue;
+        if (qobject_cast<QMenu *>(w))
+            popups.append(w);
+        else if (w->windowType() == Qt::Dialog || qobject_cast<QDialog *>(w))
+            dialogs.append(w);
+    }
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        // The modal one is the one in front.
+        if (dialogs.removeOne(modal))
+            dialogs.append(modal);
+    }
+    return dialogs + popups;
+}
+
+void finish(TMain_fm &fm, const QString &path)
+{
+    const QImage image = capture(fm);
+    const bool saved = !image.isNull() && image.save(path, "PNG");
+    std::fprintf(stderr, saved ? "radur: screenshot %s\n" : "radur: screenshot %s NOT saved\n", qPrintable(path));
+    // Leaves every event loop, modal ones included, without asking the closing question.
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
+void openWhatWasAsked(TMain_fm &fm, const QString &what)
+{
+    if (what == QLatin1String("close")) {
+        fm.close();
+    } else if (what == QLatin1String("workdate")) {
+        fm.RunMenuItem(TMain_fm::TopWorkDate, 60);
+    } else if (what == QLatin1String("menu")) {
+        fm.ReturnToMenu(TMain_fm::TopReports, 44);
+    } else if (what.contains(QLatin1Char(','))) {
+        const QStringList parts = what.split(QLatin1Char(','));
+        fm.ReturnToMenu(parts.value(0).trimmed().toInt(), parts.value(1).trimmed().toInt());
+    }
+}
+
+} // namespace
+
+QImage capture(QWidget &window)
+{
+    QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    if (screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        if (!shot.isNull())
+            return shot.toImage();
+    }
+    // No screen to read from (offscreen platform): the widgets paint themselves.
+    QImage image(frame.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPixmap(window.geometry().topLeft() - frame.topLeft(), window.grab());
+    for (QWidget *over : windowsOver(window))
+        painter.drawPixmap(over->geometry().topLeft() - frame.topLeft(), over->grab());
+    return image;
+}
+
+void armFromEnvironment(TMain_fm &fm)
+{
+    const QString path = qEnvironmentVariable("RADUR_SCREENSHOT");
+    if (path.isEmpty())
+        return;
+    const QString what = qEnvironmentVariable("RADUR_SCREENSHOT_DIALOG").trimmed().toLower();
+    bool ok = false;
+    int delay = qEnvironmentVariableIntValue("RADUR_SCREENSHOT_DELAY", &ok);
+    if (!ok || delay < 0)
+        delay = 800;
+
+    // Wait for the first activation (forced after a few seconds when no window manager
+    // activates the window), let the window settle, open what was asked and take the picture
+    // while it is open.
+    auto *poll = new QTimer(&fm);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, &fm, [&fm, poll, waited, path, what, delay] {
+        *waited += 100;
+        if (!fm.FirstActivationDone()) {
+            if (*waited < 3000)
+                return;
+            QTimer::singleShot(0, &fm, &TMain_fm::FormActivate);
+        }
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(delay, &fm, [&fm, path, what, delay] {
+            if (what.isEmpty()) {
+                finish(fm, path);
+                return;
+            }
+            QTimer::singleShot(delay, &fm, [&fm, path] { finish(fm, path); });
+            openWhatWasAsked(fm, what);
+        });
+    });
+    poll->start(100);
+}
+
+} // namespace Screenshot

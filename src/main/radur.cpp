@@ -1,0 +1,44 @@
+// radur: the book-keeping program for the bank documents of the organisation.
+//
+//   radur [--dir <program folder>]
+//
+// The program folder (radur.ini, data/, backup/ ...) is the folder of the executable unless
+// --dir names another one, so that a build can run on a program folder made elsewhere.
+
+#include "app/ui/Main_fm_u.h"
+#include "app/ui/RadurApplication.h"
+#include "app/ui/Screenshot.h"
+#include "framework/ui/DialogService.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    RadurApplication app(argc, argv);
+    RadurApplication::setupFormats();
+
+    QString programDir;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
+            programDir = args[++i];
+        } else if (args[i].startsWith(QLatin1String("--dir="))) {
+            programDir = args[i].mid(6);
+        } else {
+            std::fprintf(stderr, "usage: radur [--dir <program folder>]\n");
+            return 2;
+        }
+    }
+
+    // The file routines of the core tell the user things through a plain message box.
+    DialogService::installFileMessages();
+
+    // The main window makes the data modules and points their error messages and the
+    // application-wide exception handler at the error dialog.
+    TMain_fm mainWindow(programDir);
+    Screenshot::armFromEnvironment(mainWindow);
+    mainWindow.show();
+    return app.exec();
+}

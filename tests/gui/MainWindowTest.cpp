@@ -1,0 +1,492 @@
+#include "DialogScript.h"
+#include "support/ProgramFolder.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "app/vesk_dm_u.h"
+#include "framework/ui/dlgBase_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The caption as the user reads it: without the accelerator marks.
+QString caption(const QAction *action)
+{
+    QString text = action->text();
+    return text.remove(QLatin1Char('&'));
+}
+
+void closePopups()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// Lets the queued work of the window (first activation, return to the menu) run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Shows the window and waits until its first activation has run.
+void startWindow(TMain_fm &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (int i = 0; i < 200 && !w.FirstActivationDone(); ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(w.FirstActivationDone());
+    settle();
+}
+
+// Expects the error dialog with `text` as its only message and closes it with Esc.
+DialogScript::Answer errorDialog(const QString &text)
+{
+    return [text](DialogService::Request &request) {
+        auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), "dlgError");
+        EXPECT_EQ(dlg->lText1->text(), text);
+        EXPECT_TRUE(dlg->bClose->isVisible());
+        EXPECT_EQ(dlg->bClose->text(), "Отмена");
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    };
+}
+
+// Expects a message dialog of kind `objectName` with `text` on its second line and closes it.
+DialogScript::Answer lineTwo(const char *objectName, const QString &text)
+{
+    return [objectName, text](DialogService::Request &request) {
+        auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), objectName);
+        EXPECT_EQ(dlg->lText1->text(), "");
+        EXPECT_EQ(dlg->lText2->text(), text);
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    };
+}
+
+// The items the database decides about, and those that stay usable without it.
+void expectDataMenus(TMain_fm &w, bool enabled)
+{
+    for (int top : {0, 1, 2})
+        EXPECT_EQ(w.TopAction(top)->isEnabled(), enabled) << top;
+    for (int id : {10, 20, 30})
+        EXPECT_EQ(w.MenuAction(3, id)->isEnabled(), enabled) << id;
+    // The separator between "Архивы" and "Удалить данные" goes with them.
+    const QList<QAction *> service = w.TopAction(3)->menu()->actions();
+    ASSERT_TRUE(service.value(2)->isSeparator());
+    EXPECT_EQ(service.value(2)->isEnabled(), enabled);
+    for (int top : {3, 4, 5})
+        EXPECT_TRUE(w.TopAction(top)->isEnabled()) << top;
+    EXPECT_TRUE(w.MenuAction(3, 40)->isEnabled());
+    EXPECT_TRUE(w.MenuAction(4, 10)->isEnabled());
+}
+
+} // namespace
+
+TEST(MainWindowTest, MenuTreeHasTheItemsAndIds)
+{
+    ProgramFolder pf(false);
+    TMain_fm w(pf.path());
+    struct Item {
+        int top, id;
+        const char *caption;
+    } items[] = {
+        {0, 10, "Документы"},
+        {1, 20, "Отчеты"},
+        {1, 10, "Ведомость операций"},
+        {1, 20, "Оборотная ведомость"},
+        {1, 30, "Ведомость по дням"},
+        {1, 31, "Ведомость по дням  [Дт]"},
+        {1, 32, "Ведомость по дням  [Кт]"},
+        {1, 40, "Ведомость по клиентам"},
+        {1, 41, "Ведомость по клиентам  [Дт]"},
+        {1, 42, "  -  Ведомость сводная"},
+        {1, 43, "Ведомость по клиентам  [Кт]"},
+        {1, 44, "  -  Ведомость сводная"},
+        {1, 50, "Журнал регистрации"},
+        {2, 30, "Справочники"},
+        {2, 10, "Назн.платежа"},
+        {2, 20, "Корр.счета"},
+        {2, 30, "КБК"},
+        {2, 40, "ОКТМО"},
+        {2, 50, "Клиенты"},
+        {2, 60, "Организация"},
+        {3, 40, "Сервис"},
+        {3, 10, "Резерв"},
+        {3, 20, "Архивы"},
+        {3, 30, "Удалить данные"},
+        {3, 40, "Программа"},
+        {4, 50, "Справка"},
+        {4, 10, "О программе"},
+    };
+    // The drop-downs' own ids clash with their items' ids (Отчеты 20 and Оборотная ведомость
+    // 20): the top items are reached by index.
+    const char *tops[] = {"Документы", "Отчеты", "Справочники", "Сервис", "Справка"};
+    for (int top = 0; top < 5; ++top)
+        EXPECT_EQ(caption(w.TopAction(top)), tops[top]);
+    for (const Item &item : items) {
+        SCOPED_TRACE(item.top * 100 + item.id);
+        const bool isTop = (item.top == 0 || std::string(item.caption) == tops[item.top]);
+        QAction *action = isTop ? w.TopAction(item.top) : w.MenuAction(item.top, item.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(caption(action), item.caption);
+    }
+    // The working date is the last top item, captioned with today's date.
+    EXPECT_EQ(w.menuBar()->actions().size(), 6);
+    EXPECT_EQ(w.menuBar()->actions().last(), w.TopAction(TMain_fm::TopWorkDate));
+    EXPECT_EQ(w.TopAction(TMain_fm::TopWorkDate)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(w.WorkDate(), QDate::currentDate());
+    EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ");
+}
+
+TEST(MainWindowTest, FirstActivationOnGoodDatabaseEnablesMenusAndSetsTitle)
+{
+    ProgramFolder pf;
+    pf.exec("update S_OFFIC set NAMEP = 'ООО \"Ромашка\"', PROGR = 'RADUR'");
+    TMain_fm w(pf.path());
+    int hookCalls = 0;
+    w.SetConnectedHook([&](TMain_fm &) { ++hookCalls; });
+    startWindow(w);
+    EXPECT_TRUE(w.vesk_dm().Connected());
+    EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ООО \"Ромашка\"");
+    expectDataMenus(w, true);
+    EXPECT_EQ(hookCalls, 1);
+    // The keyboard starts on the menu bar.
+    EXPECT_TRUE(w.menuBar()->hasFocus());
+    EXPECT_EQ(w.menuBar()->activeAction(), w.TopAction(0));
+    // Activating the window again does not connect again.
+    w.FormActivate();
+    EXPECT_EQ(hookCalls, 1);
+    closePopups();
+}
+
+TEST(MainWindowTest, FirstActivationRefusedShowsTheReasonAndDisablesDataMenus)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ProgramFolder &)> prepare;
+        QString message;
+    } cases[] = {
+        {"version", [](ProgramFolder &pf) { pf.exec("update S_OFFIC set VER = '2015-10-06'"); },
+         "База данных другой версии программы"},
+        {"program", [](ProgramFolder &pf) { pf.exec("update S_OFFIC set PROGR = 'vesko'"); },
+         "База данных другой программы"},
+        {"no database", [](ProgramFolder &pf) { QFile::remove(pf.dbPath()); }, "База данных не найдена"},
+        {"no ini", [](ProgramFolder &pf) { pf.removeIni(); }, "radur.ini  не найден"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder pf;
+        c.prepare(pf);
+        TMain_fm w(pf.path());
+        int hookCalls = 0;
+        w.SetConnectedHook([&](TMain_fm &) { ++hookCalls; });
+        {
+            DialogScript script;
+            script.expect(errorDialog(c.message));
+            startWindow(w);
+        }
+        EXPECT_FALSE(w.vesk_dm().Connected());
+        EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ");
+        expectDataMenus(w, false);
+        EXPECT_EQ(hookCalls, 0);
+        closePopups();
+    }
+}
+
+TEST(MainWindowTest, FolderChecks)
+{
+    struct Case {
+        const char *name;
+        bool backup;
+        QString dir;                     // ini value; "@" stands for the program folder
+        std::vector<DialogScript::Answer> answers;
+        bool passes;
+        bool existsAfter;
+    };
+    auto question = [](const char *second, Qt::Key key) {
+        return [second, key](DialogService::Request &request) {
+            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->objectName(), "dlgYesNo");
+            EXPECT_TRUE(dlg->lText1->text().startsWith("Каталог /"));
+            EXPECT_TRUE(dlg->lText1->text().endsWith("/new/sub не существует"));
+            EXPECT_EQ(dlg->lText2->text(), second);
+            EXPECT_EQ(dlg->focusWidget(), dlg->bYes);
+            DialogScript::pressOn(*dlg, key);
+        };
+    };
+    std::vector<Case> cases;
+    cases.push_back({"backup C:\\", true, "C:\\", {lineTwo("dlgCancel", "Неправильно указан каталог")}, false, false});
+    cases.push_back({"archive C:\\", false, "C:\\", {lineTwo("dlgClose", "Неправильно указан каталог")}, false, false});
+    cases.push_back({"backup root", true, "/", {lineTwo("dlgCancel", "Неправильно указан каталог")}, false, true});
+    cases.push_back({"backup exists", true, "\\data", {}, true, true});
+    cases.push_back({"backup created", true, "\\new\\sub",
+                     {question("Создать", Qt::Key_Return), lineTwo("dlgClose", "Каталог создан")}, true, true});
+    cases.push_back({"archive created", false, "\\new\\sub",
+                     {question("Создать?", Qt::Key_Return), lineTwo("dlgClose", "Каталог создан")}, true, true});
+    cases.push_back({"archive refused", false, "\\new\\sub", {question("Создать?", Qt::Key_Escape)}, false, false});
+    // A file where a parent folder should be: creating fails.
+    cases.push_back({"backup not created", true, "\\radur.ini\\new\\sub",
+                     {[](DialogService::Request &request) { DialogScript::pressOn(*request.dialog, Qt::Key_Return); },
+                      lineTwo("dlgClose", "Каталог НЕ создан")},
+                     false, false});
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder pf(false);
+        pf.writeIni({"[db]", "mode=fbembed", c.backup ? "[backup]" : "[archive]", "dir=" + c.dir});
+        QDir(pf.path()).mkpath("data");
+        TMain_fm w(pf.path());
+        ASSERT_TRUE(w.vesk_dm().config().read());
+        const QString folder = c.backup ? w.vesk_dm().config().GetBackupDir() : w.vesk_dm().config().GetArchiveDir();
+        DialogScript script;
+        for (auto &answer : c.answers)
+            script.expect(answer);
+        EXPECT_EQ(c.backup ? w.CheckBackupFolder() : w.CheckArchiveFolder(), c.passes);
+        EXPECT_EQ(QDir(folder).exists(), c.existsAfter) << folder.toStdString();
+    }
+}
+
+// The menu item runs its window only after the folder check has passed.
+TEST(MainWindowTest, BackupItemOpensItsWindowOnlyAfterTheFolderCheck)
+{
+    ProgramFolder pf(false);
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=C:\\"});
+    TMain_fm w(pf.path());
+    ASSERT_TRUE(w.vesk_dm().config().read());
+    int opened = 0;
+    w.SetMenuHandler(TMain_fm::TopService, 10, [&](TMain_fm &) { ++opened; });
+    {
+        DialogScript script;
+        script.expect(lineTwo("dlgCancel", "Неправильно указан каталог"));
+        w.MenuAction(3, 10)->trigger();
+    }
+    EXPECT_EQ(opened, 0);
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\data"});
+    QDir(pf.path()).mkpath("data");
+    ASSERT_TRUE(w.vesk_dm().config().read());
+    w.MenuAction(3, 10)->trigger();
+    EXPECT_EQ(opened, 1);
+    settle();
+    closePopups();
+}
+
+TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
+{
+    ProgramFolder pf(false);
+    pf.removeIni();
+    TMain_fm w(pf.path());
+    {
+        DialogScript script;
+        script.expect(errorDialog("radur.ini  не найден"));
+        startWindow(w);
+    }
+    closePopups();
+    auto closing = [](Qt::Key key) {
+        return [key](DialogService::Request &request) {
+            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->objectName(), "dlgYesNo");
+            EXPECT_EQ(dlg->lText1->text(), "Завершить работу");
+            EXPECT_FALSE(dlg->lText2->isVisibleTo(dlg));
+            EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
+            DialogScript::pressOn(*dlg, key);
+        };
+    };
+    {
+        // Esc in the main window asks; Enter on the focused "Нет" keeps the program running
+        // and the keyboard goes back to the menu bar.
+        DialogScript script;
+        script.expect(closing(Qt::Key_Return));
+        QApplication::setActiveWindow(&w);
+        w.setFocus();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(script.shown(), 1);
+    }
+    settle();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.menuBar()->hasFocus());
+    closePopups();
+    {
+        DialogScript script;
+        script.expect([](DialogService::Request &request) {
+            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            ASSERT_NE(dlg, nullptr);
+            dlg->bYes->click();
+        });
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_FALSE(w.isVisible());
+}
+
+// After a window opened from the menu closes, the highlight is back on the item that opened
+// it: for (1, 44) "Отчеты" is open, "Ведомость по клиентам" is highlighted with its own
+// drop-down open, and there the second "  -  Ведомость сводная" is highlighted.
+TEST(MainWindowTest, ReturnToMenuLandsOnTheItemThatWasUsed)
+{
+    ProgramFolder pf;
+    TMain_fm w(pf.path());
+    startWindow(w);
+    ASSERT_TRUE(w.vesk_dm().Connected());
+
+    struct Case {
+        int top, id;
+        int firstLevel;  // id of the highlighted item in the drop-down (0: none open)
+        int secondLevel; // id of the highlighted item in the second-level drop-down
+    } cases[] = {
+        {1, 44, 40, 44}, {1, 31, 30, 31}, {1, 50, 50, 0}, {1, 10, 10, 0}, {2, 60, 60, 0},
+        {3, 40, 40, 0},  {3, 30, 30, 0},  {4, 10, 10, 0}, {5, 60, 0, 0},  {0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.top * 100 + c.id);
+        int calls = 0;
+        if (c.id != 0)
+            w.SetMenuHandler(c.top, c.id, [&](TMain_fm &) { ++calls; });
+        if (c.id != 0)
+            w.RunMenuItem(c.top, c.id);
+        else
+            w.ReturnToMenu(0, 0);
+        settle();
+        EXPECT_EQ(calls, c.id != 0 ? 1 : 0);
+        QMenuBar *bar = w.menuBar();
+        EXPECT_EQ(bar->activeAction(), w.TopAction(c.top));
+        QMenu *menu = w.TopAction(c.top)->menu();
+        if (c.firstLevel == 0) {
+            if (menu) {
+                EXPECT_FALSE(menu->isVisible());
+            }
+            EXPECT_TRUE(bar->hasFocus());
+        } else {
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->isVisible());
+            EXPECT_EQ(menu->activeAction(), w.MenuAction(c.top, c.firstLevel));
+            QMenu *sub = w.MenuAction(c.top, c.firstLevel)->menu();
+            if (c.secondLevel == 0) {
+                EXPECT_EQ(sub, nullptr);
+            } else {
+                ASSERT_NE(sub, nullptr);
+                EXPECT_TRUE(sub->isVisible());
+                EXPECT_EQ(sub->activeAction(), w.MenuAction(c.top, c.secondLevel));
+                if (c.id == 44)
+                    EXPECT_EQ(caption(sub->activeAction()), "  -  Ведомость сводная");
+            }
+        }
+        closePopups();
+        settle();
+    }
+}
+
+// The keys the menu leaves to the user work from where the return put them: Enter on the
+// highlighted item runs it again.
+TEST(MainWindowTest, EnterAfterReturnRunsTheSameItemAgain)
+{
+    ProgramFolder pf;
+    TMain_fm w(pf.path());
+    startWindow(w);
+    int calls = 0;
+    w.SetMenuHandler(1, 44, [&](TMain_fm &) { ++calls; });
+    w.RunMenuItem(1, 44);
+    settle();
+    QMenu *sub = w.MenuAction(1, 40)->menu();
+    ASSERT_TRUE(sub->isVisible());
+    QTest::keyClick(sub, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(calls, 2);
+    closePopups();
+}
+
+TEST(MainWindowTest, ExceptionInAMenuWindowIsShownLoggedAndTheProgramGoesOn)
+{
+    ProgramFolder pf(false);
+    TMain_fm w(pf.path());
+    w.SetMenuHandler(2, 10, [](TMain_fm &) { throw std::runtime_error("Сбой окна"); });
+    {
+        DialogScript script;
+        script.expect(errorDialog("Сбой окна"));
+        w.RunMenuItem(2, 10);
+    }
+    QFile log(pf.filePath("radur.err"));
+    ASSERT_TRUE(log.exists());
+    settle();
+    closePopups();
+}
+
+TEST(MainWindowTest, WorkDateCaptionAndPeriod)
+{
+    ProgramFolder pf;
+    TMain_fm w(pf.path());
+    startWindow(w);
+    closePopups();
+    w.SetWorkDate(QDate(2015, 10, 5));
+    EXPECT_EQ(w.WorkDate(), QDate(2015, 10, 5));
+    EXPECT_EQ(w.TopAction(TMain_fm::TopWorkDate)->text(), "05.10.2015");
+
+    // No documents: the period is empty but known from the first question on.
+    EXPECT_FALSE(w.PeriodKnown());
+    EXPECT_TRUE(w.PeriodStart().isNull());
+    EXPECT_TRUE(w.PeriodEnd().isNull());
+    EXPECT_TRUE(w.PeriodKnown());
+    w.SetPeriodStart(QDate(2015, 1, 1));
+    EXPECT_EQ(w.PeriodStart().toDate(), QDate(2015, 1, 1));
+    EXPECT_TRUE(w.PeriodEnd().isNull());
+}
+
+TEST(MainWindowTest, ChildWindowReplacesTheStartPanel)
+{
+    ProgramFolder pf;
+    TMain_fm w(pf.path());
+    w.show();
+    auto *first = new QWidget;
+    QPointer<QWidget> firstGuard(first);
+    w.ShowChildWindow(first);
+    EXPECT_EQ(w.ChildWindow(), first);
+    EXPECT_FALSE(w.p1()->isVisible());
+    EXPECT_TRUE(first->isVisible());
+
+    // A second list replaces the first one.
+    auto *second = new QWidget;
+    w.ShowChildWindow(second);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstGuard.isNull());
+    EXPECT_EQ(w.ChildWindow(), second);
+    EXPECT_FALSE(w.p1()->isVisible());
+
+    w.CloseChildWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.ChildWindow(), nullptr);
+    EXPECT_TRUE(w.p1()->isVisible());
+
+    // A child that deletes itself gives the area back as well.
+    auto *third = new QWidget;
+    w.ShowChildWindow(third);
+    delete third;
+    EXPECT_EQ(w.ChildWindow(), nullptr);
+    EXPECT_TRUE(w.p1()->isVisible());
+}
+
+TEST(MainWindowTest, SiteLabelShowsTheAddress)
+{
+    ProgramFolder pf(false);
+    TMain_fm w(pf.path());
+    EXPECT_EQ(w.lSite()->text(), "www.radur.example");
+    EXPECT_EQ(w.lSite()->toolTip(), "www.radur.example");
+    EXPECT_EQ(w.lSite()->width(), 108);
+    EXPECT_EQ(w.lSite()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.p2()->height(), 24);
+}
