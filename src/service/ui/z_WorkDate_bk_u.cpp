@@ -1,0 +1,55 @@
+#include "service/ui/z_WorkDate_bk_u.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "framework/ui/dlgCancel_u.h"
+
+#include <QFrame>
+
+const QString Tz_WorkDate_bk::EmptyDateMessage = QStringLiteral("Рабочая дата  \"   .   .   \"  ?");
+
+namespace {
+
+// The card is only as large as its one field and its one button need.
+constexpr int CardWidth = 250;
+constexpr int CardHeight = 100;
+
+} // namespace
+
+Tz_WorkDate_bk::Tz_WorkDate_bk(TMain_fm &main, QWidget *owner) : TbkBase(owner), m_main(main)
+{
+    setObjectName(QStringLiteral("z_WorkDate_bk"));
+    setWindowTitle(QStringLiteral("  Рабочая дата"));
+    ButtonFlags = bfSave;
+    resize(CardWidth, CardHeight);
+
+    dWorkDate = new TVeskDateTimeEditEh(pBlank);
+    dWorkDate->setObjectName(QStringLiteral("dWorkDate"));
+    dWorkDate->setFont(DataFont());
+    ApplyEditColour(dWorkDate, true);
+    TakeTabPosition(dWorkDate);
+    const int width = 100;
+    dWorkDate->setGeometry((CardWidth - 2 * Margin - width) / 2, 14, width, dWorkDate->sizeHint().height());
+    dWorkDate->setValue(main.WorkDate());
+    dWorkDate->setFocus();
+}
+
+void Tz_WorkDate_bk::DoSave()
+{
+    // What the edit shows counts, not the value it last took: Ctrl+Enter does not leave the
+    // field, so a date typed only half would otherwise be saved as the one before it. Anything
+    // but a whole date gets the same answer as an empty field.
+    const QDate date = QDate::fromString(dWorkDate->displayText(), QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid()) {
+        ShowCancel(this, EmptyDateMessage);
+        dWorkDate->setFocus();
+        return;
+    }
+    m_main.SetWorkDate(date);
+    TbkBase::DoSave();
+}
+
+int Tz_WorkDate_bk::Execute(TMain_fm &main)
+{
+    return ExecCard(new Tz_WorkDate_bk(main, &main), 0, 0, main.p1());
+}

@@ -1,0 +1,142 @@
+#include "DialogScript.h"
+#include "support/ProgramFolder.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "framework/ui/dlgBase_u.h"
+#include "service/ui/z_WorkDate_bk_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Tz_WorkDate_bk *card(DialogService::Request &request)
+{
+    auto *c = qobject_cast<Tz_WorkDate_bk *>(request.dialog);
+    EXPECT_NE(c, nullptr);
+    return c;
+}
+
+void retype(TVeskDateTimeEditEh *edit, const QString &digits)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    edit->home(false);
+    QTest::keyClicks(edit, digits);
+}
+
+void saveWithKeys(QDialog &dlg)
+{
+    QWidget *target = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
+    QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+}
+
+// The refusal of an empty or unfinished date: one line, the cancel button.
+DialogScript::Answer refusal()
+{
+    return [](DialogService::Request &request) {
+        auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), "dlgCancel");
+        EXPECT_EQ(dlg->lText1->text(), "Рабочая дата  \"   .   .   \"  ?");
+        EXPECT_FALSE(dlg->lText2->isVisibleTo(dlg));
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    };
+}
+
+class WorkDateCardTest : public ::testing::Test
+{
+protected:
+    ProgramFolder pf;
+    TMain_fm main{pf.path()};
+
+    void SetUp() override
+    {
+        // The first activation builds the menu again with today's date: it runs first.
+        main.show();
+        QApplication::setActiveWindow(&main);
+        for (int i = 0; i < 200 && !main.FirstActivationDone(); ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(main.FirstActivationDone());
+        QCoreApplication::processEvents();
+        main.SetWorkDate(QDate(2015, 10, 5));
+    }
+    void TearDown() override
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+};
+
+} // namespace
+
+TEST_F(WorkDateCardTest, ShowsTheDateAndOnlyTheSaveButton)
+{
+    EXPECT_EQ(Tz_WorkDate_bk::EmptyDateMessage.size(), 30);
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        Tz_WorkDate_bk *c = card(request);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), "  Рабочая дата");
+        EXPECT_EQ(c->dWorkDate->displayText(), "05.10.2015");
+        EXPECT_EQ(c->focusWidget(), c->dWorkDate);
+        EXPECT_TRUE(c->bSave->isVisible());
+        EXPECT_EQ(c->bSave->text(), "Сохранить");
+        EXPECT_FALSE(c->bCancel->isVisible());
+        EXPECT_FALSE(c->pLeft->isVisible());
+        DialogScript::pressOn(*c, Qt::Key_Escape);
+    });
+    main.MenuAction(TMain_fm::TopWorkDate, 60)->trigger();
+    EXPECT_EQ(script.shown(), 1);
+    EXPECT_EQ(main.WorkDate(), QDate(2015, 10, 5));
+}
+
+TEST_F(WorkDateCardTest, SaveSetsTheWorkingDateAndTheMenuCaption)
+{
+    DialogScript script;
+    script.expect([](DialogService::Request &request) {
+        Tz_WorkDate_bk *c = card(request);
+        ASSERT_NE(c, nullptr);
+        retype(c->dWorkDate, "29022016");
+        saveWithKeys(*c);
+        EXPECT_FALSE(c->isVisible());
+    });
+    main.MenuAction(TMain_fm::TopWorkDate, 60)->trigger();
+    EXPECT_EQ(main.WorkDate(), QDate(2016, 2, 29));
+    EXPECT_EQ(main.TopAction(TMain_fm::TopWorkDate)->text(), "29.02.2016");
+    // The keyboard is back on the date item.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(main.menuBar()->activeAction(), main.TopAction(TMain_fm::TopWorkDate));
+}
+
+// An empty date, or one typed only in part or impossible, is refused; the card stays open with
+// the focus in the date, and closing it changes nothing.
+TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
+{
+    for (const char *digits : {"", "1203", "31022016"}) {
+        SCOPED_TRACE(digits);
+        DialogScript script;
+        script.expect([&](DialogService::Request &request) {
+            Tz_WorkDate_bk *c = card(request);
+            ASSERT_NE(c, nullptr);
+            retype(c->dWorkDate, digits);
+            saveWithKeys(*c);
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->focusWidget(), c->dWorkDate);
+            DialogScript::pressOn(*c, Qt::Key_Escape);
+        });
+        script.expect(refusal());
+        EXPECT_EQ(Tz_WorkDate_bk::Execute(main), int(TfmBase::mrCancel));
+        EXPECT_EQ(main.WorkDate(), QDate(2015, 10, 5));
+        EXPECT_EQ(main.TopAction(TMain_fm::TopWorkDate)->text(), "05.10.2015");
+    }
+}
