@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, makes a program folder with a new database holding the demo data
-# (build/program, embedded mode) and runs the program's main job on it.
+# (build/program, embedded mode), checks it and starts radur on it. Without a display (no
+# DISPLAY or WAYLAND_DISPLAY) radur cannot show its window: scripts/screenshot.sh shows it instead.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" run
@@ -15,4 +16,8 @@ if [ ! -f "$prog/data/radur.fdb" ]; then
     "$bin/radur-cli" create-db --demo "$prog/data/radur.fdb"
 fi
 "$bin/radur-cli" check --dir "$prog"
-"$bin/radur-cli" words 1234.56
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "Нет дисплея: снимок окна программы делает scripts/screenshot.sh" >&2
+    exit 0
+fi
+exec "$bin/radur" --dir "$prog"

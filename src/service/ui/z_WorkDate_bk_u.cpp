@@ -28,7 +28,7 @@ Tz_WorkDate_bk::Tz_WorkDate_bk(TMain_fm &main, QWidget *owner) : TbkBase(owner),
     dWorkDate->setFont(DataFont());
     ApplyEditColour(dWorkDate, true);
     TakeTabPosition(dWorkDate);
-    const int width = 100;
+    const int width = 112;
     dWorkDate->setGeometry((CardWidth - 2 * Margin - width) / 2, 14, width, dWorkDate->sizeHint().height());
     dWorkDate->setValue(main.WorkDate());
     dWorkDate->setFocus();
