@@ -490,3 +490,48 @@ TEST(MainWindowTest, SiteLabelShowsTheAddress)
     EXPECT_EQ(w.lSite()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(w.p2()->height(), 24);
 }
+
+// The "Справочники" items open their books in browsing mode and bring the keyboard back to
+// the item; "Организация" changes the title with the organisation's name.
+TEST(MainWindowTest, ReferenceBookItemsOpenTheirWindows)
+{
+    ProgramFolder pf;
+    TMain_fm w(pf.path());
+    startWindow(w);
+    const struct {
+        int id;
+        const char *window;
+    } books[] = {{10, "TS_NAZNA_fm"}, {20, "TS_SCHET_fm"}, {30, "TS_KBK_fm"}, {40, "TS_OKATO_fm"}, {50, "TS_KLIEN_fm"}};
+    for (const auto &b : books) {
+        SCOPED_TRACE(b.window);
+        {
+            DialogScript script;
+            script.expect([&](DialogService::Request &request) {
+                EXPECT_EQ(request.dialog->objectName(), b.window);
+                DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+            });
+            w.RunMenuItem(2, b.id);
+        }
+        settle();
+        EXPECT_EQ(w.TopAction(2)->menu()->activeAction(), w.MenuAction(2, b.id));
+        closePopups();
+        settle();
+    }
+
+    {
+        DialogScript script;
+        script.expect([](DialogService::Request &request) {
+            EXPECT_EQ(request.dialog->objectName(), "TS_OFFIC_bk");
+            auto *name = request.dialog->findChild<QWidget *>("eNAMEP");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, "Lesnik");
+            QTest::keyClick(request.dialog->focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        w.RunMenuItem(2, 60);
+    }
+    settle();
+    EXPECT_TRUE(w.windowTitle().endsWith("Lesnik")) << w.windowTitle().toStdString();
+    closePopups();
+}

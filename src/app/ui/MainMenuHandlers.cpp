@@ -1,16 +1,29 @@
 #include "app/ui/MainMenuHandlers.h"
 
 #include "app/ui/Main_fm_u.h"
+#include "refbooks/ui/RefBookWindows.h"
 #include "service/ui/z_WorkDate_bk_u.h"
 
 void InstallMenuHandlers(TMain_fm &fm)
 {
     // "Документы" (0, 10): the document list, shown with fm.ShowChildWindow(...).
     // "Отчеты" (1, 10 ... 50): the report card of the item's report key.
-    // "Справочники" (2, 10 ... 50): the reference book lists in browsing mode; (2, 60) the
-    //     organisation card (the title is refreshed from NAMEP afterwards by the main window).
     // "Сервис" (3, 10) backup copies and (3, 20) archive copies (both after the folder check),
     //     (3, 30) clearing of data, (3, 40) the settings card.
     // "Справка" (4, 10): the about box.
+    // "Справочники": the books in browsing mode; the organisation card (the main window
+    // refreshes its title from NAMEP afterwards).
+    const struct {
+        int id;
+        RefBook book;
+    } books[] = {{10, RefBook::Nazna}, {20, RefBook::Schet}, {30, RefBook::Kbk}, {40, RefBook::Okato},
+                 {50, RefBook::Klien}};
+    for (const auto &b : books) {
+        const RefBook book = b.book;
+        fm.SetMenuHandler(TMain_fm::TopRefBooks, b.id,
+                          [book](TMain_fm &main) { ShowRefBook(&main, book, main.vesk_dm(), main.dm()); });
+    }
+    fm.SetMenuHandler(TMain_fm::TopRefBooks, 60, [](TMain_fm &main) { ShowOrganisationCard(main.p1(), main.dm()); });
+
     fm.SetMenuHandler(TMain_fm::TopWorkDate, 60, [](TMain_fm &main) { Tz_WorkDate_bk::Execute(main); });
 }
