@@ -7,7 +7,9 @@
 #   scripts/screenshot.sh [-o out.png] [-d program-folder] [what]
 #
 #   what: main (default), close (the closing question), workdate (the working-date card),
-#         menu (the menu after "Отчеты" / "  -  Ведомость сводная" closed), or "top,id".
+#         menu (the menu after "Отчеты" / "  -  Ведомость сводная" closed), "top,id" (the
+#         menu after that item), or "open:top,id[:action]" (the window of that item, and in it
+#         the action of that name: "open:2,50" the client list, "open:2,50:aOpe" a client card).
 #   The program folder defaults to build/program (made with demo data by scripts/run.sh, which
 #   is run first when the folder is missing). BUILD_DIR chooses the build folder.
 #   Without Xvfb (and no way to install it) the picture is painted offscreen instead.
@@ -25,7 +27,7 @@ while getopts "o:d:" opt; do
 done
 shift $((OPTIND - 1))
 what="${1:-main}"
-[ -n "$out" ] || out="$build/screenshot-${what//,/_}.png"
+[ -n "$out" ] || { name="${what//,/_}"; out="$build/screenshot-${name//:/_}.png"; }
 
 if [ ! -x "$build/bin/radur" ] || [ ! -f "$prog/radur.ini" ]; then
     # run.sh installs, builds and makes the program folder; without a display it stops there.

@@ -49,9 +49,28 @@ void finish(TMain_fm &fm, const QString &path)
     QCoreApplication::exit(saved ? 0 : 1);
 }
 
-void openWhatWasAsked(TMain_fm &fm, const QString &what)
+void openWhatWasAsked(TMain_fm &fm, const QString &what, int delay)
 {
-    if (what == QLatin1String("close")) {
+    if (what.startsWith(QLatin1String("open:"))) {
+        // "open:top,id[:action]": the window behind a menu item, and in it the action of that
+        // name (e.g. aOpe, the card of the current row) once it is shown.
+        const QStringList parts = what.mid(5).split(QLatin1Char(':'));
+        const QStringList ids = parts.value(0).split(QLatin1Char(','));
+        const QString action = parts.value(1);
+        if (!action.isEmpty()) {
+            QTimer::singleShot(delay / 2, &fm, [action] {
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    for (QAction *a : modal->findChildren<QAction *>()) {
+                        if (a->objectName().compare(action, Qt::CaseInsensitive) == 0) {
+                            a->trigger();
+                            break;
+                        }
+                    }
+                }
+            });
+        }
+        fm.RunMenuItem(ids.value(0).trimmed().toInt(), ids.value(1).trimmed().toInt());
+    } else if (what == QLatin1String("close")) {
         fm.close();
     } else if (what == QLatin1String("workdate")) {
         fm.RunMenuItem(TMain_fm::TopWorkDate, 60);
@@ -114,8 +133,10 @@ void armFromEnvironment(TMain_fm &fm)
                 finish(fm, path);
                 return;
             }
-            QTimer::singleShot(delay, &fm, [&fm, path] { finish(fm, path); });
-            openWhatWasAsked(fm, what);
+            // A window opened from the menu may need to open a card of its own first.
+            const int wait = what.startsWith(QLatin1String("open:")) ? 2 * delay : delay;
+            QTimer::singleShot(wait, &fm, [&fm, path] { finish(fm, path); });
+            openWhatWasAsked(fm, what, delay);
         });
     });
     poll->start(100);
