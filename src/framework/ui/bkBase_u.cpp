@@ -1,8 +1,7 @@
 #include "framework/ui/bkBase_u.h"
 
-#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskComboBase.h"
 #include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskLookupComboBoxEh.h"
 #include "data/Dataset.h"
 #include "framework/ui/DatasetBinder.h"
 #include "framework/ui/DialogService.h"
@@ -123,12 +122,8 @@ bool TbkBase::closeOpenDropDown()
             date->closeDropDown(false);
             return true;
         }
-        if (auto *combo = qobject_cast<TVeskComboBoxEh *>(w); combo && combo->isDropDownOpen()) {
+        if (auto *combo = qobject_cast<VeskComboBase *>(w); combo && combo->isDropDownOpen()) {
             combo->hidePopup();
-            return true;
-        }
-        if (auto *lookup = qobject_cast<TVeskLookupComboBoxEh *>(w); lookup && lookup->isDropDownOpen()) {
-            lookup->hidePopup();
             return true;
         }
     }

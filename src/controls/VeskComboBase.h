@@ -1,0 +1,37 @@
+#pragma once
+
+// What the two captioned drop-down lists share: the caption and its check mark, the data field
+// name, and the keys: Up, Down and Enter move between fields while the list is closed, an open
+// list keeps every key, Ins opens it, and the mouse wheel never changes the choice.
+
+#include <QComboBox>
+#include <QVariant>
+
+class TVeskCaption;
+class VeskField;
+
+class VeskComboBase : public QComboBox
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+public:
+    explicit VeskComboBase(QWidget *parent = nullptr);
+
+    TVeskCaption *caption() const;
+    QString dataField() const { return m_dataField; }
+    void setDataField(const QString &name) { m_dataField = name; }
+
+    void setEnabled(bool enabled);
+    bool isDropDownOpen() const;
+
+signals:
+    void valueChanged(const QVariant &value);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    VeskField *m_field;
+    QString m_dataField;
+};
