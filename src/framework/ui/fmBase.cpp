@@ -2,10 +2,9 @@
 
 #include "controls/VeskCaption.h"
 #include "controls/VeskCheckBoxEh.h"
-#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskComboBase.h"
 #include "controls/VeskDateTimeEditEh.h"
 #include "controls/VeskEditEh.h"
-#include "controls/VeskLookupComboBoxEh.h"
 #include "controls/VeskMemo.h"
 #include "controls/VeskNumberEditEh.h"
 #include "data/Dataset.h"
@@ -287,21 +286,7 @@ void TfmBase::SetupNumberEdit(TVeskNumberEditEh *edit, const QString &field, Fie
     setupChooseAndClear(edit, clear, choose);
 }
 
-void TfmBase::SetupComboBox(TVeskComboBoxEh *combo, const QString &field, bool editable, DatasetBinder *source)
-{
-    TakeTabPosition(combo);
-    nameIfEmpty(combo, QStringLiteral("c"), field);
-    combo->setFont(DataFont());
-    sourceOr(source)->bind(combo, field);
-    combo->setProperty("readOnly", !editable);
-    FieldKeyFilter::of(combo)->setLocked(!editable);
-    ApplyEditColour(combo, editable);
-    combo->setToolTip(QStringLiteral("Ins"));
-    if (combo->caption())
-        combo->caption()->setFont(CaptionFont());
-}
-
-void TfmBase::SetupComboBox(TVeskLookupComboBoxEh *combo, const QString &field, bool editable, DatasetBinder *source)
+void TfmBase::SetupComboBox(VeskComboBase *combo, const QString &field, bool editable, DatasetBinder *source)
 {
     TakeTabPosition(combo);
     nameIfEmpty(combo, QStringLiteral("c"), field);

@@ -26,10 +26,9 @@ class Dataset;
 class DatasetBinder;
 class QAction;
 class TVeskCheckBoxEh;
-class TVeskComboBoxEh;
+class VeskComboBase;
 class TVeskDateTimeEditEh;
 class TVeskEditEh;
-class TVeskLookupComboBoxEh;
 class TVeskMemo;
 class TVeskNumberEditEh;
 
@@ -84,9 +83,8 @@ public:
                        DatasetBinder *source = nullptr);
     void SetupNumberEdit(TVeskNumberEditEh *edit, const QString &field, FieldHandler clear, FieldHandler choose,
                          int decimals, int maxLength, bool editable, DatasetBinder *source = nullptr);
-    void SetupComboBox(TVeskComboBoxEh *combo, const QString &field, bool editable, DatasetBinder *source = nullptr);
-    void SetupComboBox(TVeskLookupComboBoxEh *combo, const QString &field, bool editable,
-                       DatasetBinder *source = nullptr);
+    // The combo box and the lookup combo box alike.
+    void SetupComboBox(VeskComboBase *combo, const QString &field, bool editable, DatasetBinder *source = nullptr);
     void SetupMemo(TVeskMemo *memo, const QString &field, bool editable, DatasetBinder *source = nullptr);
     void SetupCheckBox(TVeskCheckBoxEh *box, const QString &field, const QVariant &uncheckedValue,
                        const QVariant &checkedValue, bool allowGrey, bool editable, DatasetBinder *source = nullptr);
