@@ -6,9 +6,9 @@
 //     QByteArray bytes = FbText::encode(u"Привет"_s, FbText::Win1251);
 //     QString back = FbText::decode(bytes.constData(), bytes.size(), FbText::Win1251);
 //
-// Windows-1251 goes through a fixed table (no dependence on how Qt was built); the one byte
-// the code page leaves undefined (0x98) maps to U+0098 so that every byte survives a round
-// trip. Characters that Windows-1251 cannot hold become '?'.
+// Windows-1251 goes through the program's code page table (framework/CodePages.h): every byte
+// survives a round trip, and characters that Windows-1251 cannot hold become '?' (or their
+// plain ASCII form, for dashes and quotes).
 
 #include <QByteArray>
 #include <QString>

@@ -89,12 +89,12 @@ public:
             m_reverse.insert(table[std::size_t(i)], char(0x80 + i));
     }
 
-    QString decode(const QByteArray &bytes) const
+    QString decode(const char *data, qsizetype size) const
     {
-        QString text(bytes.size(), Qt::Uninitialized);
+        QString text(size, Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
-        for (qsizetype i = 0; i < bytes.size(); ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
+        for (qsizetype i = 0; i < size; ++i) {
+            const auto b = static_cast<unsigned char>(data[i]);
             out[i] = b < 0x80 ? char16_t(b) : m_table[b - 0x80];
         }
         return text;
@@ -145,7 +145,12 @@ const Codec &codec866()
 
 QString FromWindows1251(const QByteArray &bytes)
 {
-    return codec1251().decode(bytes);
+    return codec1251().decode(bytes.constData(), bytes.size());
+}
+
+QString FromWindows1251(const char *data, qsizetype size)
+{
+    return codec1251().decode(data, size);
 }
 
 QByteArray ToWindows1251(const QString &text)
@@ -155,7 +160,7 @@ QByteArray ToWindows1251(const QString &text)
 
 QString FromIbm866(const QByteArray &bytes)
 {
-    return codec866().decode(bytes);
+    return codec866().decode(bytes.constData(), bytes.size());
 }
 
 QByteArray ToIbm866(const QString &text)

@@ -16,6 +16,7 @@ namespace CodePages
 {
 
 QString FromWindows1251(const QByteArray &bytes);
+QString FromWindows1251(const char *data, qsizetype size);
 QByteArray ToWindows1251(const QString &text);
 
 QString FromIbm866(const QByteArray &bytes);
