@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds the project into ./build (or $BUILD_DIR).
+# Configures and builds the project into ./build (or $BUILD_DIR). Arguments are passed to
+# CMake's configure step (e.g. -DRADUR_WERROR=ON).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"

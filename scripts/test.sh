@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DRADUR_WERROR=ON
 
 export RADUR_TEST_PASSWORD="${RADUR_TEST_PASSWORD:-quorrelix}"
 export FB_PIDFILE="${FB_PIDFILE:-/tmp/radur-fbserver-$$.pid}"

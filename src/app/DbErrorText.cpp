@@ -1,6 +1,7 @@
 #include "app/DbErrorText.h"
 
-namespace {
+namespace
+{
 
 struct CodeText {
     long long code;

@@ -6,7 +6,8 @@ const QString ProgramSettings::DefaultSiteUrl = QStringLiteral("http://www.radur
 const QString ProgramSettings::DefaultVersionUrl = QStringLiteral("http://www.radur.example/ver/radur.ver");
 const QString ProgramSettings::DefaultSupportMail = QStringLiteral("support@radur.example");
 
-namespace {
+namespace
+{
 
 void replaceFromEnv(QString &value, const char *name)
 {

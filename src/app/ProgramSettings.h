@@ -10,7 +10,8 @@
 #include <QString>
 #include <QUrl>
 
-class ProgramSettings {
+class ProgramSettings
+{
 public:
     static const QString DefaultSiteUrl;     // "http://www.radur.example"
     static const QString DefaultVersionUrl;  // "http://www.radur.example/ver/radur.ver"

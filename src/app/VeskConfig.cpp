@@ -10,19 +10,26 @@
 VeskConfig::VeskConfig(const QString &programDir, const QString &programId) : programId_(programId)
 {
     setProgramDir(programDir.isEmpty() && QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                                        : programDir);
+                                                                       : programDir);
 }
 
 void VeskConfig::setProgramDir(const QString &dir)
 {
     programDir_ = dir;
-    while (programDir_.size() > 1 && (programDir_.endsWith(QLatin1Char('/')) || programDir_.endsWith(QLatin1Char('\\'))))
+    while (programDir_.size() > 1 &&
+           (programDir_.endsWith(QLatin1Char('/')) || programDir_.endsWith(QLatin1Char('\\'))))
         programDir_.chop(1);
 }
 
-QString VeskConfig::iniPath() const { return programDir_ + QLatin1Char('/') + programId_ + QStringLiteral(".ini"); }
+QString VeskConfig::iniPath() const
+{
+    return programDir_ + QLatin1Char('/') + programId_ + QStringLiteral(".ini");
+}
 
-QString VeskConfig::tempDir() const { return programDir_ + QStringLiteral("/temp/"); }
+QString VeskConfig::tempDir() const
+{
+    return programDir_ + QStringLiteral("/temp/");
+}
 
 QStringList VeskConfig::splitServer(const QString &value)
 {
@@ -122,10 +129,22 @@ bool VeskConfig::read()
     return QFileInfo::exists(path);
 }
 
-QString VeskConfig::GetDbPath() const { return resolvePath(programDir_, DbPath, true); }
-QString VeskConfig::GetBackupDir() const { return resolvePath(programDir_, BackupDir, false); }
-QString VeskConfig::GetArchiveDir() const { return resolvePath(programDir_, ArchiveDir, false); }
-QString VeskConfig::GetBufferDir() const { return resolvePath(programDir_, BufferDir, false); }
+QString VeskConfig::GetDbPath() const
+{
+    return resolvePath(programDir_, DbPath, true);
+}
+QString VeskConfig::GetBackupDir() const
+{
+    return resolvePath(programDir_, BackupDir, false);
+}
+QString VeskConfig::GetArchiveDir() const
+{
+    return resolvePath(programDir_, ArchiveDir, false);
+}
+QString VeskConfig::GetBufferDir() const
+{
+    return resolvePath(programDir_, BufferDir, false);
+}
 
 bool VeskConfig::IsLocal() const
 {

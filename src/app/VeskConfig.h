@@ -8,7 +8,8 @@
 // Stored paths keep their Windows form so that the file stays compatible: a value that
 // begins with "\" lies below the program folder; the getters resolve that and then turn
 // every "\" into "/".
-class VeskConfig {
+class VeskConfig
+{
 public:
     static constexpr const char *kEmbeddedMode = "fbembed";
 

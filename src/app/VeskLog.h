@@ -10,7 +10,8 @@
 // rewrites the whole file after every added line. With `addLog` on, the lines already in
 // the file are read in before the first line of a run is added, so the file grows from run
 // to run; a file that cannot be read is written anew with this run's lines.
-class TVeskLog {
+class TVeskLog
+{
 public:
     TVeskLog();
 

@@ -7,7 +7,8 @@
 #include <QDate>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 // The code the message table is keyed by. Firebird 3 reports a row that another user's open
 // transaction has changed as "deadlock" + "update conflict" rather than as the lock conflict

@@ -17,7 +17,8 @@
 
 class FbConnection;
 
-class Tvesk_dm : public QObject {
+class Tvesk_dm : public QObject
+{
     Q_OBJECT
 public:
     static const QString ProgramId;   // "radur"
@@ -27,7 +28,15 @@ public:
     static const QString DefaultDbPassword;
 
     struct ConnectResult {
-        enum Outcome { Connected, IniMissing, DbFileMissing, ConnectFailed, IdentityFailed, WrongProgram, WrongVersion };
+        enum Outcome {
+            Connected,
+            IniMissing,
+            DbFileMissing,
+            ConnectFailed,
+            IdentityFailed,
+            WrongProgram,
+            WrongVersion
+        };
         Outcome outcome = ConnectFailed;
         QString message; // what the error dialog shows; empty when connected
         bool logged = false;

@@ -4,7 +4,8 @@
 
 // radur-cli check [--dir PROGRAM_FOLDER]: reads the folder's radur.ini as the program does,
 // connects and checks the database; prints "OK" or the program's message.
-class CheckCommand : public CliCommand {
+class CheckCommand : public CliCommand
+{
 public:
     QString name() const override { return QStringLiteral("check"); }
     QString usage() const override { return QStringLiteral("[--dir ПАПКА_ПРОГРАММЫ]"); }

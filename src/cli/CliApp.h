@@ -6,7 +6,8 @@
 #include <vector>
 
 // The sub-command dispatcher of radur-cli.
-class CliApp {
+class CliApp
+{
 public:
     CliApp();
     // args: the command line without the program name. Returns the exit status.

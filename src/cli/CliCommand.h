@@ -6,7 +6,8 @@
 
 // One sub-command of radur-cli. Commands write their results to `out` and their Russian
 // messages to `err`; the streams are injected so the tests run commands in-process.
-class CliCommand {
+class CliCommand
+{
 public:
     virtual ~CliCommand() = default;
     // The word typed after radur-cli ("words", "check" ...).

@@ -6,7 +6,8 @@
 
 // The options of one sub-command: "--name value" pairs for the names it knows, the rest
 // positional. An unknown option or a missing value gives error().
-class CliOptions {
+class CliOptions
+{
 public:
     CliOptions(const QStringList &args, const QStringList &valueOptions, const QStringList &flags = {});
     QString value(const QString &name, const QString &def = QString()) const { return values_.value(name, def); }

@@ -3,7 +3,8 @@
 #include "cli/CliCommand.h"
 
 // radur-cli words AMOUNT: the amount written in Russian words, as on a payment document.
-class WordsCommand : public CliCommand {
+class WordsCommand : public CliCommand
+{
 public:
     QString name() const override { return QStringLiteral("words"); }
     QString usage() const override { return QStringLiteral("СУММА"); }

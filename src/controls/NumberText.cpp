@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace NumberText {
+namespace NumberText
+{
 
 QString normalize(const QString &text, const NumberRules &rules)
 {
@@ -18,7 +19,8 @@ QString normalize(const QString &text, const NumberRules &rules)
     return s;
 }
 
-namespace {
+namespace
+{
 
 // The digits after the separator up to an exponent.
 int fractionDigits(const QString &s, int sep)

@@ -9,8 +9,8 @@
 struct NumberRules {
     int decimals = 0;
     int maxLength = 9;
-    bool kolvo = false;     // quantity: no length and fraction limits while typing or leaving
-    double minValue = 0;    // min = max = 0: no range
+    bool kolvo = false;  // quantity: no length and fraction limits while typing or leaving
+    double minValue = 0; // min = max = 0: no range
     double maxValue = 0;
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char(' ');
@@ -20,7 +20,8 @@ struct NumberRules {
     int integerPlaces() const { return maxLength - (decimals > 0 ? decimals + 1 : 0); }
 };
 
-namespace NumberText {
+namespace NumberText
+{
 
 // Blanks at both ends removed, thousands separators removed (when they differ from the decimal
 // separator), "." and "," both turned into the decimal separator.

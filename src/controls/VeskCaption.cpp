@@ -99,10 +99,14 @@ void TVeskCaption::paintEvent(QPaintEvent *)
     int flags = Qt::TextSingleLine | Qt::TextDontClip;
     if (m_anchor == AnchorLeft) {
         flags |= Qt::AlignRight;
-        flags |= m_alignment == AlignLeft ? Qt::AlignTop : m_alignment == AlignRight ? Qt::AlignBottom : Qt::AlignVCenter;
+        flags |= m_alignment == AlignLeft    ? Qt::AlignTop
+                 : m_alignment == AlignRight ? Qt::AlignBottom
+                                             : Qt::AlignVCenter;
     } else {
         flags |= Qt::AlignTop;
-        flags |= m_alignment == AlignLeft ? Qt::AlignLeft : m_alignment == AlignRight ? Qt::AlignRight : Qt::AlignHCenter;
+        flags |= m_alignment == AlignLeft    ? Qt::AlignLeft
+                 : m_alignment == AlignRight ? Qt::AlignRight
+                                             : Qt::AlignHCenter;
     }
     p.drawText(rect(), flags, text());
 }

@@ -37,10 +37,10 @@ void TVeskCheck::paintEvent(QPaintEvent *)
     // The drawing of a 12 x 12 toggle around (6, 6), moved with the centre of a larger one.
     const int dx = width() / 2 - 6;
     const int dy = height() / 2 - 6;
-    static const QPoint up[4][3] = {{{2, 4}, {5, 1}, {9, 5}}, {{2, 5}, {5, 2}, {9, 6}},
-                                    {{2, 8}, {5, 5}, {9, 9}}, {{2, 9}, {5, 6}, {9, 10}}};
-    static const QPoint down[4][3] = {{{2, 1}, {5, 4}, {9, 0}}, {{2, 2}, {5, 5}, {9, 1}},
-                                      {{2, 5}, {5, 8}, {9, 4}}, {{2, 6}, {5, 9}, {9, 5}}};
+    static const QPoint up[4][3] = {
+        {{2, 4}, {5, 1}, {9, 5}}, {{2, 5}, {5, 2}, {9, 6}}, {{2, 8}, {5, 5}, {9, 9}}, {{2, 9}, {5, 6}, {9, 10}}};
+    static const QPoint down[4][3] = {
+        {{2, 1}, {5, 4}, {9, 0}}, {{2, 2}, {5, 5}, {9, 1}}, {{2, 5}, {5, 8}, {9, 4}}, {{2, 6}, {5, 9}, {9, 5}}};
     p.setPen(QPen(markColor(), 1));
     const auto &lines = m_checked ? up : down;
     for (const auto &line : lines) {

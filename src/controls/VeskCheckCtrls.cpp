@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-TVeskCheckCtrls::TVeskCheckCtrls(QWidget *parent) : TVeskCheck(parent)
-{
-}
+TVeskCheckCtrls::TVeskCheckCtrls(QWidget *parent) : TVeskCheck(parent) {}
 
 void TVeskCheckCtrls::paintEvent(QPaintEvent *)
 {

@@ -54,8 +54,8 @@ void VeskField::applyVisibility()
 {
     if (!m_caption || !m_control->parentWidget())
         return;
-    const bool hidden = m_control->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                        m_control->testAttribute(Qt::WA_WState_Hidden);
+    const bool hidden =
+        m_control->testAttribute(Qt::WA_WState_ExplicitShowHide) && m_control->testAttribute(Qt::WA_WState_Hidden);
     m_caption->setVisible(!hidden);
     m_caption->checkMark()->setVisible(!hidden && m_caption->isCheckedVisible());
 }

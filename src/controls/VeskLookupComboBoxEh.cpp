@@ -2,7 +2,6 @@
 
 #include "framework/Value.h"
 
-
 TVeskLookupComboBoxEh::TVeskLookupComboBoxEh(QWidget *parent) : VeskComboBase(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit valueChanged(value()); });

@@ -62,8 +62,8 @@ void TVeskNumberEditEh::setEnabled(bool enabled)
 void TVeskNumberEditEh::setValue(const QVariant &value)
 {
     // Through the field's own type, so that 12.5 given as a double is Money in a 2-decimal field.
-    const QVariant typed = value::isNull(value) ? QVariant() : NumberText::parse(
-        NumberText::editText(value, m_rules), m_rules);
+    const QVariant typed =
+        value::isNull(value) ? QVariant() : NumberText::parse(NumberText::editText(value, m_rules), m_rules);
     const bool changed = typed != m_value;
     m_value = typed;
     showValue();
@@ -89,8 +89,8 @@ void TVeskNumberEditEh::takeText(const QString &text)
 void TVeskNumberEditEh::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
-    const bool printable = typed.size() == 1 && typed[0].isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable =
+        typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (printable && !isReadOnly()) {
         // Try the character on a copy of the text, in place of the selection.
         QString copy = text();

@@ -8,11 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace DatabaseCreator {
+namespace DatabaseCreator
+{
 
-QStringList scriptPaths() { return {QStringLiteral(":/database/create.sql"), QStringLiteral(":/database/codes.sql")}; }
+QStringList scriptPaths()
+{
+    return {QStringLiteral(":/database/create.sql"), QStringLiteral(":/database/codes.sql")};
+}
 
-namespace {
+namespace
+{
 
 // The scripts are ASCII (create.sql) or Windows-1251 (the code lists).
 QString readScript(const QString &path)
@@ -72,7 +77,10 @@ void create(FbConnection &db, const FbConnectParams &params)
     db.open(params);
 }
 
-QString demoScriptPath() { return QStringLiteral(":/database/demo.sql"); }
+QString demoScriptPath()
+{
+    return QStringLiteral(":/database/demo.sql");
+}
 
 void loadDemo(const FbConnectParams &params)
 {

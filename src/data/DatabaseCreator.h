@@ -9,7 +9,8 @@ struct FbConnectParams;
 // Makes a new database of the program from the creation scripts built into it (the tables,
 // procedures and the organisation record, then the fixed code lists). The build and the
 // tests never depend on a database file kept in the repository.
-namespace DatabaseCreator {
+namespace DatabaseCreator
+{
 
 // The scripts in the order they run (resource paths).
 QStringList scriptPaths();

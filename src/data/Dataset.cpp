@@ -5,7 +5,8 @@
 #include "fbapi/FbStatement.h"
 #include "framework/Value.h"
 
-namespace {
+namespace
+{
 
 RowStore::Kind kindOf(const FbColumn &c)
 {
@@ -46,7 +47,10 @@ int sizeOf(const FbColumn &c)
     return 0;
 }
 
-bool isTextKind(RowStore::Kind k) { return k == RowStore::Kind::Text; }
+bool isTextKind(RowStore::Kind k)
+{
+    return k == RowStore::Kind::Text;
+}
 
 } // namespace
 
@@ -54,9 +58,15 @@ Dataset::Dataset(FbConnection *connection, QObject *parent) : QObject(parent), c
 
 Dataset::~Dataset() = default;
 
-void Dataset::setParam(const QString &name, const QVariant &value) { params_.insert(name.toUpper(), value); }
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    params_.insert(name.toUpper(), value);
+}
 
-QVariant Dataset::param(const QString &name) const { return params_.value(name.toUpper()); }
+QVariant Dataset::param(const QString &name) const
+{
+    return params_.value(name.toUpper());
+}
 
 void Dataset::addCalcField(const QString &name, RowStore::Kind kind, int size)
 {
@@ -71,7 +81,10 @@ void Dataset::addField(const QString &name, RowStore::Kind kind, int size, bool 
     store_.addColumn(kind);
 }
 
-int Dataset::fieldIndex(const QString &name) const { return fieldIndex_.value(name.toUpper(), -1); }
+int Dataset::fieldIndex(const QString &name) const
+{
+    return fieldIndex_.value(name.toUpper(), -1);
+}
 
 QStringList Dataset::fieldNames() const
 {
@@ -262,7 +275,10 @@ QVariant Dataset::value(int field) const
     return valueAt(cur_, field);
 }
 
-QVariant Dataset::value(const QString &name) const { return value(fieldIndex(name)); }
+QVariant Dataset::value(const QString &name) const
+{
+    return value(fieldIndex(name));
+}
 
 void Dataset::setCalcValue(const QString &name, const QVariant &v)
 {

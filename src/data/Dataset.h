@@ -29,7 +29,8 @@
 
 class FbConnection;
 
-class Dataset : public QObject {
+class Dataset : public QObject
+{
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -37,7 +38,7 @@ public:
     struct Field {
         QString name;
         RowStore::Kind kind;
-        int size = 0;        // characters of a text, decimals of a number
+        int size = 0; // characters of a text, decimals of a number
         bool calculated = false;
     };
 
@@ -159,7 +160,7 @@ private:
     QString keyField_ = QStringLiteral("NMR");
     QHash<QString, QVariant> params_; // upper-case names
     std::vector<Field> fields_;
-    QHash<QString, int> fieldIndex_;  // upper-case names
+    QHash<QString, int> fieldIndex_; // upper-case names
     std::vector<Field> calcDecl_;
     std::function<void(Dataset &)> calc_;
     RowStore store_;
@@ -167,7 +168,7 @@ private:
     int cur_ = -1;
     bool bof_ = true;
     bool eof_ = true;
-    QVector<QVariant> buffer_;        // edit and insert state
-    int calcRow_ = -1;                // row being computed, or -1
+    QVector<QVariant> buffer_; // edit and insert state
+    int calcRow_ = -1;         // row being computed, or -1
     bool insertedRow_ = false;
 };

@@ -4,9 +4,11 @@
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"
 
-namespace DisplayFields {
+namespace DisplayFields
+{
 
-namespace {
+namespace
+{
 
 using Kind = RowStore::Kind;
 
@@ -32,7 +34,10 @@ QString docRef(const Dataset &ds)
     return FmtDocNumDate(ds.value(QStringLiteral("DATA")), ds.value(QStringLiteral("DOKU")), 8, kShortDateFormat);
 }
 
-void setSchet(Dataset &ds) { ds.setCalcValue(QStringLiteral("SCHET_G"), FmtAccount(ds.value(QStringLiteral("SCHET")))); }
+void setSchet(Dataset &ds)
+{
+    ds.setCalcValue(QStringLiteral("SCHET_G"), FmtAccount(ds.value(QStringLiteral("SCHET"))));
+}
 
 void declareDocFields(Dataset &ds)
 {

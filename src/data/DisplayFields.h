@@ -7,7 +7,8 @@
 
 class Dataset;
 
-namespace DisplayFields {
+namespace DisplayFields
+{
 
 // Declares the display fields of each dataset (names, kinds, widths) and sets its handler.
 void setupRadur(Dataset &ds);     // qRADUR

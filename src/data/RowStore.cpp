@@ -9,7 +9,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 constexpr qint64 kMsPerDay = 86400000;
 }
 
@@ -189,7 +190,8 @@ void RowStore::setValue(int row, int col, const QVariant &v)
         return;
     }
     case Kind::Timestamp: {
-        const QDateTime dt = v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        const QDateTime dt =
+            v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
         if (dt.isValid())
             setRaw(row, col, dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay());
         else

@@ -11,7 +11,8 @@
 // documents thus takes a few tens of megabytes instead of a QVariant and a QString per
 // cell, and fetching copies bytes without decoding them; a cell becomes a QVariant only
 // when it is read.
-class RowStore {
+class RowStore
+{
 public:
     enum class Kind { Text, Int, BigInt, Money, Double, Date, Time, Timestamp, Bool };
 
@@ -23,8 +24,8 @@ public:
     void reserve(int rows);
     // Removes every row (the columns stay).
     void clear();
-    int appendRow();           // a row of NULLs, returns its index
-    void insertRow(int at);    // a row of NULLs before `at`
+    int appendRow();        // a row of NULLs, returns its index
+    void insertRow(int at); // a row of NULLs before `at`
     void removeRow(int at);
 
     bool isNull(int row, int col) const { return cols_[size_t(col)].null[size_t(row)] != 0; }
@@ -48,10 +49,10 @@ public:
 private:
     struct Column {
         Kind kind;
-        std::vector<qint64> num;    // value, or for texts the offset into `text`
-        std::vector<quint32> len;   // texts only
+        std::vector<qint64> num;  // value, or for texts the offset into `text`
+        std::vector<quint32> len; // texts only
         std::vector<quint8> null;
-        std::string text;           // Windows-1251 bytes of every text of the column
+        std::string text; // Windows-1251 bytes of every text of the column
     };
     std::vector<Column> cols_;
     int rows_ = 0;

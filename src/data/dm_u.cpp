@@ -2,17 +2,18 @@
 
 #include "data/DisplayFields.h"
 
-namespace {
+namespace
+{
 
 const QStringList kSchet{"NMR", "SCHET", "NAMEV", "STS"};
 const QStringList kNazna{"NMR", "NAZNA", "NAMEP", "STS"};
 const QStringList kKlien{"NMR", "KLIEN", "NAMEP", "PLATE", "INN", "KPP", "R_SCH", "RADUR", "BIK", "K_SCH", "STS"};
 const QStringList kKbk{"NMR", "KBK", "NAMEV", "STS"};
 const QStringList kOkato{"NMR", "OKTMO", "OKATO", "NAMEV", "STS"};
-const QStringList kOffic{"SCHET", "NAMEP", "PLATE", "INN", "KPP", "R_SCH", "RADUR", "BIK", "K_SCH", "RUK_DOL",
-                         "RUK_FIO", "GLB_FIO", "BUH_FIO", "SALDO", "KORSC", "PROGR", "VER"};
+const QStringList kOffic{"SCHET",   "NAMEP",   "PLATE",   "INN",     "KPP",   "R_SCH", "RADUR", "BIK", "K_SCH",
+                         "RUK_DOL", "RUK_FIO", "GLB_FIO", "BUH_FIO", "SALDO", "KORSC", "PROGR", "VER"};
 // The organisation card writes these; PROGR and VER belong to the installer.
-const QStringList kOfficUpdate{"SCHET", "NAMEP", "PLATE", "INN", "KPP", "R_SCH", "RADUR", "BIK",
+const QStringList kOfficUpdate{"SCHET", "NAMEP",   "PLATE",   "INN",     "KPP",     "R_SCH", "RADUR", "BIK",
                                "K_SCH", "RUK_DOL", "RUK_FIO", "GLB_FIO", "BUH_FIO", "SALDO", "KORSC"};
 
 QString selectFrom(const QStringList &columns, const QString &source)
@@ -32,12 +33,12 @@ void setupTable(Dataset &ds, const QString &table, const QStringList &columns, c
 
 } // namespace
 
-const QStringList TDm::RadurColumns{"NMR",   "OPER",  "DAT_R", "KLIEN", "DATA",  "DOKU",  "SUMMA",
-                                    "STT",   "SCHET", "VIDPL", "NAZNA", "NDS",   "VIDOP", "NAZNP",
-                                    "NOMGB", "DATAP", "OCHER", "RPOLE", "KBK",   "OKATO", "OSNPL",
-                                    "NPER",  "NDOK",  "DDOK",  "TYPPL", "UIN",   "STS"};
-const QStringList TDm::BankbColumns{"NMR", "OPER", "DAT_R", "KLIEN", "DATA",  "DOKU", "SUMMA", "SCHET", "NAZNA", "STS",
-                                    "SIMP", "DAT_B", "PLATE", "INN", "KPP", "R_SCH", "BANK", "BIK", "K_SCH"};
+const QStringList TDm::RadurColumns{"NMR",   "OPER",  "DAT_R", "KLIEN", "DATA",  "DOKU",  "SUMMA", "STT",   "SCHET",
+                                    "VIDPL", "NAZNA", "NDS",   "VIDOP", "NAZNP", "NOMGB", "DATAP", "OCHER", "RPOLE",
+                                    "KBK",   "OKATO", "OSNPL", "NPER",  "NDOK",  "DDOK",  "TYPPL", "UIN",   "STS"};
+const QStringList TDm::BankbColumns{"NMR",   "OPER",  "DAT_R", "KLIEN", "DATA",  "DOKU",  "SUMMA",
+                                    "SCHET", "NAZNA", "STS",   "SIMP",  "DAT_B", "PLATE", "INN",
+                                    "KPP",   "R_SCH", "BANK",  "BIK",   "K_SCH"};
 
 QString TDm::insertSql(const QString &table, const QStringList &columns)
 {
@@ -58,7 +59,10 @@ QString TDm::updateSql(const QString &table, const QStringList &columns)
     return QStringLiteral("update %1 set %2 where (NMR = :NMR)").arg(table, sets.join(QStringLiteral(", ")));
 }
 
-QString TDm::deleteSql(const QString &table) { return QStringLiteral("delete from %1 where (NMR = :NMR)").arg(table); }
+QString TDm::deleteSql(const QString &table)
+{
+    return QStringLiteral("delete from %1 where (NMR = :NMR)").arg(table);
+}
 
 TDm::TDm(FbConnection *db, QObject *parent) : QObject(parent)
 {
@@ -96,11 +100,10 @@ TDm::TDm(FbConnection *db, QObject *parent) : QObject(parent)
     qS_STT.setSelectSql(QStringLiteral("select STT, NAMEV from S_STT_SEL(:T_)"));
 
     qPR_SALDO.setSelectSql(QStringLiteral("select SALDO_F, SALDO_T from PR_SALDO(:DF_, :DT_)"));
-    qPR_OPERA.setSelectSql(QStringLiteral(
-        "select OPER, DAT_R, KLIEN_NAMEP, DATA, DOKU, SUMMA, SCHET, NAZNA from PR_OPERA(:DF_, :DT_)"));
+    qPR_OPERA.setSelectSql(
+        QStringLiteral("select OPER, DAT_R, KLIEN_NAMEP, DATA, DOKU, SUMMA, SCHET, NAZNA from PR_OPERA(:DF_, :DT_)"));
     DisplayFields::setupPrOpera(qPR_OPERA);
-    qPR_OBORO.setSelectSql(
-        QStringLiteral("select SCHET, SCHET_NAMEV, DEBIT, CREDIT from PR_OBORO(:DF_, :DT_, :STS_)"));
+    qPR_OBORO.setSelectSql(QStringLiteral("select SCHET, SCHET_NAMEV, DEBIT, CREDIT from PR_OBORO(:DF_, :DT_, :STS_)"));
     DisplayFields::setupSchetOnly(qPR_OBORO);
     qPR_RASH.setSelectSql(QStringLiteral("select DAT_R, DATA, DOKU, KLIEN_NAMEP, SCHET, SUMMA "
                                          "from PR_RASH(:OPER_, :DF_, :DT_, :KLIEN_, :SCHET_)"));
@@ -113,9 +116,9 @@ TDm::TDm(FbConnection *db, QObject *parent) : QObject(parent)
 
 QList<QPair<QString, Dataset *>> TDm::datasets()
 {
-    return {{"qS_OFFIC", &qS_OFFIC}, {"qRADUR", &qRADUR},       {"qBANKB", &qBANKB},       {"qS_SCHET", &qS_SCHET},
-            {"qS_NAZNA", &qS_NAZNA}, {"qS_KLIEN", &qS_KLIEN},   {"qS_KBK", &qS_KBK},       {"qS_OKATO", &qS_OKATO},
-            {"qKLIEN", &qKLIEN},     {"qS_STT", &qS_STT},       {"qPR_SALDO", &qPR_SALDO}, {"qPR_OPERA", &qPR_OPERA},
-            {"qPR_OBORO", &qPR_OBORO}, {"qPR_RASH", &qPR_RASH}, {"qPR_REGIS", &qPR_REGIS},
-            {"qCurrentTime", &qCurrentTime}};
+    return {
+        {"qS_OFFIC", &qS_OFFIC},   {"qRADUR", &qRADUR},     {"qBANKB", &qBANKB},       {"qS_SCHET", &qS_SCHET},
+        {"qS_NAZNA", &qS_NAZNA},   {"qS_KLIEN", &qS_KLIEN}, {"qS_KBK", &qS_KBK},       {"qS_OKATO", &qS_OKATO},
+        {"qKLIEN", &qKLIEN},       {"qS_STT", &qS_STT},     {"qPR_SALDO", &qPR_SALDO}, {"qPR_OPERA", &qPR_OPERA},
+        {"qPR_OBORO", &qPR_OBORO}, {"qPR_RASH", &qPR_RASH}, {"qPR_REGIS", &qPR_REGIS}, {"qCurrentTime", &qCurrentTime}};
 }

@@ -9,7 +9,8 @@
 
 class FbConnection;
 
-class TDm : public QObject {
+class TDm : public QObject
+{
     Q_OBJECT
 public:
     explicit TDm(FbConnection *db, QObject *parent = nullptr);

@@ -11,7 +11,8 @@
 #include <atomic>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 struct ClientState {
     std::mutex mutex;
@@ -83,8 +84,8 @@ Firebird::IMaster *FbClient::loadLocked(void *statePtr)
     auto getMaster = reinterpret_cast<MasterFn>(dlsym(handle, "fb_get_master_interface"));
     if (!getMaster) {
         dlclose(handle);
-        throw FbError(QStringLiteral("%1 is not a Firebird 3 client library: fb_get_master_interface is missing")
-                          .arg(path));
+        throw FbError(
+            QStringLiteral("%1 is not a Firebird 3 client library: fb_get_master_interface is missing").arg(path));
     }
     s.master = getMaster();
     if (!s.master) {

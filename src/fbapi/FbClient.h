@@ -13,11 +13,13 @@
 
 #include <cstdint>
 
-namespace Firebird {
+namespace Firebird
+{
 class IMaster;
 }
 
-class FbClient {
+class FbClient
+{
 public:
     // The master interface of the loaded client library; loads the library on first use.
     // Throws FbError (code 0) when no client library can be loaded.

@@ -87,8 +87,7 @@ void FbConnection::attach(const FbConnectParams &params, bool createNew, int pag
         dpb->insertString(st.get(), isc_dpb_sql_role_name, params.role.toUtf8().constData());
     dpb->insertString(st.get(), isc_dpb_lc_ctype, params.charset.toUtf8().constData());
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
-    dpb->insertString(st.get(), isc_dpb_config,
-                      params.embedded ? "Providers=Engine12" : "Providers=Remote");
+    dpb->insertString(st.get(), isc_dpb_config, params.embedded ? "Providers=Engine12" : "Providers=Remote");
     if (createNew) {
         if (pageSize > 0)
             dpb->insertInt(st.get(), isc_dpb_page_size, pageSize);
@@ -127,13 +126,34 @@ void FbConnection::close()
     d->attachment = nullptr;
 }
 
-bool FbConnection::isOpen() const { return d->attachment != nullptr; }
-QString FbConnection::databaseName() const { return d->params.database; }
-const FbConnectParams &FbConnection::params() const { return d->params; }
-FbTransaction &FbConnection::readTransaction() { return *d->read; }
-FbTransaction &FbConnection::writeTransaction() { return *d->write; }
-Firebird::IAttachment *FbConnection::handle() const { return d->attachment; }
-int FbConnection::textCharset() const { return int(d->charset); }
+bool FbConnection::isOpen() const
+{
+    return d->attachment != nullptr;
+}
+QString FbConnection::databaseName() const
+{
+    return d->params.database;
+}
+const FbConnectParams &FbConnection::params() const
+{
+    return d->params;
+}
+FbTransaction &FbConnection::readTransaction()
+{
+    return *d->read;
+}
+FbTransaction &FbConnection::writeTransaction()
+{
+    return *d->write;
+}
+Firebird::IAttachment *FbConnection::handle() const
+{
+    return d->attachment;
+}
+int FbConnection::textCharset() const
+{
+    return int(d->charset);
+}
 
 qint64 FbConnection::execute(const QString &sql, const QVariantMap &params)
 {
@@ -173,7 +193,19 @@ QVariantMap FbConnection::queryRow(const QString &sql, const QVariantMap &params
     return row;
 }
 
-void FbConnection::registerStatement(FbStatement *s) { d->statements.append(s); }
-void FbConnection::unregisterStatement(FbStatement *s) { d->statements.removeOne(s); }
-void FbConnection::registerTransaction(FbTransaction *t) { d->transactions.append(t); }
-void FbConnection::unregisterTransaction(FbTransaction *t) { d->transactions.removeOne(t); }
+void FbConnection::registerStatement(FbStatement *s)
+{
+    d->statements.append(s);
+}
+void FbConnection::unregisterStatement(FbStatement *s)
+{
+    d->statements.removeOne(s);
+}
+void FbConnection::registerTransaction(FbTransaction *t)
+{
+    d->transactions.append(t);
+}
+void FbConnection::unregisterTransaction(FbTransaction *t)
+{
+    d->transactions.removeOne(t);
+}

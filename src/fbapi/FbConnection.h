@@ -21,7 +21,8 @@
 
 #include <memory>
 
-namespace Firebird {
+namespace Firebird
+{
 class IAttachment;
 }
 
@@ -33,15 +34,16 @@ struct FbConnectParams {
     // ("/data/x.fdb", a drive-letter path).
     static bool isRemoteName(const QString &database);
 
-    QString database;                               // file path, or server/port:path
+    QString database; // file path, or server/port:path
     QString user = QStringLiteral("SYSDBA");
-    QString password;                               // the caller's setting
-    QString charset = QStringLiteral("WIN1251");    // connection character set (lc_ctype)
+    QString password;                            // the caller's setting
+    QString charset = QStringLiteral("WIN1251"); // connection character set (lc_ctype)
     QString role;
-    bool embedded = true;                           // true: Providers=Engine12; false: Providers=Remote
+    bool embedded = true; // true: Providers=Engine12; false: Providers=Remote
 };
 
-class FbConnection {
+class FbConnection
+{
 public:
     FbConnection();
     ~FbConnection(); // closes

@@ -17,7 +17,8 @@
 #include <exception>
 #include <string>
 
-class FbError : public std::exception {
+class FbError : public std::exception
+{
 public:
     // A non-engine error: code 0, the text as given.
     explicit FbError(const QString &text);

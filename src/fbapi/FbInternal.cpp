@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 
-namespace fbinternal {
+namespace fbinternal
+{
 
 FbError errorFromStatus(Firebird::IStatus *status)
 {

@@ -9,14 +9,16 @@
 
 #include <firebird/Interface.h>
 
-namespace fbinternal {
+namespace fbinternal
+{
 
 // Builds the FbError for a status that holds errors: codes, arguments, the interpreted
 // text (one message per line) and, when the library offers them, SQLCODE and SQLSTATE.
 FbError errorFromStatus(Firebird::IStatus *status);
 
 // One IStatus with its checking wrapper. Pass get() to every Firebird call, then check().
-class Status {
+class Status
+{
 public:
     Status() : m_status(FbClient::master()->getStatus()), m_wrapper(m_status) {}
     ~Status() { m_status->dispose(); }

@@ -4,7 +4,8 @@
 #include "FbError.h"
 #include "FbStatement.h"
 
-namespace {
+namespace
+{
 
 int indexOfName(const QStringList &names, const QString &name)
 {
@@ -46,9 +47,10 @@ void FbProcedure::setProcedureName(const QString &name)
     else
         n = n.toUpper();
 
-    if (d->db->queryValue(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :N "
-                                         "and RDB$PACKAGE_NAME is null"),
-                          {{QStringLiteral("N"), n}})
+    if (d->db
+            ->queryValue(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :N "
+                                        "and RDB$PACKAGE_NAME is null"),
+                         {{QStringLiteral("N"), n}})
             .toInt() == 0)
         throw FbError(QStringLiteral("Unknown procedure %1").arg(name));
 
@@ -65,8 +67,8 @@ void FbProcedure::setProcedureName(const QString &name)
     QStringList markers;
     for (int i = 0; i < inputs.size(); ++i)
         markers << QStringLiteral("?");
-    QString sql = QStringLiteral("execute procedure \"%1\"").arg(QString(n).replace(QLatin1String("\""),
-                                                                                     QLatin1String("\"\"")));
+    QString sql =
+        QStringLiteral("execute procedure \"%1\"").arg(QString(n).replace(QLatin1String("\""), QLatin1String("\"\"")));
     if (!markers.isEmpty())
         sql += QLatin1Char('(') + markers.join(QLatin1String(", ")) + QLatin1Char(')');
     auto stmt = std::make_unique<FbStatement>(*d->db);
@@ -77,9 +79,18 @@ void FbProcedure::setProcedureName(const QString &name)
     d->stmt = std::move(stmt);
 }
 
-QString FbProcedure::procedureName() const { return d->name; }
-QStringList FbProcedure::inputNames() const { return d->inputs; }
-QStringList FbProcedure::outputNames() const { return d->outputs; }
+QString FbProcedure::procedureName() const
+{
+    return d->name;
+}
+QStringList FbProcedure::inputNames() const
+{
+    return d->inputs;
+}
+QStringList FbProcedure::outputNames() const
+{
+    return d->outputs;
+}
 
 FbStatement &FbProcedure::statement()
 {

@@ -19,7 +19,8 @@
 class FbConnection;
 class FbStatement;
 
-class FbProcedure {
+class FbProcedure
+{
 public:
     explicit FbProcedure(FbConnection &db);
     FbProcedure(FbConnection &db, const QString &name);

@@ -17,7 +17,8 @@
 
 using namespace fbinternal;
 
-namespace {
+namespace
+{
 
 // Day number of 17.11.1858, day 0 of Firebird dates, in Qt's Julian days.
 constexpr qint64 kIscDateBase = 2400001;
@@ -26,13 +27,34 @@ constexpr int kIscTimeUnitsPerMs = 10;
 // Longest text sent as VARCHAR; longer text goes as a BLOB.
 constexpr int kMaxVarChar = 32765;
 
-constexpr qint64 kPow10[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL,
-                             100000000LL, 1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL,
-                             10000000000000LL, 100000000000000LL, 1000000000000000LL, 10000000000000000LL,
-                             100000000000000000LL, 1000000000000000000LL};
+constexpr qint64 kPow10[] = {1LL,
+                             10LL,
+                             100LL,
+                             1000LL,
+                             10000LL,
+                             100000LL,
+                             1000000LL,
+                             10000000LL,
+                             100000000LL,
+                             1000000000LL,
+                             10000000000LL,
+                             100000000000LL,
+                             1000000000000LL,
+                             10000000000000LL,
+                             100000000000000LL,
+                             1000000000000000LL,
+                             10000000000000000LL,
+                             100000000000000000LL,
+                             1000000000000000000LL};
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 // Replaces every :NAME outside literals, quoted names and comments by '?', and lists the
 // names (upper case) in the order of the markers.
@@ -78,20 +100,33 @@ QString parseNamedParams(const QString &sql, QStringList &markerNames)
 FbColumn::Type columnType(unsigned sqlType, int subType, int scale)
 {
     switch (sqlType) {
-    case SQL_TEXT: return FbColumn::Char;
-    case SQL_VARYING: return FbColumn::VarChar;
-    case SQL_SHORT: return scale < 0 ? FbColumn::Numeric : FbColumn::SmallInt;
-    case SQL_LONG: return scale < 0 ? FbColumn::Numeric : FbColumn::Integer;
-    case SQL_INT64: return scale < 0 ? FbColumn::Numeric : FbColumn::BigInt;
-    case SQL_FLOAT: return FbColumn::Float;
+    case SQL_TEXT:
+        return FbColumn::Char;
+    case SQL_VARYING:
+        return FbColumn::VarChar;
+    case SQL_SHORT:
+        return scale < 0 ? FbColumn::Numeric : FbColumn::SmallInt;
+    case SQL_LONG:
+        return scale < 0 ? FbColumn::Numeric : FbColumn::Integer;
+    case SQL_INT64:
+        return scale < 0 ? FbColumn::Numeric : FbColumn::BigInt;
+    case SQL_FLOAT:
+        return FbColumn::Float;
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FbColumn::Double;
-    case SQL_TYPE_DATE: return FbColumn::Date;
-    case SQL_TYPE_TIME: return FbColumn::Time;
-    case SQL_TIMESTAMP: return FbColumn::Timestamp;
-    case SQL_BOOLEAN: return FbColumn::Boolean;
-    case SQL_BLOB: return subType == 1 ? FbColumn::TextBlob : FbColumn::Blob;
-    default: return FbColumn::Other;
+    case SQL_D_FLOAT:
+        return FbColumn::Double;
+    case SQL_TYPE_DATE:
+        return FbColumn::Date;
+    case SQL_TYPE_TIME:
+        return FbColumn::Time;
+    case SQL_TIMESTAMP:
+        return FbColumn::Timestamp;
+    case SQL_BOOLEAN:
+        return FbColumn::Boolean;
+    case SQL_BLOB:
+        return subType == 1 ? FbColumn::TextBlob : FbColumn::Blob;
+    default:
+        return FbColumn::Other;
     }
 }
 
@@ -660,29 +695,57 @@ void FbStatement::prepare(const QString &sql, ParamMode mode)
     }
 }
 
-QString FbStatement::sql() const { return d->sql; }
-bool FbStatement::isPrepared() const { return d->prepared; }
+QString FbStatement::sql() const
+{
+    return d->sql;
+}
+bool FbStatement::isPrepared() const
+{
+    return d->prepared;
+}
 
 FbStatement::Kind FbStatement::kind() const
 {
     switch (d->type) {
     case isc_info_sql_stmt_select:
-    case isc_info_sql_stmt_select_for_upd: return Select;
-    case isc_info_sql_stmt_insert: return Insert;
-    case isc_info_sql_stmt_update: return Update;
-    case isc_info_sql_stmt_delete: return Delete;
-    case isc_info_sql_stmt_ddl: return Ddl;
-    case isc_info_sql_stmt_exec_procedure: return ExecProcedure;
-    default: return Other;
+    case isc_info_sql_stmt_select_for_upd:
+        return Select;
+    case isc_info_sql_stmt_insert:
+        return Insert;
+    case isc_info_sql_stmt_update:
+        return Update;
+    case isc_info_sql_stmt_delete:
+        return Delete;
+    case isc_info_sql_stmt_ddl:
+        return Ddl;
+    case isc_info_sql_stmt_exec_procedure:
+        return ExecProcedure;
+    default:
+        return Other;
     }
 }
 
-void FbStatement::setTransaction(FbTransaction *transaction) { d->explicitTr = transaction; }
-FbTransaction *FbStatement::transaction() const { return d->explicitTr; }
+void FbStatement::setTransaction(FbTransaction *transaction)
+{
+    d->explicitTr = transaction;
+}
+FbTransaction *FbStatement::transaction() const
+{
+    return d->explicitTr;
+}
 
-QStringList FbStatement::paramNames() const { return d->paramNames; }
-bool FbStatement::hasParam(const QString &name) const { return d->paramIndex.contains(name.toUpper()); }
-int FbStatement::paramCount() const { return int(d->paramNames.size()); }
+QStringList FbStatement::paramNames() const
+{
+    return d->paramNames;
+}
+bool FbStatement::hasParam(const QString &name) const
+{
+    return d->paramIndex.contains(name.toUpper());
+}
+int FbStatement::paramCount() const
+{
+    return int(d->paramNames.size());
+}
 
 void FbStatement::setParam(const QString &name, const QVariant &value)
 {
@@ -807,10 +870,22 @@ void FbStatement::close()
     }
 }
 
-bool FbStatement::isOpen() const { return d->cursor != nullptr; }
-bool FbStatement::hasRow() const { return d->rowValid; }
-qint64 FbStatement::rowsAffected() const { return d->affected; }
-int FbStatement::columnCount() const { return int(d->columns.size()); }
+bool FbStatement::isOpen() const
+{
+    return d->cursor != nullptr;
+}
+bool FbStatement::hasRow() const
+{
+    return d->rowValid;
+}
+qint64 FbStatement::rowsAffected() const
+{
+    return d->affected;
+}
+int FbStatement::columnCount() const
+{
+    return int(d->columns.size());
+}
 
 const FbColumn &FbStatement::column(int index) const
 {
@@ -819,9 +894,15 @@ const FbColumn &FbStatement::column(int index) const
     return d->columns[index];
 }
 
-QString FbStatement::columnName(int index) const { return column(index).name; }
+QString FbStatement::columnName(int index) const
+{
+    return column(index).name;
+}
 
-int FbStatement::columnIndex(const QString &name) const { return d->columnIndex.value(name.toUpper(), -1); }
+int FbStatement::columnIndex(const QString &name) const
+{
+    return d->columnIndex.value(name.toUpper(), -1);
+}
 
 QVariant FbStatement::value(int index) const
 {

@@ -41,21 +41,37 @@ class FbConnection;
 class FbTransaction;
 
 struct FbColumn {
-    enum Type { Char, VarChar, SmallInt, Integer, BigInt, Numeric, Float, Double, Date, Time, Timestamp,
-                Boolean, TextBlob, Blob, Other };
-    QString name;       // alias as the query gives it (upper case unless quoted)
-    QString field;      // underlying column, empty for expressions
-    QString relation;   // underlying table or procedure
+    enum Type {
+        Char,
+        VarChar,
+        SmallInt,
+        Integer,
+        BigInt,
+        Numeric,
+        Float,
+        Double,
+        Date,
+        Time,
+        Timestamp,
+        Boolean,
+        TextBlob,
+        Blob,
+        Other
+    };
+    QString name;     // alias as the query gives it (upper case unless quoted)
+    QString field;    // underlying column, empty for expressions
+    QString relation; // underlying table or procedure
     Type type = Other;
-    int sqlType = 0;    // Firebird SQL_* code, without the nullable bit
+    int sqlType = 0; // Firebird SQL_* code, without the nullable bit
     int subType = 0;
-    int length = 0;     // bytes in the message (for text: characters x bytes per character)
-    int scale = 0;      // negative for NUMERIC/DECIMAL
+    int length = 0; // bytes in the message (for text: characters x bytes per character)
+    int scale = 0;  // negative for NUMERIC/DECIMAL
     int charSet = 0;
     bool nullable = true;
 };
 
-class FbStatement {
+class FbStatement
+{
 public:
     enum ParamMode { NamedParams, NoParams };
     enum Kind { Select, Insert, Update, Delete, Ddl, ExecProcedure, Other };
@@ -120,7 +136,7 @@ public:
 
 private:
     friend class FbConnection;
-    void releaseHandles();  // the connection closes
+    void releaseHandles();   // the connection closes
     void forgetConnection(); // the connection is destroyed
 
     struct Private;

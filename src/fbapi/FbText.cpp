@@ -4,7 +4,8 @@
 
 #include <QStringDecoder>
 
-namespace FbText {
+namespace FbText
+{
 
 Charset charsetFromName(const QString &name)
 {

@@ -13,7 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace FbText {
+namespace FbText
+{
 
 enum Charset { Win1251, Utf8 };
 

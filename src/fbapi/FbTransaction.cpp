@@ -32,18 +32,36 @@ FbTransaction::~FbTransaction()
         d->db->unregisterTransaction(this);
 }
 
-FbTransaction::Kind FbTransaction::kind() const { return d->kind; }
+FbTransaction::Kind FbTransaction::kind() const
+{
+    return d->kind;
+}
 FbConnection &FbTransaction::connection() const
 {
     if (!d->db)
         throw FbError(QStringLiteral("The transaction's connection no longer exists"));
     return *d->db;
 }
-bool FbTransaction::autoCommit() const { return d->autoCommit; }
-void FbTransaction::setAutoCommit(bool on) { d->autoCommit = on; }
-int FbTransaction::lockTimeout() const { return d->lockTimeout; }
-void FbTransaction::setLockTimeout(int seconds) { d->lockTimeout = seconds; }
-bool FbTransaction::isActive() const { return d->handle != nullptr; }
+bool FbTransaction::autoCommit() const
+{
+    return d->autoCommit;
+}
+void FbTransaction::setAutoCommit(bool on)
+{
+    d->autoCommit = on;
+}
+int FbTransaction::lockTimeout() const
+{
+    return d->lockTimeout;
+}
+void FbTransaction::setLockTimeout(int seconds)
+{
+    d->lockTimeout = seconds;
+}
+bool FbTransaction::isActive() const
+{
+    return d->handle != nullptr;
+}
 
 void FbTransaction::start()
 {

@@ -24,13 +24,15 @@
 
 #include <memory>
 
-namespace Firebird {
+namespace Firebird
+{
 class ITransaction;
 }
 
 class FbConnection;
 
-class FbTransaction {
+class FbTransaction
+{
 public:
     enum Kind { Read, Write };
 

@@ -7,7 +7,8 @@
 
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 // The text of a '...' literal without its quotes, '' turned into '.
 QString unquote(const QString &literal)
@@ -76,11 +77,26 @@ ScriptRunner::~ScriptRunner()
     d->db.close();
 }
 
-void ScriptRunner::setCallbacks(const Callbacks &callbacks) { d->cb = callbacks; }
-void ScriptRunner::setStopOnError(bool stop) { d->stopOnError = stop; }
-bool ScriptRunner::stopOnError() const { return d->stopOnError; }
-int ScriptRunner::errorCount() const { return d->errors; }
-FbConnection &ScriptRunner::connection() { return d->db; }
+void ScriptRunner::setCallbacks(const Callbacks &callbacks)
+{
+    d->cb = callbacks;
+}
+void ScriptRunner::setStopOnError(bool stop)
+{
+    d->stopOnError = stop;
+}
+bool ScriptRunner::stopOnError() const
+{
+    return d->stopOnError;
+}
+int ScriptRunner::errorCount() const
+{
+    return d->errors;
+}
+FbConnection &ScriptRunner::connection()
+{
+    return d->db;
+}
 
 void ScriptRunner::disconnect()
 {
@@ -233,11 +249,11 @@ void ScriptRunner::runSpecial(const QString &text, bool &handled)
         d->db.create(p, pageSize, charset);
         d->params = p;
         d->log(QStringLiteral("Created %1").arg(p.database));
-    } else if (auto m = connectRx.match(text); m.hasMatch()) {
+    } else if (auto cm = connectRx.match(text); cm.hasMatch()) {
         FbConnectParams p = d->db.isOpen() ? d->db.params() : d->params;
-        p.database = unquote(m.captured(1));
+        p.database = unquote(cm.captured(1));
         p.embedded = !FbConnectParams::isRemoteName(p.database);
-        readOptions(m.captured(2), p, nullptr, nullptr);
+        readOptions(cm.captured(2), p, nullptr, nullptr);
         commit();
         d->db.open(p);
         d->params = p;

@@ -36,14 +36,15 @@
 
 class FbError;
 
-class ScriptRunner {
+class ScriptRunner
+{
 public:
     struct Callbacks {
-        std::function<void(const QString &text)> log;                           // connection and progress texts
+        std::function<void(const QString &text)> log; // connection and progress texts
         std::function<void(const QString &statement)> beforeStatement;
-        std::function<void(const QString &statement)> afterStatement;          // ran without error
+        std::function<void(const QString &statement)> afterStatement; // ran without error
         std::function<void(const QString &statement, const FbError &error)> error;
-        std::function<void(int done, int total)> progress;                     // after each statement
+        std::function<void(int done, int total)> progress; // after each statement
     };
 
     ScriptRunner();

@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 // Skips a literal, quoted name or comment starting at i; returns the position after it,
 // or i when there is none at i.

@@ -18,7 +18,8 @@ struct ScriptStatement {
     int line = 0;
 };
 
-class ScriptSplitter {
+class ScriptSplitter
+{
 public:
     static QList<ScriptStatement> split(const QString &script);
 };

@@ -141,8 +141,8 @@ void DecimalDigits::normalize()
 DecimalDigits DecimalDigits::rounded(int decimals, Rounding mode) const
 {
     // Digits before index `cut` stay; the digit at `cut` and those after it decide.
-    const long long cut = (long long)point_ + decimals;
-    if (cut >= (long long)digits_.size())
+    const long long cut = static_cast<long long>(point_) + decimals;
+    if (cut >= static_cast<long long>(digits_.size()))
         return *this;
     if (cut < 0) // the value is below a tenth of the last kept place: nothing is left
         return DecimalDigits();

@@ -53,7 +53,8 @@ QString Money::toPlainString() const
         .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-namespace value {
+namespace value
+{
 
 QString toText(const QVariant &v)
 {

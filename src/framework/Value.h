@@ -32,19 +32,34 @@ struct Money {
     constexpr Money operator+(Money o) const { return Money(kopecks + o.kopecks); }
     constexpr Money operator-(Money o) const { return Money(kopecks - o.kopecks); }
     constexpr Money operator-() const { return Money(-kopecks); }
-    Money &operator+=(Money o) { kopecks += o.kopecks; return *this; }
-    Money &operator-=(Money o) { kopecks -= o.kopecks; return *this; }
+    Money &operator+=(Money o)
+    {
+        kopecks += o.kopecks;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        kopecks -= o.kopecks;
+        return *this;
+    }
     constexpr auto operator<=>(const Money &) const = default;
 };
 Q_DECLARE_METATYPE(Money)
 
-namespace value {
+namespace value
+{
 
 // True for the database NULL: an invalid QVariant or a null one of any type.
-inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+inline bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 // True when the value holds a Money amount.
-inline bool isMoney(const QVariant &v) { return v.isValid() && v.metaType() == QMetaType::fromType<Money>(); }
+inline bool isMoney(const QVariant &v)
+{
+    return v.isValid() && v.metaType() == QMetaType::fromType<Money>();
+}
 
 // The value as text: NULL is the empty text, Money is "1234.56", dates "dd.mm.yyyy",
 // anything else as Qt converts it.
@@ -56,6 +71,9 @@ double toDouble(const QVariant &v);
 // The value as exact money (NULL gives 0; doubles are rounded to the nearest kopeck).
 Money toMoney(const QVariant &v);
 
-inline QVariant of(Money m) { return QVariant::fromValue(m); }
+inline QVariant of(Money m)
+{
+    return QVariant::fromValue(m);
+}
 
 } // namespace value

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(CliCheck, ReportsOkOrTheProgramsMessage)
 {
     ProgramFolder good;

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Outcome = Tvesk_dm::ConnectResult::Outcome;
 
@@ -59,8 +60,9 @@ TEST(ConnectDb, RefusalsAndTheirMessages)
             EXPECT_TRUE(r.logged);
             EXPECT_TRUE(readLog(pf).contains("==========")) << "the failed identity query is logged";
         }
-        if (c.outcome == Outcome::WrongProgram || c.outcome == Outcome::WrongVersion)
+        if (c.outcome == Outcome::WrongProgram || c.outcome == Outcome::WrongVersion) {
             EXPECT_TRUE(dm.db().isOpen()) << "a refused database stays open; only Connected is false";
+        }
     }
 }
 

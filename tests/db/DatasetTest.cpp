@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class Datasets : public ::testing::Test {
+class Datasets : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(dm.ConnectDb().ok()); }
 
@@ -64,8 +66,8 @@ TEST_F(Datasets, InsertComputesDisplayFieldsAndKeepsEmptyTexts)
     EXPECT_EQ(q.value("DAT_R_G").toString(), "05.10.15");
 
     // Texts the card left empty are stored as empty texts, not NULL.
-    EXPECT_EQ(dbValue(QString("select count(*) from RADUR where NMR = %1 and NAZNA = '' and KBK = ''").arg(key)).toInt(),
-              1);
+    EXPECT_EQ(
+        dbValue(QString("select count(*) from RADUR where NMR = %1 and NAZNA = '' and KBK = ''").arg(key)).toInt(), 1);
     EXPECT_FALSE(value::isNull(q.value("NAZNA")));
     EXPECT_EQ(q.value("STS").toInt(), 0);
 }

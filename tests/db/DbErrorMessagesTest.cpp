@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class DbErrors : public ::testing::Test {
+class DbErrors : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -194,7 +194,6 @@ FbConnectParams embedded(const QString &path)
     return p;
 }
 
-
 TEST(CliCreateDb, DemoFlagFillsTheNewDatabaseAndAnExistingFileIsRefused)
 {
     QTemporaryDir dir;

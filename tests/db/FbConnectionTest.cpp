@@ -32,7 +32,8 @@ TEST_F(FbDbFixture, CreateAttachClose)
 
 TEST_F(FbDbFixture, NamedParametersRepeatedCaseInsensitiveAndNotInLiterals)
 {
-    FbStatement st(db, "select cast(:a as integer) + cast(:B as integer) + cast(:A as integer), ':X' as \":Y\" from rdb$database where :b = 1 -- :C\n"
+    FbStatement st(db, "select cast(:a as integer) + cast(:B as integer) + cast(:A as integer), ':X' as \":Y\" from "
+                       "rdb$database where :b = 1 -- :C\n"
                        " /* :D */ and 1 = 1");
     EXPECT_EQ(st.paramNames(), QStringList({"A", "B"}));
     EXPECT_FALSE(st.hasParam("X"));
@@ -58,11 +59,23 @@ TEST_F(FbDbFixture, ValuesRoundTrip)
     const QByteArray bin("\x00\x01\xff\x80", 4);
     const QString longText = QString(40000, QChar(0x0416)); // longer than any VARCHAR
     db.execute("insert into T values (1, :S, :I, :B, :M, :M4, :N1, :F, :D, :DT, :TM, :TS, :BO, :C, :V, :TB, :BB, :O)",
-               {{"S", -32768}, {"I", 2147483647}, {"B", Q_INT64_C(-9223372036854775807)},
-                {"M", value::of(Money(9999999999999))}, {"M4", 1.2345}, {"N1", value::of(Money(-150))},
-                {"F", 1.5}, {"D", 0.1}, {"DT", QDate(1858, 11, 17)}, {"TM", QTime(12, 34, 56, 789)},
-                {"TS", ts}, {"BO", true}, {"C", "ab"}, {"V", "Проверка ёЁ №"}, {"TB", longText},
-                {"BB", bin}, {"O", bin}});
+               {{"S", -32768},
+                {"I", 2147483647},
+                {"B", Q_INT64_C(-9223372036854775807)},
+                {"M", value::of(Money(9999999999999))},
+                {"M4", 1.2345},
+                {"N1", value::of(Money(-150))},
+                {"F", 1.5},
+                {"D", 0.1},
+                {"DT", QDate(1858, 11, 17)},
+                {"TM", QTime(12, 34, 56, 789)},
+                {"TS", ts},
+                {"BO", true},
+                {"C", "ab"},
+                {"V", "Проверка ёЁ №"},
+                {"TB", longText},
+                {"BB", bin},
+                {"O", bin}});
     db.execute("insert into T (ID) values (2)");
 
     FbStatement st(db, "select * from T order by ID");
@@ -119,7 +132,9 @@ TEST_F(FbDbFixture, MoneyIsExact)
     // Money into a NUMERIC parameter, compared in the engine: no rounding on the way.
     EXPECT_EQ(db.queryValue("select count(*) from M where A = :A", {{"A", value::of(Money(29))}}).toInt(), 1);
     EXPECT_EQ(db.queryValue("select cast(cast(:A as numeric(15,2)) as varchar(30)) from rdb$database",
-                            {{"A", value::of(Money(-1))}}).toString(), "-0.01");
+                            {{"A", value::of(Money(-1))}})
+                  .toString(),
+              "-0.01");
 }
 
 TEST_F(FbDbFixture, Win1251TextAndEmptyString)

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-class FbDbFixture : public ::testing::Test {
+class FbDbFixture : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

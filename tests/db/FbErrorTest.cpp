@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // The first gds code of the error the call raises, or -1 when it raises none.
-template <typename F>
-int firstCode(F &&call, FbError *out = nullptr)
+template <typename F> int firstCode(F &&call, FbError *out = nullptr)
 {
     try {
         call();
@@ -30,7 +30,8 @@ int firstCode(F &&call, FbError *out = nullptr)
 
 } // namespace
 
-class FbErrorTest : public FbDbFixture {
+class FbErrorTest : public FbDbFixture
+{
 protected:
     void SetUp() override
     {
@@ -105,8 +106,7 @@ TEST_F(FbErrorTest, LockConflictFailsAtOnce)
     QElapsedTimer timer;
     timer.start();
     FbError e(QString{});
-    EXPECT_EQ(firstCode([&] { db.execute("update P set NAME = 'второй' where ID = 1"); }, &e), 335544336)
-        << e.what();
+    EXPECT_EQ(firstCode([&] { db.execute("update P set NAME = 'второй' where ID = 1"); }, &e), 335544336) << e.what();
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_TRUE(e.hasCode(335544451));
     EXPECT_TRUE(e.isLockConflict());

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-class FbProcedureTest : public FbDbFixture {
+class FbProcedureTest : public FbDbFixture
+{
 protected:
     void SetUp() override
     {

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-class FbServerTest : public ::testing::Test {
+class FbServerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -46,7 +47,10 @@ TEST_F(FbServerTest, CreateAttachAndRoundTrip)
     EXPECT_EQ(db.queryValue("select M from T").value<Money>(), Money(-1));
     EXPECT_EQ(db.queryValue("select octet_length(V) from T").toInt(), 6);
     EXPECT_EQ(db.queryValue("select mon$remote_protocol from mon$attachments "
-                            "where mon$attachment_id = current_connection").toString().trimmed(), "TCPv4");
+                            "where mon$attachment_id = current_connection")
+                  .toString()
+                  .trimmed(),
+              "TCPv4");
 }
 
 TEST_F(FbServerTest, WrongPasswordAndWrongPath)

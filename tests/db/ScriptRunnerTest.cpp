@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QStringList texts(const QString &script)
 {
@@ -68,7 +69,8 @@ TEST(ScriptRunner, ConnectString)
     EXPECT_FALSE(ScriptRunner::parseConnectString("db_name=server:/data/x.fdb").embedded);
 }
 
-class ScriptRunnerDb : public ::testing::Test {
+class ScriptRunnerDb : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -101,25 +103,26 @@ protected:
 
 TEST_F(ScriptRunnerDb, CreateDatabaseProcedureCommitAndData)
 {
-    const QString script = QStringLiteral(
-        "SET SQL DIALECT 3;\n"
-        "SET NAMES WIN1251;\n"
-        "CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n"
-        "/* a comment; with a ' quote */\n"
-        "CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(30));\n"
-        "INSERT INTO T VALUES (1, 'a;b -- not a comment');\n"
-        "INSERT INTO T VALUES (2, 'Привет');\n"
-        "COMMIT;\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE P_COUNT RETURNS (N INTEGER) AS\n"
-        "BEGIN\n"
-        "  SELECT COUNT(*) FROM T INTO :N; -- :N is the procedure's own\n"
-        "  SUSPEND;\n"
-        "END^\n"
-        "SET TERM ; ^\n"
-        "INSERT INTO T SELECT N + 10, 'count' FROM P_COUNT;\n"
-        "RECONNECT;\n"
-        "UPDATE T SET V = 'done' WHERE K = 12;\n").arg(path);
+    const QString script =
+        QStringLiteral("SET SQL DIALECT 3;\n"
+                       "SET NAMES WIN1251;\n"
+                       "CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1251;\n"
+                       "/* a comment; with a ' quote */\n"
+                       "CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, V VARCHAR(30));\n"
+                       "INSERT INTO T VALUES (1, 'a;b -- not a comment');\n"
+                       "INSERT INTO T VALUES (2, 'Привет');\n"
+                       "COMMIT;\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE PROCEDURE P_COUNT RETURNS (N INTEGER) AS\n"
+                       "BEGIN\n"
+                       "  SELECT COUNT(*) FROM T INTO :N; -- :N is the procedure's own\n"
+                       "  SUSPEND;\n"
+                       "END^\n"
+                       "SET TERM ; ^\n"
+                       "INSERT INTO T SELECT N + 10, 'count' FROM P_COUNT;\n"
+                       "RECONNECT;\n"
+                       "UPDATE T SET V = 'done' WHERE K = 12;\n")
+            .arg(path);
     EXPECT_TRUE(runner.execScriptText(script)) << errors.join('\n').toStdString();
     EXPECT_EQ(runner.errorCount(), 0);
     EXPECT_EQ(before.size(), 11); // SET TERM is the splitter's own
@@ -185,7 +188,7 @@ TEST_F(ScriptRunnerDb, ProjectCreationScripts)
         return FbText::decode(bytes.constData(), bytes.size(), FbText::Win1251);
     };
     const QString create = read("create.sql");
-    const QString codes = read("codes.sql");
+    const QString codesSql = read("codes.sql");
     if (create.isEmpty())
         GTEST_SKIP() << "database/create.sql not present";
 
@@ -194,19 +197,21 @@ TEST_F(ScriptRunnerDb, ProjectCreationScripts)
     db.close();
     ASSERT_TRUE(runner.connect(params()));
     EXPECT_TRUE(runner.execScriptText(create)) << errors.join("\n---\n").toStdString();
-    if (!codes.isEmpty())
-        EXPECT_TRUE(runner.execScriptText(codes)) << errors.join("\n---\n").toStdString();
+    if (!codesSql.isEmpty()) {
+        EXPECT_TRUE(runner.execScriptText(codesSql)) << errors.join("\n---\n").toStdString();
+    }
     runner.disconnect();
 
     db.open(params());
     EXPECT_GT(db.queryValue("select count(*) from rdb$relations where rdb$system_flag = 0").toInt(), 5);
     EXPECT_GT(db.queryValue("select count(*) from rdb$procedures").toInt(), 0);
-    if (!codes.isEmpty()) {
+    if (!codesSql.isEmpty()) {
         EXPECT_GT(db.queryValue("select count(*) from S_STT").toInt(), 0);
         // Cyrillic stored one byte per letter.
-        EXPECT_EQ(db.queryValue("select count(*) from S_STT where octet_length(NAMEV) <> char_length(NAMEV)")
-                      .toInt(), 0);
-        EXPECT_TRUE(db.queryValue("select first 1 NAMEV from S_STT where T = 'S' order by NPP").toString()
+        EXPECT_EQ(db.queryValue("select count(*) from S_STT where octet_length(NAMEV) <> char_length(NAMEV)").toInt(),
+                  0);
+        EXPECT_TRUE(db.queryValue("select first 1 NAMEV from S_STT where T = 'S' order by NPP")
+                        .toString()
                         .contains(QChar(0x043B))); // a Cyrillic letter came through
     }
 }

@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 void showActive(QWidget &w)
 {
@@ -38,7 +39,8 @@ struct HandlerProbe {
     QStringList errors;
     ExceptionGuard::Handler previous;
     HandlerProbe()
-        : previous(ExceptionGuard::setHandler([this](const std::exception &e) { errors << QString::fromUtf8(e.what()); }))
+        : previous(
+              ExceptionGuard::setHandler([this](const std::exception &e) { errors << QString::fromUtf8(e.what()); }))
     {
     }
     ~HandlerProbe() { ExceptionGuard::setHandler(previous); }
@@ -46,11 +48,11 @@ struct HandlerProbe {
 
 struct FlagsCase {
     quint8 flags;
-    bool left;                 // the left panel is shown
-    QPoint print, settings;    // places of the left buttons (null: hidden)
-    QString save;              // caption, empty: hidden
+    bool left;              // the left panel is shown
+    QPoint print, settings; // places of the left buttons (null: hidden)
+    QString save;           // caption, empty: hidden
     QPoint savePlace;
-    QString cancel;            // caption, empty: hidden
+    QString cancel; // caption, empty: hidden
 };
 
 QPoint placeOf(QPushButton *b)
@@ -87,8 +89,9 @@ TEST(CardBaseTest, ButtonFlagsChooseButtonsCaptionsAndPlaces)
         }
         EXPECT_EQ(card.aSave->isEnabled(), !c.save.isEmpty()) << "Save works exactly when it is shown";
         EXPECT_EQ(card.bCancel->isVisibleTo(&card), !c.cancel.isEmpty());
-        if (!c.cancel.isEmpty())
+        if (!c.cancel.isEmpty()) {
             EXPECT_EQ(card.bCancel->text(), c.cancel);
+        }
         EXPECT_EQ(card.bCancel->pos(), second);
         EXPECT_EQ(card.pRight->geometry(), QRect(card.pBottom->width() - 169, 0, 169, 40));
         EXPECT_EQ(card.bSave->size(), QSize(81, 27));
@@ -168,7 +171,8 @@ TEST(CardBaseTest, ArrowsOnBottomButtonsMoveTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
-namespace {
+namespace
+{
 
 // A client card that counts its new-record steps, which ask something as real cards do.
 class CountingCard : public TbkQ
@@ -333,10 +337,10 @@ TEST(FieldSetupTest, NumberEditRangeAndDisplayFormat)
     const Case cases[] = {
         {2, 10, false, 9999999.99, "######0.00"},
         {2, 11, false, 99999999.99, "#######0.00"},
-        {0, 10, false, 999999999, "##########"},   // at most nine integer digits
+        {0, 10, false, 999999999, "##########"}, // at most nine integer digits
         {1, 4, false, 99.9, "#0.0"},
-        {3, 9, false, 99999.999, "####0.000"},     // three decimals keep their fraction
-        {2, 2, false, 0.99, "0.00"},               // no integer places left
+        {3, 9, false, 99999.999, "####0.000"}, // three decimals keep their fraction
+        {2, 2, false, 0.99, "0.00"},           // no integer places left
         {2, 10, true, 99999999, "0.######"},
     };
     for (const Case &c : cases) {
@@ -354,8 +358,10 @@ TEST(FieldSetupTest, TextEditButtonsColoursAndTabOrder)
     auto *b = new TVeskEditEh(card.pBlank);
     auto *c = new TVeskEditEh(card.pBlank);
     int chosen = 0, cleared = 0;
-    card.SetupTextEdit(c, "KLIEN", [&](QWidget *) { ++cleared; }, [&](QWidget *) { ++chosen; }, QString(), false);
-    card.SetupTextEdit(a, "NAMEP", [&](QWidget *) { ++cleared; }, nullptr, QString(), true);
+    card.SetupTextEdit(
+        c, "KLIEN", [&](QWidget *) { ++cleared; }, [&](QWidget *) { ++chosen; }, QString(), false);
+    card.SetupTextEdit(
+        a, "NAMEP", [&](QWidget *) { ++cleared; }, nullptr, QString(), true);
     card.SetupTextEdit(b, "INN", nullptr, nullptr, "999999999999", true);
     EXPECT_EQ(c->objectName(), "eKLIEN");
     EXPECT_EQ(card.TabCounter, 3);

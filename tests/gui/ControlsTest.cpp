@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A card-like window with its fields in tab order, shown and active so that focus works.
 struct Card {
@@ -280,10 +281,10 @@ TEST(ControlsTest, EditMasks)
         QVariant expected;
     } cases[] = {
         {"99.99", "5101", QVariant("51.01")},
-        {"99.99", "51", QVariant("51.")},       // account without sub-account
-        {"99.99", "5x1", QVariant("51.")},      // letters refused
+        {"99.99", "51", QVariant("51.")},  // account without sub-account
+        {"99.99", "5x1", QVariant("51.")}, // letters refused
         {"aa.aa.aaaa", "MC012015", QVariant("MC.01.2015")},
-        {"aa.aa.aaaa", "", QVariant()},         // nothing entered
+        {"aa.aa.aaaa", "", QVariant()}, // nothing entered
         {"99999999999", "12345678901234", QVariant("12345678901")},
         {"99999999999", "12a3", QVariant("123")},
     };

@@ -22,7 +22,8 @@ public:
     DialogScript()
         : m_scope([this](DialogService::Request &request) {
               if (m_answers.empty()) {
-                  ADD_FAILURE() << "Unexpected dialog: " << DialogService::describe(*request.dialog).join(" | ").toStdString();
+                  ADD_FAILURE() << "Unexpected dialog: "
+                                << DialogService::describe(*request.dialog).join(" | ").toStdString();
                   return;
               }
               Answer answer = std::move(m_answers.front());

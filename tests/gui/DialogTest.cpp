@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TdlgBase *asBase(DialogService::Request &request)
 {
@@ -33,7 +34,7 @@ TEST(DialogTest, YesNoKeysFollowDefaultButton)
         Qt::Key key;
         bool expected;
     } cases[] = {
-        {0, Qt::Key_Return, true}, {1, Qt::Key_Return, false}, {1, Qt::Key_Enter, false},
+        {0, Qt::Key_Return, true},  {1, Qt::Key_Return, false}, {1, Qt::Key_Enter, false},
         {0, Qt::Key_Escape, false}, {1, Qt::Key_Escape, false}, {0, Qt::Key_Space, true},
     };
     for (const Case &c : cases) {
@@ -148,8 +149,7 @@ TEST(DialogTest, PlaceDialogByPositionCode)
     TdlgYesNo dlg(&window, "a", "", "");
     const QSize s = dlg.frameGeometry().size();
     PlaceDialog(&dlg, &anchor, 0);
-    EXPECT_EQ(dlg.frameGeometry().topLeft(),
-              QPoint(o.x() + (500 - s.width()) / 2, o.y() + (300 - s.height()) / 2));
+    EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(o.x() + (500 - s.width()) / 2, o.y() + (300 - s.height()) / 2));
     PlaceDialog(&dlg, &anchor, 1);
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(o.x() + 500 - s.width() - 11, o.y() + (300 - s.height()) / 2));
     // Any other code centres vertically and leaves the left edge alone.

@@ -52,8 +52,8 @@ protected:
 inline void typeText(QWidget *widget, const QString &text)
 {
     for (const QChar ch : text) {
-        const Qt::Key key = ch.unicode() < 128 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode())
-                                                                          : Qt::Key_unknown;
+        const Qt::Key key =
+            ch.unicode() < 128 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
     }
 }

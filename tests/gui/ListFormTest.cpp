@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A list window as the reference books build it: the grid, the returned columns, Enter to choose.
 class ClientList : public TfmQ
@@ -31,7 +32,8 @@ public:
         MainGrid->setMultiSelect(true);
         aEnt = new QAction(this);
         aEnt->setObjectName("aEnt");
-        SetupAction(nullptr, QKeySequence(Qt::Key_Return), aEnt, "Выбрать", nullptr, [this] { Choose(); }, this);
+        SetupAction(
+            nullptr, QKeySequence(Qt::Key_Return), aEnt, "Выбрать", nullptr, [this] { Choose(); }, this);
         SetReturnFields(returned);
         SetDataSet(ds);
     }
@@ -56,8 +58,8 @@ void clickYes(DialogService::Request &r)
 TEST(ListGridTest, ColumnSetsPageThroughTheSetsInUse)
 {
     struct Step {
-        char op;        // '>' next, '<' previous
-        int set;        // current set afterwards
+        char op; // '>' next, '<' previous
+        int set; // current set afterwards
     };
     struct Case {
         const char *name;
@@ -133,7 +135,8 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
     ClientList list(&k, {"KLIEN"});
     QAction *other = new QAction(&list); // a window shortcut on a letter must not steal the search
     int otherRuns = 0;
-    SetupAction(nullptr, QKeySequence(Qt::Key_B), other, "Другое", nullptr, [&] { ++otherRuns; }, &list);
+    SetupAction(
+        nullptr, QKeySequence(Qt::Key_B), other, "Другое", nullptr, [&] { ++otherRuns; }, &list);
     list.show();
     QApplication::setActiveWindow(&list);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
@@ -146,10 +149,8 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
         QString row;    // the current client afterwards
     };
     const Step steps[] = {
-        {"б", "б", "Бета"},
-        {"ЕТ", "бЕТ", "Бета"},    // letter case does not matter
-        {"о", "бЕТо", "Бетон"},
-        {"x", "бЕТо", "Бетон"},   // no row begins so: the character is not taken
+        {"б", "б", "Бета"},     {"ЕТ", "бЕТ", "Бета"},  // letter case does not matter
+        {"о", "бЕТо", "Бетон"}, {"x", "бЕТо", "Бетон"}, // no row begins so: the character is not taken
         {"b", "бЕТо", "Бетон"},
     };
     for (const Step &s : steps) {

@@ -19,7 +19,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // The caption as the user reads it: without the accelerator marks.
 QString caption(const QAction *action)
@@ -214,7 +215,7 @@ TEST(MainWindowTest, FolderChecks)
     struct Case {
         const char *name;
         bool backup;
-        QString dir;                     // ini value; "@" stands for the program folder
+        QString dir; // ini value; "@" stands for the program folder
         std::vector<DialogScript::Answer> answers;
         bool passes;
         bool existsAfter;
@@ -236,16 +237,27 @@ TEST(MainWindowTest, FolderChecks)
     cases.push_back({"archive C:\\", false, "C:\\", {lineTwo("dlgClose", "Неправильно указан каталог")}, false, false});
     cases.push_back({"backup root", true, "/", {lineTwo("dlgCancel", "Неправильно указан каталог")}, false, true});
     cases.push_back({"backup exists", true, "\\data", {}, true, true});
-    cases.push_back({"backup created", true, "\\new\\sub",
-                     {question("Создать", Qt::Key_Return), lineTwo("dlgClose", "Каталог создан")}, true, true});
-    cases.push_back({"archive created", false, "\\new\\sub",
-                     {question("Создать?", Qt::Key_Return), lineTwo("dlgClose", "Каталог создан")}, true, true});
+    cases.push_back({"backup created",
+                     true,
+                     "\\new\\sub",
+                     {question("Создать", Qt::Key_Return), lineTwo("dlgClose", "Каталог создан")},
+                     true,
+                     true});
+    cases.push_back({"archive created",
+                     false,
+                     "\\new\\sub",
+                     {question("Создать?", Qt::Key_Return), lineTwo("dlgClose", "Каталог создан")},
+                     true,
+                     true});
     cases.push_back({"archive refused", false, "\\new\\sub", {question("Создать?", Qt::Key_Escape)}, false, false});
     // A file where a parent folder should be: creating fails.
-    cases.push_back({"backup not created", true, "\\radur.ini\\new\\sub",
+    cases.push_back({"backup not created",
+                     true,
+                     "\\radur.ini\\new\\sub",
                      {[](DialogService::Request &request) { DialogScript::pressOn(*request.dialog, Qt::Key_Return); },
                       lineTwo("dlgClose", "Каталог НЕ создан")},
-                     false, false});
+                     false,
+                     false});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramFolder pf(false);
@@ -382,8 +394,9 @@ TEST(MainWindowTest, ReturnToMenuLandsOnTheItemThatWasUsed)
                 ASSERT_NE(sub, nullptr);
                 EXPECT_TRUE(sub->isVisible());
                 EXPECT_EQ(sub->activeAction(), w.MenuAction(c.top, c.secondLevel));
-                if (c.id == 44)
+                if (c.id == 44) {
                     EXPECT_EQ(caption(sub->activeAction()), "  -  Ведомость сводная");
+                }
             }
         }
         closePopups();

@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 NumberRules money10()
 {
@@ -51,11 +52,11 @@ TEST(NumberTextTest, TypedTextRules)
         const char *text;
         bool accepted;
     } cases[] = {
-        {"", true},          {"1234567", true},    {"12345678", false}, // eighth integer digit
-        {"1234567,89", true}, {"1234567.89", true}, {"12,345", false},  // third decimal
-        {"-", true},          {"-5", false},        {"+", true},        // a lone sign is 0; no negatives
-        {"12a", false},       {"1,2,3", false},     {" 12 ", true},     {"1 234", true},
-        {"12345678,5", true}, // the length is only checked without a separator
+        {"", true},           {"1234567", true},    {"12345678", false}, // eighth integer digit
+        {"1234567,89", true}, {"1234567.89", true}, {"12,345", false},   // third decimal
+        {"-", true},          {"-5", false},        {"+", true},         // a lone sign is 0; no negatives
+        {"12a", false},       {"1,2,3", false},     {" 12 ", true},
+        {"1 234", true},      {"12345678,5", true}, // the length is only checked without a separator
     };
     for (const Case &c : cases)
         EXPECT_EQ(NumberText::acceptsTyped(c.text, money10()), c.accepted) << c.text;

@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 Tz_WorkDate_bk *card(DialogService::Request &request)
 {

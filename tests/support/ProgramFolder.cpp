@@ -8,7 +8,8 @@
 
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 // Making a database runs the whole creation script, which takes seconds; every test gets a
 // copy of one made once instead: the one CTest made before the tests (RADUR_TEST_TEMPLATE),
@@ -53,7 +54,10 @@ void ProgramFolder::writeIni(const QStringList &lines)
         f.write(l.toLatin1() + "\r\n");
 }
 
-void ProgramFolder::removeIni() { QFile::remove(dir_.filePath(QStringLiteral("radur.ini"))); }
+void ProgramFolder::removeIni()
+{
+    QFile::remove(dir_.filePath(QStringLiteral("radur.ini")));
+}
 
 void ProgramFolder::exec(const QString &sql) const
 {
@@ -66,7 +70,10 @@ void ProgramFolder::exec(const QString &sql) const
     db.close();
 }
 
-QString testServer() { return QString::fromLocal8Bit(qgetenv("RADUR_TEST_SERVER")); }
+QString testServer()
+{
+    return QString::fromLocal8Bit(qgetenv("RADUR_TEST_SERVER"));
+}
 
 QString testPassword()
 {

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class ProgramFolder {
+class ProgramFolder
+{
 public:
     // withDatabase: make data/radur.fdb; iniLines: the ini file (embedded mode by default).
     explicit ProgramFolder(bool withDatabase = true, const QStringList &iniLines = {"[db]", "mode=fbembed"});

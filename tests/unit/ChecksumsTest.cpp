@@ -56,8 +56,8 @@ TEST(Checksums, BikIsNineDigits)
         bool valid;
     } cases[] = {
         // The "04" of 2015 is not required: later treasury BIKs begin otherwise.
-        {"044525987", true}, {"044599001", true}, {"144525987", true}, {" 044525987 ", true},
-        {"4452598", false}, {"0445259870", false}, {"04452598a", false}, {"04452 987", false}, {"", false},
+        {"044525987", true},   {"044599001", true},  {"144525987", true},  {" 044525987 ", true}, {"4452598", false},
+        {"0445259870", false}, {"04452598a", false}, {"04452 987", false}, {"", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BikValid(QString::fromUtf8(c.bik)), c.valid) << c.bik;

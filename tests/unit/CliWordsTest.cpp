@@ -14,7 +14,6 @@ static void PrintTo(const QString &s, std::ostream *os)
 namespace
 {
 
-
 TEST(CliWords, PrintsTheAmountInWords)
 {
     const struct {

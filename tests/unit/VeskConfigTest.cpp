@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Writes radur.ini (Windows-1251, CR LF) with the given lines into a fresh program folder.
 struct ProgramFolder {
@@ -103,8 +104,8 @@ TEST(VeskConfig, ModeIsExactAndLocalityIsCaseSensitive)
 
 TEST(VeskConfig, PathsResolveAgainstProgramFolder)
 {
-    ProgramFolder pf({"[db]", "path=\\base\\x.fdb", "[backup]", "dir=\\\\srv\\share\\bk", "name=",
-                      "[archive]", "dir=\\arch", "[buffer]", "dir=/var/exchange"});
+    ProgramFolder pf({"[db]", "path=\\base\\x.fdb", "[backup]", "dir=\\\\srv\\share\\bk", "name=", "[archive]",
+                      "dir=\\arch", "[buffer]", "dir=/var/exchange"});
     VeskConfig c = pf.read();
     const QString root = pf.dir.path();
     EXPECT_EQ(c.GetDbPath(), root + "/base/x.fdb");

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -28,9 +29,9 @@ TEST(VeskLog, EntryHasSixLinesInWindows1251AndGrowsAcrossRuns)
     const QByteArray rule(50, '=');
     // "Исключение: " in Windows-1251
     const QByteArray exc("\xC8\xF1\xEA\xEB\xFE\xF7\xE5\xED\xE8\xE5: ");
-    const QByteArray expected = "\r\n" + rule + "\r\n  Vesk \xB7 \xC1\xE0\xED\xEA (05.10.2015 09:07)\r\n" + exc +
-                                "\r\n\xEF\xE5\xF0\xE2\xE0\xFF\r\n\xE2\xF2\xEE\xF0\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n" +
-                                rule + "\r\n";
+    const QByteArray expected =
+        "\r\n" + rule + "\r\n  Vesk \xB7 \xC1\xE0\xED\xEA (05.10.2015 09:07)\r\n" + exc +
+        "\r\n\xEF\xE5\xF0\xE2\xE0\xFF\r\n\xE2\xF2\xEE\xF0\xE0\xFF \xF1\xF2\xF0\xEE\xEA\xE0\r\n" + rule + "\r\n";
     EXPECT_EQ(first, expected);
 
     {

@@ -16,8 +16,8 @@ void InstallMenuHandlers(TMain_fm &fm)
     const struct {
         int id;
         RefBook book;
-    } books[] = {{10, RefBook::Nazna}, {20, RefBook::Schet}, {30, RefBook::Kbk}, {40, RefBook::Okato},
-                 {50, RefBook::Klien}};
+    } books[] = {
+        {10, RefBook::Nazna}, {20, RefBook::Schet}, {30, RefBook::Kbk}, {40, RefBook::Okato}, {50, RefBook::Klien}};
     for (const auto &b : books) {
         const RefBook book = b.book;
         fm.SetMenuHandler(TMain_fm::TopRefBooks, b.id,

@@ -555,8 +555,8 @@ bool TMain_fm::CheckFolder(const QString &folder, bool backup)
     if (QFileInfo(folder).isDir())
         return true;
     const QString question = backup ? QStringLiteral("Создать") : QStringLiteral("Создать?");
-    if (!ShowYesNo(0, m_p1, QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"), question,
-                   QString(), 0))
+    if (!ShowYesNo(0, m_p1, QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"), question, QString(),
+                   0))
         return false;
     const bool created = QDir().mkpath(folder) && QFileInfo(folder).isDir();
     ShowClose(m_p1, QString(), created ? QStringLiteral("Каталог создан") : QStringLiteral("Каталог НЕ создан"),

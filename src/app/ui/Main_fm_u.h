@@ -151,10 +151,10 @@ private:
     QWidget *m_child = nullptr;
     QAction *m_aClose = nullptr;
 
-    QList<QObject *> m_menuObjects;   // menus and top items of the current build
-    QHash<int, QAction *> m_actions;  // keyOf(top, id) -> item
-    QList<QAction *> m_topActions;    // by top index
-    QList<QAction *> m_dataActions;   // disabled without a database
+    QList<QObject *> m_menuObjects;  // menus and top items of the current build
+    QHash<int, QAction *> m_actions; // keyOf(top, id) -> item
+    QList<QAction *> m_topActions;   // by top index
+    QList<QAction *> m_dataActions;  // disabled without a database
     QHash<int, MenuHandler> m_handlers;
 
     QDate m_workDate;

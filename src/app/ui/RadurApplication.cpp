@@ -4,9 +4,7 @@
 
 #include <QLocale>
 
-RadurApplication::RadurApplication(int &argc, char **argv) : QApplication(argc, argv)
-{
-}
+RadurApplication::RadurApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool RadurApplication::notify(QObject *receiver, QEvent *event)
 {

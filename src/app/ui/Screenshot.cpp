@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace Screenshot {
+namespace Screenshot
+{
 
-namespace {
+namespace
+{
 
 // Windows above the main one: dialogs first, drop-down menus over them.
 QList<QWidget *> windowsOver(QWidget &window)

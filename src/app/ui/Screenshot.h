@@ -18,7 +18,8 @@
 class QWidget;
 class TMain_fm;
 
-namespace Screenshot {
+namespace Screenshot
+{
 
 void armFromEnvironment(TMain_fm &fm);
 

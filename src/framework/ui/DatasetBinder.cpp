@@ -10,7 +10,8 @@
 #include "data/Dataset.h"
 #include "framework/ui/ExceptionGuard.h"
 
-namespace {
+namespace
+{
 
 // Wires one kind of control: how to show a value and where its changes come from.
 template <class Control>

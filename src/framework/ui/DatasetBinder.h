@@ -61,6 +61,6 @@ private:
     QPointer<Dataset> m_dataset;
     QVector<Binding> m_bindings;
     bool m_autoEdit = true;
-    bool m_loading = false;  // controls are being filled from the dataset
-    bool m_writing = false;  // a control's change is going into the dataset
+    bool m_loading = false; // controls are being filled from the dataset
+    bool m_writing = false; // a control's change is going into the dataset
 };

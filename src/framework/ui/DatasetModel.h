@@ -24,16 +24,16 @@ public:
     enum Alignment { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 
     struct Column {
-        QString field;            // upper case
-        int columnSet = 0;        // 0: always shown; 1, 2, ...: pages of columns
-        QString displayFormat;    // "dd.mm.yy", "dd.mm.yyyy" for dates, "######0.00" for numbers
+        QString field;         // upper case
+        int columnSet = 0;     // 0: always shown; 1, 2, ...: pages of columns
+        QString displayFormat; // "dd.mm.yy", "dd.mm.yyyy" for dates, "######0.00" for numbers
         QString title;
         int alignment = AlignLeft;
-        int width = 0;            // 0: takes the remaining width
-        bool checkBox = false;    // drawn as a check box
-        QVariant checkedValue;    // the stored values of a check-box column
+        int width = 0;         // 0: takes the remaining width
+        bool checkBox = false; // drawn as a check box
+        QVariant checkedValue; // the stored values of a check-box column
         QVariant uncheckedValue;
-        int fieldIndex = -1;      // resolved when the dataset opens
+        int fieldIndex = -1; // resolved when the dataset opens
     };
 
     // Colours of one cell; invalid colours leave the view's own.

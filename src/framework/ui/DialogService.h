@@ -27,8 +27,8 @@ public:
         QString directory;         // pickers: the folder they start in
         QString filter;            // file pickers: the name filter
         // Filled by the responder when it does not close the dialog itself:
-        int result = -1;           // result code to close the dialog with (-1: leave as it is)
-        QString path;              // pickers: the chosen path (empty: cancelled)
+        int result = -1; // result code to close the dialog with (-1: leave as it is)
+        QString path;    // pickers: the chosen path (empty: cancelled)
     };
     using Responder = std::function<void(Request &request)>;
 

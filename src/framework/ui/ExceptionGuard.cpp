@@ -6,9 +6,11 @@
 
 #include <stdexcept>
 
-namespace ExceptionGuard {
+namespace ExceptionGuard
+{
 
-namespace {
+namespace
+{
 
 Handler &current()
 {

@@ -8,7 +8,8 @@
 #include <exception>
 #include <functional>
 
-namespace ExceptionGuard {
+namespace ExceptionGuard
+{
 
 using Handler = std::function<void(const std::exception &e)>;
 

@@ -13,8 +13,8 @@ FieldKeyFilter::FieldKeyFilter(QWidget *control) : QObject(control), m_control(c
 
 FieldKeyFilter *FieldKeyFilter::of(QWidget *control)
 {
-    if (auto *existing = control->findChild<FieldKeyFilter *>(QStringLiteral("FieldKeyFilter"),
-                                                               Qt::FindDirectChildrenOnly))
+    if (auto *existing =
+            control->findChild<FieldKeyFilter *>(QStringLiteral("FieldKeyFilter"), Qt::FindDirectChildrenOnly))
         return existing;
     return new FieldKeyFilter(control);
 }

@@ -9,7 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace {
+namespace
+{
 const char *const kTag = "tag";
 
 void setEnabledByTag(const QList<QAction *> &actions, QWidget *legend, bool enabled)
@@ -98,7 +99,7 @@ void DropDownButton(QToolButton *button)
     if (!menu)
         return;
     button->setDown(true);
-    QObject::connect(menu, &QMenu::aboutToHide, button, [button] { button->setDown(false); },
-                     Qt::SingleShotConnection);
+    QObject::connect(
+        menu, &QMenu::aboutToHide, button, [button] { button->setDown(false); }, Qt::SingleShotConnection);
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }

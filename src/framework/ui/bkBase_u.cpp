@@ -40,7 +40,8 @@ TbkBase::TbkBase(QWidget *owner) : TfmBase(owner)
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
         a->setToolTip(caption);
-        connect(a, &QAction::triggered, this, [this, operation] { guarded([this, operation] { (this->*operation)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, operation] { guarded([this, operation] { (this->*operation)(); }); });
         addAction(a);
         alForm << a;
         return a;
@@ -49,9 +50,9 @@ TbkBase::TbkBase(QWidget *owner) : TfmBase(owner)
                           &TbkBase::DoPrint);
     aNastr = makeAction(QStringLiteral("aNastr"), QStringLiteral("Настройка"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
                         &TbkBase::DoSettings);
-    aSave = makeAction(QStringLiteral("aSave"), QStringLiteral("Сохранить"),
-                       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                       &TbkBase::DoSave);
+    aSave =
+        makeAction(QStringLiteral("aSave"), QStringLiteral("Сохранить"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, &TbkBase::DoSave);
     aCancel = makeAction(QStringLiteral("aCancel"), QStringLiteral("Отмена"), {QKeySequence(Qt::Key_Escape)},
                          &TbkBase::DoCancel);
 

@@ -21,12 +21,12 @@ class TbkBase : public TfmBase
 public:
     // ButtonFlags bits.
     enum ButtonFlag : quint8 {
-        bfPrint = 1,     // "Печать" (Ctrl+P)
-        bfSettings = 2,  // "Настройка" (Ctrl+N)
-        bfSave = 4,      // "Сохранить" (Ctrl+Enter)
-        bfApply = 8,     // the Save button captioned "Применить"
-        bfCancel = 16,   // "Отмена" (Esc)
-        bfClose = 32,    // the Cancel button captioned "Закрыть"
+        bfPrint = 1,    // "Печать" (Ctrl+P)
+        bfSettings = 2, // "Настройка" (Ctrl+N)
+        bfSave = 4,     // "Сохранить" (Ctrl+Enter)
+        bfApply = 8,    // the Save button captioned "Применить"
+        bfCancel = 16,  // "Отмена" (Esc)
+        bfClose = 32,   // the Cancel button captioned "Закрыть"
     };
 
     static constexpr int ClientWidth = 489;
@@ -104,8 +104,7 @@ void PlaceCard(QWidget *card, QWidget *anchor, int position);
 int ExecCard(TbkBase *card, int position, quint8 mode, QWidget *anchor);
 
 // Creates a card of class Card with `owner` and shows it as ExecCard does.
-template <class Card>
-int ShowCard(QWidget *owner, int position, quint8 mode, QWidget *anchor)
+template <class Card> int ShowCard(QWidget *owner, int position, quint8 mode, QWidget *anchor)
 {
     return ExecCard(new Card(owner), position, mode, anchor);
 }

@@ -18,8 +18,7 @@ public:
 };
 
 // Creates a card of class Card (a TbkQ) on `dataset` and shows it as ExecCard does.
-template <class Card>
-int ShowDataCard(QWidget *owner, Dataset *dataset, quint8 mode, QWidget *anchor, int position)
+template <class Card> int ShowDataCard(QWidget *owner, Dataset *dataset, quint8 mode, QWidget *anchor, int position)
 {
     return ExecCard(new Card(owner, dataset), position, mode, anchor);
 }

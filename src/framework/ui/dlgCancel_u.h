@@ -12,4 +12,4 @@ public:
 
 // Shows the dialog centred over `anchor` (the screen when there is none) and waits for it.
 void ShowCancel(QWidget *anchor, const QString &text1, const QString &text2 = QString(),
-              const QString &text3 = QString());
+                const QString &text3 = QString());

@@ -22,7 +22,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The small pictures of the inner buttons: an ellipsis (choose) and a minus (clear).
 QIcon textIcon(const QString &text)

@@ -8,7 +8,8 @@
 
 const QString Tz_WorkDate_bk::EmptyDateMessage = QStringLiteral("Рабочая дата  \"   .   .   \"  ?");
 
-namespace {
+namespace
+{
 
 // The card is only as large as its one field and its one button need.
 constexpr int CardWidth = 250;
