@@ -2,6 +2,7 @@
 
 #include "cli/CheckCommand.h"
 #include "cli/CreateDbCommand.h"
+#include "cli/DocumentsCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
@@ -9,12 +10,13 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<WordsCommand>());
     commands_.push_back(std::make_unique<CheckCommand>());
     commands_.push_back(std::make_unique<CreateDbCommand>());
+    commands_.push_back(std::make_unique<DocumentsCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const
 {
     out << "radur-cli — пакетные операции программы radur\n\n"
-        << "Использование: radur-cli КОМАНДА [АРГУМЕНТЫ]\n\n"
+        << "Использование: radur-cli [--dir ПАПКА_ПРОГРАММЫ] КОМАНДА [АРГУМЕНТЫ]\n\n"
         << "Команды:\n";
     for (const auto &c : commands_) {
         const QString head = c->name() + (c->usage().isEmpty() ? QString() : QStringLiteral(" ") + c->usage());
@@ -24,8 +26,13 @@ void CliApp::printHelp(QTextStream &out) const
     out.flush();
 }
 
-int CliApp::run(const QStringList &args, QTextStream &out, QTextStream &err)
+int CliApp::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    // "radur-cli --dir FOLDER COMMAND ...": the program folder may come before the command; the
+    // commands that work on a program folder read it among their own options.
+    QStringList args = arguments;
+    if (args.size() >= 3 && args.first() == QLatin1String("--dir"))
+        args = QStringList{args[2], args[0], args[1]} + args.mid(3);
     if (args.isEmpty()) {
         printHelp(err);
         return 2;

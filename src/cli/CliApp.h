@@ -11,7 +11,7 @@ class CliApp
 public:
     CliApp();
     // args: the command line without the program name. Returns the exit status.
-    int run(const QStringList &args, QTextStream &out, QTextStream &err);
+    int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
     void printHelp(QTextStream &out) const;
 
 private:

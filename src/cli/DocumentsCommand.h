@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+// radur-cli [--dir FOLDER] documents [--from dd.mm.yyyy] [--to dd.mm.yyyy] [--client CODE]
+//     [--account CODE] [--marked 0|1] [--totals]
+// Prints the document list of the program folder's database as its grid shows it for that
+// filter: a header line with the grid's titles, then one line per document in the list's order,
+// tab-separated, the mark as 0/1. With --totals it prints the lines of the totals card instead:
+// caption, debit and credit as the card shows them (empty when the card hides the field).
+class DocumentsCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("documents"); }
+    QString usage() const override;
+    QString summary() const override { return QStringLiteral("список документов или их итоги по фильтру"); }
+    int run(const QStringList &args, QTextStream &out, QTextStream &err) override;
+};

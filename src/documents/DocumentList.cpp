@@ -1,0 +1,162 @@
+#include "documents/DocumentList.h"
+
+#include "data/Dataset.h"
+#include "documents/DocumentFilter.h"
+#include "fbapi/FbProcedure.h"
+#include "framework/Value.h"
+
+#include <QDateTime>
+
+const QList<DocumentListColumn> &DocumentListColumns()
+{
+    static const QList<DocumentListColumn> columns{
+        {QStringLiteral("DAT_R_G"), QStringLiteral("Дата"), 1, 59},
+        {QStringLiteral("OPNAM_G"), QString(), 1, 24},
+        {QStringLiteral("DOK_G"), QStringLiteral("Документ"), 0, 116},
+        {QStringLiteral("KLIEN"), QStringLiteral("Клиент"), 0, 158},
+        {QStringLiteral("DT_G"), QStringLiteral("Дебет"), 2, 86},
+        {QStringLiteral("KT_G"), QStringLiteral("Кредит"), 2, 86},
+        {QStringLiteral("SCHET_G"), QStringLiteral("к.сч"), 1, 38},
+        {QStringLiteral("STS"), QString(), 1, 16},
+        {QStringLiteral("NAZNA"), QStringLiteral("Назначение"), 0, 0},
+    };
+    return columns;
+}
+
+QStringList DocumentRowTexts(const Dataset &qRADUR, int row)
+{
+    QStringList texts;
+    for (const DocumentListColumn &c : DocumentListColumns()) {
+        const QVariant v = qRADUR.valueAt(row, qRADUR.fieldIndex(c.field));
+        if (c.field == DocumentMarkField())
+            texts << (value::toText(v).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+        else
+            texts << value::toText(v);
+    }
+    return texts;
+}
+
+bool BookDateIsDocumentDate(const Dataset &qRADUR, int row)
+{
+    const QVariant datR = qRADUR.valueAt(row, qRADUR.fieldIndex(QStringLiteral("DAT_R")));
+    const QVariant data = qRADUR.valueAt(row, qRADUR.fieldIndex(QStringLiteral("DATA")));
+    return !value::isNull(datR) && !value::isNull(data) && datR.toDate() == data.toDate();
+}
+
+void OpenDocumentList(Dataset &qRADUR, const DocumentFilter &filter)
+{
+    qRADUR.close();
+    filter.applyTo(qRADUR);
+    qRADUR.open();
+    qRADUR.last();
+}
+
+void RefreshDocumentList(Dataset &qRADUR, const QVariant &key)
+{
+    if (value::isNull(key) || !qRADUR.isOpen()) {
+        qRADUR.reopen();
+        return;
+    }
+    const int oldRow = qRADUR.recNo();
+    qRADUR.open();
+    if (qRADUR.locate(qRADUR.keyField(), key))
+        return;
+    if (oldRow >= 0 && !qRADUR.isEmpty())
+        qRADUR.moveTo(qMin(oldRow, qRADUR.recordCount() - 1));
+}
+
+void InsertNewDocument(Dataset &qRADUR, int key, const QString &oper, const QDate &workDate)
+{
+    qRADUR.append();
+    qRADUR.clearNewRecord();
+    qRADUR.setValue(QStringLiteral("NMR"), key);
+    qRADUR.setValue(QStringLiteral("OPER"), oper);
+    qRADUR.setValue(QStringLiteral("DAT_R"), workDate);
+    qRADUR.setValue(QStringLiteral("DATA"), workDate);
+    qRADUR.setValue(QStringLiteral("SCHET"), QVariant());
+}
+
+QVariant NextDocumentNumber(FbConnection &db, const QString &oper, const QVariant &date)
+{
+    FbProcedure sp(db, QStringLiteral("RADUR_NXT"));
+    sp.setParam(QStringLiteral("OPER_"), oper);
+    sp.setParam(QStringLiteral("D_"), date);
+    sp.execute();
+    return sp.value(QStringLiteral("DOKU"));
+}
+
+QString UinOfCopy(const QVariant &stt)
+{
+    return value::toText(stt).trimmed().isEmpty() ? QString(QLatin1String("")) : QStringLiteral("0");
+}
+
+bool InsertDocumentCopy(Dataset &qRADUR, FbConnection &db, int key, const QDate &workDate)
+{
+    if (!qRADUR.isOpen() || qRADUR.recNo() < 0 || qRADUR.state() != Dataset::State::Browse)
+        return false;
+    QList<QPair<QString, QVariant>> stored;
+    for (int i = 0; i < qRADUR.fieldCount(); ++i) {
+        if (!qRADUR.field(i).calculated)
+            stored.append({qRADUR.field(i).name, qRADUR.value(i)});
+    }
+    qRADUR.append();
+    for (const auto &[name, v] : std::as_const(stored))
+        qRADUR.setValue(name, v);
+    qRADUR.setValue(QStringLiteral("NMR"), key);
+    qRADUR.setValue(QStringLiteral("DATA"), workDate);
+    qRADUR.setValue(QStringLiteral("DAT_R"), workDate);
+    qRADUR.setValue(QStringLiteral("UIN"), UinOfCopy(qRADUR.value(QStringLiteral("STT"))));
+    qRADUR.setValue(QStringLiteral("STS"), 0);
+    try {
+        const QVariant number = NextDocumentNumber(db, qRADUR.value(QStringLiteral("OPER")).toString(), workDate);
+        if (!value::isNull(number))
+            qRADUR.setValue(QStringLiteral("DOKU"), number);
+    } catch (const std::exception &) {
+        // The copy keeps the number of its source.
+    }
+    return true;
+}
+
+bool MoveDocument(Dataset &qRADUR, FbConnection &db, DocumentMove move)
+{
+    if (!qRADUR.isOpen() || qRADUR.state() != Dataset::State::Browse || qRADUR.recNo() < 0)
+        return false;
+    const int b = qRADUR.recNo();
+    const int other = move == DocumentMove::Up ? b - 1 : b + 1;
+    if (other < 0 || other >= qRADUR.recordCount())
+        return false;
+    const int keyField = qRADUR.fieldIndex(QStringLiteral("NMR"));
+    const int dateField = qRADUR.fieldIndex(QStringLiteral("DAT_R"));
+    // Documents never leave their book date.
+    if (qRADUR.valueAt(other, dateField).toDate() != qRADUR.valueAt(b, dateField).toDate())
+        return false;
+
+    FbProcedure sp(db, QStringLiteral("RADUR_CHNMR"));
+    sp.setParam(QStringLiteral("NMR1_"), qRADUR.valueAt(other, keyField));
+    sp.setParam(QStringLiteral("NMR2_"), qRADUR.valueAt(b, keyField));
+    sp.execute();
+
+    // Each place keeps its key; the keys now belong to the other document, so reading both
+    // places again by their keys shows the two documents exchanged.
+    qRADUR.moveTo(b);
+    qRADUR.refresh();
+    qRADUR.moveTo(other);
+    qRADUR.refresh();
+    return true;
+}
+
+bool ToggleDocumentMark(Dataset &qRADUR)
+{
+    if (!qRADUR.isOpen() || qRADUR.recNo() < 0 || qRADUR.state() != Dataset::State::Browse)
+        return false;
+    qRADUR.refresh();
+    qRADUR.edit();
+    qRADUR.setValue(QStringLiteral("STS"), 1 - qRADUR.value(QStringLiteral("STS")).toInt());
+    try {
+        qRADUR.post();
+    } catch (...) {
+        qRADUR.cancel();
+        throw;
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// What the document list does to its rows, without a window: the nine columns of its grid,
+// opening and refreshing on the filter, a new document and a copy (working dates, unmarked,
+// the UIN rule, the next number), moving a document within its book date, toggling the mark.
+// TBANKS_fm calls these and shows the result; radur-cli documents prints the same columns.
+//
+//     OpenDocumentList(dm.qRADUR, filter);                       // on the last row
+//     InsertNewDocument(dm.qRADUR, vdm.NewKey(), "kp", workDate); // then the card saves or cancels
+//     MoveDocument(dm.qRADUR, vdm.db(), DocumentMove::Up);        // false: nothing moved
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Dataset;
+class FbConnection;
+struct DocumentFilter;
+
+// One column of the list's grid: field, title (empty for none), alignment (0 left, 1 centre,
+// 2 right) and fixed width in pixels (0: the rest of the width).
+struct DocumentListColumn {
+    QString field;
+    QString title;
+    int alignment = 0;
+    int width = 0;
+};
+// The nine columns in their order: date, operation, document, client, debit, credit,
+// sub-account, mark, purpose.
+const QList<DocumentListColumn> &DocumentListColumns();
+// The field of the mark column, drawn as a check box: "1" checked, "0" clear.
+inline QString DocumentMarkField()
+{
+    return QStringLiteral("STS");
+}
+
+// The texts of one row as the grid shows them, column by column; the mark as "0" or "1".
+QStringList DocumentRowTexts(const Dataset &qRADUR, int row);
+// True when the row's book date equals its document date: the grid shows the date column grey.
+bool BookDateIsDocumentDate(const Dataset &qRADUR, int row);
+
+// Closes the list's dataset, sets the filter, opens it and goes to the last row.
+void OpenDocumentList(Dataset &qRADUR, const DocumentFilter &filter);
+// Runs the list's procedure again with its current parameters and stays on the document with
+// `key` (the current one when NULL) if it is still listed; otherwise near the old place.
+void RefreshDocumentList(Dataset &qRADUR, const QVariant &key = QVariant());
+
+// A new row of operation `oper` in insert state: every column cleared (texts empty, numbers 0),
+// NMR = key, OPER, DAT_R and DATA = the working date, SCHET NULL. The card saves or cancels it.
+void InsertNewDocument(Dataset &qRADUR, int key, const QString &oper, const QDate &workDate);
+
+// A copy of the current row in insert state: every stored column copied, then NMR = key, DATA
+// and DAT_R = the working date, UIN "0" when the payer status is filled and empty otherwise,
+// unmarked, and DOKU the number RADUR_NXT proposes for the copy's operation and date (the copied
+// number when that fails). False (nothing inserted) when the list has no current row.
+bool InsertDocumentCopy(Dataset &qRADUR, FbConnection &db, int key, const QDate &workDate);
+
+// The number RADUR_NXT proposes for a new document of `oper` dated `date` (NULL: this year).
+// Database errors are thrown; the callers swallow them.
+QVariant NextDocumentNumber(FbConnection &db, const QString &oper, const QVariant &date);
+// The UIN of a copy: "0" when the payer status is filled, the empty text otherwise.
+QString UinOfCopy(const QVariant &stt);
+
+enum class DocumentMove { Up, Down };
+// Moves the current document one place up or down among the documents of its book date by
+// exchanging the keys of the two neighbours (RADUR_CHNMR) and re-reading both rows; the cursor
+// stays on the moved document. False, with the cursor where it was, at the first (last) row,
+// when the neighbour has another book date or when the list has no current row.
+bool MoveDocument(Dataset &qRADUR, FbConnection &db, DocumentMove move);
+
+// Toggles the mark of the current document (STS := 1 - STS) and posts it. The row is read again
+// first, so that a change another user saved meanwhile is not written over. False on an empty
+// list.
+bool ToggleDocumentMark(Dataset &qRADUR);

@@ -1,0 +1,428 @@
+// The document rules on a real database: copy and numbering, moves within a book date, the mark,
+// the totals, the lock that keeps two users from writing over each other, and radur-cli
+// documents against rows inserted with SQL.
+
+#include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
+#include "documents/DocumentFilter.h"
+#include "documents/DocumentList.h"
+#include "documents/DocumentLock.h"
+#include "documents/DocumentTotals.h"
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
+#include "framework/Value.h"
+#include "support/CliRun.h"
+#include "support/ProgramFolder.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+const QDate kDay1(2015, 10, 5);
+const QDate kDay2(2015, 10, 6);
+const QDate kWorkDate(2015, 10, 20);
+
+class Documents : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto r = vdm.ConnectDb();
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    }
+
+    // A document inserted directly with SQL; returns its key.
+    int add(const QString &oper, const QDate &datR, const QString &doku, qint64 kopecks, const QVariantMap &more = {})
+    {
+        const int key = vdm.NewKey();
+        QVariantMap p{{"NMR", key},   {"OPER", oper}, {"DAT_R", datR},
+                      {"DATA", datR}, {"DOKU", doku}, {"SUMMA", value::of(Money(kopecks))}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            p.insert(it.key(), it.value());
+        const QStringList cols = p.keys();
+        QStringList params;
+        for (const QString &c : cols)
+            params << ":" + c;
+        vdm.db().execute("insert into RADUR (" + cols.join(", ") + ") values (" + params.join(", ") + ")", p);
+        return key;
+    }
+    void addClient(const QString &code)
+    {
+        vdm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), :K, :K)",
+                         {{"K", code}});
+    }
+    QVariant db(const QString &sql, const QVariantMap &p = {}) { return vdm.db().queryValue(sql, p); }
+
+    Dataset &list(const DocumentFilter &f = DocumentFilter())
+    {
+        OpenDocumentList(data.qRADUR, f);
+        return data.qRADUR;
+    }
+    QStringList column(const QString &field)
+    {
+        QStringList out;
+        Dataset &q = data.qRADUR;
+        for (int i = 0; i < q.recordCount(); ++i)
+            out << q.valueAt(i, q.fieldIndex(field)).toString();
+        return out;
+    }
+
+    ProgramFolder pf;
+    Tvesk_dm vdm{pf.path()};
+    TDm data{&vdm.db()};
+};
+
+TEST_F(Documents, ListOpensOnTheLastRowInBookOrder)
+{
+    EXPECT_EQ(list().recordCount(), 0);
+    EXPECT_EQ(data.qRADUR.recNo(), -1);
+    add("kp", kDay2, "3", 100);
+    add("kt", kDay1, "1", 100);
+    add("dt", kDay1, "2", 100);
+    Dataset &q = list();
+    EXPECT_EQ(column("DOKU"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(q.recNo(), 2);
+}
+
+TEST_F(Documents, NewDocumentStartsWithWorkingDatesAndClearedColumns)
+{
+    Dataset &q = list();
+    InsertNewDocument(q, vdm.NewKey(), "kt", kWorkDate);
+    EXPECT_EQ(q.value("OPER").toString(), "kt");
+    EXPECT_EQ(q.value("DAT_R").toDate(), kWorkDate);
+    EXPECT_EQ(q.value("DATA").toDate(), kWorkDate);
+    EXPECT_TRUE(value::isNull(q.value("SCHET")));
+    EXPECT_EQ(q.value("DOKU").toString(), "");
+    EXPECT_EQ(q.value("STS").toInt(), 0);
+    q.cancel();
+    EXPECT_EQ(db("select count(*) from RADUR").toInt(), 0) << "a cancelled new document leaves no row";
+}
+
+TEST_F(Documents, CopyTakesWorkingDatesNextNumberAndTheUinRule)
+{
+    addClient("K1");
+    add("kp", kDay1, "7", 150000,
+        {{"KLIEN", "K1"},
+         {"STT", "01"},
+         {"UIN", "18210102010011000110"},
+         {"STS", 1},
+         {"NAZNA", "Налог"},
+         {"OCHER", "3"},
+         {"KBK", "18210102010011000110"}});
+    add("kp", kDay1, "12", 100, {{"DATA", QDate(2015, 3, 1)}});
+    add("kt", kDay1, "5", 100);
+    add("kp", kDay2, "41-1", 100); // not a number: passed over
+    Dataset &q = list();
+    ASSERT_TRUE(q.locate("DOKU", "7"));
+
+    const int key = vdm.NewKey();
+    ASSERT_TRUE(InsertDocumentCopy(q, vdm.db(), key, kWorkDate));
+    EXPECT_EQ(q.state(), Dataset::State::Insert);
+    EXPECT_EQ(q.value("NMR").toInt(), key);
+    EXPECT_EQ(q.value("DATA").toDate(), kWorkDate);
+    EXPECT_EQ(q.value("DAT_R").toDate(), kWorkDate);
+    EXPECT_EQ(q.value("DOKU").toString(), "13") << "the next kp number of 2015";
+    EXPECT_EQ(q.value("UIN").toString(), "0") << "a copy with a payer status gets UIN 0";
+    EXPECT_EQ(q.value("STS").toInt(), 0);
+    EXPECT_EQ(q.value("KLIEN").toString(), "K1");
+    EXPECT_EQ(q.value("OCHER").toString(), "3");
+    EXPECT_EQ(q.value("KBK").toString(), "18210102010011000110");
+    EXPECT_EQ(q.value("NAZNA").toString(), "Налог");
+    EXPECT_EQ(q.value("SUMMA").value<Money>(), Money(150000));
+    q.post();
+    EXPECT_EQ(db("select DOKU from RADUR where NMR = :K", {{"K", key}}).toString(), "13");
+
+    // Without a payer status the UIN is emptied; cancelling the copy leaves no row.
+    ASSERT_TRUE(q.locate("DOKU", "5"));
+    ASSERT_TRUE(InsertDocumentCopy(q, vdm.db(), vdm.NewKey(), kWorkDate));
+    EXPECT_EQ(q.value("UIN").toString(), "");
+    EXPECT_EQ(q.value("DOKU").toString(), "6") << "the next kt number of 2015";
+    const int before = db("select count(*) from RADUR").toInt();
+    q.cancel();
+    EXPECT_EQ(db("select count(*) from RADUR").toInt(), before);
+}
+
+TEST_F(Documents, CopyKeepsTheNumberWhenNumberingFails)
+{
+    add("kp", kDay1, "7", 100);
+    vdm.db().executeImmediate("drop procedure RADUR_NXT");
+    Dataset &q = list();
+    ASSERT_TRUE(InsertDocumentCopy(q, vdm.db(), vdm.NewKey(), kWorkDate));
+    EXPECT_EQ(q.value("DOKU").toString(), "7");
+    q.cancel();
+    EXPECT_THROW(NextDocumentNumber(vdm.db(), "kp", kWorkDate), FbError);
+}
+
+TEST_F(Documents, MovesStayWithinTheBookDate)
+{
+    add("kp", kDay1, "a", 100);
+    add("kt", kDay1, "b", 100);
+    add("dt", kDay1, "c", 100);
+    add("kp", kDay2, "d", 100);
+    add("dp", kDay2, "e", 100);
+    Dataset &q = list();
+    const auto order = [&] { return column("DOKU"); };
+
+    q.first();
+    EXPECT_FALSE(MoveDocument(q, vdm.db(), DocumentMove::Up)) << "first row";
+    q.last();
+    EXPECT_FALSE(MoveDocument(q, vdm.db(), DocumentMove::Down)) << "last row";
+    ASSERT_TRUE(q.locate("DOKU", "d"));
+    EXPECT_FALSE(MoveDocument(q, vdm.db(), DocumentMove::Up)) << "the row above belongs to an earlier day";
+    EXPECT_EQ(q.value("DOKU").toString(), "d") << "the cursor stays";
+    ASSERT_TRUE(q.locate("DOKU", "c"));
+    EXPECT_FALSE(MoveDocument(q, vdm.db(), DocumentMove::Down));
+    EXPECT_EQ(order(), (QStringList{"a", "b", "c", "d", "e"}));
+
+    ASSERT_TRUE(q.locate("DOKU", "b"));
+    const QList<int> keysBefore = [&] {
+        QList<int> k;
+        for (const QString &s : column("NMR"))
+            k << s.toInt();
+        return k;
+    }();
+    ASSERT_TRUE(MoveDocument(q, vdm.db(), DocumentMove::Up));
+    EXPECT_EQ(order(), (QStringList{"b", "a", "c", "d", "e"}));
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_EQ(q.value("DOKU").toString(), "b") << "the cursor follows the moved document";
+    EXPECT_EQ(q.value("OPER").toString(), "kt") << "every column moved with it";
+    ASSERT_TRUE(MoveDocument(q, vdm.db(), DocumentMove::Down));
+    ASSERT_TRUE(MoveDocument(q, vdm.db(), DocumentMove::Down));
+    EXPECT_EQ(order(), (QStringList{"a", "c", "b", "d", "e"}));
+    EXPECT_EQ(q.value("DOKU").toString(), "b");
+    EXPECT_EQ(column("NMR").first().toInt(), keysBefore.first()) << "places keep their keys";
+
+    // The database agrees with what the list shows.
+    list();
+    EXPECT_EQ(order(), (QStringList{"a", "c", "b", "d", "e"}));
+    EXPECT_EQ(q.recNo(), 4);
+}
+
+TEST_F(Documents, MarkTogglesAndKeepsWhatAnotherUserSaved)
+{
+    const int key = add("kp", kDay1, "1", 100, {{"NAZNA", "old"}});
+    Dataset &q = list();
+    // Another user changes the purpose after the list was read.
+    vdm.db().execute("update RADUR set NAZNA = 'new' where NMR = :K", {{"K", key}});
+    ASSERT_TRUE(ToggleDocumentMark(q));
+    EXPECT_EQ(db("select STS from RADUR").toInt(), 1);
+    EXPECT_EQ(db("select NAZNA from RADUR").toString(), "new");
+    ASSERT_TRUE(ToggleDocumentMark(q));
+    EXPECT_EQ(db("select STS from RADUR").toInt(), 0);
+    EXPECT_EQ(q.value("STS").toInt(), 0);
+
+    list(DocumentFilter{QVariant(), QVariant(), "nobody", QVariant(), QVariant()});
+    EXPECT_FALSE(ToggleDocumentMark(q)) << "an empty list has no current document";
+}
+
+TEST_F(Documents, FilterRestrictsTheListAndIsReadBackFromTheDataset)
+{
+    addClient("K1");
+    vdm.db().execute("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), '51.01', 'Счет')");
+    add("kp", kDay1, "1", 100, {{"KLIEN", "K1"}, {"STS", 1}});
+    add("kt", kDay1, "2", 100, {{"SCHET", "51.01"}});
+    add("dt", kDay2, "3", 100);
+    const DocumentFilter f{kDay1, kDay1, QVariant(), QVariant(), 1};
+    list(f);
+    EXPECT_EQ(column("DOKU"), QStringList{"1"});
+    EXPECT_EQ(DocumentFilter::fromDataset(data.qRADUR), f);
+    list(DocumentFilter{QVariant(), QVariant(), QVariant(), "51.01", QVariant()});
+    EXPECT_EQ(column("DOKU"), QStringList{"2"});
+    list(DocumentFilter{QVariant(), QVariant(), QVariant(), QVariant(), 0});
+    EXPECT_EQ(column("DOKU"), (QStringList{"2", "3"}));
+    list(DocumentFilter{kDay2, QVariant(), QVariant(), QVariant(), QVariant()});
+    EXPECT_EQ(column("DOKU"), QStringList{"3"});
+}
+
+TEST_F(Documents, TotalsOfTheListedDocuments)
+{
+    vdm.db().execute("update S_OFFIC set SALDO = 100");
+    add("dt", kDay1, "1", 50000);
+    add("kp", kDay1, "2", 30000, {{"STS", 1}});
+    add("kt", kDay2, "3", 100000);
+    DocumentTotals t =
+        ComputeDocumentTotals(vdm.db(), DocumentFilter{kDay2, kDay2, QVariant(), QVariant(), QVariant()});
+    EXPECT_EQ(t.SALDO_F, Money(30000)) << "100 + 500 - 300 before the period";
+    EXPECT_EQ(t.SUM_D, Money(0));
+    EXPECT_EQ(t.SUM_K, Money(100000));
+    EXPECT_EQ(t.OBORO_D, Money(0));
+    EXPECT_EQ(t.OBORO_K, Money(100000));
+    EXPECT_EQ(t.SALDO_T, Money(-70000));
+
+    t = ComputeDocumentTotals(vdm.db(), DocumentFilter{QVariant(), QVariant(), QVariant(), QVariant(), 0});
+    EXPECT_EQ(t.SUM_D, Money(50000));
+    EXPECT_EQ(t.SUM_K, Money(100000));
+}
+
+// Two users on one database: while one has a document open, the other gets the lock message
+// and cannot open it; nothing either of them saved is lost.
+void twoUsers(FbConnection &a, FbConnection &b, Tvesk_dm &messages)
+{
+    const int key = a.queryValue("select min(NMR) from RADUR").toInt();
+    DocumentLock lockA(a);
+    ASSERT_TRUE(lockA.acquire(key));
+    DocumentLock lockB(b);
+    try {
+        lockB.acquire(key);
+        ADD_FAILURE() << "the second user got the lock";
+    } catch (const FbError &e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.text().toStdString();
+        EXPECT_EQ(messages.DbErrorMessage(e), "Редактируемая запись заблокирована другим пользователем");
+    }
+    EXPECT_FALSE(lockB.held());
+    // The second user's direct write is refused as well while the first holds the row.
+    EXPECT_THROW(b.execute("update RADUR set NAZNA = 'B' where NMR = :K", {{"K", key}}), FbError);
+
+    lockA.release();
+    a.execute("update RADUR set NAZNA = 'A' where NMR = :K", {{"K", key}});
+    ASSERT_TRUE(lockB.acquire(key));
+    EXPECT_EQ(b.queryValue("select NAZNA from RADUR where NMR = :K", {{"K", key}}).toString(), "A")
+        << "the second user sees what the first saved";
+    lockB.release();
+    b.execute("update RADUR set SUMMA = 5 where NMR = :K", {{"K", key}});
+    EXPECT_EQ(a.queryValue("select NAZNA || '/' || SUMMA from RADUR where NMR = :K", {{"K", key}}).toString(),
+              "A/5.00");
+    EXPECT_FALSE(lockA.acquire(-1)) << "a document that is gone locks nothing";
+}
+
+TEST_F(Documents, SecondAttachmentGetsTheLockMessage)
+{
+    add("kp", kDay1, "1", 100);
+    FbConnection other;
+    FbConnectParams p = vdm.db().params();
+    other.open(p);
+    twoUsers(vdm.db(), other, vdm);
+}
+
+TEST(DocumentsOnServer, SecondUserGetsTheLockMessage)
+{
+    const QString server = testServer();
+    if (server.isEmpty())
+        GTEST_SKIP() << "RADUR_TEST_SERVER is not set";
+    ProgramFolder pf;
+    // The server may run under another account: let it into the folder.
+    QFile::setPermissions(pf.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(pf.path() + "/data", QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(pf.dbPath(), QFileDevice::Permissions(0x6666));
+    pf.exec("insert into RADUR (NMR, OPER, DAT_R, DATA, DOKU, SUMMA) values (gen_id(entity_id, 1), 'kp', "
+            "'2015-10-05', '2015-10-05', '1', 1)");
+    const QStringList parts = server.split('/');
+    pf.writeIni(
+        {"[db]", "mode=server", "server=" + parts.value(0), "port=" + parts.value(1, "3050"), "path=" + pf.dbPath()});
+    Tvesk_dm first(pf.path()), second(pf.path());
+    first.setDbPassword(testPassword());
+    second.setDbPassword(testPassword());
+    const auto r1 = first.ConnectDb();
+    ASSERT_TRUE(r1.ok()) << r1.message.toStdString();
+    ASSERT_TRUE(second.ConnectDb().ok());
+    EXPECT_FALSE(first.db().params().embedded);
+    twoUsers(first.db(), second.db(), first);
+}
+
+// ------------------------------------------------------------------ radur-cli documents
+
+class CliDocuments : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        pf.exec("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'ООО Ромашка', 'Ромашка')");
+        pf.exec("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), '51.', 'Счет')");
+        insert("kp", "2015-10-05", "2015-10-05", "123", "100.00", "ООО Ромашка", "51.", 1, "Оплата\tпо счету");
+        insert("dt", "2015-10-05", "2015-10-04", "", "1500.50", "", "", 0, "Поступление");
+        insert("zz", "2015-10-06", NULL, "7", "0", "", "", 0, "");
+    }
+    void insert(const char *oper, const char *datR, const char *data, const char *doku, const char *sum,
+                const QString &klien, const char *schet, int sts, const QString &nazna)
+    {
+        pf.exec(QString("insert into RADUR (NMR, OPER, DAT_R, DATA, DOKU, SUMMA, KLIEN, SCHET, STS, NAZNA) values "
+                        "(gen_id(entity_id, 1), '%1', '%2', %3, '%4', %5, '%6', '%7', %8, '%9')")
+                    .arg(oper, datR, data ? QString("'%1'").arg(data) : QString("null"), doku, sum, klien, schet)
+                    .arg(sts)
+                    .arg(nazna));
+    }
+    ProgramFolder pf;
+};
+
+TEST_F(CliDocuments, PrintsTheGridAsItShowsIt)
+{
+    const CliResult r = runCli({"--dir", pf.path(), "documents"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), 5) << r.out.toStdString(); // header, three rows, the final newline
+    EXPECT_EQ(lines[0], "Дата\t\tДокумент\tКлиент\tДебет\tКредит\tк.сч\t\tНазначение");
+    EXPECT_EQ(lines[1], "05.10.15\tп/п\t05.10.15,     123\tООО Ромашка\t \t100-00 \t51\t1\tОплата по счету");
+    EXPECT_EQ(lines[2], "05.10.15\t\t04.10.15,        \t\t1500-50 \t \t\t0\tПоступление");
+    EXPECT_EQ(lines[3], "06.10.15\t\t    .   .    ,       7\t\t \t \t\t0\t");
+    EXPECT_EQ(lines[4], "");
+}
+
+TEST_F(CliDocuments, FilterOptionsAndTheDirAfterTheCommand)
+{
+    const auto rows = [this](const QStringList &options) {
+        const CliResult r = runCli(QStringList{"documents", "--dir", pf.path()} + options);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QStringList docs;
+        for (const QString &l : r.out.split('\n').mid(1, -1)) {
+            if (!l.isEmpty())
+                docs << l.section('\t', 2, 2).trimmed();
+        }
+        return docs;
+    };
+    EXPECT_EQ(rows({"--marked", "1"}), QStringList{"05.10.15,     123"});
+    EXPECT_EQ(rows({"--marked", "0", "--from", "06.10.2015"}), QStringList{".   .    ,       7"});
+    EXPECT_EQ(rows({"--client", "ООО Ромашка"}), QStringList{"05.10.15,     123"});
+    EXPECT_EQ(rows({"--account", "51."}), QStringList{"05.10.15,     123"});
+    EXPECT_EQ(rows({"--to", "05.10.2015", "--from", "05.10.2015"}).size(), 2);
+    EXPECT_TRUE(rows({"--from", "07.10.2015"}).isEmpty());
+}
+
+TEST_F(CliDocuments, TotalsAsTheCardShowsThem)
+{
+    pf.exec("update S_OFFIC set SALDO = -2000");
+    CliResult r = runCli({"--dir", pf.path(), "documents", "--totals"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "\tДебет\tКредит\n"
+                     "Сальдо на начало\t\t2000-00\n"
+                     "Операции за период\t1500-50\t100-00\n"
+                     "Оборот за период\t1400-50\t\n"
+                     "Сальдо на конец\t\t599-50\n");
+    r = runCli({"--dir", pf.path(), "documents", "--totals", "--marked", "1"});
+    EXPECT_EQ(r.out, "\tДебет\tКредит\n"
+                     "Сальдо на начало\t\t\n"
+                     "Операции за период\t0-00\t100-00\n"
+                     "Оборот за период\t\t100-00\n"
+                     "Сальдо на конец\t\t\n");
+}
+
+TEST_F(CliDocuments, RefusesBadOptionsWithItsUsage)
+{
+    const struct {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{"--from", "2015-10-05"}, "Неверная дата --from"},       {{"--to", "31.02.2015"}, "Неверная дата --to"},
+        {{"--marked", "2"}, "Неверное значение --marked"},        {{"--bogus"}, "Неизвестный параметр --bogus"},
+        {{"--client"}, "Не указано значение параметра --client"}, {{"extra"}, "Лишние аргументы"},
+    };
+    for (const auto &c : cases) {
+        const CliResult r = runCli(QStringList{"--dir", pf.path(), "documents"} + c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Использование: radur-cli")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    QTemporaryDir empty;
+    const CliResult r = runCli({"--dir", empty.path(), "documents"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "radur.ini  не найден\n");
+}
+
+} // namespace
