@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs: "run" for building and running the
 # program, "test" adds what the tests need. Only missing packages are installed, so a
-# second call costs a few dpkg queries.
+# second call costs a few dpkg queries; installing needs root (sudo is used when this is not
+# run as root), checking does not, so an ordinary user on a prepared machine needs neither.
 set -euo pipefail
 
 RUN_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
@@ -26,8 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     SUDO=""
     [ "$(id -u)" -eq 0 ] || SUDO="sudo"
     export DEBIAN_FRONTEND=noninteractive
-    # The server package must not start its own service with a password we do not know;
-    # the test scripts start the server themselves.
+    # firebird3.0-server is there for its server program: the tests start their own instance
+    # of it (scripts/fbserver.sh); the service the package may start is not used or changed.
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes a program folder with a new database holding the demo data
-# (build/program, embedded mode), checks it and starts radur on it. Without a display (no
-# DISPLAY or WAYLAND_DISPLAY) radur cannot show its window: scripts/screenshot.sh shows it instead.
+# Installs what is missing, builds the program (radur and radur-cli, no tests: GoogleTest is not
+# needed), makes a program folder with a new database holding the demo data (build/program,
+# embedded mode), checks it and starts radur on it. Without a display (no DISPLAY or
+# WAYLAND_DISPLAY) radur cannot show its window: scripts/screenshot.sh shows it instead.
+# Runs as an ordinary user once the packages are there (deps.sh asks sudo only for missing ones).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" run
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -- radur radur-cli
 build="${BUILD_DIR:-$root/build}"
 bin="$build/bin"
 prog="$build/program"

@@ -1,6 +1,7 @@
 #include "FbClient.h"
 
 #include "FbError.h"
+#include "FbLockFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,6 +63,9 @@ Firebird::IMaster *FbClient::master()
 Firebird::IMaster *FbClient::loadLocked(void *statePtr)
 {
     ClientState &s = *static_cast<ClientState *>(statePtr);
+
+    // The engine reads its lock folder when it starts: the user's own one is set before.
+    FbLockFolder::ensure();
 
     QStringList tried;
     QString path = bundledLibraryPath();

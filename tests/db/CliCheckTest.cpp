@@ -2,6 +2,8 @@
 #include "support/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,4 +42,24 @@ TEST(CliCreateDb, MakesADatabaseTheProgramAcceptsAndRefusesAnExistingFile)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith("Файл уже существует")) << r.err.toStdString();
     EXPECT_EQ(runCli({"check", "--dir", pf.path()}).status, 0) << "the refused run left the database alone";
+}
+
+// A radur-cli started without FIREBIRD_LOCK (from a desktop menu, by an ordinary user) keeps the
+// embedded engine's lock files in the user's own folder, not in the engine's built-in one.
+TEST(CliCreateDb, EmbeddedEngineLocksInTheUsersOwnFolder)
+{
+    QTemporaryDir runtime, work;
+    ASSERT_TRUE(runtime.isValid() && work.isValid());
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD_LOCK");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    cli.setProcessEnvironment(env);
+    cli.start(RADUR_CLI, {"create-db", work.filePath("radur.fdb")});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    const QDir locks(runtime.filePath("radur-firebird"));
+    ASSERT_TRUE(locks.exists());
+    EXPECT_FALSE(locks.entryList(QDir::Files).isEmpty()) << "the engine's lock files are there";
 }

@@ -128,7 +128,8 @@ TEST(ConnectDb, ClientServerModeOnTheTestServer)
     r = dm2.ConnectDb();
     EXPECT_EQ(r.outcome, Outcome::DbFileMissing) << "127.0.0.1 counts as local, so the file is looked for";
 
-    pf.writeIni({"[db]", "server=LOCALHOST/3050", "path=/nonexistent/folder/radur.fdb"});
+    const QString port = testServer().section(QLatin1Char('/'), 1);
+    pf.writeIni({"[db]", "server=LOCALHOST/" + port, "path=/nonexistent/folder/radur.fdb"});
     Tvesk_dm dm3(pf.path());
     dm3.setDbPassword(testPassword());
     r = dm3.ConnectDb();

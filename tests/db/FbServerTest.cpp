@@ -1,5 +1,5 @@
 // Client/server mode against the Firebird server that the test script starts on 127.0.0.1
-// (RADUR_TEST_SERVER=127.0.0.1/3050); skipped when no server is announced.
+// (RADUR_TEST_SERVER=127.0.0.1/3053); skipped when no server is announced.
 
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"

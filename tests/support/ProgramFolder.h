@@ -26,7 +26,7 @@ private:
     QTemporaryDir dir_;
 };
 
-// The test server started by the test script ("127.0.0.1/3050"), or empty when none runs.
+// The tests' own server started by the test script ("127.0.0.1/3053"), or empty when none runs.
 QString testServer();
 // The SYSDBA password of the test server and of the program's default setting.
 QString testPassword();
