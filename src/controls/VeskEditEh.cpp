@@ -1,6 +1,6 @@
 #include "controls/VeskEditEh.h"
 
-#include "controls/EditMask.h"
+#include "framework/EditMask.h"
 #include "controls/VeskField.h"
 #include "framework/Value.h"
 

@@ -6,7 +6,7 @@
 // integer part typed too long and turns NULL into 0 (the default exit handler). Shown by the
 // display format while the field does not have the focus.
 
-#include "controls/NumberText.h"
+#include "framework/NumberText.h"
 
 #include <QLineEdit>
 #include <QVariant>

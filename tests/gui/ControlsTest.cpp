@@ -1,4 +1,4 @@
-#include "controls/NumberText.h"
+#include "framework/NumberText.h"
 #include "controls/VeskCaption.h"
 #include "controls/VeskCheckBoxEh.h"
 #include "controls/VeskComboBoxEh.h"
@@ -8,6 +8,8 @@
 #include "controls/VeskMemo.h"
 #include "controls/VeskNumberEditEh.h"
 #include "framework/Value.h"
+
+#include "support/GuiHelpers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -23,12 +25,7 @@ namespace
 struct Card {
     QWidget window;
     Card() { window.resize(600, 300); }
-    void show()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    void show() { ASSERT_TRUE(gui::showActive(window)); }
 };
 
 void clickMark(TVeskCaption *caption)

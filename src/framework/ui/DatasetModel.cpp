@@ -1,6 +1,6 @@
 #include "framework/ui/DatasetModel.h"
 
-#include "controls/NumberText.h"
+#include "framework/NumberText.h"
 #include "data/Dataset.h"
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"

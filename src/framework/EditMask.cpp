@@ -1,4 +1,4 @@
-#include "controls/EditMask.h"
+#include "framework/EditMask.h"
 
 QString toQtInputMask(const QString &mask)
 {

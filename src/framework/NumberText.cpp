@@ -1,4 +1,4 @@
-#include "controls/NumberText.h"
+#include "framework/NumberText.h"
 
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"
