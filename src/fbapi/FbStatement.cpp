@@ -2,158 +2,19 @@
 
 #include "FbConnection.h"
 #include "FbInternal.h"
+#include "FbMessage.h"
+#include "FbParamParser.h"
 #include "FbText.h"
 #include "FbTransaction.h"
 
 #include "framework/Value.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
-#include <QTime>
 
 #include <cstring>
 #include <vector>
 
 using namespace fbinternal;
-
-namespace
-{
-
-// Day number of 17.11.1858, day 0 of Firebird dates, in Qt's Julian days.
-constexpr qint64 kIscDateBase = 2400001;
-// Firebird times count units of 1/10000 s.
-constexpr int kIscTimeUnitsPerMs = 10;
-// Longest text sent as VARCHAR; longer text goes as a BLOB.
-constexpr int kMaxVarChar = 32765;
-
-constexpr qint64 kPow10[] = {1LL,
-                             10LL,
-                             100LL,
-                             1000LL,
-                             10000LL,
-                             100000LL,
-                             1000000LL,
-                             10000000LL,
-                             100000000LL,
-                             1000000000LL,
-                             10000000000LL,
-                             100000000000LL,
-                             1000000000000LL,
-                             10000000000000LL,
-                             100000000000000LL,
-                             1000000000000000LL,
-                             10000000000000000LL,
-                             100000000000000000LL,
-                             1000000000000000000LL};
-
-bool isIdentStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_');
-}
-bool isIdentChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-// Replaces every :NAME outside literals, quoted names and comments by '?', and lists the
-// names (upper case) in the order of the markers.
-QString parseNamedParams(const QString &sql, QStringList &markerNames)
-{
-    QString out;
-    out.reserve(sql.size());
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto copyUntil = [&](qsizetype end) {
-        out += QStringView(sql).mid(i, end - i);
-        i = end;
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Literal or quoted name; a doubled quote inside is just two quotes in a row.
-            qsizetype j = sql.indexOf(c, i + 1);
-            copyUntil(j < 0 ? n : j + 1);
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            copyUntil(j < 0 ? n : j + 1);
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
-            copyUntil(j < 0 ? n : j + 2);
-        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
-            copyUntil(i + 2);
-        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(sql[i + 1])) {
-            qsizetype j = i + 1;
-            while (j < n && isIdentChar(sql[j]))
-                ++j;
-            markerNames << sql.mid(i + 1, j - i - 1).toUpper();
-            out += QLatin1Char('?');
-            i = j;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
-FbColumn::Type columnType(unsigned sqlType, int subType, int scale)
-{
-    switch (sqlType) {
-    case SQL_TEXT:
-        return FbColumn::Char;
-    case SQL_VARYING:
-        return FbColumn::VarChar;
-    case SQL_SHORT:
-        return scale < 0 ? FbColumn::Numeric : FbColumn::SmallInt;
-    case SQL_LONG:
-        return scale < 0 ? FbColumn::Numeric : FbColumn::Integer;
-    case SQL_INT64:
-        return scale < 0 ? FbColumn::Numeric : FbColumn::BigInt;
-    case SQL_FLOAT:
-        return FbColumn::Float;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return FbColumn::Double;
-    case SQL_TYPE_DATE:
-        return FbColumn::Date;
-    case SQL_TYPE_TIME:
-        return FbColumn::Time;
-    case SQL_TIMESTAMP:
-        return FbColumn::Timestamp;
-    case SQL_BOOLEAN:
-        return FbColumn::Boolean;
-    case SQL_BLOB:
-        return subType == 1 ? FbColumn::TextBlob : FbColumn::Blob;
-    default:
-        return FbColumn::Other;
-    }
-}
-
-// An exact integer with a decimal scale as a program value.
-QVariant scaledValue(qint64 v, int scale, unsigned sqlType)
-{
-    if (scale == 0)
-        return sqlType == SQL_INT64 ? QVariant(qlonglong(v)) : QVariant(int(v));
-    if (scale == -2)
-        return QVariant::fromValue(Money(v));
-    if (scale == -1)
-        return QVariant::fromValue(Money(v * 10));
-    if (scale < 0)
-        return QVariant(double(v) / double(kPow10[qMin(-scale, 18)]));
-    return QVariant(qlonglong(v * kPow10[qMin(scale, 18)]));
-}
-
-struct WireField {
-    unsigned type = 0;
-    int subType = 0;
-    unsigned length = 0;
-    int scale = 0;
-    unsigned charSet = 0;
-    bool operator==(const WireField &) const = default;
-};
-
-} // namespace
 
 struct FbStatement::Private {
     FbConnection *db = nullptr;
@@ -172,7 +33,7 @@ struct FbStatement::Private {
     unsigned type = 0;
     Firebird::IMessageMetadata *inMeta = nullptr;   // as the statement describes its parameters
     Firebird::IMessageMetadata *wireMeta = nullptr; // as the values are sent
-    QList<WireField> wireFields;
+    QList<FbMessage::FieldType> wireFields;
     std::vector<unsigned> wireOffsets, wireNullOffsets;
     std::vector<unsigned char> inBuffer;
 
@@ -242,9 +103,8 @@ struct FbStatement::Private {
 void FbStatement::Private::doPrepare()
 {
     FbConnection &c = connection();
-    QStringList markers;
-    const QString text = mode == NamedParams ? parseNamedParams(sql, markers) : sql;
-    const QByteArray bytes = FbText::encode(text, charset());
+    const FbParamLayout layout = mode == NamedParams ? parseNamedParams(sql) : FbParamLayout{sql, {}, {}};
+    const QByteArray bytes = FbText::encode(layout.sql, charset());
 
     Status st;
     // Prepared in the transaction it will run in when that is a manual one (a script sees its
@@ -264,22 +124,16 @@ void FbStatement::Private::doPrepare()
     const unsigned inCount = inMeta->getCount(st.get());
     if (mode == NamedParams) {
         // Keep the values of names that survive a re-prepare of the same text.
-        QStringList names;
         QList<QVariant> values;
-        markerParam.clear();
         QHash<QString, int> index;
-        for (const QString &m : std::as_const(markers)) {
-            auto it = index.find(m);
-            if (it == index.end()) {
-                it = index.insert(m, int(names.size()));
-                names << m;
-                values << paramValues.value(paramIndex.value(m, -1));
-            }
-            markerParam << it.value();
+        for (const QString &name : layout.names) {
+            index.insert(name, int(values.size()));
+            values << paramValues.value(paramIndex.value(name, -1));
         }
-        paramNames = names;
+        paramNames = layout.names;
         paramValues = values;
         paramIndex = index;
+        markerParam = layout.markerParam;
     } else {
         paramNames.clear();
         paramIndex.clear();
@@ -319,7 +173,7 @@ void FbStatement::Private::describeOutput()
         col.scale = outMeta->getScale(st.get(), i);
         col.charSet = int(outMeta->getCharSet(st.get(), i));
         col.nullable = outMeta->isNullable(st.get(), i);
-        col.type = columnType(unsigned(col.sqlType), col.subType, col.scale);
+        col.type = FbMessage::columnType(unsigned(col.sqlType), col.subType, col.scale);
         outOffsets[i] = outMeta->getOffset(st.get(), i);
         outNullOffsets[i] = outMeta->getNullOffset(st.get(), i);
         st.check();
@@ -336,94 +190,17 @@ void FbStatement::Private::buildInput(Firebird::ITransaction *tra)
     Status st;
     const int count = int(markerParam.size());
     const FbText::Charset cs = charset();
-    // The wire form of each marker follows the value: the engine converts it to the
-    // parameter's own type, exactly for integers and scaled numbers.
-    QList<WireField> fields(count);
-    QList<QByteArray> bytes(count);
+    QList<FbMessage::WireValue> wire(count);
+    QList<FbMessage::FieldType> fields(count);
     for (int i = 0; i < count; ++i) {
-        const QVariant &v = paramValues[markerParam[i]];
-        WireField w;
-        const unsigned nativeType = inMeta->getType(st.get(), unsigned(i));
-        const unsigned nativeLen = inMeta->getLength(st.get(), unsigned(i));
-        const unsigned nativeCs = inMeta->getCharSet(st.get(), unsigned(i));
-        const bool nativeText = nativeType == SQL_TEXT || nativeType == SQL_VARYING;
-        if (value::isNull(v)) {
-            w.type = nativeType;
-            w.subType = inMeta->getSubType(st.get(), unsigned(i));
-            w.length = nativeLen;
-            w.scale = inMeta->getScale(st.get(), unsigned(i));
-            w.charSet = nativeCs;
-        } else if (value::isMoney(v)) {
-            w.type = SQL_INT64;
-            w.length = 8;
-            w.scale = -2;
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                if (nativeType == SQL_BOOLEAN) {
-                    w.type = SQL_BOOLEAN;
-                    w.length = 1;
-                } else {
-                    w.type = SQL_LONG;
-                    w.length = 4;
-                }
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
-                w.type = SQL_INT64;
-                w.length = 8;
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                w.type = SQL_DOUBLE;
-                w.length = 8;
-                break;
-            case QMetaType::QDate:
-                w.type = SQL_TYPE_DATE;
-                w.length = 4;
-                break;
-            case QMetaType::QTime:
-                w.type = SQL_TYPE_TIME;
-                w.length = 4;
-                break;
-            case QMetaType::QDateTime:
-                w.type = SQL_TIMESTAMP;
-                w.length = 8;
-                break;
-            case QMetaType::QByteArray:
-                bytes[i] = v.toByteArray();
-                break;
-            default:
-                bytes[i] = FbText::encode(v.toString(), cs);
-                break;
-            }
-            if (w.type == 0) { // text or bytes
-                const bool binary = v.typeId() == QMetaType::QByteArray;
-                if (nativeType == SQL_BLOB || bytes[i].size() > kMaxVarChar) {
-                    w.type = SQL_BLOB;
-                    w.subType = binary ? 0 : 1;
-                    w.length = sizeof(ISC_QUAD);
-                    w.charSet = binary ? 0 : nativeCs;
-                } else {
-                    w.type = SQL_VARYING;
-                    // A stable length (the parameter's own when it is text) spares rebuilding
-                    // the message for every value.
-                    unsigned len = nativeText ? nativeLen : 32;
-                    len = qMax<unsigned>(len, unsigned(bytes[i].size()));
-                    w.length = qMax(1u, len);
-                    w.charSet = binary ? 0 : (nativeText ? nativeCs : 0);
-                }
-            }
-        }
-        fields[i] = w;
+        FbMessage::FieldType native;
+        native.type = inMeta->getType(st.get(), unsigned(i));
+        native.subType = inMeta->getSubType(st.get(), unsigned(i));
+        native.length = inMeta->getLength(st.get(), unsigned(i));
+        native.scale = inMeta->getScale(st.get(), unsigned(i));
+        native.charSet = inMeta->getCharSet(st.get(), unsigned(i));
+        wire[i] = FbMessage::wireValue(paramValues[markerParam[i]], native, cs);
+        fields[i] = wire[i].type;
     }
     st.check();
 
@@ -431,7 +208,7 @@ void FbStatement::Private::buildInput(Firebird::ITransaction *tra)
         Firebird::IMetadataBuilder *b = inMeta->getBuilder(st.get());
         st.check();
         for (int i = 0; i < count; ++i) {
-            const WireField &w = fields[i];
+            const FbMessage::FieldType &w = fields[i];
             b->setType(st.get(), unsigned(i), w.type);
             b->setSubType(st.get(), unsigned(i), w.subType);
             b->setLength(st.get(), unsigned(i), w.length);
@@ -457,79 +234,33 @@ void FbStatement::Private::buildInput(Firebird::ITransaction *tra)
 
     unsigned char *buf = inBuffer.data();
     for (int i = 0; i < count; ++i) {
-        const QVariant &v = paramValues[markerParam[i]];
-        const WireField &w = fields[i];
+        const FbMessage::WireValue &w = wire[i];
         unsigned char *p = buf + wireOffsets[i];
-        const short isNull = value::isNull(v) ? -1 : 0;
+        const short isNull = w.isNull ? -1 : 0;
         std::memcpy(buf + wireNullOffsets[i], &isNull, sizeof isNull);
-        if (isNull)
+        if (w.isNull)
             continue;
-        switch (w.type) {
-        case SQL_INT64: {
-            const qint64 x = value::isMoney(v) ? v.value<Money>().kopecks : v.toLongLong();
-            std::memcpy(p, &x, 8);
-            break;
+        if (!FbMessage::isBlob(w.type)) {
+            FbMessage::encode(p, w, paramValues[markerParam[i]]);
+            continue;
         }
-        case SQL_LONG: {
-            const qint32 x = v.toBool() ? 1 : 0;
-            std::memcpy(p, &x, 4);
-            break;
+        ISC_QUAD id{};
+        Firebird::IBlob *blob = connection().handle()->createBlob(st.get(), tra, &id, 0, nullptr);
+        st.check();
+        const QByteArray &data = w.bytes;
+        for (qsizetype pos = 0; pos < data.size() && !st.failed(); pos += 32768) {
+            const unsigned chunk = unsigned(qMin<qsizetype>(32768, data.size() - pos));
+            blob->putSegment(st.get(), chunk, data.constData() + pos);
         }
-        case SQL_BOOLEAN:
-            *p = v.toBool() ? 1 : 0;
-            break;
-        case SQL_DOUBLE: {
-            const double x = v.toDouble();
-            std::memcpy(p, &x, 8);
-            break;
+        if (st.failed()) {
+            FbError err = errorFromStatus(st.get());
+            Status st2;
+            blob->cancel(st2.get());
+            throw err;
         }
-        case SQL_TYPE_DATE: {
-            const ISC_DATE x = ISC_DATE(v.toDate().toJulianDay() - kIscDateBase);
-            std::memcpy(p, &x, 4);
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            const ISC_TIME x = ISC_TIME(v.toTime().msecsSinceStartOfDay()) * kIscTimeUnitsPerMs;
-            std::memcpy(p, &x, 4);
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            const QDateTime dt = v.toDateTime();
-            ISC_TIMESTAMP x;
-            x.timestamp_date = ISC_DATE(dt.date().toJulianDay() - kIscDateBase);
-            x.timestamp_time = ISC_TIME(dt.time().msecsSinceStartOfDay()) * kIscTimeUnitsPerMs;
-            std::memcpy(p, &x, sizeof x);
-            break;
-        }
-        case SQL_VARYING: {
-            const unsigned short len = static_cast<unsigned short>(bytes[i].size());
-            std::memcpy(p, &len, 2);
-            std::memcpy(p + 2, bytes[i].constData(), len);
-            break;
-        }
-        case SQL_BLOB: {
-            ISC_QUAD id{};
-            Firebird::IBlob *blob = connection().handle()->createBlob(st.get(), tra, &id, 0, nullptr);
-            st.check();
-            const QByteArray &data = bytes[i];
-            for (qsizetype pos = 0; pos < data.size() && !st.failed(); pos += 32768) {
-                const unsigned chunk = unsigned(qMin<qsizetype>(32768, data.size() - pos));
-                blob->putSegment(st.get(), chunk, data.constData() + pos);
-            }
-            if (st.failed()) {
-                FbError err = errorFromStatus(st.get());
-                Status st2;
-                blob->cancel(st2.get());
-                throw err;
-            }
-            blob->close(st.get());
-            st.check();
-            std::memcpy(p, &id, sizeof id);
-            break;
-        }
-        default:
-            break;
-        }
+        blob->close(st.get());
+        st.check();
+        std::memcpy(p, &id, sizeof id);
     }
 }
 
@@ -575,74 +306,15 @@ QVariant FbStatement::Private::readColumn(int i) const
         return QVariant();
     const FbColumn &col = columns[i];
     const unsigned char *p = buf + outOffsets[i];
-    switch (col.sqlType) {
-    case SQL_TEXT:
-        if (col.charSet == 1) // OCTETS
-            return QByteArray(reinterpret_cast<const char *>(p), col.length);
-        return FbText::decode(reinterpret_cast<const char *>(p), col.length, charset());
-    case SQL_VARYING: {
-        unsigned short len;
-        std::memcpy(&len, p, 2);
-        if (col.charSet == 1)
-            return QByteArray(reinterpret_cast<const char *>(p + 2), len);
-        return FbText::decode(reinterpret_cast<const char *>(p + 2), len, charset());
-    }
-    case SQL_SHORT: {
-        qint16 x;
-        std::memcpy(&x, p, 2);
-        return scaledValue(x, col.scale, SQL_SHORT);
-    }
-    case SQL_LONG: {
-        qint32 x;
-        std::memcpy(&x, p, 4);
-        return scaledValue(x, col.scale, SQL_LONG);
-    }
-    case SQL_INT64: {
-        qint64 x;
-        std::memcpy(&x, p, 8);
-        return scaledValue(x, col.scale, SQL_INT64);
-    }
-    case SQL_FLOAT: {
-        float x;
-        std::memcpy(&x, p, 4);
-        return double(x);
-    }
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double x;
-        std::memcpy(&x, p, 8);
-        return x;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE x;
-        std::memcpy(&x, p, 4);
-        return QDate::fromJulianDay(qint64(x) + kIscDateBase);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME x;
-        std::memcpy(&x, p, 4);
-        return QTime::fromMSecsSinceStartOfDay(int(x / kIscTimeUnitsPerMs));
-    }
-    case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP x;
-        std::memcpy(&x, p, sizeof x);
-        return QDateTime(QDate::fromJulianDay(qint64(x.timestamp_date) + kIscDateBase),
-                         QTime::fromMSecsSinceStartOfDay(int(x.timestamp_time / kIscTimeUnitsPerMs)));
-    }
-    case SQL_BOOLEAN:
-        return bool(*p);
-    case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, p, sizeof id);
-        if (col.subType == 1)
-            return readBlobText(id, true, nullptr);
-        QByteArray data;
-        readBlobText(id, false, &data);
-        return data;
-    }
-    default:
-        return QVariant();
-    }
+    if (col.sqlType != SQL_BLOB)
+        return FbMessage::decode(p, col, charset());
+    ISC_QUAD id;
+    std::memcpy(&id, p, sizeof id);
+    if (col.subType == 1)
+        return readBlobText(id, true, nullptr);
+    QByteArray data;
+    readBlobText(id, false, &data);
+    return data;
 }
 
 void FbStatement::Private::endRun(bool commit)
