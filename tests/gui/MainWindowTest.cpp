@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
 #include "app/ui/Main_fm_u.h"
@@ -29,17 +30,12 @@ QString caption(const QAction *action)
     return text.remove(QLatin1Char('&'));
 }
 
-void closePopups()
-{
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
-}
+using gui::closePopups;
 
-// Lets the queued work of the window (first activation, return to the menu) run.
+// Lets the queued work of the window (the return to the menu) run.
 void settle()
 {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    gui::flushEvents();
 }
 
 // Shows the window and waits until its first activation has run.
@@ -47,9 +43,7 @@ void startWindow(TMain_fm &w)
 {
     w.show();
     QApplication::setActiveWindow(&w);
-    for (int i = 0; i < 200 && !w.FirstActivationDone(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(w.FirstActivationDone());
+    ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
     settle();
 }
 
@@ -296,6 +290,39 @@ TEST(MainWindowTest, BackupItemOpensItsWindowOnlyAfterTheFolderCheck)
     EXPECT_EQ(opened, 1);
     settle();
     closePopups();
+}
+
+// An item whose window is not built yet says so instead of doing nothing; "Резерв" and "Архивы"
+// then neither ask about their folder nor make it.
+TEST(MainWindowTest, ItemsWithoutTheirWindowSaySo)
+{
+    ProgramFolder pf;
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\backup\\new", "[archive]", "dir=\\archive\\new"});
+    TMain_fm w(pf.path());
+    startWindow(w);
+    closePopups();
+    w.SetMenuHandler(TMain_fm::TopService, 10, {});
+    w.SetMenuHandler(TMain_fm::TopService, 20, {});
+    const QList<QPair<int, int>> leaves = {{0, 10}, {1, 10}, {1, 20}, {1, 31}, {1, 32}, {1, 41}, {1, 42}, {1, 43},
+                                           {1, 44}, {1, 50}, {2, 10}, {2, 20}, {2, 30}, {2, 40}, {2, 50}, {2, 60},
+                                           {3, 10}, {3, 20}, {3, 30}, {3, 40}, {4, 10}, {5, 60}};
+    int unbuilt = 0;
+    for (const auto &[top, id] : leaves) {
+        if (w.HasMenuHandler(top, id))
+            continue;
+        SCOPED_TRACE(top * 100 + id);
+        ++unbuilt;
+        DialogScript script;
+        script.expect(lineTwo("dlgClose", TMain_fm::NotBuiltText));
+        w.MenuAction(top, id)->trigger();
+        EXPECT_EQ(script.shown(), 1);
+        settle();
+        EXPECT_EQ(w.menuBar()->activeAction(), w.TopAction(top)) << "back on the menu";
+        closePopups();
+    }
+    EXPECT_GE(unbuilt, 2);
+    EXPECT_FALSE(QDir(pf.filePath("backup")).exists());
+    EXPECT_FALSE(QDir(pf.filePath("archive")).exists());
 }
 
 TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)

@@ -1,5 +1,6 @@
 #include "app/ui/Main_fm_u.h"
 
+#include "app/FolderRules.h"
 #include "app/ProgramSettings.h"
 #include "app/ui/MainMenuHandlers.h"
 #include "framework/ui/ExceptionGuard.h"
@@ -15,8 +16,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +26,7 @@
 #include <QVBoxLayout>
 
 const QString TMain_fm::TitlePrefix = QStringLiteral("  Vesk · Банк    ");
+const QString TMain_fm::NotBuiltText = QStringLiteral("Функция будет доступна в следующей версии");
 
 namespace
 {
@@ -296,10 +296,16 @@ void TMain_fm::runItem(int top, int id)
 {
     // A copy: the handler may register another one while it runs.
     const MenuHandler handler = m_handlers.value(keyOf(top, id));
+    if (!handler) {
+        // A window not built yet says so, before anything else (no folder is checked or made
+        // for a window that cannot open).
+        ShowClose(m_p1, QString(), NotBuiltText, QString());
+        ReturnToMenu(top, id);
+        return;
+    }
     if (top == TopDocuments) {
         // The document list takes the keyboard itself; there is no menu item to return to.
-        if (handler)
-            ExceptionGuard::guarded([&] { handler(*this); });
+        ExceptionGuard::guarded([&] { handler(*this); });
         return;
     }
 
@@ -308,7 +314,7 @@ void TMain_fm::runItem(int top, int id)
         ExceptionGuard::guarded([&] { allowed = CheckBackupFolder(); });
     else if (top == TopService && id == 20)
         ExceptionGuard::guarded([&] { allowed = CheckArchiveFolder(); });
-    if (allowed && handler)
+    if (allowed)
         ExceptionGuard::guarded([&] { handler(*this); });
 
     // The organisation card may have changed the short name.
@@ -398,32 +404,22 @@ void TMain_fm::SetWorkDate(const QDate &date)
 
 QVariant TMain_fm::PeriodStart()
 {
-    if (!m_periodKnown) {
-        const QVariant latest = m_vesk_dm->db().queryValue(QStringLiteral("select max(DATA) as DATA from RADUR"));
-        m_periodStart = latest;
-        m_periodEnd = latest;
-        m_periodKnown = true;
-    }
-    return m_periodStart;
+    return m_period.start(m_vesk_dm->db());
 }
 
 QVariant TMain_fm::PeriodEnd()
 {
-    if (!m_periodKnown)
-        PeriodStart();
-    return m_periodEnd;
+    return m_period.end(m_vesk_dm->db());
 }
 
 void TMain_fm::SetPeriodStart(const QVariant &date)
 {
-    m_periodStart = date;
-    m_periodKnown = true;
+    m_period.setStart(date);
 }
 
 void TMain_fm::SetPeriodEnd(const QVariant &date)
 {
-    m_periodEnd = date;
-    m_periodKnown = true;
+    m_period.setEnd(date);
 }
 
 // --- Child window ------------------------------------------------------------------------
@@ -544,24 +540,23 @@ bool TMain_fm::CheckArchiveFolder()
 
 bool TMain_fm::CheckFolder(const QString &folder, bool backup)
 {
-    const QString wrong = QStringLiteral("Неправильно указан каталог");
-    if (folder.size() <= 3) {
-        if (backup)
-            ShowCancel(m_p1, QString(), wrong, QString());
-        else
-            ShowClose(m_p1, QString(), wrong, QString());
-        return false;
-    }
-    if (QFileInfo(folder).isDir())
+    switch (FolderRules::state(folder)) {
+    case FolderRules::Exists:
         return true;
-    const QString question = backup ? QStringLiteral("Создать") : QStringLiteral("Создать?");
-    if (!ShowYesNo(0, m_p1, QStringLiteral("Каталог ") + folder + QStringLiteral(" не существует"), question, QString(),
-                   0))
+    case FolderRules::Refused:
+        if (backup)
+            ShowCancel(m_p1, QString(), FolderRules::refusedText(), QString());
+        else
+            ShowClose(m_p1, QString(), FolderRules::refusedText(), QString());
         return false;
-    const bool created = QDir().mkpath(folder) && QFileInfo(folder).isDir();
-    ShowClose(m_p1, QString(), created ? QStringLiteral("Каталог создан") : QStringLiteral("Каталог НЕ создан"),
-              QString());
-    return created;
+    case FolderRules::Missing:
+        break;
+    }
+    if (!ShowYesNo(0, m_p1, FolderRules::missingText(folder), FolderRules::createQuestion(backup), QString(), 0))
+        return false;
+    const bool made = FolderRules::make(folder);
+    ShowClose(m_p1, QString(), FolderRules::madeText(made), QString());
+    return made;
 }
 
 // --- Site label --------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 // and ids; what they open is registered with SetMenuHandler (see MainMenuHandlers.h), so this
 // window needs to know none of them.
 
+#include "app/ReportPeriod.h"
+
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
@@ -31,6 +33,8 @@ class TMain_fm : public QMainWindow
 public:
     // "  Vesk · Банк    ": the title before the organisation's short name.
     static const QString TitlePrefix;
+    // What an item says whose window is not built yet.
+    static const QString NotBuiltText;
 
     // Top items of the menu bar, numbered from the left.
     enum Top { TopDocuments = 0, TopReports = 1, TopRefBooks = 2, TopService = 3, TopHelp = 4, TopWorkDate = 5 };
@@ -58,8 +62,8 @@ public:
     QAction *MenuAction(int top, int id) const;
     // The top item of the menu bar by its index.
     QAction *TopAction(int top) const;
-    // Registers what the item does; an empty handler unregisters it. Unregistered items do
-    // nothing except return to the menu (and, for "Резерв" and "Архивы", the folder check).
+    // Registers what the item does; an empty handler unregisters it. An unregistered item (its
+    // window is not built yet) says so in a dialog (NotBuiltText) and returns to the menu.
     void SetMenuHandler(int top, int id, MenuHandler handler);
     bool HasMenuHandler(int top, int id) const;
     // Runs the item as if it had been chosen from the menu.
@@ -90,7 +94,7 @@ public:
     QVariant PeriodEnd();
     void SetPeriodStart(const QVariant &date);
     void SetPeriodEnd(const QVariant &date);
-    bool PeriodKnown() const { return m_periodKnown; }
+    bool PeriodKnown() const { return m_period.known(); }
 
     // --- The child window -----------------------------------------------------------------
     // Replaces the child window (if any) with `child`, which fills the area of p1 and is freed
@@ -158,9 +162,7 @@ private:
     QHash<int, MenuHandler> m_handlers;
 
     QDate m_workDate;
-    QVariant m_periodStart;
-    QVariant m_periodEnd;
-    bool m_periodKnown = false;
+    ReportPeriod m_period;
     int m_redrawLocks = 0;
     bool m_activated = false;
     std::function<void(TMain_fm &)> m_connectedHook;

@@ -1,0 +1,42 @@
+#include "app/ReportPeriod.h"
+
+#include "fbapi/FbConnection.h"
+
+QVariant ReportPeriod::latestDocumentDate(FbConnection &db)
+{
+    return db.queryValue(QStringLiteral("select max(DATA) as DATA from RADUR"));
+}
+
+void ReportPeriod::learn(FbConnection &db)
+{
+    if (m_known)
+        return;
+    const QVariant latest = latestDocumentDate(db);
+    m_start = latest;
+    m_end = latest;
+    m_known = true;
+}
+
+QVariant ReportPeriod::start(FbConnection &db)
+{
+    learn(db);
+    return m_start;
+}
+
+QVariant ReportPeriod::end(FbConnection &db)
+{
+    learn(db);
+    return m_end;
+}
+
+void ReportPeriod::setStart(const QVariant &date)
+{
+    m_start = date;
+    m_known = true;
+}
+
+void ReportPeriod::setEnd(const QVariant &date)
+{
+    m_end = date;
+    m_known = true;
+}

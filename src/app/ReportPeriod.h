@@ -1,0 +1,33 @@
+#pragma once
+
+// The report period the report cards propose, kept for the whole run: both ends empty and
+// unknown until first asked for; then both become the date of the latest document (empty when
+// there is none) and the period counts as known. Setting either end also makes it known.
+//
+//     ReportPeriod period;
+//     QVariant from = period.start(vdm.db());   // the first question reads the database
+//     period.setEnd(QDate(2015, 12, 31));
+
+#include <QVariant>
+
+class FbConnection;
+
+class ReportPeriod
+{
+public:
+    QVariant start(FbConnection &db);
+    QVariant end(FbConnection &db);
+    void setStart(const QVariant &date);
+    void setEnd(const QVariant &date);
+    bool known() const { return m_known; }
+
+    // The date of the latest document (DATA of RADUR), NULL when there is none.
+    static QVariant latestDocumentDate(FbConnection &db);
+
+private:
+    void learn(FbConnection &db);
+
+    QVariant m_start;
+    QVariant m_end;
+    bool m_known = false;
+};
