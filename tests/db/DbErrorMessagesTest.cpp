@@ -6,7 +6,7 @@
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
 #include "fbapi/FbTransaction.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 
 #include <QFile>
 
@@ -15,12 +15,12 @@
 namespace
 {
 
-class DbErrors : public ::testing::Test
+class DbErrors : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dm.ConnectDb().ok());
+        ProgramDbFixture::SetUp();
         dm.setErrorSink([this](const QString &t) { shown << t; });
         dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (1, 'K1', 'Client')");
         dm.db().execute("insert into S_SCHET (NMR, SCHET, NAMEV) values (2, '51.01', 'Account')");
@@ -41,8 +41,6 @@ protected:
         return "no error";
     }
 
-    ProgramFolder pf;
-    Tvesk_dm dm{pf.path()};
     QStringList shown;
     int lastCode = 0;
     QString lastText;
@@ -75,7 +73,6 @@ TEST_F(DbErrors, LockConflictWhilePostingAChangedRecord)
     hold.start();
     other.executeImmediate("update RADUR set NAZNA = 'other user' where NMR = 3", &hold);
 
-    TDm data(&dm.db());
     data.qRADUR.open();
     ASSERT_TRUE(data.qRADUR.locate("NMR", 3));
     data.qRADUR.edit();

@@ -6,7 +6,7 @@
 #include "data/dm_u.h"
 #include "fbapi/FbError.h"
 #include "refbooks/RefBookInfo.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +15,10 @@
 namespace
 {
 
-class RefBooks : public ::testing::Test
+class RefBooks : public ProgramDbFixture
 {
 protected:
-    void SetUp() override
-    {
-        pf = std::make_unique<ProgramFolder>();
-        dm = std::make_unique<Tvesk_dm>(pf->path());
-        const auto r = dm->ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        data = std::make_unique<TDm>(&dm->db());
-    }
-    void TearDown() override
-    {
-        data.reset();
-        dm.reset();
-        pf.reset();
-    }
-
-    Dataset &ds(RefBook book) { return refBookDataset(*data, book); }
+    Dataset &ds(RefBook book) { return refBookDataset(data, book); }
 
     // Adds a row with the given columns through the book's dataset (as the card does).
     void add(RefBook book, const QVariantMap &values)
@@ -41,7 +26,7 @@ protected:
         Dataset &d = ds(book);
         if (!d.isOpen())
             OpenRefBook(d, QVariant());
-        InsertRefBookRow(d, dm->NewKey());
+        InsertRefBookRow(d, dm.NewKey());
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             d.setValue(it.key(), it.value());
         d.post();
@@ -55,10 +40,6 @@ protected:
             out << d.valueAt(i, d.fieldIndex(field)).toString();
         return out;
     }
-
-    std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> dm;
-    std::unique_ptr<TDm> data;
 };
 
 // Every book: insert, re-read by the list, edit, status, delete.
@@ -188,9 +169,9 @@ TEST_F(RefBooks, DeleteOfAnEntryUsedByADocumentIsRefused)
     add(RefBook::Klien, {{"KLIEN", "Ромашка"}, {"NAMEP", "ООО Ромашка"}});
     add(RefBook::Klien, {{"KLIEN", "Лютик"}, {"NAMEP", "ООО Лютик"}});
     add(RefBook::Schet, {{"SCHET", "60.01"}, {"NAMEV", "Поставщики"}});
-    pf->exec(QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, STS) values "
-                            "(gen_id(entity_id, 1), 'kp', '2015-10-05', 'Ромашка', '2015-10-05', '1', 100, "
-                            "'60.01', 0)"));
+    pf.exec(QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, STS) values "
+                           "(gen_id(entity_id, 1), 'kp', '2015-10-05', 'Ромашка', '2015-10-05', '1', 100, "
+                           "'60.01', 0)"));
 
     Dataset &k = ds(RefBook::Klien);
     OpenRefBook(k, QVariant());
@@ -200,7 +181,7 @@ TEST_F(RefBooks, DeleteOfAnEntryUsedByADocumentIsRefused)
         ADD_FAILURE() << "used client deleted";
     } catch (const FbError &e) {
         EXPECT_TRUE(IsRowInUse(e)) << e.code();
-        EXPECT_EQ(dm->DbErrorMessage(e), "Нельзя удалить запись,т.к. на нее ссылаются другие записи");
+        EXPECT_EQ(dm.DbErrorMessage(e), "Нельзя удалить запись,т.к. на нее ссылаются другие записи");
     }
     EXPECT_EQ(k.recordCount(), 2);
     ASSERT_TRUE(k.locate("KLIEN", "Лютик"));

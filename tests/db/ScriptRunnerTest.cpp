@@ -189,29 +189,24 @@ TEST_F(ScriptRunnerDb, ProjectCreationScripts)
     };
     const QString create = read("create.sql");
     const QString codesSql = read("codes.sql");
-    if (create.isEmpty())
-        GTEST_SKIP() << "database/create.sql not present";
+    ASSERT_FALSE(create.isEmpty());
+    ASSERT_FALSE(codesSql.isEmpty());
 
     FbConnection db;
     db.create(params(), 8192);
     db.close();
     ASSERT_TRUE(runner.connect(params()));
     EXPECT_TRUE(runner.execScriptText(create)) << errors.join("\n---\n").toStdString();
-    if (!codesSql.isEmpty()) {
-        EXPECT_TRUE(runner.execScriptText(codesSql)) << errors.join("\n---\n").toStdString();
-    }
+    EXPECT_TRUE(runner.execScriptText(codesSql)) << errors.join("\n---\n").toStdString();
     runner.disconnect();
 
     db.open(params());
     EXPECT_GT(db.queryValue("select count(*) from rdb$relations where rdb$system_flag = 0").toInt(), 5);
     EXPECT_GT(db.queryValue("select count(*) from rdb$procedures").toInt(), 0);
-    if (!codesSql.isEmpty()) {
-        EXPECT_GT(db.queryValue("select count(*) from S_STT").toInt(), 0);
-        // Cyrillic stored one byte per letter.
-        EXPECT_EQ(db.queryValue("select count(*) from S_STT where octet_length(NAMEV) <> char_length(NAMEV)").toInt(),
-                  0);
-        EXPECT_TRUE(db.queryValue("select first 1 NAMEV from S_STT where T = 'S' order by NPP")
-                        .toString()
-                        .contains(QChar(0x043B))); // a Cyrillic letter came through
-    }
+    EXPECT_GT(db.queryValue("select count(*) from S_STT").toInt(), 0);
+    // Cyrillic stored one byte per letter.
+    EXPECT_EQ(db.queryValue("select count(*) from S_STT where octet_length(NAMEV) <> char_length(NAMEV)").toInt(), 0);
+    EXPECT_TRUE(db.queryValue("select first 1 NAMEV from S_STT where T = 'S' order by NPP")
+                    .toString()
+                    .contains(QChar(0x043B))); // a Cyrillic letter came through
 }

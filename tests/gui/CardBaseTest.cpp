@@ -1,5 +1,6 @@
 #include "DialogScript.h"
-#include "GuiDbFixture.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
 
 #include "controls/VeskComboBoxEh.h"
 #include "controls/VeskDateTimeEditEh.h"
@@ -18,33 +19,14 @@
 namespace
 {
 
-void showActive(QWidget &w)
+// Shows a card whose new-record steps ask a question, and waits until the question (the
+// script's answer number `answered`) is done and the card is active again.
+void showCardWithQuestion(QWidget &w, const DialogScript &script, int answered)
 {
     w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(gui::waitFor([&] { return script.shown() == answered; }));
+    ASSERT_TRUE(gui::showActive(w));
 }
-
-// Shows a card whose new-record steps ask a question: the card is active again afterwards.
-void showCardWithQuestion(QWidget &w)
-{
-    w.show();
-    QTest::qWait(20);
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-// Catches what reaches the application-wide handler during a test.
-struct HandlerProbe {
-    QStringList errors;
-    ExceptionGuard::Handler previous;
-    HandlerProbe()
-        : previous(
-              ExceptionGuard::setHandler([this](const std::exception &e) { errors << QString::fromUtf8(e.what()); }))
-    {
-    }
-    ~HandlerProbe() { ExceptionGuard::setHandler(previous); }
-};
 
 struct FlagsCase {
     quint8 flags;
@@ -77,7 +59,7 @@ TEST(CardBaseTest, ButtonFlagsChooseButtonsCaptionsAndPlaces)
         SCOPED_TRACE(int(c.flags));
         TbkBase card;
         card.ButtonFlags = c.flags;
-        showActive(card);
+        ASSERT_TRUE(gui::showActive(card));
         EXPECT_EQ(card.pLeft->isVisibleTo(&card), c.left);
         EXPECT_EQ(placeOf(card.bPreview), c.print);
         EXPECT_EQ(placeOf(card.bNastr), c.settings);
@@ -108,7 +90,7 @@ TEST(CardBaseTest, CardSizeIsFixedWhenShown)
     TbkBase card;
     card.resize(520, 300);
     card.ButtonFlags = 20;
-    showActive(card);
+    ASSERT_TRUE(gui::showActive(card));
     EXPECT_EQ(card.minimumSize(), QSize(520, 300));
     EXPECT_EQ(card.maximumSize(), QSize(520, 300));
     EXPECT_EQ(card.pBlank->geometry(), QRect(6, 6, 508, 300 - 6 - 40));
@@ -127,7 +109,7 @@ TEST(CardBaseTest, EscClosesAnOpenDropDownFirst)
         auto *combo = new TVeskComboBoxEh(card.pBlank);
         combo->setGeometry(160, 40, 200, 20);
         combo->setItems({"один", "два"});
-        showActive(card);
+        ASSERT_TRUE(gui::showActive(card));
 
         QWidget *field = calendar ? static_cast<QWidget *>(date) : combo;
         field->setFocus();
@@ -161,7 +143,7 @@ TEST(CardBaseTest, ArrowsOnBottomButtonsMoveTheFocus)
     auto *edit = new TVeskEditEh(card.pBlank);
     edit->setObjectName("eNAMEV");
     edit->setGeometry(160, 10, 200, 20);
-    showActive(card);
+    ASSERT_TRUE(gui::showActive(card));
     card.bSave->setFocus();
     QTest::keyClick(card.bSave, Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), card.bCancel);
@@ -200,7 +182,7 @@ public:
 
 } // namespace
 
-class CardDataTest : public GuiDbFixture
+class CardDataTest : public ProgramDbFixture
 {
 };
 
@@ -214,15 +196,14 @@ TEST_F(CardDataTest, NewRecordStepsRunOncePerShowing)
     DialogScript script;
     script.press(Qt::Key_Escape); // the question DoNewRecord asks
     CountingCard card(nullptr, &k);
-    showCardWithQuestion(card);
+    showCardWithQuestion(card, script, 1);
     EXPECT_EQ(card.newRecordCalls, 1);
-    EXPECT_EQ(script.shown(), 1);
 
     // Windows opened from the card and closed again re-activate it: nothing runs again.
     script.press(Qt::Key_Escape);
     ShowClose(&card, "Справочник");
-    QApplication::setActiveWindow(&card);
-    QTest::qWait(20);
+    ASSERT_TRUE(gui::showActive(card));
+    gui::flushEvents();
     EXPECT_EQ(card.newRecordCalls, 1);
 
     // A new showing on an inserted row runs them again; on a browsed row it does not.
@@ -232,11 +213,11 @@ TEST_F(CardDataTest, NewRecordStepsRunOncePerShowing)
     k.clearNewRecord();
     k.setValue("NMR", dm.NewKey());
     script.press(Qt::Key_Escape);
-    showCardWithQuestion(card);
+    showCardWithQuestion(card, script, 3);
     EXPECT_EQ(card.newRecordCalls, 2);
     card.done(TfmBase::mrCancel);
-    showActive(card);
-    QTest::qWait(20);
+    ASSERT_TRUE(gui::showActive(card));
+    gui::flushEvents();
     EXPECT_EQ(card.newRecordCalls, 2);
 }
 
@@ -249,11 +230,11 @@ TEST_F(CardDataTest, SaveRefusedByTheDatabaseKeepsTheCardAndTheInput)
     k.clearNewRecord();
     k.setValue("NMR", dm.NewKey());
 
-    HandlerProbe probe;
+    gui::HandlerProbe probe;
     DialogScript script;
     script.press(Qt::Key_Escape);
     CountingCard card(nullptr, &k);
-    showCardWithQuestion(card);
+    showCardWithQuestion(card, script, 1);
 
     // Typed into the fields, the values go into the row being inserted.
     card.eKLIEN->setFocus();
@@ -269,7 +250,7 @@ TEST_F(CardDataTest, SaveRefusedByTheDatabaseKeepsTheCardAndTheInput)
     EXPECT_EQ(k.value("KLIEN").toString(), "K1");
 
     card.eNAMEP->setFocus();
-    typeText(card.eNAMEP, "Новый клиент");
+    gui::typeText(card.eNAMEP, "Новый клиент");
     QTest::keyClick(card.eNAMEP, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(probe.errors.size(), 1);
     EXPECT_FALSE(card.isVisible());
@@ -290,7 +271,7 @@ TEST_F(CardDataTest, ClosingWhileInsertingDiscardsTheNewRow)
     DialogScript script;
     script.press(Qt::Key_Escape);
     CountingCard card(nullptr, &k);
-    showCardWithQuestion(card);
+    showCardWithQuestion(card, script, 1);
     card.close(); // the window's close box
     EXPECT_EQ(card.result(), TfmBase::mrCancel);
     EXPECT_EQ(k.state(), Dataset::State::Browse);
@@ -319,7 +300,7 @@ TEST_F(CardDataTest, ShowDataCardPlacesShowsAndReturnsTheResult)
         EXPECT_NEAR(c.top(), a.top() + (a.height() - c.height()) / 2, 8);
         card->eNAMEP->setFocus();
         card->eNAMEP->selectAll();
-        typeText(card->eNAMEP, "Новое имя");
+        gui::typeText(card->eNAMEP, "Новое имя");
         QTest::keyClick(card->eNAMEP, Qt::Key_Return, Qt::ControlModifier);
     });
     EXPECT_EQ(ShowDataCard<CountingCard>(nullptr, &k, 1, &anchor, 1), TfmBase::mrOk);

@@ -1,5 +1,6 @@
 #include "DialogScript.h"
-#include "GuiDbFixture.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
 
 #include "framework/Value.h"
 #include "framework/ui/DatasetModel.h"
@@ -123,7 +124,7 @@ TEST(ListGridTest, FixedColumnsKeepTheirWidthAndFreeOnesTakeTheRest)
 
 // ---------------------------------------------------------------- with a database
 
-class ListFormTest : public GuiDbFixture
+class ListFormTest : public ProgramDbFixture
 {
 };
 
@@ -137,9 +138,7 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
     int otherRuns = 0;
     SetupAction(
         nullptr, QKeySequence(Qt::Key_B), other, "Другое", nullptr, [&] { ++otherRuns; }, &list);
-    list.show();
-    QApplication::setActiveWindow(&list);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    ASSERT_TRUE(gui::showActive(list));
     ListGrid *g = list.MainGrid;
     g->setFocus();
 
@@ -154,7 +153,7 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
         {"b", "бЕТо", "Бетон"},
     };
     for (const Step &s : steps) {
-        typeText(g, s.typed);
+        gui::typeText(g, s.typed);
         EXPECT_EQ(g->searchText(), s.search) << s.typed.toStdString();
         EXPECT_EQ(k.value("KLIEN").toString(), s.row) << "the dataset follows the grid";
     }
@@ -164,7 +163,7 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
     QTest::keyClick(g, Qt::Key_Up);
     EXPECT_EQ(g->searchText(), "");
     EXPECT_EQ(k.value("KLIEN").toString(), "Бета");
-    typeText(g, "в");
+    gui::typeText(g, "в");
     EXPECT_EQ(k.value("KLIEN").toString(), "Вега");
 }
 
@@ -312,7 +311,7 @@ TEST_F(ListFormTest, ModelReadsOnlyTheCellsShown)
 
     // Searching the last row and going there.
     list.MainGrid->setFocus();
-    typeText(list.MainGrid, "K02999");
+    gui::typeText(list.MainGrid, "K02999");
     EXPECT_EQ(k.recNo(), 2999);
 
     // The new row of an insert shows at once; cancelling takes it away again.

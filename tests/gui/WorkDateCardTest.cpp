@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
 #include "app/ui/Main_fm_u.h"
@@ -25,19 +26,9 @@ Tz_WorkDate_bk *card(DialogService::Request &request)
     return c;
 }
 
-void retype(TVeskDateTimeEditEh *edit, const QString &digits)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    edit->home(false);
-    QTest::keyClicks(edit, digits);
-}
-
 void saveWithKeys(QDialog &dlg)
 {
-    QWidget *target = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
-    QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+    gui::press(&dlg, Qt::Key_Return, Qt::ControlModifier);
 }
 
 // The refusal of an empty or unfinished date: one line, the cancel button.
@@ -64,17 +55,11 @@ protected:
         // The first activation builds the menu again with today's date: it runs first.
         main.show();
         QApplication::setActiveWindow(&main);
-        for (int i = 0; i < 200 && !main.FirstActivationDone(); ++i)
-            QTest::qWait(10);
-        ASSERT_TRUE(main.FirstActivationDone());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(gui::waitFor([&] { return main.FirstActivationDone(); }));
+        gui::flushEvents();
         main.SetWorkDate(QDate(2015, 10, 5));
     }
-    void TearDown() override
-    {
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-    }
+    void TearDown() override { gui::closePopups(); }
 };
 
 } // namespace
@@ -106,7 +91,7 @@ TEST_F(WorkDateCardTest, SaveSetsTheWorkingDateAndTheMenuCaption)
     script.expect([](DialogService::Request &request) {
         Tz_WorkDate_bk *c = card(request);
         ASSERT_NE(c, nullptr);
-        retype(c->dWorkDate, "29022016");
+        gui::retype(c->dWorkDate, "29022016");
         saveWithKeys(*c);
         EXPECT_FALSE(c->isVisible());
     });
@@ -114,9 +99,7 @@ TEST_F(WorkDateCardTest, SaveSetsTheWorkingDateAndTheMenuCaption)
     EXPECT_EQ(main.WorkDate(), QDate(2016, 2, 29));
     EXPECT_EQ(main.TopAction(TMain_fm::TopWorkDate)->text(), "29.02.2016");
     // The keyboard is back on the date item.
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(main.menuBar()->activeAction(), main.TopAction(TMain_fm::TopWorkDate));
+    EXPECT_TRUE(gui::waitFor([&] { return main.menuBar()->activeAction() == main.TopAction(TMain_fm::TopWorkDate); }));
 }
 
 // An empty date, or one typed only in part or impossible, is refused; the card stays open with
@@ -129,7 +112,7 @@ TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
         script.expect([&](DialogService::Request &request) {
             Tz_WorkDate_bk *c = card(request);
             ASSERT_NE(c, nullptr);
-            retype(c->dWorkDate, digits);
+            gui::retype(c->dWorkDate, digits);
             saveWithKeys(*c);
             EXPECT_TRUE(c->isVisible());
             EXPECT_EQ(c->focusWidget(), c->dWorkDate);

@@ -45,11 +45,11 @@ TEST(CodePagesTest, EveryByteSurvivesTheRoundTripAsOneDistinctCharacter)
 
 TEST(CodePagesTest, UpperHalfAgreesWithQtCodecs)
 {
-    // An independent reference for the hand-written tables, when Qt was built with one.
+    // An independent reference for the hand-written tables: Qt on the target platform is built
+    // with ICU, which has both.
     for (const CodePage &cp : codePages) {
         QStringDecoder reference(cp.name);
-        if (!reference.isValid())
-            GTEST_SKIP() << "Qt has no codec " << cp.name;
+        ASSERT_TRUE(reference.isValid()) << "Qt has no codec " << cp.name;
         for (int b = 0x80; b < 256; ++b) {
             if (b == 0x98 && QByteArray(cp.name) == "windows-1251")
                 continue; // undefined in Windows-1251; ours keeps it as U+0098

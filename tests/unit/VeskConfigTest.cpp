@@ -1,4 +1,5 @@
 #include "app/VeskConfig.h"
+#include "support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,35 +10,25 @@
 namespace
 {
 
-// Writes radur.ini (Windows-1251, CR LF) with the given lines into a fresh program folder.
-struct ProgramFolder {
-    QTemporaryDir dir;
-    explicit ProgramFolder(const QStringList &iniLines = {}, bool withIni = true)
-    {
-        if (withIni) {
-            QFile f(dir.filePath(QStringLiteral("radur.ini")));
-            f.open(QIODevice::WriteOnly);
-            f.write(iniLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        }
-    }
-    VeskConfig read(bool *found = nullptr)
-    {
-        VeskConfig c(dir.path());
-        const bool ok = c.read();
-        if (found)
-            *found = ok;
-        return c;
-    }
-};
+// The configuration of a fresh program folder whose radur.ini holds `iniLines`.
+VeskConfig readConfig(const QStringList &iniLines, QString *folder = nullptr)
+{
+    ProgramFolder pf(false, iniLines);
+    VeskConfig c(pf.path());
+    c.read();
+    if (folder)
+        *folder = pf.path();
+    return c;
+}
 
 } // namespace
 
 TEST(VeskConfig, MissingFileGivesDefaultsAndFalse)
 {
-    ProgramFolder pf({}, false);
-    bool found = true;
-    VeskConfig c = pf.read(&found);
-    EXPECT_FALSE(found);
+    ProgramFolder pf(false);
+    pf.removeIni();
+    VeskConfig c(pf.path());
+    EXPECT_FALSE(c.read());
     EXPECT_EQ(c.DbMode, "");
     EXPECT_EQ(c.DbServer, "127.0.0.1");
     EXPECT_EQ(c.DbPort, "3050");
@@ -47,8 +38,8 @@ TEST(VeskConfig, MissingFileGivesDefaultsAndFalse)
     EXPECT_EQ(c.ArchiveDir, "\\archive");
     EXPECT_EQ(c.ArchiveName, "yyyymmdd");
     EXPECT_EQ(c.BufferDir, "\\buffer");
-    EXPECT_TRUE(QDir(pf.dir.filePath("temp")).exists()) << "the temp folder is made on every read";
-    EXPECT_EQ(c.GetDbPath(), pf.dir.path() + "/data/radur.fdb");
+    EXPECT_TRUE(QDir(pf.filePath("temp")).exists()) << "the temp folder is made on every read";
+    EXPECT_EQ(c.GetDbPath(), pf.path() + "/data/radur.fdb");
 }
 
 TEST(VeskConfig, ServerAndPortRules)
@@ -72,8 +63,7 @@ TEST(VeskConfig, ServerAndPortRules)
     for (const Case &c : cases) {
         QStringList lines{"[db]"};
         lines << c.db;
-        ProgramFolder pf(lines);
-        VeskConfig cfg = pf.read();
+        VeskConfig cfg = readConfig(lines);
         EXPECT_EQ(cfg.DbServer, c.server) << c.db.join(';').toStdString();
         EXPECT_EQ(cfg.DbPort, c.port) << c.db.join(';').toStdString();
     }
@@ -96,7 +86,7 @@ TEST(VeskConfig, ModeIsExactAndLocalityIsCaseSensitive)
     for (const Case &c : cases) {
         QStringList lines{"[DB]"};
         lines << c.db;
-        VeskConfig cfg = ProgramFolder(lines).read();
+        VeskConfig cfg = readConfig(lines);
         EXPECT_EQ(cfg.DbMode, c.mode) << c.db.join(';').toStdString();
         EXPECT_EQ(cfg.IsLocal(), c.local) << c.db.join(';').toStdString();
     }
@@ -104,10 +94,10 @@ TEST(VeskConfig, ModeIsExactAndLocalityIsCaseSensitive)
 
 TEST(VeskConfig, PathsResolveAgainstProgramFolder)
 {
-    ProgramFolder pf({"[db]", "path=\\base\\x.fdb", "[backup]", "dir=\\\\srv\\share\\bk", "name=", "[archive]",
-                      "dir=\\arch", "[buffer]", "dir=/var/exchange"});
-    VeskConfig c = pf.read();
-    const QString root = pf.dir.path();
+    QString root;
+    VeskConfig c = readConfig({"[db]", "path=\\base\\x.fdb", "[backup]", "dir=\\\\srv\\share\\bk", "name=", "[archive]",
+                               "dir=\\arch", "[buffer]", "dir=/var/exchange"},
+                              &root);
     EXPECT_EQ(c.GetDbPath(), root + "/base/x.fdb");
     EXPECT_EQ(c.BackupName, "yyyymmddhh") << "an empty name key gives the default pattern";
     EXPECT_EQ(c.GetBackupDir(), "//srv/share/bk") << "a share stays as written";
@@ -121,8 +111,7 @@ TEST(VeskConfig, PathsResolveAgainstProgramFolder)
 
 TEST(VeskConfig, ConnectionNameJoinsServerPortAndPath)
 {
-    ProgramFolder pf({"[db]", "server=srv1/3051", "path=/srv/db/radur.fdb"});
-    VeskConfig c = pf.read();
+    VeskConfig c = readConfig({"[db]", "server=srv1/3051", "path=/srv/db/radur.fdb"});
     EXPECT_EQ(c.connectionName(), "srv1/3051:/srv/db/radur.fdb");
     c.DbMode = "fbembed";
     EXPECT_EQ(c.connectionName(), "/srv/db/radur.fdb");

@@ -1,26 +1,36 @@
 #pragma once
 
-// A widget test with a real database: a program folder with a fresh database, the data
-// module connected to it and the program's datasets.
+// The fixture of every test that works on the program's own database: a program folder with a
+// fresh copy of the database (made by the program's creation scripts), the data module
+// connected to it and the program's datasets, and a few ways to put rows in.
 
 #include "app/vesk_dm_u.h"
+#include "data/Dataset.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
 #include "support/ProgramFolder.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
-class GuiDbFixture : public ::testing::Test
+class ProgramDbFixture : public ::testing::Test
 {
 protected:
     ProgramFolder pf;
     Tvesk_dm dm{pf.path()};
     TDm data{&dm.db()};
 
-    void SetUp() override { ASSERT_TRUE(dm.ConnectDb().ok()); }
+    void SetUp() override
+    {
+        const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    }
+
+    // The first column of the first row, through the data module's connection.
+    QVariant query(const QString &sql) { return dm.db().queryValue(sql); }
 
     void addClient(const QString &code, const QString &name = QStringLiteral("Клиент"))
     {
@@ -43,17 +53,3 @@ protected:
         return k;
     }
 };
-
-#include <QTest>
-#include <QWidget>
-
-// Types `text` into `widget` one character at a time; unlike QTest::keyClicks it also takes
-// letters that have no key code of their own (Cyrillic).
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        const Qt::Key key =
-            ch.unicode() < 128 && ch.isLetterOrNumber() ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
-    }
-}
