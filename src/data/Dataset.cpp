@@ -479,19 +479,27 @@ void Dataset::remove()
     setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));
 }
 
-void Dataset::refresh()
+bool Dataset::refresh()
 {
     if (state_ != State::Browse || cur_ < 0)
-        return;
-    refreshRow(cur_);
-    emit rowChanged(cur_);
+        return false;
+    if (refreshRow(cur_)) {
+        emit rowChanged(cur_);
+        return true;
+    }
+    // Deleted by someone else meanwhile: it leaves the list.
+    const int row = cur_;
+    store_.removeRow(row);
+    emit rowRemoved(row);
+    setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));
+    return false;
 }
 
-void Dataset::refreshRow(int row)
+bool Dataset::refreshRow(int row)
 {
     if (refreshSql_.isEmpty()) {
         runCalc(row);
-        return;
+        return true;
     }
     requireConnection();
     FbStatement st(*connection_);
@@ -501,7 +509,8 @@ void Dataset::refreshRow(int row)
         st.setParam(p, i >= 0 ? valueAt(row, i) : params_.value(p));
     }
     st.execute();
-    if (st.next()) {
+    const bool found = st.next();
+    if (found) {
         for (int c = 0; c < st.columnCount(); ++c) {
             const int i = fieldIndex(st.columnName(c));
             if (i >= 0 && !fields_[size_t(i)].calculated)
@@ -510,4 +519,5 @@ void Dataset::refreshRow(int row)
         st.close();
     }
     runCalc(row);
+    return found;
 }

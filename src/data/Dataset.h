@@ -127,8 +127,9 @@ public:
     void cancel();
     // Deletes the current row in the database (committed) and from the list.
     void remove();
-    // Re-reads the current row by its key with the refresh statement.
-    void refresh();
+    // Re-reads the current row by its key with the refresh statement. A row that no longer
+    // exists (deleted by another user) is taken out of the list: false then.
+    bool refresh();
 
     // Fields with calculated==false only: texts become "", numbers 0, the rest NULL.
     void clearNewRecord();
@@ -149,7 +150,7 @@ private:
     void beginInsert(bool atEnd);
     void setCursor(int row);
     void runCalc(int row);
-    void refreshRow(int row);
+    bool refreshRow(int row); // false: the key found no row
     QVariant bufferOrRow(int field) const;
     QVariant paramValueFor(const QString &name) const;
     void writeRow(const QString &sql);

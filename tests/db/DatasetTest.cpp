@@ -4,7 +4,7 @@
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
 #include "framework/Value.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 
 #include <QDate>
 
@@ -13,11 +13,9 @@
 namespace
 {
 
-class Datasets : public ::testing::Test
+class Datasets : public ProgramDbFixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dm.ConnectDb().ok()); }
-
     // Inserts a document through qRADUR as the list does: key, insert state, values, post.
     int addDoc(const QString &oper, const QDate &datR, const QString &doku, qint64 kopecks, const QString &klien = "",
                const QString &schet = "")
@@ -39,12 +37,6 @@ protected:
         q.post();
         return key;
     }
-
-    QVariant dbValue(const QString &sql) { return dm.db().queryValue(sql); }
-
-    ProgramFolder pf;
-    Tvesk_dm dm{pf.path()};
-    TDm data{&dm.db()};
 };
 
 const QDate d1(2015, 10, 5);
@@ -66,8 +58,8 @@ TEST_F(Datasets, InsertComputesDisplayFieldsAndKeepsEmptyTexts)
     EXPECT_EQ(q.value("DAT_R_G").toString(), "05.10.15");
 
     // Texts the card left empty are stored as empty texts, not NULL.
-    EXPECT_EQ(
-        dbValue(QString("select count(*) from RADUR where NMR = %1 and NAZNA = '' and KBK = ''").arg(key)).toInt(), 1);
+    EXPECT_EQ(query(QString("select count(*) from RADUR where NMR = %1 and NAZNA = '' and KBK = ''").arg(key)).toInt(),
+              1);
     EXPECT_FALSE(value::isNull(q.value("NAZNA")));
     EXPECT_EQ(q.value("STS").toInt(), 0);
 }
@@ -91,9 +83,30 @@ TEST_F(Datasets, DisplayFieldsFollowEveryEditAndRefresh)
 
     // Another user changes the row: re-reading by key brings the change and new display fields.
     dm.db().execute(QString("update RADUR set SUMMA = -12.3, DATA = null where NMR = %1").arg(key));
-    q.refresh();
+    EXPECT_TRUE(q.refresh());
     EXPECT_EQ(q.value("DT_G").toString(), "-12-30 ");
     EXPECT_EQ(q.value("DOK_G").toString(), "    .   .    ,        ");
+}
+
+// Re-reading a row that another user deleted takes it out of the list; the cursor stays in place.
+TEST_F(Datasets, RefreshOfADeletedRowTakesItOut)
+{
+    addDoc("kp", d1, "1", 100);
+    const int gone = addDoc("kp", d1, "2", 200);
+    const int kept = addDoc("kp", d1, "3", 300);
+    Dataset &q = data.qRADUR;
+    q.reopen();
+    ASSERT_EQ(q.recordCount(), 3);
+    ASSERT_TRUE(q.locate("NMR", gone));
+    const int row = q.recNo();
+    int removed = -1;
+    QObject::connect(&q, &Dataset::rowRemoved, [&](int r) { removed = r; });
+    dm.db().execute(QString("delete from RADUR where NMR = %1").arg(gone));
+    EXPECT_FALSE(q.refresh());
+    EXPECT_EQ(removed, row);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_FALSE(q.locate("NMR", gone));
+    EXPECT_TRUE(q.locate("NMR", kept));
 }
 
 TEST_F(Datasets, CancelAndDeleteAndCursor)
@@ -109,7 +122,7 @@ TEST_F(Datasets, CancelAndDeleteAndCursor)
     q.setValue("DOKU", "99");
     q.cancel();
     EXPECT_EQ(q.value("DOKU").toString(), "2");
-    EXPECT_EQ(dbValue(QString("select DOKU from RADUR where NMR = %1").arg(b)).toString(), "2");
+    EXPECT_EQ(query(QString("select DOKU from RADUR where NMR = %1").arg(b)).toString(), "2");
 
     q.insert();
     EXPECT_EQ(q.recordCount(), 3);
@@ -127,7 +140,7 @@ TEST_F(Datasets, CancelAndDeleteAndCursor)
     q.remove();
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.value("NMR").toInt(), a);
-    EXPECT_EQ(dbValue("select count(*) from RADUR").toInt(), 1);
+    EXPECT_EQ(query("select count(*) from RADUR").toInt(), 1);
 }
 
 TEST_F(Datasets, ListFiltersAndOrderWithinADay)
@@ -183,10 +196,10 @@ TEST_F(Datasets, OrganisationCardChangesTheOneRowButNotItsIdentity)
     o.setValue("SALDO", value::of(Money(-150000)));
     o.post();
     EXPECT_EQ(o.value("SCHET_G").toString(), "51");
-    EXPECT_EQ(dbValue("select NAMEP from S_OFFIC").toString(), "ООО \"Ромашка\"");
-    EXPECT_EQ(dbValue("select PROGR from S_OFFIC").toString(), "radur");
-    EXPECT_EQ(dbValue("select VER from S_OFFIC").toDate(), QDate(2015, 10, 5));
-    EXPECT_EQ(dbValue("select count(*) from S_OFFIC").toInt(), 1);
+    EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО \"Ромашка\"");
+    EXPECT_EQ(query("select PROGR from S_OFFIC").toString(), "radur");
+    EXPECT_EQ(query("select VER from S_OFFIC").toDate(), QDate(2015, 10, 5));
+    EXPECT_EQ(query("select count(*) from S_OFFIC").toInt(), 1);
 }
 
 TEST_F(Datasets, OneGeneratorForAllTablesAndBookStatusFilters)

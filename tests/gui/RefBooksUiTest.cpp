@@ -19,7 +19,8 @@
 #include "refbooks/ui/RefBookWindows.h"
 #include "refbooks/ui/S_OFFIC_bk_u.h"
 #include "refbooks/ui/S_STT_fm_u.h"
-#include "support/ProgramFolder.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -39,41 +41,10 @@ namespace
 
 void activate(QWidget *w)
 {
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(gui::showActive(*w));
 }
 
-void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
-{
-    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, key, mod);
-}
-
-// Replaces the text of a field by typing, as the user would.
-void type(QWidget *field, const QString &text)
-{
-    field->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        edit->home(false);
-    } else if (auto *memo = qobject_cast<TVeskMemo *>(field)) {
-        memo->selectAll();
-        QTest::keyClick(memo, Qt::Key_Delete);
-    }
-    // Letters outside ASCII have no key code of their own: they come as the text of a key event.
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f) {
-            QTest::keyClick(field, char(ch.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
-}
+using gui::press;
 
 TdlgBase *dlg(DialogService::Request &r)
 {
@@ -105,48 +76,27 @@ DialogScript::Answer expectRefusal(const QString &word)
     };
 }
 
-class RefBooksUi : public ::testing::Test
+class RefBooksUi : public ProgramDbFixture
 {
 protected:
-    void SetUp() override
-    {
-        pf = std::make_unique<ProgramFolder>();
-        vdm = std::make_unique<Tvesk_dm>(pf->path());
-        const auto r = vdm->ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        dm = std::make_unique<TDm>(&vdm->db());
-    }
-    void TearDown() override
-    {
-        dm.reset();
-        vdm.reset();
-        pf.reset();
-    }
-
     std::unique_ptr<TRefBook_fm> list(RefBook book, int mode, const QVariantMap &current = {},
                                       const QVariant &sts = QVariant())
     {
-        std::unique_ptr<TRefBook_fm> l(NewRefBookList(nullptr, book, *vdm, *dm, current, sts, mode));
+        std::unique_ptr<TRefBook_fm> l(NewRefBookList(nullptr, book, dm, data, current, sts, mode));
         activate(l.get());
         return l;
     }
 
     void add(RefBook book, const QVariantMap &values)
     {
-        Dataset &d = refBookDataset(*dm, book);
+        Dataset &d = refBookDataset(data, book);
         OpenRefBook(d, QVariant());
-        InsertRefBookRow(d, vdm->NewKey());
+        InsertRefBookRow(d, dm.NewKey());
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             d.setValue(it.key(), it.value());
         d.post();
         d.close();
     }
-
-    QVariant query(const QString &sql) { return vdm->db().queryValue(sql); }
-
-    std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> vdm;
-    std::unique_ptr<TDm> dm;
 };
 
 // Each book: Ins opens the card on a new row, Ctrl+Enter saves it; Backspace opens it again with
@@ -208,7 +158,7 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
                 EXPECT_TRUE(card->bSave->isVisible());
                 EXPECT_FALSE(card->bCancel->isVisible());
                 for (const auto &[field, keys] : c.typed)
-                    type(card->FieldControl(field), keys);
+                    gui::retype(card->FieldControl(field), keys);
                 press(card, Qt::Key_Return, Qt::ControlModifier);
                 EXPECT_FALSE(card->isVisible());
             });
@@ -229,7 +179,7 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
                 auto *key = qobject_cast<TVeskEditEh *>(card->FieldControl(info.keyField));
                 ASSERT_NE(key, nullptr);
                 EXPECT_EQ(key->value().toString(), ds.value(info.keyField).toString());
-                type(card->FieldControl(c.changedField), c.changedValue);
+                gui::retype(card->FieldControl(c.changedField), c.changedValue);
                 press(card, Qt::Key_Return, Qt::ControlModifier);
             });
             press(l.get(), Qt::Key_Backspace);
@@ -247,13 +197,55 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
     }
 }
 
+// After a card the list reads again only the card's row, and after Esc not even that: a row
+// another user changed meanwhile keeps what the list showed until the list is opened again.
+TEST_F(RefBooksUi, CardReReadsOnlyItsOwnRow)
+{
+    add(RefBook::Schet, {{"SCHET", "51.01"}, {"NAMEV", "Расчетный"}});
+    add(RefBook::Schet, {{"SCHET", "52.01"}, {"NAMEV", "Валютный"}});
+    auto l = list(RefBook::Schet, 0);
+    Dataset &ds = *l->DataSet;
+    ASSERT_EQ(ds.recordCount(), 2);
+    ASSERT_TRUE(ds.locate("SCHET", "51.01"));
+    const int own = ds.recNo();
+    const int other = 1 - own;
+    const int nameField = ds.fieldIndex("NAMEV");
+    QSignalSpy reloads(&ds, &Dataset::opened);
+
+    // Changed behind the list's back: the row with the card and the other one.
+    pf.exec("update S_SCHET set NAMEV = 'Чужой' where SCHET = '52.01'");
+    pf.exec("update S_SCHET set NAMEV = 'Изменен' where SCHET = '51.01'");
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
+        press(l.get(), Qt::Key_Backspace);
+    }
+    EXPECT_EQ(ds.valueAt(own, nameField).toString(), "Расчетный") << "Esc reads nothing";
+
+    activate(l.get());
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            gui::retype(card->FieldControl("NAMEV"), "Касса");
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+        });
+        press(l.get(), Qt::Key_Backspace);
+    }
+    EXPECT_EQ(ds.recNo(), own);
+    EXPECT_EQ(ds.valueAt(own, nameField).toString(), "Касса") << "the saved row as stored";
+    EXPECT_EQ(ds.valueAt(other, nameField).toString(), "Валютный") << "the other row is not read again";
+    EXPECT_EQ(reloads.count(), 0);
+}
+
 // Esc on a new entry's card leaves nothing behind.
 TEST_F(RefBooksUi, CancelledNewCardLeavesNoRow)
 {
     auto l = list(RefBook::Schet, 0);
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        type(r.dialog->findChild<QWidget *>("eNAMEV"), "Касса");
+        gui::retype(r.dialog->findChild<QWidget *>("eNAMEV"), "Касса");
         press(r.dialog, Qt::Key_Escape);
     });
     press(l.get(), Qt::Key_Insert);
@@ -273,8 +265,8 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
             ASSERT_NE(card, nullptr);
             QWidget *key = card->FieldControl("SCHET");
-            type(key, "5101");
-            type(card->FieldControl("NAMEV"), "Второй");
+            gui::retype(key, "5101");
+            gui::retype(card->FieldControl("NAMEV"), "Второй");
             card->FieldControl("NAMEV")->setFocus();
             script.expect(expectRefusal("Повтор"));
             press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -285,8 +277,8 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             activate(card); // the window system gives the card back its activation
 
             // An empty name breaks a rule of the database: its own text, the card stays.
-            type(card->FieldControl("NAMEV"), "");
-            type(key, "5201");
+            gui::retype(card->FieldControl("NAMEV"), "");
+            gui::retype(key, "5201");
             script.expect([](DialogService::Request &m) {
                 ASSERT_NE(qobject_cast<QMessageBox *>(m.dialog), nullptr);
                 EXPECT_EQ(m.dialog->windowTitle(), "");
@@ -297,7 +289,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             EXPECT_TRUE(card->isVisible());
             activate(card);
 
-            type(card->FieldControl("NAMEV"), "Второй");
+            gui::retype(card->FieldControl("NAMEV"), "Второй");
             press(card, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_FALSE(card->isVisible());
         });
@@ -312,9 +304,9 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
         auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->findChild<QLabel *>("lNoteOKATO")->text(), "до 01.01.2014");
-        type(card->FieldControl("OKTMO"), "45382000");
-        type(card->FieldControl("NAMEV"), "Москва 2");
-        type(card->FieldControl("OKATO"), "45286575000");
+        gui::retype(card->FieldControl("OKTMO"), "45382000");
+        gui::retype(card->FieldControl("NAMEV"), "Москва 2");
+        gui::retype(card->FieldControl("OKATO"), "45286575000");
         script.expect(expectRefusal("Повтор"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible());
@@ -331,8 +323,8 @@ TEST_F(RefBooksUi, RefusedDeleteAndSilentSkip)
 {
     for (const char *k : {"Альфа", "Бета", "Гамма"})
         add(RefBook::Klien, {{"KLIEN", QString(k)}, {"NAMEP", QString(k)}});
-    pf->exec("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, STS) values "
-             "(gen_id(entity_id, 1), 'kp', '2015-10-05', 'Бета', '2015-10-05', '1', 100, 0)");
+    pf.exec("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, STS) values "
+            "(gen_id(entity_id, 1), 'kp', '2015-10-05', 'Бета', '2015-10-05', '1', 100, 0)");
     auto l = list(RefBook::Klien, 0);
     ASSERT_TRUE(l->DataSet->locate("KLIEN", "Бета"));
     {
@@ -409,7 +401,7 @@ TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
             press(l, Qt::Key_Return);
             EXPECT_FALSE(l->isVisible());
         });
-        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, *vdm, *dm, {{"NAMEP", "оплата аренды"}},
+        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {{"NAMEP", "оплата аренды"}},
                                           RefBookCaller::DocumentCard, "kp");
         EXPECT_EQ(r.get("NAMEP").toString(), "Аванс по договору");
         EXPECT_FALSE(r.contains("NAZNA"));
@@ -417,7 +409,7 @@ TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
-        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, *vdm, *dm, {}, RefBookCaller::FilterCard);
+        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {}, RefBookCaller::FilterCard);
         EXPECT_TRUE(r.contains("NAMEP"));
         EXPECT_TRUE(r.get("NAMEP").isNull());
     }
@@ -478,10 +470,10 @@ TEST_F(RefBooksUi, ClientCardWarnsWithoutBlocking)
         auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
         ASSERT_NE(card, nullptr);
         ASSERT_NE(card->lWarning, nullptr);
-        type(card->FieldControl("KLIEN"), "Ошибка");
-        type(card->FieldControl("NAMEP"), "ООО Ошибка");
+        gui::retype(card->FieldControl("KLIEN"), "Ошибка");
+        gui::retype(card->FieldControl("NAMEP"), "ООО Ошибка");
         EXPECT_TRUE(card->lWarning->text().isEmpty());
-        type(card->FieldControl("INN"), "7721538649");
+        gui::retype(card->FieldControl("INN"), "7721538649");
         EXPECT_FALSE(card->Warnings().isEmpty());
         EXPECT_EQ(card->lWarning->text(), card->Warnings().join("\n"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -570,18 +562,18 @@ TEST_F(RefBooksUi, CodeListsPositionAndReturnTheCode)
             EXPECT_EQ(l->DataSet->value("STT").toString(), c.expected);
             press(l, Qt::Key_Return);
         });
-        EXPECT_EQ(ChooseCode(nullptr, *dm, c.current, "S").toString(), c.expected);
+        EXPECT_EQ(ChooseCode(nullptr, data, c.current, "S").toString(), c.expected);
     }
     DialogScript script;
     script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
-    EXPECT_TRUE(ChooseCode(nullptr, *dm, "01", "T").isNull());
+    EXPECT_TRUE(ChooseCode(nullptr, data, "01", "T").isNull());
 }
 
 // The organisation card saves the one row and leaves PROGR and VER alone; Esc discards.
 TEST_F(RefBooksUi, OrganisationCard)
 {
     const QString ver = query("select VER from S_OFFIC").toString();
-    dm->qS_OFFIC.open();
+    data.qS_OFFIC.open();
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) {
@@ -590,16 +582,16 @@ TEST_F(RefBooksUi, OrganisationCard)
             EXPECT_EQ(card->windowTitle(), "  Организация");
             EXPECT_EQ(card->cKORSC->text(), "Корр.счет обязателен");
             EXPECT_EQ(card->focusWidget(), card->eSCHET);
-            type(card->eSCHET, "5101");
-            type(card->eNAMEP, "ООО Новое имя");
-            type(card->eINN, "7721538648");
+            gui::retype(card->eSCHET, "5101");
+            gui::retype(card->eNAMEP, "ООО Новое имя");
+            gui::retype(card->eINN, "7721538648");
             card->cKORSC->setFocus();
             card->cKORSC->click();
-            type(card->eSALDO, "1234.5");
+            gui::retype(card->eSALDO, "1234.5");
             press(card, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_FALSE(card->isVisible());
         });
-        EXPECT_EQ(ShowOrganisationCard(nullptr, *dm), QDialog::Accepted);
+        EXPECT_EQ(ShowOrganisationCard(nullptr, data), QDialog::Accepted);
     }
     EXPECT_EQ(query("select count(*) from S_OFFIC").toInt(), 1);
     EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО Новое имя");
@@ -616,15 +608,15 @@ TEST_F(RefBooksUi, OrganisationCard)
             auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
             EXPECT_EQ(card->eNAMEP->value().toString(), "ООО Новое имя");
             EXPECT_TRUE(card->cKORSC->isChecked());
-            type(card->eNAMEP, "Не сохранять");
+            gui::retype(card->eNAMEP, "Не сохранять");
             card->cKORSC->click();
             press(card, Qt::Key_Escape);
         });
-        EXPECT_EQ(ShowOrganisationCard(nullptr, *dm), QDialog::Rejected);
+        EXPECT_EQ(ShowOrganisationCard(nullptr, data), QDialog::Rejected);
     }
     EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО Новое имя");
     EXPECT_EQ(query("select KORSC from S_OFFIC").toInt(), 1);
-    EXPECT_EQ(dm->qS_OFFIC.value("NAMEP").toString(), "ООО Новое имя");
+    EXPECT_EQ(data.qS_OFFIC.value("NAMEP").toString(), "ООО Новое имя");
 }
 
 } // namespace

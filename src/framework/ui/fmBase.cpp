@@ -11,6 +11,7 @@
 #include "framework/ui/DatasetBinder.h"
 #include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/FieldKeyFilter.h"
+#include "framework/ui/bkBase_u.h"
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgYesNo_u.h"
 
@@ -414,4 +415,12 @@ int TfmQ::DeleteSelected(int position)
         ShowCancel(anchor, QStringLiteral("Запрет"));
         return 0;
     }
+}
+
+int TfmQ::ExecRowCard(TbkBase *card, int position, quint8 mode, QWidget *anchor)
+{
+    const int result = ExecCard(card, position, mode, anchor);
+    if (result == mrOk && DataSet && DataSet->state() == Dataset::State::Browse && DataSet->recNo() >= 0)
+        DataSet->refresh();
+    return result;
 }

@@ -24,6 +24,7 @@
 
 class Dataset;
 class DatasetBinder;
+class TbkBase;
 class QAction;
 class TVeskCheckBoxEh;
 class VeskComboBase;
@@ -138,4 +139,11 @@ public:
     // the database refuses is skipped silently. Otherwise the current row after "Удалить"; a
     // refusal shows "Запрет". Returns the number of rows deleted.
     int DeleteSelected(int position);
+
+    // Shows `card` on the list's current row (as ExecCard does, taking it over) and brings the
+    // list up to date by that one row: after the card saved (OK) the row is read again by its key
+    // (and leaves the list when it no longer exists); after Esc nothing is read, the card has
+    // already dropped what it did not save. The other rows are never reloaded, however many the
+    // list holds. Returns the card's modal result.
+    int ExecRowCard(TbkBase *card, int position, quint8 mode, QWidget *anchor);
 };

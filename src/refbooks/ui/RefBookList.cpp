@@ -191,9 +191,7 @@ TbkQ *TRefBook_fm::NewCard(Dataset *dataset)
 
 void TRefBook_fm::showCard(quint8 mode)
 {
-    ExecCard(NewCard(DataSet), 1, mode, g);
-    // Whatever the card did, the list shows the book as stored, on the same row if it exists.
-    DataSet->reopen();
+    ExecRowCard(NewCard(DataSet), 1, mode, g);
 }
 
 void TRefBook_fm::CreateRow()
