@@ -12,7 +12,7 @@
 #include "fbapi/FbError.h"
 #include "framework/Value.h"
 #include "support/CliRun.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 
 #include <QDate>
 #include <QFile>
@@ -29,14 +29,10 @@ const QDate kDay1(2015, 10, 5);
 const QDate kDay2(2015, 10, 6);
 const QDate kWorkDate(2015, 10, 20);
 
-class Documents : public ::testing::Test
+class Documents : public ProgramDbFixture
 {
 protected:
-    void SetUp() override
-    {
-        const auto r = vdm.ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    }
+    Tvesk_dm &vdm = dm;
 
     // A document inserted directly with SQL; returns its key.
     int add(const QString &oper, const QDate &datR, const QString &doku, qint64 kopecks, const QVariantMap &more = {})
@@ -73,10 +69,6 @@ protected:
             out << q.valueAt(i, q.fieldIndex(field)).toString();
         return out;
     }
-
-    ProgramFolder pf;
-    Tvesk_dm vdm{pf.path()};
-    TDm data{&vdm.db()};
 };
 
 TEST_F(Documents, ListOpensOnTheLastRowInBookOrder)
