@@ -1,0 +1,77 @@
+#pragma once
+
+// A prepared report: its pages as display lists in millimetres, ready for any renderer (the
+// painter for preview, printing and PDF, the RTF, XLSX and HTML writers). Texts are already
+// broken into the lines the painter draws, so every output shows the same lines.
+//
+// Coordinates are from the top-left corner of the sheet. A line item runs from (x, y) to
+// (x + w, y + h); a rectangle and a text fill their box.
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace report
+{
+
+struct ItemStyle {
+    QString fontFamily;
+    float fontSize = 10; // points
+    bool bold = false, italic = false, underline = false;
+    quint8 align = 0;  // HAlign
+    quint8 valign = 0; // VAlign
+    quint8 frame = 0;  // FrameSide bits
+    bool wrap = true;
+    float lineWidth = 0.2f; // mm
+    QRgb color = 0xff000000;
+    QRgb fill = 0; // alpha 0: none
+    float paddingX = 0.5f, paddingY = 0.2f;
+    // For spreadsheets: a number cell's decimals (-1: not a number) and digit grouping.
+    qint8 decimals = -1;
+    bool grouping = false;
+    bool hideZeros = false;
+
+    bool operator==(const ItemStyle &o) const;
+};
+size_t qHash(const ItemStyle &s, size_t seed = 0);
+
+struct Item {
+    enum class Kind : quint8 { Text, Line, Rect };
+    Kind kind = Kind::Text;
+    quint16 style = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    QString text;                                             // lines joined by '\n'
+    double number = std::numeric_limits<double>::quiet_NaN(); // a text that shows one number
+
+    bool hasNumber() const { return !std::isnan(number); }
+};
+
+struct Page {
+    double width = 210, height = 297; // mm
+    std::vector<Item> items;
+};
+
+class Prepared
+{
+public:
+    QString title;
+    std::vector<Page> pages;
+
+    const ItemStyle &style(quint16 index) const { return styles_[index]; }
+    const std::vector<ItemStyle> &styles() const { return styles_; }
+    quint16 addStyle(const ItemStyle &s);
+
+    // Appends another report's pages after these (several documents in one file).
+    void append(const Prepared &other);
+
+private:
+    std::vector<ItemStyle> styles_;
+    QHash<ItemStyle, quint16> index_;
+};
+
+} // namespace report

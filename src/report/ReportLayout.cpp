@@ -1,0 +1,771 @@
+#include "report/ReportLayout.h"
+
+#include "report/ReportError.h"
+#include "report/ReportFormat.h"
+
+#include "framework/Value.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace report
+{
+
+namespace
+{
+
+// Stands for the page count in texts until the last page is known.
+constexpr QChar kTotalPagesMark(0xE000);
+constexpr double kEps = 1e-6;
+
+bool usesPageNumber(const BoundExpr &e)
+{
+    if (e.kind == BoundExpr::Kind::System && (e.system == SystemValue::Page || e.system == SystemValue::TotalPages))
+        return true;
+    for (const BoundExpr &a : e.args)
+        if (usesPageNumber(a))
+            return true;
+    return false;
+}
+
+// The number of decimals and the digit grouping a number pattern shows (for spreadsheet cells).
+void numberShape(const QString &pattern, qint8 &decimals, bool &grouping)
+{
+    decimals = -1;
+    grouping = false;
+    if (pattern.isEmpty())
+        return;
+    int dec = 0;
+    bool point = false, digits = false, quoted = false;
+    QChar quote;
+    for (const QChar c : pattern) {
+        if (quoted) {
+            if (c == quote)
+                quoted = false;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quoted = true;
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            break;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            digits = true;
+            if (point)
+                ++dec;
+        } else if (c == QLatin1Char('.')) {
+            point = true;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char(' ')) && digits && !point) {
+            grouping = true;
+        }
+    }
+    if (digits)
+        decimals = qint8(std::min(dec, 15));
+}
+
+QVariant toVariant(const Value &v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        return QVariant();
+    case Value::Kind::Bool:
+        return QVariant(v.boolValue());
+    case Value::Kind::Int:
+        return QVariant(qlonglong(v.intValue()));
+    case Value::Kind::Money:
+        return QVariant::fromValue(Money(v.kopecks()));
+    case Value::Kind::Float:
+        return QVariant(v.floatValue());
+    case Value::Kind::Text:
+        return QVariant(v.text());
+    case Value::Kind::Date:
+        return QVariant(v.date());
+    case Value::Kind::DateTime:
+        return QVariant(QDateTime(v.date(), v.time()));
+    }
+    return QVariant();
+}
+
+QString objectLabel(const ReportObject &o, const Band &b)
+{
+    QString label = QStringLiteral("полоса <%1>").arg(Band::kindName(b.kind));
+    if (!o.name.isEmpty())
+        label += QStringLiteral(", объект %1").arg(o.name);
+    return label;
+}
+
+} // namespace
+
+LayoutRun::LayoutRun(const Template &t, const std::vector<Engine::NamedSource> &sources,
+                     const std::vector<Engine::NamedVariable> &variables,
+                     const std::vector<Engine::NamedFunction> &functions, const QDateTime &now)
+    : t_(t), sources_(sources), functions_(functions), now_(now)
+{
+    for (const Engine::NamedVariable &v : variables)
+        vars_.push_back({v.name, v.expression, std::nullopt, false, false});
+}
+
+// ---------------------------------------------------------------- names
+
+int LayoutRun::findSource(const QString &name) const
+{
+    for (std::size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int LayoutRun::findField(int source, const QString &name) const
+{
+    const QStringList fields = sources_[std::size_t(source)].source->fieldNames();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int LayoutRun::findVariable(const QString &name) const
+{
+    for (std::size_t i = 0; i < vars_.size(); ++i) {
+        VarState &v = vars_[i];
+        if (v.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!v.bound) {
+            if (v.binding)
+                throw ReportError(QStringLiteral("Переменная %1 ссылается сама на себя").arg(v.name));
+            v.binding = true;
+            try {
+                if (v.expression.trimmed().isEmpty()) {
+                    v.bound = BoundExpr();
+                } else {
+                    const auto parsed = parseExpression(v.expression);
+                    v.bound = bindExpression(*parsed, *this);
+                }
+            } catch (const ReportError &e) {
+                v.binding = false;
+                if (e.fault().startsWith(QStringLiteral("Переменная ")))
+                    throw;
+                throw ReportError(QStringLiteral("Переменная %1: %2").arg(v.name, e.fault()));
+            }
+            v.binding = false;
+        }
+        return int(i);
+    }
+    return -1;
+}
+
+int LayoutRun::findFunction(const QString &name) const
+{
+    for (std::size_t i = 0; i < functions_.size(); ++i)
+        if (functions_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int LayoutRun::findDataBlock(const QString &name) const
+{
+    int i = 0;
+    for (const BodyItem &b : t_.body) {
+        if (!b.data)
+            continue;
+        if (b.data->name.compare(name, Qt::CaseInsensitive) == 0 ||
+            b.data->source.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- binding
+
+ReportError LayoutRun::located(const ReportError &e, int line, int column, const QString &element) const
+{
+    ReportError r = e;
+    r.at(line, column, element);
+    r.inFile(t_.fileName.isEmpty() ? t_.name : t_.fileName);
+    return r;
+}
+
+quint16 LayoutRun::styleOf(const ReportObject &o)
+{
+    ItemStyle s;
+    s.lineWidth = float(o.lineWidth);
+    s.color = o.color.rgba();
+    s.fill = o.fill.isValid() ? o.fill.rgba() : 0;
+    s.frame = o.frame;
+    if (o.kind == ReportObject::Kind::Text) {
+        s.fontFamily = o.font.family;
+        s.fontSize = float(o.font.size);
+        s.bold = o.font.bold;
+        s.italic = o.font.italic;
+        s.underline = o.font.underline;
+        s.align = quint8(o.align);
+        s.valign = quint8(o.valign);
+        s.wrap = o.wrap;
+        s.paddingX = float(o.paddingX);
+        s.paddingY = float(o.paddingY);
+        s.hideZeros = o.hideZeros;
+        numberShape(o.format, s.decimals, s.grouping);
+    }
+    return styles_.addStyle(s);
+}
+
+LayoutRun::CBand LayoutRun::compileBand(const Band &b)
+{
+    CBand cb;
+    cb.band = &b;
+    for (const ReportObject &o : b.objects) {
+        CObject co;
+        co.obj = &o;
+        co.style = styleOf(o);
+        for (const TextPart &p : o.parts) {
+            CPiece piece;
+            if (p.isExpression) {
+                try {
+                    piece.expr = bindExpression(*p.expr, *this);
+                } catch (const ReportError &e) {
+                    throw located(e, o.line, o.column, objectLabel(o, b));
+                }
+                if (usesPageNumber(*piece.expr))
+                    cb.usesPage = true;
+                if (piece.expr->usesTotalPages() && !piece.expr->totalPagesOnlyPrinted())
+                    twoPass_ = true;
+            } else {
+                piece.literal = p.text;
+            }
+            co.pieces.push_back(std::move(piece));
+        }
+        cb.objects.push_back(std::move(co));
+    }
+    return cb;
+}
+
+void LayoutRun::compile()
+{
+    if (t_.reportTitle)
+        title_ = compileBand(*t_.reportTitle);
+    if (t_.pageHeader)
+        pageHeader_ = compileBand(*t_.pageHeader);
+    for (const BodyItem &item : t_.body) {
+        CBody cb;
+        if (item.band) {
+            cb.band = compileBand(*item.band);
+        } else {
+            const DataBlock &d = *item.data;
+            CData cd;
+            cd.block = &d;
+            cd.source = findSource(d.source);
+            if (cd.source < 0)
+                throw located(ReportError(QStringLiteral("Неизвестный источник данных %1").arg(d.source)), d.line, 0,
+                              QStringLiteral("<data>"));
+            if (d.columnHeader)
+                cd.columnHeader = compileBand(*d.columnHeader);
+            for (const Group &g : d.groups) {
+                CGroup cg;
+                cg.group = &g;
+                try {
+                    cg.condition = bindExpression(*g.condition, *this);
+                } catch (const ReportError &e) {
+                    throw located(e, g.line, 0, QStringLiteral("условие группы"));
+                }
+                if (cg.condition.usesTotalPages())
+                    twoPass_ = true;
+                if (g.header)
+                    cg.header = compileBand(*g.header);
+                if (g.footer)
+                    cg.footer = compileBand(*g.footer);
+                cd.groups.push_back(std::move(cg));
+            }
+            cd.master = compileBand(d.masterData);
+            if (d.footer)
+                cd.footer = compileBand(*d.footer);
+            cb.data = int(data_.size());
+            data_.push_back(std::move(cd));
+        }
+        body_.push_back(std::move(cb));
+    }
+    if (t_.reportSummary)
+        summary_ = compileBand(*t_.reportSummary);
+    if (t_.pageFooter)
+        pageFooter_ = compileBand(*t_.pageFooter);
+}
+
+// ---------------------------------------------------------------- evaluation
+
+Value LayoutRun::field(int source, int field)
+{
+    const DataSource *s = sources_[std::size_t(source)].source;
+    const int row = rows_[std::size_t(source)] >= 0 ? rows_[std::size_t(source)] : s->currentRow();
+    if (row < 0 || row >= s->rowCount())
+        return Value();
+    return Value::fromVariant(s->value(row, field));
+}
+
+Value LayoutRun::variable(int index)
+{
+    VarState &v = vars_[std::size_t(index)];
+    if (v.evaluating)
+        throw ReportError(QStringLiteral("Переменная %1 ссылается сама на себя").arg(v.name));
+    v.evaluating = true;
+    try {
+        const Value r = evaluate(*v.bound, *this);
+        v.evaluating = false;
+        return r;
+    } catch (const ReportError &e) {
+        v.evaluating = false;
+        if (e.fault().startsWith(QStringLiteral("Переменная ")))
+            throw;
+        throw ReportError(QStringLiteral("Переменная %1: %2").arg(v.name, e.fault()));
+    }
+}
+
+Value LayoutRun::system(SystemValue which)
+{
+    switch (which) {
+    case SystemValue::Page:
+        return Value::fromInt(pageNo_);
+    case SystemValue::TotalPages:
+        return knownTotal_ >= 0 ? Value::fromInt(knownTotal_) : Value::fromText(QString(kTotalPagesMark));
+    case SystemValue::Line:
+        return Value::fromInt(line_);
+    case SystemValue::Date:
+        return Value::fromDate(now_.date());
+    case SystemValue::Time:
+        return Value::fromVariant(QVariant(now_.time()));
+    case SystemValue::Now:
+        return Value::fromDateTime(now_.date(), now_.time());
+    }
+    return Value();
+}
+
+Value LayoutRun::aggregate(const BoundExpr &node)
+{
+    int d = node.index;
+    if (d < 0) {
+        if (scope_.data >= 0 && (node.source < 0 || data_[std::size_t(scope_.data)].source == node.source)) {
+            d = scope_.data;
+        } else if (node.source >= 0) {
+            for (std::size_t i = 0; i < data_.size(); ++i)
+                if (data_[i].source == node.source) {
+                    d = int(i);
+                    break;
+                }
+        } else if (!data_.empty()) {
+            d = 0;
+        }
+    }
+    int source = -1, first = 0, last = -1;
+    if (d >= 0) {
+        source = data_[std::size_t(d)].source;
+        const int n = sources_[std::size_t(source)].source->rowCount();
+        if (inPageFooter_) {
+            first = pageRows_[std::size_t(d)].first;
+            last = pageRows_[std::size_t(d)].second;
+            if (first < 0)
+                last = -1;
+        } else if (scope_.data == d) {
+            first = scope_.first;
+            last = scope_.last;
+        } else {
+            last = n - 1;
+        }
+    } else if (node.source >= 0) {
+        // A source no data block runs over: all its rows.
+        source = node.source;
+        last = sources_[std::size_t(source)].source->rowCount() - 1;
+    } else {
+        throw ReportError(QStringLiteral("%1: в отчете нет данных, по которым считать итог").arg(node.text));
+    }
+    Accumulator acc(node.builtin);
+    const int saved = rows_[std::size_t(source)];
+    try {
+        for (int r = first; r <= last; ++r) {
+            rows_[std::size_t(source)] = r;
+            if (node.builtin == Builtin::Count)
+                acc.addRow();
+            else
+                acc.add(evaluate(node.args[0], *this));
+        }
+    } catch (...) {
+        rows_[std::size_t(source)] = saved;
+        throw;
+    }
+    rows_[std::size_t(source)] = saved;
+    return acc.result();
+}
+
+Value LayoutRun::callUser(int function, const QList<Value> &args)
+{
+    const Engine::NamedFunction &f = functions_[std::size_t(function)];
+    QVariantList vargs;
+    for (const Value &a : args)
+        vargs << toVariant(a);
+    try {
+        return Value::fromVariant(f.function(vargs));
+    } catch (const ReportError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw ReportError(QStringLiteral("Функция %1: %2").arg(f.name, QString::fromUtf8(e.what())));
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+void LayoutRun::buildText(const CObject &o, Item &it)
+{
+    const ReportObject &r = *o.obj;
+    QString text;
+    Value single;
+    bool singleNumber = o.pieces.size() == 1 && o.pieces[0].expr.has_value();
+    for (const CPiece &p : o.pieces) {
+        if (!p.expr) {
+            text += p.literal;
+            continue;
+        }
+        const Value v = evaluate(*p.expr, *this);
+        if (r.hideZeros && isZero(v)) {
+            singleNumber = false;
+            continue;
+        }
+        if (singleNumber)
+            single = v;
+        text += formatValue(r.format, v);
+    }
+    if (singleNumber && single.isNumber())
+        it.number = single.toDouble();
+    const double innerW = std::max(0.0, r.width - 2 * r.paddingX);
+    const QStringList lines =
+        measure_.breakLines(text, r.font.family, r.font.bold, r.font.italic, r.font.size, innerW, r.wrap);
+    it.text = lines.join(QLatin1Char('\n'));
+    if (r.stretch == Stretch::Grow) {
+        const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
+        const double needed = double(lines.size()) * m.lineSpacing + 2 * r.paddingY;
+        it.h = float(std::max(r.height, needed));
+    }
+}
+
+LayoutRun::Built LayoutRun::buildBand(const CBand &b)
+{
+    Built out;
+    out.pageNo = pageNo_;
+    double h = b.band->height;
+    out.items.reserve(b.objects.size());
+    for (const CObject &o : b.objects) {
+        const ReportObject &r = *o.obj;
+        Item it;
+        it.style = o.style;
+        it.x = float(r.left);
+        it.y = float(r.top);
+        it.w = float(r.width);
+        it.h = float(r.height);
+        switch (r.kind) {
+        case ReportObject::Kind::Text:
+            it.kind = Item::Kind::Text;
+            try {
+                buildText(o, it);
+            } catch (const ReportError &e) {
+                throw located(e, r.line, r.column, objectLabel(r, *b.band));
+            }
+            break;
+        case ReportObject::Kind::Line:
+            it.kind = Item::Kind::Line;
+            break;
+        case ReportObject::Kind::Rect:
+            it.kind = Item::Kind::Rect;
+            break;
+        }
+        h = std::max(h, r.top + std::max(0.0, double(it.h)));
+        out.items.push_back(std::move(it));
+    }
+    // Objects that stretch with the band, and texts that do not grow cut to their box.
+    for (std::size_t i = 0; i < b.objects.size(); ++i) {
+        const ReportObject &r = *b.objects[i].obj;
+        Item &it = out.items[i];
+        if (r.stretch == Stretch::Band)
+            it.h = float(std::max(double(it.h), h - r.top));
+        if (r.kind == ReportObject::Kind::Text && r.stretch != Stretch::Grow && !it.text.isEmpty()) {
+            const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
+            const int fit = std::max(1, int(std::floor((double(it.h) - 2 * r.paddingY) / m.lineSpacing + 0.01)));
+            if (it.text.count(QLatin1Char('\n')) >= fit)
+                it.text = it.text.section(QLatin1Char('\n'), 0, fit - 1);
+        }
+    }
+    out.height = h;
+    return out;
+}
+
+bool LayoutRun::fits(double h) const
+{
+    return y_ + h <= limit_ + kEps;
+}
+
+void LayoutRun::place(Built &b)
+{
+    Page &page = out_.pages.back();
+    const float ox = float(t_.page.marginLeft);
+    const float oy = float(t_.page.marginTop + y_);
+    for (Item &it : b.items) {
+        it.x += ox;
+        it.y += oy;
+        page.items.push_back(std::move(it));
+    }
+    b.items.clear();
+    y_ += b.height;
+}
+
+void LayoutRun::printBuilt(Built &built, const CBand &b, double keepWithNext)
+{
+    if (!fits(built.height + keepWithNext) && y_ > bodyStart_ + kEps) {
+        newPage();
+        if (b.usesPage)
+            built = buildBand(b);
+    }
+    place(built);
+}
+
+void LayoutRun::printBand(const CBand &b, double keepWithNext)
+{
+    Built built = buildBand(b);
+    printBuilt(built, b, keepWithNext);
+}
+
+void LayoutRun::startPage()
+{
+    Page page;
+    page.width = t_.page.width;
+    page.height = t_.page.height;
+    out_.pages.push_back(std::move(page));
+    ++pageNo_;
+    y_ = 0;
+    const bool footerHere = pageFooter_ && (pageNo_ > 1 || pageFooter_->band->onFirstPage);
+    limit_ = t_.page.contentHeight() - (footerHere ? pageFooter_->band->height : 0);
+    for (auto &r : pageRows_)
+        r = {-1, -1};
+    const Scope saved = scope_;
+    if (pageNo_ == 1 && title_) {
+        scope_ = Scope();
+        Built b = buildBand(*title_);
+        place(b);
+    }
+    if (pageHeader_ && (pageNo_ > 1 || pageHeader_->band->onFirstPage)) {
+        scope_ = Scope();
+        Built b = buildBand(*pageHeader_);
+        place(b);
+    }
+    if (activeData_ >= 0) {
+        // Headers of the rows that go on from the page before.
+        const CData &d = data_[std::size_t(activeData_)];
+        const int n = sources_[std::size_t(d.source)].source->rowCount();
+        if (d.columnHeader && d.columnHeader->band->repeat) {
+            scope_ = {activeData_, 0, n - 1};
+            Built b = buildBand(*d.columnHeader);
+            place(b);
+        }
+        for (int l = 0; l < openLevels_; ++l) {
+            const CGroup &g = d.groups[std::size_t(l)];
+            if (g.header && g.header->band->repeat) {
+                scope_ = {activeData_, groupRange_[std::size_t(l)].first, groupRange_[std::size_t(l)].second};
+                Built b = buildBand(*g.header);
+                place(b);
+            }
+        }
+    }
+    scope_ = saved;
+    bodyStart_ = y_;
+}
+
+void LayoutRun::endPage(bool last)
+{
+    if (!pageFooter_)
+        return;
+    const Band &band = *pageFooter_->band;
+    if ((pageNo_ == 1 && !band.onFirstPage) || (last && !band.onLastPage))
+        return;
+    const Scope saved = scope_;
+    scope_ = Scope();
+    inPageFooter_ = true;
+    Built b;
+    try {
+        b = buildBand(*pageFooter_);
+    } catch (...) {
+        inPageFooter_ = false;
+        throw;
+    }
+    inPageFooter_ = false;
+    scope_ = saved;
+    y_ = t_.page.contentHeight() - b.height;
+    place(b);
+}
+
+void LayoutRun::newPage()
+{
+    endPage(false);
+    startPage();
+}
+
+Value LayoutRun::groupKey(const CGroup &g)
+{
+    try {
+        return evaluate(g.condition, *this);
+    } catch (const ReportError &e) {
+        throw located(e, g.group->line, 0, QStringLiteral("условие группы"));
+    }
+}
+
+void LayoutRun::layoutData(int index)
+{
+    const CData &d = data_[std::size_t(index)];
+    const std::size_t src = std::size_t(d.source);
+    const int n = sources_[src].source->rowCount();
+    const int levels = int(d.groups.size());
+    const Scope saved = scope_;
+    if (n <= 0) {
+        if (d.block->printIfEmpty) {
+            scope_ = {index, 0, -1};
+            if (d.columnHeader)
+                printBand(*d.columnHeader);
+            if (d.footer)
+                printBand(*d.footer);
+        }
+        scope_ = saved;
+        return;
+    }
+
+    // Where each row starts new groups: the outermost level whose value changes there.
+    std::vector<quint8> breakAt;
+    if (levels > 0) {
+        breakAt.assign(std::size_t(n), quint8(levels));
+        std::vector<Value> prev(static_cast<std::size_t>(levels));
+        for (int r = 0; r < n; ++r) {
+            rows_[src] = r;
+            int brk = r == 0 ? 0 : levels;
+            for (int l = 0; l < levels; ++l) {
+                Value key = groupKey(d.groups[std::size_t(l)]);
+                if (brk == levels && !valuesEqual(key, prev[std::size_t(l)]))
+                    brk = l;
+                prev[std::size_t(l)] = std::move(key);
+            }
+            breakAt[std::size_t(r)] = quint8(brk);
+        }
+    }
+    groupRange_.assign(std::size_t(levels), {0, -1});
+
+    double rowKeep = d.master.band->height;
+    double headersKeep = rowKeep;
+    for (const CGroup &g : d.groups)
+        if (g.header)
+            headersKeep += g.header->band->height;
+
+    activeData_ = index;
+    openLevels_ = 0;
+    rows_[src] = 0;
+    if (d.columnHeader) {
+        scope_ = {index, 0, n - 1};
+        printBand(*d.columnHeader, headersKeep);
+    }
+    auto closeGroups = [&](int downTo) {
+        for (int l = levels - 1; l >= downTo; --l) {
+            const CGroup &g = d.groups[std::size_t(l)];
+            if (g.footer) {
+                scope_ = {index, groupRange_[std::size_t(l)].first, groupRange_[std::size_t(l)].second};
+                printBand(*g.footer);
+            }
+            openLevels_ = l;
+        }
+    };
+    for (int r = 0; r < n; ++r) {
+        const int from = levels == 0 ? 0 : int(breakAt[std::size_t(r)]);
+        if (r > 0 && from < levels) {
+            rows_[src] = r - 1;
+            closeGroups(from);
+        }
+        rows_[src] = r;
+        line_ = r + 1;
+        for (int l = from; l < levels; ++l) {
+            const CGroup &g = d.groups[std::size_t(l)];
+            int end = r + 1;
+            while (end < n && breakAt[std::size_t(end)] > l)
+                ++end;
+            groupRange_[std::size_t(l)] = {r, end - 1};
+            openLevels_ = l;
+            if (g.group->newPage && r > 0 && l == from && y_ > bodyStart_ + kEps)
+                newPage();
+            if (g.header) {
+                scope_ = {index, r, end - 1};
+                double keep = rowKeep;
+                for (int k = l + 1; k < levels; ++k)
+                    if (d.groups[std::size_t(k)].header)
+                        keep += d.groups[std::size_t(k)].header->band->height;
+                printBand(*g.header, keep);
+            }
+            openLevels_ = l + 1;
+        }
+        scope_ = {index, r, r};
+        printBand(d.master);
+        auto &pr = pageRows_[std::size_t(index)];
+        if (pr.first < 0)
+            pr.first = r;
+        pr.second = r;
+    }
+    rows_[src] = n - 1;
+    closeGroups(0);
+    if (d.footer) {
+        scope_ = {index, 0, n - 1};
+        printBand(*d.footer);
+    }
+    activeData_ = -1;
+    openLevels_ = 0;
+    rows_[src] = -1;
+    scope_ = saved;
+}
+
+void LayoutRun::runPass()
+{
+    out_ = styles_;
+    out_.title = t_.title.isEmpty() ? t_.name : t_.title;
+    pageNo_ = 0;
+    y_ = 0;
+    rows_.assign(sources_.size(), -1);
+    pageRows_.assign(data_.size(), {-1, -1});
+    activeData_ = -1;
+    openLevels_ = 0;
+    scope_ = Scope();
+    inPageFooter_ = false;
+    line_ = 0;
+    startPage();
+    for (const CBody &item : body_) {
+        if (item.band) {
+            scope_ = Scope();
+            printBand(*item.band);
+        } else {
+            layoutData(item.data);
+        }
+    }
+    if (summary_) {
+        scope_ = Scope();
+        printBand(*summary_);
+    }
+    endPage(true);
+}
+
+Prepared LayoutRun::execute()
+{
+    compile();
+    if (twoPass_) {
+        knownTotal_ = 0;
+        runPass();
+        knownTotal_ = int(out_.pages.size());
+        pageNo_ = 0;
+        runPass();
+        return std::move(out_);
+    }
+    runPass();
+    const QString total = QString::number(out_.pages.size());
+    for (Page &p : out_.pages)
+        for (Item &it : p.items)
+            if (it.kind == Item::Kind::Text && it.text.contains(kTotalPagesMark))
+                it.text.replace(kTotalPagesMark, total);
+    return std::move(out_);
+}
+
+} // namespace report

@@ -1,0 +1,145 @@
+#pragma once
+
+// One preparation of a template (internal to the engine): binds every name of the template
+// to the engine's sources, variables and functions, then walks the bands over the rows and
+// fills pages. Engine::prepare is its only user.
+
+#include "report/Expression.h"
+#include "report/Prepared.h"
+#include "report/ReportEngine.h"
+#include "report/ReportError.h"
+#include "report/ReportTemplate.h"
+#include "report/TextMeasure.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <vector>
+
+namespace report
+{
+
+class LayoutRun : public NameResolver, public EvalContext
+{
+public:
+    LayoutRun(const Template &t, const std::vector<Engine::NamedSource> &sources,
+              const std::vector<Engine::NamedVariable> &variables, const std::vector<Engine::NamedFunction> &functions,
+              const QDateTime &now);
+
+    Prepared execute();
+
+    // NameResolver
+    int findSource(const QString &name) const override;
+    int findField(int source, const QString &name) const override;
+    int findVariable(const QString &name) const override;
+    int findFunction(const QString &name) const override;
+    int findDataBlock(const QString &name) const override;
+
+    // EvalContext
+    Value field(int source, int field) override;
+    Value variable(int index) override;
+    Value system(SystemValue which) override;
+    Value aggregate(const BoundExpr &node) override;
+    Value callUser(int function, const QList<Value> &args) override;
+
+private:
+    struct CPiece {
+        QString literal;
+        std::optional<BoundExpr> expr;
+    };
+    struct CObject {
+        const ReportObject *obj = nullptr;
+        std::vector<CPiece> pieces;
+        quint16 style = 0;
+    };
+    struct CBand {
+        const Band *band = nullptr;
+        std::vector<CObject> objects;
+        bool usesPage = false;
+    };
+    struct CGroup {
+        const Group *group = nullptr;
+        BoundExpr condition;
+        std::optional<CBand> header, footer;
+    };
+    struct CData {
+        const DataBlock *block = nullptr;
+        int source = -1;
+        std::optional<CBand> columnHeader;
+        std::vector<CGroup> groups;
+        CBand master;
+        std::optional<CBand> footer;
+    };
+    struct CBody {
+        std::optional<CBand> band;
+        int data = -1;
+    };
+    struct Built {
+        double height = 0;
+        std::vector<Item> items;
+        int pageNo = 0;
+    };
+    struct Scope {
+        int data = -1;
+        int first = 0, last = -1;
+    };
+    struct VarState {
+        QString name;
+        QString expression;
+        std::optional<BoundExpr> bound;
+        bool binding = false;
+        bool evaluating = false;
+    };
+
+    // Binding.
+    void compile();
+    CBand compileBand(const Band &b);
+    quint16 styleOf(const ReportObject &o);
+    ReportError located(const ReportError &e, int line, int column, const QString &element) const;
+
+    // Layout.
+    void runPass();
+    Built buildBand(const CBand &b);
+    void buildText(const CObject &o, Item &it);
+    bool fits(double h) const;
+    void place(Built &b);
+    void printBand(const CBand &b, double keepWithNext = 0);
+    void printBuilt(Built &built, const CBand &b, double keepWithNext = 0);
+    void startPage();
+    void endPage(bool last);
+    void newPage();
+    void layoutData(int index);
+    Value groupKey(const CGroup &g);
+
+    const Template &t_;
+    const std::vector<Engine::NamedSource> &sources_;
+    const std::vector<Engine::NamedFunction> &functions_;
+    mutable std::vector<VarState> vars_;
+    QDateTime now_;
+
+    // The bound template.
+    std::optional<CBand> title_, pageHeader_, summary_, pageFooter_;
+    std::vector<CData> data_;
+    std::vector<CBody> body_;
+    Prepared styles_;      // the styles every pass starts with
+    bool twoPass_ = false; // TotalPages is used in a calculation: lay out twice
+    int knownTotal_ = -1;  // the page count of the first pass, when laid out twice
+
+    // The state of a pass.
+    TextMeasure measure_;
+    Prepared out_;
+    int pageNo_ = 0;
+    double y_ = 0;          // mm below the top margin
+    double limit_ = 0;      // where the page footer begins
+    double bodyStart_ = 0;  // y after the page's headers
+    std::vector<int> rows_; // per source: the row being printed, -1 its current row
+    int activeData_ = -1;
+    int openLevels_ = 0;
+    std::vector<std::pair<int, int>> groupRange_;
+    std::vector<std::pair<int, int>> pageRows_; // per data block: rows on this page
+    Scope scope_;
+    bool inPageFooter_ = false;
+    qint64 line_ = 0;
+};
+
+} // namespace report

@@ -1,0 +1,171 @@
+#include "report/ReportValue.h"
+
+#include "framework/Value.h"
+
+#include <QDateTime>
+
+namespace report
+{
+
+Value Value::fromBool(bool b)
+{
+    Value v;
+    v.kind_ = Kind::Bool;
+    v.i_ = b ? 1 : 0;
+    return v;
+}
+
+Value Value::fromInt(qint64 n)
+{
+    Value v;
+    v.kind_ = Kind::Int;
+    v.i_ = n;
+    return v;
+}
+
+Value Value::fromKopecks(qint64 kopecks)
+{
+    Value v;
+    v.kind_ = Kind::Money;
+    v.i_ = kopecks;
+    return v;
+}
+
+Value Value::fromFloat(double d)
+{
+    Value v;
+    v.kind_ = Kind::Float;
+    v.d_ = d;
+    return v;
+}
+
+Value Value::fromText(const QString &s)
+{
+    Value v;
+    v.kind_ = Kind::Text;
+    v.s_ = s;
+    return v;
+}
+
+Value Value::fromDate(const QDate &d)
+{
+    if (!d.isValid())
+        return Value();
+    Value v;
+    v.kind_ = Kind::Date;
+    v.date_ = d;
+    return v;
+}
+
+Value Value::fromDateTime(const QDate &d, const QTime &t)
+{
+    if (!d.isValid())
+        return Value();
+    Value v;
+    v.kind_ = Kind::DateTime;
+    v.date_ = d;
+    v.time_ = t.isValid() ? t : QTime(0, 0);
+    return v;
+}
+
+Value Value::fromVariant(const QVariant &v)
+{
+    if (value::isNull(v))
+        return Value();
+    if (value::isMoney(v))
+        return fromKopecks(v.value<Money>().kopecks);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return fromBool(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return fromInt(v.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return fromFloat(v.toDouble());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromFloat(v.toDouble());
+    case QMetaType::QDate:
+        return fromDate(v.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return fromDateTime(dt.date(), dt.time());
+    }
+    case QMetaType::QTime: {
+        Value t;
+        t.kind_ = Kind::DateTime;
+        t.time_ = v.toTime();
+        return t;
+    }
+    case QMetaType::QByteArray:
+        return fromText(QString::fromUtf8(v.toByteArray()));
+    default:
+        return fromText(v.toString());
+    }
+}
+
+bool Value::toDouble(double &out) const
+{
+    switch (kind_) {
+    case Kind::Null:
+        out = 0;
+        return true;
+    case Kind::Bool:
+    case Kind::Int:
+        out = double(i_);
+        return true;
+    case Kind::Money:
+        out = double(i_) / 100.0;
+        return true;
+    case Kind::Float:
+        out = d_;
+        return true;
+    case Kind::Text: {
+        QString t = s_.trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        t.remove(QLatin1Char(' '));
+        bool ok = false;
+        out = t.toDouble(&ok);
+        if (!ok)
+            out = 0;
+        return ok;
+    }
+    case Kind::Date:
+    case Kind::DateTime:
+        out = 0;
+        return false;
+    }
+    return false;
+}
+
+double Value::toDouble() const
+{
+    double d = 0;
+    toDouble(d);
+    return d;
+}
+
+bool Value::toBool() const
+{
+    switch (kind_) {
+    case Kind::Bool:
+    case Kind::Int:
+    case Kind::Money:
+        return i_ != 0;
+    case Kind::Float:
+        return d_ != 0;
+    case Kind::Text:
+        return s_.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s_ == QLatin1String("1");
+    default:
+        return false;
+    }
+}
+
+} // namespace report
