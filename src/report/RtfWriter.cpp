@@ -1,0 +1,272 @@
+// RTF: every text is a text box and every line a line shape, placed on its page; each page
+// is a section of its own with the page's size. Word processors show it as the preview does.
+
+#include "report/ReportWriters.h"
+
+#include "report/ReportError.h"
+#include "report/ReportTemplate.h"
+#include "report/TextMeasure.h"
+
+#include <QHash>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace report
+{
+
+namespace
+{
+
+int twips(double mm)
+{
+    return int(std::lround(mm * 1440.0 / 25.4));
+}
+
+int emu(double mm)
+{
+    return int(std::lround(mm * 36000.0));
+}
+
+// Text for RTF: ASCII as it stands (with \ { } escaped), everything else as \uN?.
+void appendText(QByteArray &out, QStringView text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u >= 32 && u < 128) {
+            out += char(u);
+        } else if (u < 32) {
+            continue;
+        } else {
+            out += "\\u";
+            out += QByteArray::number(qint16(u));
+            out += '?';
+        }
+    }
+}
+
+int bgr(QRgb c)
+{
+    return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
+}
+
+class RtfBuilder
+{
+public:
+    RtfBuilder(const Prepared &r, const DocumentInfo &info) : r_(r), info_(info) {}
+
+    QByteArray build()
+    {
+        // Fonts and colours first: their tables come before the text.
+        for (const ItemStyle &s : r_.styles()) {
+            if (!fonts_.contains(s.fontFamily) && !s.fontFamily.isEmpty())
+                fonts_.insert(s.fontFamily, int(fonts_.size()));
+            colorIndex(s.color);
+        }
+        QByteArray body;
+        for (std::size_t i = 0; i < r_.pages.size(); ++i)
+            writePage(body, r_.pages[i], i + 1 == r_.pages.size());
+
+        QByteArray out;
+        out += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\\uc1\n{\\fonttbl";
+        QList<QString> names(fonts_.size());
+        for (auto it = fonts_.constBegin(); it != fonts_.constEnd(); ++it)
+            names[it.value()] = it.key();
+        if (names.isEmpty())
+            names << QStringLiteral("Arial");
+        for (int i = 0; i < names.size(); ++i) {
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
+            appendText(out, names[i]);
+            out += ";}";
+        }
+        out += "}\n{\\colortbl;";
+        for (const QRgb c : colors_)
+            out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+                   QByteArray::number(qBlue(c)) + ';';
+        out += "}\n{\\info{\\title ";
+        appendText(out, info_.title.isEmpty() ? r_.title : info_.title);
+        out += "}{\\author ";
+        appendText(out, info_.creator);
+        out += "}{\\doccomm ";
+        appendText(out, info_.creator);
+        out += "}}\n";
+        out += body;
+        out += "}\n";
+        return out;
+    }
+
+private:
+    int colorIndex(QRgb c)
+    {
+        c |= 0xff000000;
+        const int i = int(colors_.indexOf(c));
+        if (i >= 0)
+            return i + 1;
+        colors_ << c;
+        return int(colors_.size());
+    }
+
+    void shapeStart(QByteArray &out, double x1, double y1, double x2, double y2)
+    {
+        ++z_;
+        out += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(twips(x1)) + "\\shptop" +
+               QByteArray::number(twips(y1)) + "\\shpright" + QByteArray::number(twips(x2)) + "\\shpbottom" +
+               QByteArray::number(twips(y2)) +
+               "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" +
+               QByteArray::number(z_) + "\\shplid" + QByteArray::number(1024 + z_) + '\n';
+    }
+
+    static void prop(QByteArray &out, const char *name, qint64 value)
+    {
+        out += "{\\sp{\\sn ";
+        out += name;
+        out += "}{\\sv " + QByteArray::number(value) + "}}";
+    }
+
+    void line(QByteArray &out, double x1, double y1, double x2, double y2, const ItemStyle &s)
+    {
+        // A line shape runs from the top-left to the bottom-right corner of its box; the
+        // flips turn it the other way.
+        shapeStart(out, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+        prop(out, "shapeType", 20);
+        prop(out, "fFlipH", x2 < x1 ? 1 : 0);
+        prop(out, "fFlipV", y2 < y1 ? 1 : 0);
+        prop(out, "lineColor", bgr(s.color));
+        prop(out, "lineWidth", emu(s.lineWidth));
+        prop(out, "fLine", 1);
+        prop(out, "fFilled", 0);
+        out += "}}\n";
+    }
+
+    void box(QByteArray &out, const Item &it, const ItemStyle &s)
+    {
+        const bool text = it.kind == Item::Kind::Text && !it.text.isEmpty();
+        const bool filled = qAlpha(s.fill) != 0;
+        const bool fullFrame = it.kind == Item::Kind::Rect && s.frame == FrameAll && s.lineWidth > 0;
+        if (text || filled || fullFrame) {
+            shapeStart(out, it.x, it.y, it.x + it.w, it.y + it.h);
+            prop(out, "shapeType", text ? 202 : 1);
+            prop(out, "fFilled", filled ? 1 : 0);
+            if (filled)
+                prop(out, "fillColor", bgr(s.fill));
+            prop(out, "fLine", fullFrame ? 1 : 0);
+            if (fullFrame) {
+                prop(out, "lineColor", bgr(s.color));
+                prop(out, "lineWidth", emu(s.lineWidth));
+            }
+            if (text) {
+                prop(out, "dxTextLeft", 0);
+                prop(out, "dxTextRight", 0);
+                prop(out, "dyTextTop", 0);
+                prop(out, "dyTextBottom", 0);
+                prop(out, "fFitShapeToText", 0);
+                prop(out, "WrapText", 1);
+                prop(out, "anchorText", 0);
+                writeText(out, it, s);
+            }
+            out += "}}\n";
+        }
+        if (it.kind == Item::Kind::Text || !fullFrame) {
+            // Frame sides as lines, so that a side left open stays open.
+            if (s.lineWidth > 0) {
+                const double l = it.x, t = it.y, r = it.x + it.w, b = it.y + it.h;
+                if (s.frame & FrameTop)
+                    line(out, l, t, r, t, s);
+                if (s.frame & FrameBottom)
+                    line(out, l, b, r, b, s);
+                if (s.frame & FrameLeft)
+                    line(out, l, t, l, b, s);
+                if (s.frame & FrameRight)
+                    line(out, r, t, r, b, s);
+            }
+        }
+    }
+
+    void writeText(QByteArray &out, const Item &it, const ItemStyle &s)
+    {
+        const FontMetricsMm m = measure_.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
+        const int lines = int(it.text.count(QLatin1Char('\n'))) + 1;
+        const double block = lines * m.lineSpacing;
+        double top = s.paddingY;
+        if (s.valign == quint8(VAlign::Middle))
+            top = (it.h - block) / 2;
+        else if (s.valign == quint8(VAlign::Bottom))
+            top = it.h - s.paddingY - block;
+        out += "{\\shptxt\\pard\\plain";
+        out += s.align == quint8(HAlign::Center) ? "\\qc" : (s.align == quint8(HAlign::Right) ? "\\qr" : "\\ql");
+        out += "\\li" + QByteArray::number(twips(s.paddingX)) + "\\ri" + QByteArray::number(twips(s.paddingX));
+        out += "\\sb" + QByteArray::number(std::max(0, twips(top))) + "\\sa0";
+        out += "\\sl-" + QByteArray::number(std::max(1, twips(m.lineSpacing))) + "\\slmult0";
+        out += "\\f" + QByteArray::number(fonts_.value(s.fontFamily, 0));
+        out += "\\fs" + QByteArray::number(int(std::lround(s.fontSize * 2)));
+        out += "\\cf" + QByteArray::number(colorIndex(s.color));
+        if (s.bold)
+            out += "\\b";
+        if (s.italic)
+            out += "\\i";
+        if (s.underline)
+            out += "\\ul";
+        out += ' ';
+        const QStringList parts = it.text.split(QLatin1Char('\n'));
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                out += "\\line ";
+            appendText(out, parts[i]);
+        }
+        out += "\\par}";
+    }
+
+    void writePage(QByteArray &out, const Page &page, bool last)
+    {
+        const bool landscape = page.width > page.height;
+        out += "\\sectd\\sbkpage\\pgwsxn" + QByteArray::number(twips(page.width)) + "\\pghsxn" +
+               QByteArray::number(twips(page.height)) +
+               "\\marglsxn567\\margrsxn567\\margtsxn567\\margbsxn567\\headery0\\footery0";
+        if (landscape)
+            out += "\\lndscpsxn";
+        out += "\n\\pard\\plain\\fs2 ";
+        for (const Item &it : page.items) {
+            const ItemStyle &s = r_.style(it.style);
+            if (it.kind == Item::Kind::Line) {
+                if (s.lineWidth > 0)
+                    line(out, it.x, it.y, it.x + it.w, it.y + it.h, s);
+            } else {
+                box(out, it, s);
+            }
+        }
+        out += "\\par\n";
+        if (!last)
+            out += "\\sect\n";
+    }
+
+    const Prepared &r_;
+    const DocumentInfo &info_;
+    TextMeasure measure_;
+    QHash<QString, int> fonts_;
+    QList<QRgb> colors_;
+    int z_ = 0;
+};
+
+} // namespace
+
+QByteArray rtfDocument(const Prepared &report, const DocumentInfo &info)
+{
+    return RtfBuilder(report, info).build();
+}
+
+void writeRtf(const Prepared &report, const QString &path, const DocumentInfo &info)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
+    f.write(rtfDocument(report, info));
+    if (!f.commit())
+        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
+}
+
+} // namespace report

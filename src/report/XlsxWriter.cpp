@@ -1,0 +1,393 @@
+// XLSX through libxlsxwriter: the edges of all boxes make the columns (shared by all pages)
+// and each page's rows; a text fills the cells its box covers (merged), frames and lines
+// become cell borders, a text that shows one number becomes a number cell in its format.
+
+#include "report/ReportWriters.h"
+
+#include "report/ReportError.h"
+#include "report/ReportTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace report
+{
+
+namespace
+{
+
+constexpr double kEdgeTolerance = 0.6; // mm: edges closer than this are one
+constexpr double kPixelsPerMm = 96.0 / 25.4;
+
+class Edges
+{
+public:
+    void add(double v) { raw_.push_back(v); }
+    void finish()
+    {
+        std::sort(raw_.begin(), raw_.end());
+        for (double v : raw_)
+            if (edges_.empty() || v - edges_.back() > kEdgeTolerance)
+                edges_.push_back(v);
+        raw_.clear();
+        raw_.shrink_to_fit();
+    }
+    // The edge nearest to v.
+    int index(double v) const
+    {
+        const auto it = std::lower_bound(edges_.begin(), edges_.end(), v);
+        if (it == edges_.end())
+            return int(edges_.size()) - 1;
+        if (it == edges_.begin())
+            return 0;
+        const auto prev = it - 1;
+        return int((v - *prev <= *it - v) ? prev - edges_.begin() : it - edges_.begin());
+    }
+    int cells() const { return std::max(0, int(edges_.size()) - 1); }
+    double at(int i) const { return edges_[std::size_t(i)]; }
+    bool empty() const { return edges_.size() < 2; }
+
+private:
+    std::vector<double> raw_;
+    std::vector<double> edges_;
+};
+
+void addItemEdges(const Item &it, Edges &xs, Edges &ys)
+{
+    xs.add(it.x);
+    xs.add(it.x + it.w);
+    ys.add(it.y);
+    ys.add(it.y + it.h);
+}
+
+enum : quint8 { BLeft = 0, BTop = 1, BRight = 2, BBottom = 3 };
+
+struct Cell {
+    int style = -1; // text style of the cell's text
+    QString text;
+    double number = std::nan("");
+    int r2 = -1, c2 = -1;            // a merged range owned by this cell
+    bool covered = false;            // inside another cell's merged range
+    quint8 border[4] = {0, 0, 0, 0}; // lxw border kinds per side
+    QRgb fill = 0;
+    bool hasText() const { return style >= 0; }
+};
+
+quint8 borderKind(float widthMm)
+{
+    if (widthMm <= 0)
+        return 0;
+    if (widthMm <= 0.35f)
+        return LXW_BORDER_THIN;
+    if (widthMm <= 0.7f)
+        return LXW_BORDER_MEDIUM;
+    return LXW_BORDER_THICK;
+}
+
+class SheetBuilder
+{
+public:
+    SheetBuilder(const Prepared &r, lxw_workbook *wb, lxw_worksheet *ws) : r_(r), wb_(wb), ws_(ws) {}
+
+    void build()
+    {
+        for (const Page &p : r_.pages)
+            for (const Item &it : p.items)
+                addItemEdges(it, cols_, dummy_);
+        cols_.finish();
+        if (cols_.empty())
+            return;
+        for (int c = 0; c < cols_.cells(); ++c)
+            worksheet_set_column_pixels(
+                ws_, lxw_col_t(c), lxw_col_t(c),
+                uint32_t(std::max(1L, std::lround((cols_.at(c + 1) - cols_.at(c)) * kPixelsPerMm))), nullptr);
+        int rowBase = 0;
+        std::vector<lxw_row_t> breaks;
+        for (std::size_t i = 0; i < r_.pages.size(); ++i) {
+            if (i > 0 && rowBase > 0 && breaks.size() < 1023)
+                breaks.push_back(lxw_row_t(rowBase));
+            rowBase += page(r_.pages[i], rowBase);
+        }
+        if (!breaks.empty()) {
+            breaks.push_back(0);
+            worksheet_set_h_pagebreaks(ws_, breaks.data());
+        }
+    }
+
+private:
+    Cell &cell(int r, int c) { return cells_[(qint64(r) << 20) | c]; }
+    // Reads a cell without adding one (the write loop holds pointers into the table).
+    const Cell &peek(int r, int c) const
+    {
+        static const Cell none;
+        const auto it = cells_.constFind((qint64(r) << 20) | c);
+        return it == cells_.constEnd() ? none : *it;
+    }
+
+    void hEdge(int re, int c1, int c2, quint8 kind)
+    {
+        for (int c = c1; c < c2; ++c) {
+            if (re < rows_.cells())
+                cell(re, c).border[BTop] = std::max(cell(re, c).border[BTop], kind);
+            if (re > 0)
+                cell(re - 1, c).border[BBottom] = std::max(cell(re - 1, c).border[BBottom], kind);
+        }
+    }
+
+    void vEdge(int ce, int r1, int r2, quint8 kind)
+    {
+        for (int r = r1; r < r2; ++r) {
+            if (ce < cols_.cells())
+                cell(r, ce).border[BLeft] = std::max(cell(r, ce).border[BLeft], kind);
+            if (ce > 0)
+                cell(r, ce - 1).border[BRight] = std::max(cell(r, ce - 1).border[BRight], kind);
+        }
+    }
+
+    // Lays one page out from row `base`; returns its number of rows.
+    int page(const Page &p, int base)
+    {
+        rows_ = Edges();
+        Edges unused;
+        for (const Item &it : p.items)
+            addItemEdges(it, unused, rows_);
+        rows_.finish();
+        if (rows_.empty())
+            return 0;
+        cells_.clear();
+        for (const Item &it : p.items) {
+            const ItemStyle &s = r_.style(it.style);
+            const int c1 = cols_.index(std::min(it.x, it.x + it.w)), c2 = cols_.index(std::max(it.x, it.x + it.w));
+            const int r1 = rows_.index(std::min(it.y, it.y + it.h)), r2 = rows_.index(std::max(it.y, it.y + it.h));
+            const quint8 kind = borderKind(s.lineWidth);
+            if (it.kind == Item::Kind::Line) {
+                if (r1 == r2)
+                    hEdge(r1, c1, c2, kind);
+                else if (c1 == c2)
+                    vEdge(c1, r1, r2, kind);
+                continue;
+            }
+            if (qAlpha(s.fill) != 0)
+                for (int r = r1; r < std::max(r2, r1 + 1); ++r)
+                    for (int c = c1; c < std::max(c2, c1 + 1); ++c)
+                        cell(r, c).fill = s.fill;
+            if (s.frame & FrameTop)
+                hEdge(r1, c1, c2, kind);
+            if (s.frame & FrameBottom)
+                hEdge(r2, c1, c2, kind);
+            if (s.frame & FrameLeft)
+                vEdge(c1, r1, r2, kind);
+            if (s.frame & FrameRight)
+                vEdge(c2, r1, r2, kind);
+            if (it.kind == Item::Kind::Text && !it.text.isEmpty())
+                placeText(it, r1, std::max(r1, r2 - 1), c1, std::max(c1, c2 - 1));
+        }
+        for (int r = 0; r < rows_.cells(); ++r)
+            worksheet_set_row_pixels(
+                ws_, lxw_row_t(base + r),
+                uint32_t(std::max(1L, std::lround((rows_.at(r + 1) - rows_.at(r)) * kPixelsPerMm))), nullptr);
+        write(base);
+        return rows_.cells();
+    }
+
+    void placeText(const Item &it, int r1, int r2, int c1, int c2)
+    {
+        bool free = true;
+        for (int r = r1; r <= r2 && free; ++r)
+            for (int c = c1; c <= c2 && free; ++c) {
+                const auto found = cells_.constFind((qint64(r) << 20) | c);
+                if (found != cells_.constEnd() && (found->hasText() || found->covered))
+                    free = false;
+            }
+        if (!free) {
+            // Another text is there already: the two share the first free cell or its owner.
+            Cell &own = cell(r1, c1);
+            if (own.hasText() || own.covered) {
+                Cell *target = &own;
+                if (own.covered)
+                    for (auto i = cells_.begin(); i != cells_.end(); ++i)
+                        if (i->hasText() && int(i.key() >> 20) <= r1 && i->r2 >= r1 && int(i.key() & 0xfffff) <= c1 &&
+                            i->c2 >= c1)
+                            target = &i.value();
+                target->text += QLatin1Char('\n') + it.text;
+                target->number = std::nan("");
+                return;
+            }
+            r2 = r1;
+            c2 = c1;
+        }
+        Cell &c = cell(r1, c1);
+        c.style = it.style;
+        c.text = it.text;
+        c.number = it.number;
+        c.r2 = r2;
+        c.c2 = c2;
+        for (int r = r1; r <= r2; ++r)
+            for (int cc = c1; cc <= c2; ++cc)
+                if (r != r1 || cc != c1)
+                    cell(r, cc).covered = true;
+    }
+
+    lxw_format *format(const Cell &c, const quint8 border[4], bool number)
+    {
+        QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                          .arg(c.style)
+                          .arg(border[0])
+                          .arg(border[1])
+                          .arg(border[2])
+                          .arg(border[3])
+                          .arg(c.fill)
+                          .arg(number);
+        const auto it = formats_.constFind(key);
+        if (it != formats_.constEnd())
+            return *it;
+        lxw_format *f = workbook_add_format(wb_);
+        if (c.style >= 0) {
+            const ItemStyle &s = r_.style(quint16(c.style));
+            const QByteArray family = s.fontFamily.toUtf8();
+            format_set_font_name(f, family.constData());
+            format_set_font_size(f, double(s.fontSize));
+            if (s.bold)
+                format_set_bold(f);
+            if (s.italic)
+                format_set_italic(f);
+            if (s.underline)
+                format_set_underline(f, LXW_UNDERLINE_SINGLE);
+            format_set_font_color(f, s.color & 0xffffff);
+            format_set_align(f, s.align == quint8(HAlign::Center)
+                                    ? LXW_ALIGN_CENTER
+                                    : (s.align == quint8(HAlign::Right) ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT));
+            format_set_align(
+                f, s.valign == quint8(VAlign::Middle)
+                       ? LXW_ALIGN_VERTICAL_CENTER
+                       : (s.valign == quint8(VAlign::Bottom) ? LXW_ALIGN_VERTICAL_BOTTOM : LXW_ALIGN_VERTICAL_TOP));
+            format_set_text_wrap(f);
+            if (number && s.decimals >= 0) {
+                QString fmt = s.grouping ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (s.decimals > 0)
+                    fmt += QLatin1Char('.') + QString(s.decimals, QLatin1Char('0'));
+                if (s.hideZeros)
+                    fmt = fmt + QStringLiteral(";-") + fmt + QStringLiteral(";");
+                const QByteArray nf = fmt.toUtf8();
+                format_set_num_format(f, nf.constData());
+            }
+        }
+        if (qAlpha(c.fill) != 0) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, c.fill & 0xffffff);
+        }
+        if (border[BLeft])
+            format_set_left(f, border[BLeft]);
+        if (border[BTop])
+            format_set_top(f, border[BTop]);
+        if (border[BRight])
+            format_set_right(f, border[BRight]);
+        if (border[BBottom])
+            format_set_bottom(f, border[BBottom]);
+        formats_.insert(key, f);
+        return f;
+    }
+
+    void write(int base)
+    {
+        // In row order, so that libxlsxwriter keeps its rows in order.
+        std::map<qint64, const Cell *> ordered;
+        for (auto it = cells_.constBegin(); it != cells_.constEnd(); ++it)
+            ordered.emplace(it.key(), &it.value());
+        for (const auto &[key, cp] : ordered) {
+            const Cell &c = *cp;
+            const int r = int(key >> 20), col = int(key & 0xfffff);
+            if (c.covered && !c.hasText())
+                continue;
+            if (!c.hasText()) {
+                worksheet_write_blank(ws_, lxw_row_t(base + r), lxw_col_t(col), format(c, c.border, false));
+                continue;
+            }
+            // A merged range shows the borders of its outer cells.
+            quint8 b[4] = {c.border[BLeft], c.border[BTop], c.border[BRight], c.border[BBottom]};
+            for (int rr = r; rr <= c.r2; ++rr) {
+                b[BLeft] = std::max(b[BLeft], peek(rr, col).border[BLeft]);
+                b[BRight] = std::max(b[BRight], peek(rr, c.c2).border[BRight]);
+            }
+            for (int cc = col; cc <= c.c2; ++cc) {
+                b[BTop] = std::max(b[BTop], peek(r, cc).border[BTop]);
+                b[BBottom] = std::max(b[BBottom], peek(c.r2, cc).border[BBottom]);
+            }
+            const bool isNumber = !std::isnan(c.number);
+            lxw_format *f = format(c, b, isNumber);
+            const QByteArray text = c.text.toUtf8();
+            if (c.r2 > r || c.c2 > col)
+                worksheet_merge_range(ws_, lxw_row_t(base + r), lxw_col_t(col), lxw_row_t(base + c.r2), lxw_col_t(c.c2),
+                                      text.constData(), f);
+            if (isNumber)
+                worksheet_write_number(ws_, lxw_row_t(base + r), lxw_col_t(col), c.number, f);
+            else
+                worksheet_write_string(ws_, lxw_row_t(base + r), lxw_col_t(col), text.constData(), f);
+        }
+    }
+
+    const Prepared &r_;
+    lxw_workbook *wb_;
+    lxw_worksheet *ws_;
+    Edges cols_, dummy_;
+    Edges rows_;
+    QHash<qint64, Cell> cells_;
+    QHash<QString, lxw_format *> formats_;
+};
+
+} // namespace
+
+void writeXlsx(const Prepared &report, const QString &path, const DocumentInfo &info)
+{
+    // Written beside the target under a temporary name, then put in its place.
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.report-XXXXXX.xlsx"));
+    if (!tmp.open())
+        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, tmp.errorString()));
+    const QString tmpPath = tmp.fileName();
+    tmp.close();
+    const QByteArray tmpName = QFile::encodeName(tmpPath);
+
+    lxw_workbook *wb = workbook_new(tmpName.constData());
+    if (!wb)
+        throw ReportError(QStringLiteral("Не удалось записать файл %1").arg(path));
+    const QByteArray title = (info.title.isEmpty() ? report.title : info.title).toUtf8();
+    const QByteArray creator = info.creator.toUtf8();
+    lxw_doc_properties props = {};
+    props.title = const_cast<char *>(title.constData());
+    props.author = const_cast<char *>(creator.constData());
+    props.comments = const_cast<char *>(creator.constData());
+    workbook_set_properties(wb, &props);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Отчет");
+    worksheet_set_paper(ws, 9); // A4
+    if (!report.pages.empty() && report.pages.front().width > report.pages.front().height)
+        worksheet_set_landscape(ws);
+    worksheet_set_margins(ws, 0.3, 0.3, 0.3, 0.3);
+    worksheet_fit_to_pages(ws, 1, 0);
+    SheetBuilder(report, wb, ws).build();
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) {
+        QFile::remove(tmpPath);
+        throw ReportError(
+            QStringLiteral("Не удалось записать файл %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmpPath, path)) {
+        QFile::remove(tmpPath);
+        throw ReportError(QStringLiteral("Не удалось записать файл %1").arg(path));
+    }
+    tmp.setAutoRemove(false);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
+}
+
+} // namespace report

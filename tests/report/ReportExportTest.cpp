@@ -1,0 +1,238 @@
+// Exported files read back by programs that are not ours: pdftotext and pdffonts for PDF,
+// LibreOffice for RTF (through a PDF of its own) and XLSX (as CSV). The amounts, the amount in
+// words and the totals must come back.
+
+#include "ReportTestUtil.h"
+
+#include "report/PagePainter.h"
+#include "report/ReportError.h"
+#include "report/ReportWriters.h"
+
+#include "framework/Value.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace report;
+using namespace reporttest;
+
+namespace
+{
+
+const char *kOrders = R"(<report title="Ведомость">
+  <reportTitle height="12">
+    <text width="190" height="8" font-size="12" bold="yes" align="center">Ведомость платежей</text>
+  </reportTitle>
+  <data source="frxD">
+    <columnHeader height="6">
+      <text width="60" height="6" frame="all">Получатель</text>
+      <text left="60" width="30" height="6" frame="all" align="right">Сумма</text>
+      <text left="90" width="100" height="6" frame="all">Прописью</text>
+    </columnHeader>
+    <masterData height="6">
+      <text width="60" height="6" frame="all" stretch="band">[frxD."NAME"]</text>
+      <text left="60" width="30" height="6" frame="all" align="right" format="# ##0.00" stretch="band">[frxD."SUMMA"]</text>
+      <text left="90" width="100" height="6" frame="all" stretch="grow">[Words(frxD."SUMMA")]</text>
+    </masterData>
+    <dataFooter height="6">
+      <text width="60" height="6">Итого</text>
+      <text left="60" width="30" height="6" align="right" format="# ##0.00">[SUM(frxD."SUMMA")]</text>
+    </dataFooter>
+  </data>
+  <pageFooter height="6"><text width="190" height="6" align="right">Страница [Page] из [TotalPages]</text></pageFooter>
+</report>)";
+
+class Export : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        src.setFields({"NAME", "SUMMA"});
+        src.addRow({QStringLiteral("ООО «Ромашка»"), QVariant::fromValue(Money(150000))});
+        src.addRow({QStringLiteral("ИП Д'Артаньян"), QVariant::fromValue(Money(123456))});
+        src.addRow({QStringLiteral("АО Лютик"), QVariant::fromValue(Money(5))});
+        engine.setSource(QStringLiteral("frxD"), &src);
+        // Stands in for the program's amount in words: the engine does not know it.
+        engine.registerFunction(QStringLiteral("Words"), [](const QVariantList &a) {
+            const qint64 k = a.value(0).value<Money>().kopecks;
+            return QVariant(QStringLiteral("%1 рублей %2 копеек").arg(k / 100).arg(k % 100, 2, 10, QLatin1Char('0')));
+        });
+        prepared = engine.prepare(templ(QString::fromUtf8(kOrders)));
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // Runs LibreOffice on a file; its own profile folder keeps it apart from other runs.
+    QString libreOffice(const QString &file, const QString &target)
+    {
+        const QString soffice = tool(QStringLiteral("soffice"), QStringLiteral("libreoffice-writer-nogui"));
+        if (soffice.isEmpty())
+            return QString();
+        const QString out = path(QStringLiteral("lo-out"));
+        QDir().mkpath(out);
+        const ProcessRun r = run(soffice,
+                                 {QStringLiteral("-env:UserInstallation=file://") + path(QStringLiteral("lo-profile")),
+                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), target,
+                                  QStringLiteral("--outdir"), out, file},
+                                 180000);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        const QString ext = target.section(QLatin1Char(':'), 0, 0);
+        return QDir(out).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext);
+    }
+
+    QString pdfText(const QString &pdf)
+    {
+        const QString pdftotext = tool(QStringLiteral("pdftotext"), QStringLiteral("poppler-utils"));
+        if (pdftotext.isEmpty())
+            return QString();
+        const ProcessRun r = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        return r.out;
+    }
+
+    static void expectContent(const QString &text)
+    {
+        // Blanks may be widened or merged by the readers.
+        const QString t =
+            QString(text).replace(QRegularExpression(QStringLiteral("[ \\x{00a0}]+")), QStringLiteral(" "));
+        for (const char *want :
+             {"Ведомость платежей", "ООО «Ромашка»", "ИП Д'Артаньян", "1 500,00", "1 234,56", "0,05",
+              "1500 рублей 00 копеек", "1234 рублей 56 копеек", "Итого", "2 734,61", "Страница 1 из 1"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(want))) << want << "\n" << t.toStdString();
+    }
+
+    QTemporaryDir dir;
+    TableSource src;
+    Engine engine;
+    Prepared prepared;
+};
+
+TEST_F(Export, PdfHasTheTextsAndEmbeddedFonts)
+{
+    const QString pdf = path(QStringLiteral("report.pdf"));
+    writePdf(prepared, pdf, PdfInfo{QStringLiteral("Проба"), QStringLiteral("radur")});
+    expectContent(pdfText(pdf));
+    const QString pdffonts = tool(QStringLiteral("pdffonts"), QStringLiteral("poppler-utils"));
+    if (pdffonts.isEmpty())
+        return;
+    const ProcessRun r = run(pdffonts, {pdf});
+    ASSERT_EQ(r.status, 0);
+    // Header, rule, then one line per font: "name type encoding emb sub uni object ID".
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(lines.isEmpty()) << r.out.toStdString();
+    for (const QString &l : lines) {
+        const QStringList cols = l.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        ASSERT_GE(cols.size(), 7) << l.toStdString();
+        EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << "font not embedded: " << l.toStdString();
+    }
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Liberation"))) << r.out.toStdString();
+}
+
+TEST_F(Export, PdfPagesKeepTheirSize)
+{
+    // A4 is 595 x 842 points.
+    const QString pdf = path(QStringLiteral("report.pdf"));
+    writePdf(prepared, pdf);
+    const QString pdfinfo = tool(QStringLiteral("pdfinfo"), QStringLiteral("poppler-utils"));
+    if (pdfinfo.isEmpty())
+        return;
+    const ProcessRun r = run(pdfinfo, {pdf});
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Pages:           1"))) << r.out.toStdString();
+}
+
+TEST_F(Export, RtfOpensInAWordProcessor)
+{
+    const QString doc = path(QStringLiteral("report.doc"));
+    writeRtf(prepared, doc, DocumentInfo{QString(), QStringLiteral("radur")});
+    const QByteArray head = [&] {
+        QFile f(doc);
+        return f.open(QIODevice::ReadOnly) ? f.read(6) : QByteArray();
+    }();
+    EXPECT_EQ(head, QByteArray("{\\rtf1"));
+    const QString pdf = libreOffice(doc, QStringLiteral("pdf"));
+    if (!pdf.isEmpty())
+        expectContent(pdfText(pdf));
+}
+
+TEST_F(Export, XlsxOpensInASpreadsheetWithNumbersAsNumbers)
+{
+    const QString xlsx = path(QStringLiteral("report.xlsx"));
+    writeXlsx(prepared, xlsx, DocumentInfo{QString(), QStringLiteral("radur")});
+    const QString csv = libreOffice(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"));
+    if (csv.isEmpty())
+        return;
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << csv.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const char *want : {"Ведомость платежей", "ООО «Ромашка»", "ИП Д'Артаньян", "1500 рублей 00 копеек",
+                             "1234 рублей 56 копеек", "Итого", "Страница 1 из 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    // Amounts are number cells: the CSV shows them in the spreadsheet's own number format.
+    for (const char *want : {"1,500.00", "1,234.56", "0.05", "2,734.61"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+TEST_F(Export, HtmlKeepsTextsInPlace)
+{
+    const QString htm = path(QStringLiteral("report.htm"));
+    writeHtml(prepared, htm);
+    QFile f(htm);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ИП Д&#x27;Артаньян")) || text.contains(QStringLiteral("ИП Д'Артаньян")));
+    text.replace(QStringLiteral("&#x27;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    expectContent(text);
+}
+
+TEST_F(Export, WritingAgainOverwritesAndAFailureLeavesNothing)
+{
+    for (const char *name : {"report.pdf", "report.doc", "report.xlsx", "report.htm"}) {
+        const QString file = path(QString::fromUtf8(name));
+        ExportFormat format;
+        ASSERT_TRUE(formatForFile(file, format));
+        writeReport(prepared, file, format);
+        const qint64 first = QFileInfo(file).size();
+        EXPECT_GT(first, 0) << name;
+        writeReport(prepared, file, format); // no question, the same file again
+        EXPECT_EQ(QFileInfo(file).size() > 0, true) << name;
+
+        const QString nowhere = path(QStringLiteral("no-such-folder/") + QString::fromUtf8(name));
+        try {
+            writeReport(prepared, nowhere, format);
+            ADD_FAILURE() << "wrote into a missing folder: " << name;
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Не удалось записать файл"))) << e.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+    }
+    // Nothing half-written stays in the folder.
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList{"report.doc", "report.htm", "report.pdf", "report.xlsx"}));
+}
+
+TEST(ExportFormats, ByFileEnding)
+{
+    ExportFormat f;
+    EXPECT_TRUE(formatForFile(QStringLiteral("a.PDF"), f));
+    EXPECT_EQ(f, ExportFormat::Pdf);
+    EXPECT_TRUE(formatForFile(QStringLiteral("a.doc"), f));
+    EXPECT_EQ(f, ExportFormat::Rtf);
+    EXPECT_TRUE(formatForFile(QStringLiteral("a.xlsx"), f));
+    EXPECT_EQ(f, ExportFormat::Xlsx);
+    EXPECT_TRUE(formatForFile(QStringLiteral("a.htm"), f));
+    EXPECT_EQ(f, ExportFormat::Html);
+    EXPECT_FALSE(formatForFile(QStringLiteral("a.xls"), f));
+    EXPECT_FALSE(formatForFile(QStringLiteral("a"), f));
+}
+
+} // namespace
