@@ -83,25 +83,11 @@ QByteArray htmlDocument(const Prepared &report, const DocumentInfo &info)
             if (qAlpha(s.fill) != 0)
                 out += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>")
                            .arg(mm(it.x), mm(it.y), mm(it.w), mm(it.h), cssColor(s.fill));
-            if (s.lineWidth > 0) {
-                const double l = it.x, t = it.y, r = it.x + it.w, b = it.y + it.h;
-                if (s.frame & FrameTop)
-                    svgLine(out, l, t, r, t, s);
-                if (s.frame & FrameBottom)
-                    svgLine(out, l, b, r, b, s);
-                if (s.frame & FrameLeft)
-                    svgLine(out, l, t, l, b, s);
-                if (s.frame & FrameRight)
-                    svgLine(out, r, t, r, b, s);
-            }
+            forEachFrameSide(it, s,
+                             [&](double x1, double y1, double x2, double y2) { svgLine(out, x1, y1, x2, y2, s); });
             if (it.kind == Item::Kind::Text && !it.text.isEmpty()) {
                 const FontMetricsMm m = measure.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
-                const double block = double(it.text.count(QLatin1Char('\n')) + 1) * m.lineSpacing;
-                double top = s.paddingY;
-                if (s.valign == quint8(VAlign::Middle))
-                    top = (it.h - block) / 2;
-                else if (s.valign == quint8(VAlign::Bottom))
-                    top = it.h - s.paddingY - block;
+                const double top = textTop(it, s, m.lineSpacing);
                 texts += QStringLiteral("<p class=\"t s%1\" style=\"left:%2mm;top:%3mm;width:%4mm;height:%5mm;"
                                         "padding-top:%6mm\">")
                              .arg(it.style)

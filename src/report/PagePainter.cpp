@@ -76,12 +76,7 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
                 p.setPen(QColor::fromRgba(s.color));
                 const FontMetricsMm m = measure_.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
                 const QStringList lines = it.text.split(QLatin1Char('\n'));
-                const double block = double(lines.size()) * m.lineSpacing;
-                double top = it.y + s.paddingY;
-                if (s.valign == quint8(VAlign::Middle))
-                    top = it.y + (it.h - block) / 2;
-                else if (s.valign == quint8(VAlign::Bottom))
-                    top = it.y + it.h - s.paddingY - block;
+                const double top = it.y + textTop(it, s, m.lineSpacing);
                 for (int i = 0; i < lines.size(); ++i) {
                     const QString &line = lines[i];
                     if (line.isEmpty())
@@ -97,14 +92,9 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
             }
             if (s.frame && s.lineWidth > 0) {
                 p.setPen(pen(s));
-                if (s.frame & FrameTop)
-                    p.drawLine(box.topLeft(), box.topRight());
-                if (s.frame & FrameBottom)
-                    p.drawLine(box.bottomLeft(), box.bottomRight());
-                if (s.frame & FrameLeft)
-                    p.drawLine(box.topLeft(), box.bottomLeft());
-                if (s.frame & FrameRight)
-                    p.drawLine(box.topRight(), box.bottomRight());
+                forEachFrameSide(it, s, [&](double x1, double y1, double x2, double y2) {
+                    p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+                });
             }
             break;
         }

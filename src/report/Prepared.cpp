@@ -19,6 +19,19 @@ size_t qHash(const ItemStyle &s, size_t seed)
                       s.lineWidth, s.color, s.fill, s.paddingX, s.paddingY, s.decimals, s.grouping, s.hideZeros);
 }
 
+double textTop(const Item &it, const ItemStyle &s, double lineSpacing)
+{
+    const double block = double(it.text.count(QLatin1Char('\n')) + 1) * lineSpacing;
+    switch (s.valign) {
+    case 1: // middle
+        return (it.h - block) / 2;
+    case 2: // bottom
+        return it.h - s.paddingY - block;
+    default:
+        return s.paddingY;
+    }
+}
+
 quint16 Prepared::addStyle(const ItemStyle &s)
 {
     const auto it = index_.constFind(s);

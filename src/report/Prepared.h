@@ -56,6 +56,26 @@ struct Page {
     std::vector<Item> items;
 };
 
+// Calls line(x1, y1, x2, y2) for every side of the item's box that its style frames.
+template <typename LineFn> void forEachFrameSide(const Item &it, const ItemStyle &s, LineFn line)
+{
+    if (s.lineWidth <= 0)
+        return;
+    const double l = it.x, t = it.y, r = double(it.x) + it.w, b = double(it.y) + it.h;
+    if (s.frame & 2) // top
+        line(l, t, r, t);
+    if (s.frame & 8) // bottom
+        line(l, b, r, b);
+    if (s.frame & 1) // left
+        line(l, t, l, b);
+    if (s.frame & 4) // right
+        line(r, t, r, b);
+}
+
+// Where the first line of a text item starts, in mm below the item's top, for its vertical
+// alignment and number of lines.
+double textTop(const Item &it, const ItemStyle &s, double lineSpacing);
+
 class Prepared
 {
 public:

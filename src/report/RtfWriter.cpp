@@ -173,30 +173,14 @@ private:
         }
         if (it.kind == Item::Kind::Text || !fullFrame) {
             // Frame sides as lines, so that a side left open stays open.
-            if (s.lineWidth > 0) {
-                const double l = it.x, t = it.y, r = it.x + it.w, b = it.y + it.h;
-                if (s.frame & FrameTop)
-                    line(out, l, t, r, t, s);
-                if (s.frame & FrameBottom)
-                    line(out, l, b, r, b, s);
-                if (s.frame & FrameLeft)
-                    line(out, l, t, l, b, s);
-                if (s.frame & FrameRight)
-                    line(out, r, t, r, b, s);
-            }
+            forEachFrameSide(it, s, [&](double x1, double y1, double x2, double y2) { line(out, x1, y1, x2, y2, s); });
         }
     }
 
     void writeText(QByteArray &out, const Item &it, const ItemStyle &s)
     {
         const FontMetricsMm m = measure_.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
-        const int lines = int(it.text.count(QLatin1Char('\n'))) + 1;
-        const double block = lines * m.lineSpacing;
-        double top = s.paddingY;
-        if (s.valign == quint8(VAlign::Middle))
-            top = (it.h - block) / 2;
-        else if (s.valign == quint8(VAlign::Bottom))
-            top = it.h - s.paddingY - block;
+        const double top = textTop(it, s, m.lineSpacing);
         out += "{\\shptxt\\pard\\plain";
         out += s.align == quint8(HAlign::Center) ? "\\qc" : (s.align == quint8(HAlign::Right) ? "\\qr" : "\\ql");
         out += "\\li" + QByteArray::number(twips(s.paddingX)) + "\\ri" + QByteArray::number(twips(s.paddingX));
