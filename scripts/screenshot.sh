@@ -8,8 +8,10 @@
 #
 #   what: main (default), close (the closing question), workdate (the working-date card),
 #         menu (the menu after "Отчеты" / "  -  Ведомость сводная" closed), "top,id" (the
-#         menu after that item), or "open:top,id[:action]" (the window of that item, and in it
-#         the action of that name: "open:2,50" the client list, "open:2,50:aOpe" a client card).
+#         menu after that item), or "open:top,id[:step...]" (the window of that item, and in it
+#         each step: an action by name or a key: "open:2,50" the client list, "open:2,50:aOpe"
+#         a client card, "open:0,10" the document list, "open:0,10:+Up:aOpe" the card of the
+#         document above the last one).
 #   The program folder defaults to build/program (made with demo data by scripts/run.sh, which
 #   is run first when the folder is missing). BUILD_DIR chooses the build folder.
 #   Without Xvfb (and no way to install it) the picture is painted offscreen instead.
@@ -22,7 +24,7 @@ while getopts "o:d:" opt; do
     case "$opt" in
         o) out="$OPTARG" ;;
         d) prog="$OPTARG" ;;
-        *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+        *) sed -n '2,16p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))

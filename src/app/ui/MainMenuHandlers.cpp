@@ -1,12 +1,22 @@
 #include "app/ui/MainMenuHandlers.h"
 
 #include "app/ui/Main_fm_u.h"
+#include "documents/ui/RADUR_fm_u.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "service/ui/z_WorkDate_bk_u.h"
 
 void InstallMenuHandlers(TMain_fm &fm)
 {
-    // "Документы" (0, 10): the document list, shown with fm.ShowChildWindow(...).
+    // "Документы" (0, 10): the document list as the one child window; Esc closes it and gives
+    // the keyboard back to the menu bar.
+    fm.SetMenuHandler(TMain_fm::TopDocuments, 10, [](TMain_fm &main) {
+        auto *list = new TBANKS_fm(&main, main.vesk_dm(), main.dm(), [&main] { return main.WorkDate(); });
+        QObject::connect(list, &TBANKS_fm::closeRequested, &main, [&main] {
+            main.CloseChildWindows();
+            main.ActivateMenuBar();
+        });
+        main.ShowChildWindow(list);
+    });
     // "Отчеты" (1, 10 ... 50): the report card of the item's report key.
     // "Сервис" (3, 10) backup copies and (3, 20) archive copies (both after the folder check),
     //     (3, 30) clearing of data, (3, 40) the settings card.

@@ -447,11 +447,14 @@ void TMain_fm::ShowChildWindow(QWidget *child)
     child->setWindowFlags(Qt::Widget);
     m_areaLayout->addWidget(child);
     m_child = child;
+    // Esc belongs to the child while it is there (it closes the child, not the program).
+    m_aClose->setEnabled(false);
     // A child that closes itself (deleteLater, or delete) gives the area back to p1.
     connect(child, &QObject::destroyed, this, [this](QObject *gone) {
         if (m_child == gone) {
             m_child = nullptr;
             m_p1->show();
+            m_aClose->setEnabled(true);
         }
     });
     child->show();
@@ -470,6 +473,7 @@ void TMain_fm::CloseChildWindows()
         child->deleteLater();
     }
     m_p1->show();
+    m_aClose->setEnabled(true);
     UnlockRedraw();
 }
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -54,19 +56,36 @@ void finish(TMain_fm &fm, const QString &path)
 void openWhatWasAsked(TMain_fm &fm, const QString &what, int delay)
 {
     if (what.startsWith(QLatin1String("open:"))) {
-        // "open:top,id[:action]": the window behind a menu item, and in it the action of that
-        // name (e.g. aOpe, the card of the current row) once it is shown.
+        // "open:top,id[:step...]": the window behind a menu item, then each step in turn, half
+        // the delay apart, in the modal window in front or else in the child window: an action
+        // by its name (aOpe opens the card of the current row) or "+Key", a key press ("+Up").
         const QStringList parts = what.mid(5).split(QLatin1Char(':'));
         const QStringList ids = parts.value(0).split(QLatin1Char(','));
-        const QString action = parts.value(1);
-        if (!action.isEmpty()) {
-            QTimer::singleShot(delay / 2, &fm, [action] {
-                if (QWidget *modal = QApplication::activeModalWidget()) {
-                    for (QAction *a : modal->findChildren<QAction *>()) {
-                        if (a->objectName().compare(action, Qt::CaseInsensitive) == 0) {
-                            a->trigger();
-                            break;
-                        }
+        const QStringList steps = parts.mid(1);
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString step = steps[i];
+            if (step.isEmpty())
+                continue;
+            QTimer::singleShot((i + 1) * delay / 2, &fm, [&fm, step] {
+                QWidget *target = QApplication::activeModalWidget();
+                if (!target)
+                    target = fm.ChildWindow();
+                if (!target)
+                    return;
+                if (step.startsWith(QLatin1Char('+'))) {
+                    const int key = QKeySequence::fromString(step.mid(1)).isEmpty()
+                                        ? 0
+                                        : QKeySequence::fromString(step.mid(1))[0].toCombined();
+                    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+                    QKeyEvent press(QEvent::KeyPress, key & ~Qt::KeyboardModifierMask,
+                                    Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+                    QCoreApplication::sendEvent(focus, &press);
+                    return;
+                }
+                for (QAction *a : target->findChildren<QAction *>()) {
+                    if (a->objectName().compare(step, Qt::CaseInsensitive) == 0) {
+                        a->trigger();
+                        break;
                     }
                 }
             });
@@ -135,8 +154,9 @@ void armFromEnvironment(TMain_fm &fm)
                 finish(fm, path);
                 return;
             }
-            // A window opened from the menu may need to open a card of its own first.
-            const int wait = what.startsWith(QLatin1String("open:")) ? 2 * delay : delay;
+            // A window opened from the menu may need to take some steps first.
+            const int steps = what.startsWith(QLatin1String("open:")) ? int(what.count(QLatin1Char(':'))) : 0;
+            const int wait = delay + (steps + 1) * delay / 2;
             QTimer::singleShot(wait, &fm, [&fm, path] { finish(fm, path); });
             openWhatWasAsked(fm, what, delay);
         });

@@ -7,8 +7,10 @@
 //                                 with whatever dialog or menu is open over it, then end the run;
 //   RADUR_SCREENSHOT_DIALOG=...   what to open first: "close" (the closing question), "workdate"
 //                                 (the working-date card), "menu" (the menu as it is after the
-//                                 item "Отчеты" / "  -  Ведомость сводная" (44) closes), or a
-//                                 menu position "top,id" such as "3,40";
+//                                 item "Отчеты" / "  -  Ведомость сводная" (44) closes), a
+//                                 menu position "top,id" such as "3,40", or "open:top,id[:step...]":
+//                                 the window of that item, then steps in it: an action by name
+//                                 ("aOpe") or a key ("+Up"), e.g. "open:0,10:+Up:aOpe";
 //   RADUR_SCREENSHOT_DELAY=<ms>   how long the window settles before the picture (default 800).
 //
 // Without RADUR_SCREENSHOT nothing changes.

@@ -1,0 +1,360 @@
+#include "documents/ui/DocumentCardBase.h"
+
+#include "app/vesk_dm_u.h"
+#include "controls/VeskCaption.h"
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskEditEh.h"
+#include "controls/VeskMemo.h"
+#include "controls/VeskNumberEditEh.h"
+#include "data/Dataset.h"
+#include "data/dm_u.h"
+#include "documents/DocumentLock.h"
+#include "framework/FuncsVesk.h"
+#include "framework/Value.h"
+#include "framework/ui/DatasetBinder.h"
+#include "framework/ui/FieldKeyFilter.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "refbooks/ui/RefBookWindows.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace
+{
+
+TVeskCaption *captionOf(QWidget *field)
+{
+    if (auto *e = qobject_cast<TVeskEditEh *>(field))
+        return e->caption();
+    if (auto *d = qobject_cast<TVeskDateTimeEditEh *>(field))
+        return d->caption();
+    if (auto *n = qobject_cast<TVeskNumberEditEh *>(field))
+        return n->caption();
+    if (auto *c = qobject_cast<VeskComboBase *>(field))
+        return c->caption();
+    if (auto *m = qobject_cast<TVeskMemo *>(field))
+        return m->caption();
+    return nullptr;
+}
+
+// The purpose is one paragraph (it travels as one line in the exchange files): Enter goes to the
+// next field instead of starting a line, Up on the first line and Down on the last one leave the
+// field, and the text is kept to its column's length.
+class PurposeKeys : public QObject
+{
+public:
+    PurposeKeys(TVeskMemo *memo, QWidget *card) : QObject(memo), m_memo(memo), m_card(card)
+    {
+        memo->installEventFilter(this);
+        QObject::connect(memo, &QPlainTextEdit::textChanged, this, [this] { keepOneParagraph(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::NoModifier)
+            return false;
+        QTextCursor c = m_memo->textCursor();
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            move(true);
+            return true;
+        case Qt::Key_Up:
+            if (!c.movePosition(QTextCursor::Up)) {
+                move(false);
+                return true;
+            }
+            return false;
+        case Qt::Key_Down:
+            if (!c.movePosition(QTextCursor::Down)) {
+                move(true);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void move(bool forward)
+    {
+        QWidget *next = forward ? m_memo->nextInFocusChain() : m_memo->previousInFocusChain();
+        while (next && next != m_memo &&
+               (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() ||
+                next->window() != m_card))
+            next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next && next != m_memo)
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+
+    void keepOneParagraph()
+    {
+        const QString text = m_memo->toPlainText();
+        QString kept = text;
+        kept.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QChar(0x2029), QLatin1Char(' '));
+        kept.truncate(kPurposeLength);
+        if (kept == text)
+            return;
+        const int at = qMin(m_memo->textCursor().position(), int(kept.size()));
+        m_memo->setPlainText(kept);
+        QTextCursor c = m_memo->textCursor();
+        c.setPosition(at);
+        m_memo->setTextCursor(c);
+    }
+
+    TVeskMemo *m_memo;
+    QWidget *m_card;
+};
+
+} // namespace
+
+DocumentCardBase::DocumentCardBase(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm,
+                                   std::unique_ptr<DocumentLock> lock)
+    : TbkQ(owner, dataSet), Kind(documentKind(dataSet ? dataSet->value(QStringLiteral("OPER")).toString() : QString())),
+      m_vdm(vdm), m_dm(dm), m_lock(std::move(lock))
+{
+    setWindowTitle(Kind.title);
+    if (DataSet) {
+        connect(DataSet, &Dataset::stateChanged, this, [this] { updateAccountText(); });
+        connect(DataSet, &Dataset::rowChanged, this, [this] { updateAccountText(); });
+    }
+}
+
+DocumentCardBase::~DocumentCardBase() = default;
+
+void DocumentCardBase::setCaption(QWidget *field, const QString &text, int width)
+{
+    TVeskCaption *c = captionOf(field);
+    if (!c)
+        return;
+    c->setCaptionField(false);
+    c->setCheckedVisible(false);
+    c->setFont(CaptionFont());
+    c->setText(text);
+    c->setCaptionWidth(width);
+}
+
+void DocumentCardBase::createClientField(QWidget *parent)
+{
+    eKLIEN = new TVeskEditEh(parent);
+    eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
+    eKLIEN->setEmptyIsNull(false);
+    SetupTextEdit(
+        eKLIEN, QStringLiteral("KLIEN"), nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
+    eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins
+}
+
+void DocumentCardBase::createAccountField(QWidget *parent)
+{
+    eSCHET = new TVeskEditEh(parent);
+    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    // Shown as the lists show it (51. as 51) and written by the choice, so not bound to the
+    // column: its data source has no dataset.
+    SetupTextEdit(
+        eSCHET, QStringLiteral("SCHET"), [this](QWidget *) { ClearAccount(); }, [this](QWidget *) { ChooseAccount(); },
+        QString(), false, new DatasetBinder(eSCHET));
+    eSCHET->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
+    updateAccountText();
+}
+
+void DocumentCardBase::createBookDateField(QWidget *parent)
+{
+    dDAT_R = new TVeskDateTimeEditEh(parent);
+    dDAT_R->setObjectName(QStringLiteral("dDAT_R"));
+    SetupDateEdit(dDAT_R, QStringLiteral("DAT_R"), nullptr, true);
+}
+
+void DocumentCardBase::createNumberField(QWidget *parent)
+{
+    eDOKU = new TVeskEditEh(parent);
+    eDOKU->setObjectName(QStringLiteral("eDOKU"));
+    eDOKU->setEmptyIsNull(false);
+    eDOKU->setMaxLength(8);
+    SetupTextEdit(eDOKU, QStringLiteral("DOKU"), nullptr, nullptr, QString(), true);
+}
+
+void DocumentCardBase::createDateField(QWidget *parent)
+{
+    dDATA = new TVeskDateTimeEditEh(parent);
+    dDATA->setObjectName(QStringLiteral("dDATA"));
+    SetupDateEdit(dDATA, QStringLiteral("DATA"), nullptr, true);
+}
+
+void DocumentCardBase::createSumField(QWidget *parent)
+{
+    eSUMMA = new TVeskNumberEditEh(parent);
+    eSUMMA->setObjectName(QStringLiteral("eSUMMA"));
+    // 11 characters with 2 decimals: at most 99 999 999.99.
+    SetupNumberEdit(eSUMMA, QStringLiteral("SUMMA"), nullptr, nullptr, 2, 11, true);
+    eSUMMA->setExitHandler([this] { guarded([this] { sumLeft(); }); });
+}
+
+void DocumentCardBase::createPurposeField(QWidget *parent)
+{
+    eNAZNA = new TVeskMemo(parent);
+    eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
+    eNAZNA->setMaxLines(2);
+    eNAZNA->setTabChangesFocus(true);
+    SetupMemo(eNAZNA, QStringLiteral("NAZNA"), true);
+    eNAZNA->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    new PurposeKeys(eNAZNA, this);
+    FieldKeyFilter::of(eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
+    bNAZNA = new QToolButton(parent);
+    bNAZNA->setObjectName(QStringLiteral("bNAZNA"));
+    bNAZNA->setText(QStringLiteral("…"));
+    bNAZNA->setToolTip(QStringLiteral("Ins"));
+    bNAZNA->setFocusPolicy(Qt::NoFocus);
+    connect(bNAZNA, &QToolButton::clicked, this, [this] { guarded([this] { ChoosePurpose(); }); });
+}
+
+void DocumentCardBase::updateAccountText()
+{
+    if (!eSCHET || !DataSet || !DataSet->isOpen())
+        return;
+    eSCHET->setText(FmtAccount(DataSet->value(QStringLiteral("SCHET"))));
+}
+
+bool DocumentCardBase::ChooseClient()
+{
+    const TPrms r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm,
+                                      {{QStringLiteral("KLIEN"), DataSet->value(QStringLiteral("KLIEN"))}},
+                                      RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant code = r.get(QStringLiteral("KLIEN"));
+    if (value::isNull(code))
+        return false;
+    eKLIEN->setValue(code); // through the field into the row
+    clientChanged();
+    return true;
+}
+
+bool DocumentCardBase::ChooseAccount()
+{
+    const TPrms r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm,
+                                      {{QStringLiteral("SCHET"), DataSet->value(QStringLiteral("SCHET"))}},
+                                      RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant code = r.get(QStringLiteral("SCHET"));
+    if (value::isNull(code))
+        return false;
+    DataSet->edit();
+    DataSet->setValue(QStringLiteral("SCHET"), code);
+    updateAccountText();
+    return true;
+}
+
+void DocumentCardBase::ClearAccount()
+{
+    DataSet->edit();
+    DataSet->setValue(QStringLiteral("SCHET"), QVariant());
+    updateAccountText();
+}
+
+bool DocumentCardBase::ChoosePurpose()
+{
+    const TPrms r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm,
+                                      {{QStringLiteral("NAMEP"), DataSet->value(QStringLiteral("NAZNA"))}},
+                                      RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant text = r.get(QStringLiteral("NAMEP"));
+    if (value::isNull(text))
+        return false;
+    eNAZNA->setValue(value::toText(text).left(kPurposeLength));
+    return true;
+}
+
+bool DocumentCardBase::organisationNeedsAccount()
+{
+    Dataset &office = m_dm.qS_OFFIC;
+    if (!office.isOpen())
+        office.open();
+    return office.value(QStringLiteral("KORSC")).toInt() == 1;
+}
+
+bool DocumentCardBase::askClientAndAccount()
+{
+    eKLIEN->setFocus();
+    if (!ChooseClient()) {
+        done(mrCancel); // as Esc: the new row is discarded
+        return false;
+    }
+    if (organisationNeedsAccount()) {
+        eSCHET->setFocus();
+        if (!ChooseAccount()) {
+            done(mrCancel);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DocumentCardBase::sumLeft()
+{
+    if (value::isNull(eSUMMA->value()))
+        eSUMMA->setValue(value::of(Money()));
+}
+
+bool DocumentCardBase::refuseWithoutDate()
+{
+    if (!IsDocumentDateMissing(*DataSet))
+        return false;
+    ShowCancel(this, MissingDateMessage());
+    dDATA->setFocus();
+    return true;
+}
+
+void DocumentCardBase::relock()
+{
+    if (!DataSet || !DataSet->isOpen() || DataSet->recNo() < 0)
+        return;
+    if (!m_lock)
+        m_lock = std::make_unique<DocumentLock>(m_vdm.db());
+    try {
+        m_lock->acquire(DataSet->value(QStringLiteral("NMR")).toInt());
+    } catch (const std::exception &) {
+        // Someone else took it in the moment it was free: the card goes on without it.
+    }
+}
+
+void DocumentCardBase::postKeepingLock()
+{
+    const Dataset::State state = DataSet->state();
+    if (state != Dataset::State::Edit && state != Dataset::State::Insert)
+        return;
+    const bool held = HoldsLock();
+    if (m_lock)
+        m_lock->release();
+    try {
+        DataSet->post();
+    } catch (...) {
+        if (held)
+            relock();
+        throw;
+    }
+}
+
+void DocumentCardBase::DoSave()
+{
+    if (refuseWithoutDate())
+        return;
+    postKeepingLock();
+    done(mrOk);
+}
+
+void DocumentCardBase::done(int result)
+{
+    TbkQ::done(result);
+    // The list may open the document again at once: the lock must not outlive the card.
+    if (m_lock)
+        m_lock->release();
+}
+
+bool DocumentCardBase::HoldsLock() const
+{
+    return m_lock && m_lock->held();
+}

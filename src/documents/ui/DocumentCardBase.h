@@ -1,0 +1,92 @@
+#pragma once
+
+// What the payment order card (TBANKS_kp) and the statement entry card (TBANKS_bk) share: both
+// edit the current row of the list's qRADUR; both choose the client, the sub-account and the
+// purpose from their books with the document's direction sign; both ask for the client (and,
+// when the organisation requires it, the sub-account) when a new document starts and discard it
+// when the user declines; both refuse to save without a document date. The card holds the
+// document's lock (see DocumentLock) while it is open and lets go of it for the moment of the
+// post. Keys: Enter and Down go to the next field, Up back, Ctrl+Enter saves, Esc cancels.
+
+#include "documents/DocumentCard.h"
+#include "framework/ui/bkQ_u.h"
+
+#include <memory>
+
+class DocumentLock;
+class QToolButton;
+class TDm;
+class TVeskDateTimeEditEh;
+class TVeskEditEh;
+class TVeskMemo;
+class TVeskNumberEditEh;
+class Tvesk_dm;
+
+class DocumentCardBase : public TbkQ
+{
+    Q_OBJECT
+public:
+    // `lock`: the lock of the document being opened (none for a new document or a copy).
+    DocumentCardBase(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm, std::unique_ptr<DocumentLock> lock);
+    ~DocumentCardBase() override;
+
+    const DocumentKind Kind;
+
+    TVeskEditEh *eKLIEN = nullptr;
+    TVeskEditEh *eSCHET = nullptr; // shows the sub-account as lists show it (51. as 51)
+    TVeskDateTimeEditEh *dDAT_R = nullptr;
+    TVeskEditEh *eDOKU = nullptr;
+    TVeskDateTimeEditEh *dDATA = nullptr;
+    TVeskNumberEditEh *eSUMMA = nullptr;
+    TVeskMemo *eNAZNA = nullptr;
+    QToolButton *bNAZNA = nullptr; // the purpose book
+
+    // Choosing from the books; a choice left without a value changes nothing. Each returns
+    // whether something was chosen.
+    bool ChooseClient();
+    bool ChooseAccount();
+    void ClearAccount();
+    bool ChoosePurpose();
+
+    // Saves: refuses without a document date (the message, the focus on the date), otherwise
+    // posts and closes with OK. A refused post keeps the card open with what was typed.
+    void DoSave() override;
+    void done(int result) override;
+
+    bool HoldsLock() const;
+
+protected:
+    // The fields shared by both cards, set up in their tab order by the derived card.
+    void createClientField(QWidget *parent);
+    void createAccountField(QWidget *parent);
+    void createBookDateField(QWidget *parent);
+    void createNumberField(QWidget *parent);
+    void createDateField(QWidget *parent);
+    void createSumField(QWidget *parent);
+    void createPurposeField(QWidget *parent);
+
+    // The steps of a new document: the client (and the sub-account when required) from their
+    // books; declining either closes the card as Esc does and the row is discarded. False then.
+    bool askClientAndAccount();
+    // What the client's code now is (after a choice): the payment card shows the client.
+    virtual void clientChanged() {}
+    // Leaving the sum: NULL becomes 0; the payment card also rebuilds its VAT choices.
+    virtual void sumLeft();
+    // True (after the message) when the document date is missing.
+    bool refuseWithoutDate();
+    // Posts the row when it is edited or inserted, letting go of the lock for the moment of the
+    // post and taking it again afterwards (a new document gets one once it is stored).
+    void postKeepingLock();
+
+    void updateAccountText();
+    bool organisationNeedsAccount();
+    void setCaption(QWidget *field, const QString &text, int width);
+
+    Tvesk_dm &m_vdm;
+    TDm &m_dm;
+
+private:
+    void relock();
+
+    std::unique_ptr<DocumentLock> m_lock;
+};

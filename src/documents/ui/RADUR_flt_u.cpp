@@ -1,0 +1,149 @@
+#include "documents/ui/RADUR_flt_u.h"
+
+#include "controls/VeskCaption.h"
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskEditEh.h"
+#include "data/Dataset.h"
+#include "framework/FuncsVesk.h"
+#include "framework/Value.h"
+#include "framework/ui/DatasetBinder.h"
+#include "refbooks/ui/RefBookWindows.h"
+
+namespace
+{
+
+constexpr int kLeft = 110;
+constexpr int kLine = 21;
+constexpr int kGap = 8;
+
+void caption(TVeskCaption *c, const QString &text, int width)
+{
+    if (!c)
+        return;
+    c->setCaptionField(false);
+    c->setCheckedVisible(false);
+    c->setText(text);
+    c->setCaptionWidth(width);
+}
+
+} // namespace
+
+TBANKS_flt::TBANKS_flt(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm)
+    : TbkQ(owner, dataSet), m_vdm(vdm), m_dm(dm), m_unbound(new DatasetBinder(this))
+{
+    setObjectName(QStringLiteral("TBANKS_flt"));
+    setWindowTitle(QStringLiteral("  Фильтр"));
+    ButtonFlags = bfApply;
+
+    int y = 14;
+    dDF = new TVeskDateTimeEditEh(pBlank);
+    dDF->setObjectName(QStringLiteral("dDF"));
+    SetupDateEdit(dDF, QStringLiteral("DF"), &TfmBase::ClearDateValue, true, m_unbound);
+    dDF->setGeometry(kLeft, y, 140, kLine);
+    caption(dDF->caption(), QStringLiteral("Период с"), 100);
+    dDT = new TVeskDateTimeEditEh(pBlank);
+    dDT->setObjectName(QStringLiteral("dDT"));
+    SetupDateEdit(dDT, QStringLiteral("DT"), &TfmBase::ClearDateValue, true, m_unbound);
+    dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
+    caption(dDT->caption(), QStringLiteral("по"), 34);
+    y += kLine + kGap;
+
+    eKLIEN = new TVeskEditEh(pBlank);
+    eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
+    SetupTextEdit(
+        eKLIEN, QStringLiteral("KLIEN"), &TfmBase::ClearTextValue, [this](QWidget *) { chooseClient(); }, QString(),
+        false, m_unbound);
+    eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
+    eKLIEN->setGeometry(kLeft, y, 320, kLine);
+    caption(eKLIEN->caption(), QStringLiteral("Клиент"), 100);
+    y += kLine + kGap;
+
+    eSCHET = new TVeskEditEh(pBlank);
+    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    SetupTextEdit(
+        eSCHET, QStringLiteral("SCHET"), &TfmBase::ClearTextValue, [this](QWidget *) { chooseAccount(); }, QString(),
+        false, m_unbound);
+    eSCHET->setFocusPolicy(Qt::StrongFocus);
+    eSCHET->setGeometry(kLeft, y, 130, kLine);
+    caption(eSCHET->caption(), QStringLiteral("Корр.счет"), 100);
+    y += kLine + kGap;
+
+    cSTS = new TVeskComboBoxEh(pBlank);
+    cSTS->setObjectName(QStringLiteral("cSTS"));
+    SetupComboBox(cSTS, QStringLiteral("STS"), true, m_unbound);
+    QStringList texts;
+    QVariantList keys;
+    for (const MarkChoice &c : MarkChoices()) {
+        texts << c.text;
+        keys << c.key;
+    }
+    cSTS->setItems(texts, keys);
+    SuppressDelKey(cSTS);
+    cSTS->setGeometry(kLeft, y, 130, kLine);
+    caption(cSTS->caption(), QStringLiteral("Док-ты"), 100);
+    y += kLine + kGap;
+
+    resize(ClientWidth, y + 10 + Margin + BarHeight);
+    if (DataSet)
+        SetFilter(DocumentFilter::fromDataset(*DataSet));
+}
+
+void TBANKS_flt::setKey(TVeskEditEh *edit, const QVariant &key, const QString &shown)
+{
+    edit->setProperty("Key", key);
+    edit->setValue(value::isNull(key) ? QVariant() : QVariant(shown));
+}
+
+void TBANKS_flt::SetFilter(const DocumentFilter &filter)
+{
+    const DocumentFilter f = filter.normalized();
+    dDF->setValue(f.DF_);
+    dDT->setValue(f.DT_);
+    setKey(eKLIEN, f.KLIEN_, value::toText(f.KLIEN_));
+    setKey(eSCHET, f.SCHET_, FmtAccount(f.SCHET_));
+    cSTS->setValue(KeyFromMark(f.STS_));
+}
+
+DocumentFilter TBANKS_flt::Filter() const
+{
+    DocumentFilter f;
+    f.DF_ = dDF->value();
+    f.DT_ = dDT->value();
+    // A field cleared with Del has lost its key as well.
+    f.KLIEN_ = value::isNull(eKLIEN->value()) ? QVariant() : eKLIEN->property("Key");
+    f.SCHET_ = value::isNull(eSCHET->value()) ? QVariant() : eSCHET->property("Key");
+    f.STS_ = MarkFromKey(cSTS->value());
+    return f.normalized();
+}
+
+void TBANKS_flt::chooseClient()
+{
+    const TPrms r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{QStringLiteral("KLIEN"), Filter().KLIEN_}},
+                                      RefBookCaller::FilterCard);
+    const QVariant code = r.get(QStringLiteral("KLIEN"));
+    if (!value::isNull(code))
+        setKey(eKLIEN, code, value::toText(code));
+}
+
+void TBANKS_flt::chooseAccount()
+{
+    const TPrms r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{QStringLiteral("SCHET"), Filter().SCHET_}},
+                                      RefBookCaller::FilterCard);
+    const QVariant code = r.get(QStringLiteral("SCHET"));
+    if (!value::isNull(code))
+        setKey(eSCHET, code, FmtAccount(code));
+}
+
+void TBANKS_flt::FormShow()
+{
+    TbkQ::FormShow();
+    dDF->setFocus();
+}
+
+void TBANKS_flt::DoSave()
+{
+    if (DataSet)
+        Filter().applyTo(*DataSet);
+    TbkQ::DoSave();
+}
