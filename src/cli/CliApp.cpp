@@ -1,8 +1,10 @@
 #include "cli/CliApp.h"
 
+#include "cli/AcceptCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CreateDbCommand.h"
 #include "cli/DocumentsCommand.h"
+#include "cli/ImportStatementCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
@@ -11,6 +13,8 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<CheckCommand>());
     commands_.push_back(std::make_unique<CreateDbCommand>());
     commands_.push_back(std::make_unique<DocumentsCommand>());
+    commands_.push_back(std::make_unique<ImportStatementCommand>());
+    commands_.push_back(std::make_unique<AcceptCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const
