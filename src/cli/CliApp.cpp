@@ -4,6 +4,8 @@
 #include "cli/CheckCommand.h"
 #include "cli/CreateDbCommand.h"
 #include "cli/DocumentsCommand.h"
+#include "cli/ExportClientBankCommand.h"
+#include "cli/ExportLedgerCommand.h"
 #include "cli/ImportStatementCommand.h"
 #include "cli/WordsCommand.h"
 
@@ -15,6 +17,8 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<DocumentsCommand>());
     commands_.push_back(std::make_unique<ImportStatementCommand>());
     commands_.push_back(std::make_unique<AcceptCommand>());
+    commands_.push_back(std::make_unique<ExportClientBankCommand>());
+    commands_.push_back(std::make_unique<ExportLedgerCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const

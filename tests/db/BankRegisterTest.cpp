@@ -1,41 +1,33 @@
 // The register of loaded documents on a real database: the re-check against the book, the
 // marks, the client made from a row and the acceptance of the marked rows into the book.
 
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
 #include "exchange/BankRegister.h"
 #include "fbapi/FbStatement.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace TestStatement;
 
 namespace
 {
 
-class BankRegisterDb : public ::testing::Test
+class BankRegisterDb : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        pf = std::make_unique<ProgramFolder>();
-        dm = std::make_unique<Tvesk_dm>(pf->path());
-        const auto r = dm->ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        tdm = std::make_unique<TDm>(&dm->db());
+        ProgramDbFixture::SetUp();
         setOrganisation(db());
-        addClient(db(), "ВЕКТОР", "6671045297", "40702810816540001234");
+        addCounterparty(db(), "ВЕКТОР", "6671045297", "40702810816540001234");
         addSchet(db(), "62.01");
     }
 
-    FbConnection &db() { return dm->db(); }
+    FbConnection &db() { return dm.db(); }
 
     // A register row as the import writes it; returns its key.
-    int addRow(const QString &oper, const QDate &datR, const QVariant &klien, const QDate &data, const QString &doku,
+    int addRow(const QString &oper, const QDate &datR, const QVariant &klien, const QDate &date, const QString &doku,
                Money summa, const QVariant &schet = QVariant(), const QString &sts = "*",
                const QString &simp = QString(), const QString &inn = "6671045297",
                const QString &rSch = "40702810816540001234")
@@ -49,7 +41,7 @@ protected:
                       {"O", oper},
                       {"DR", datR.isValid() ? QVariant(datR) : QVariant()},
                       {"K", klien},
-                      {"D", data.isValid() ? QVariant(data) : QVariant()},
+                      {"D", date.isValid() ? QVariant(date) : QVariant()},
                       {"N", doku},
                       {"S", QVariant::fromValue(summa)},
                       {"SCH", schet},
@@ -62,10 +54,6 @@ protected:
 
     QVariantMap row(int nmr) { return db().queryRow("select * from BANKB where NMR = :N", {{"N", nmr}}); }
     int count(const QString &table) { return db().queryValue("select count(*) from " + table).toInt(); }
-
-    std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> dm;
-    std::unique_ptr<TDm> tdm;
 };
 
 } // namespace
@@ -73,7 +61,7 @@ protected:
 TEST_F(BankRegisterDb, RecheckFollowsTheBook)
 {
     const int entry =
-        addDocument(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
+        addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
     const int matching = addRow("kt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 14), " 12", Money(150000));
     const int stale =
         addRow("kt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 15), "99", Money(1), "62.01", "", "dat");
@@ -108,7 +96,7 @@ TEST_F(BankRegisterDb, Marks)
     SetAllMarks(db(), false);
     EXPECT_EQ(row(a).value("STS"), "");
 
-    Dataset &ds = tdm->qBANKB;
+    Dataset &ds = data.qBANKB;
     ds.open();
     ASSERT_TRUE(ds.locate("NMR", b));
     ToggleMark(ds);
@@ -147,13 +135,13 @@ TEST_F(BankRegisterDb, NewClientFromARowAndItsSiblings)
     const int hasClient = addRow("dt", QDate(2015, 3, 17), "ВЕКТОР", QDate(2015, 3, 14), "4", Money(100), QVariant(),
                                  "*", "", "6658123457", "40702810900000000777");
 
-    Dataset &bankb = tdm->qBANKB;
+    Dataset &bankb = data.qBANKB;
     bankb.open();
     ASSERT_TRUE(bankb.locate("NMR", r1));
-    Dataset &clients = tdm->qS_KLIEN;
+    Dataset &clients = data.qS_KLIEN;
     clients.setParam("STS_", QVariant());
     clients.open();
-    InsertClientFromRow(clients, bankb, dm->NewKey());
+    InsertClientFromRow(clients, bankb, dm.NewKey());
     EXPECT_EQ(clients.value("KLIEN"), "ООО \"ВЕКТОР ПЛЮС\"");
     EXPECT_EQ(clients.value("PLATE"), "ООО \"ВЕКТОР ПЛЮС\"");
     EXPECT_EQ(clients.value("INN"), "6658123457");
@@ -172,7 +160,7 @@ TEST_F(BankRegisterDb, NewClientFromARowAndItsSiblings)
 TEST_F(BankRegisterDb, AcceptanceCreatesMovesAndRefuses)
 {
     const int booked =
-        addDocument(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
+        addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
     const int created = addRow("dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
     const int moved =
         addRow("kt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), QVariant(), "*", "dat");

@@ -26,7 +26,7 @@ protected:
         Tvesk_dm dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         setOrganisation(dm.db());
-        addClient(dm.db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+        addCounterparty(dm.db(), "ВЕКТОР", kVektor.inn, kVektor.account);
     }
 
     QString file(const QByteArray &bytes)
@@ -93,4 +93,41 @@ TEST_F(ExchangeCli, ABadFileLeavesTheRegisterAndSaysWhy)
 
     EXPECT_EQ(runCli({"import-statement", bad, "--codepage", "KOI8", "--dir", pf.path()}).status, 2);
     EXPECT_EQ(runCli({"import-statement", "--dir", pf.path()}).status, 2);
+}
+
+TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
+{
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+        addBookEntry(dm.db(), "kp", QDate(2015, 4, 2), "ВЕКТОР", QDate(2015, 4, 2), "13", Money(100));
+        addBookEntry(dm.db(), "dt", QDate(2015, 3, 5), "ВЕКТОР", QDate(2015, 3, 4), "7", Money(999));
+    }
+    const QString file = pf.filePath("out/klient_bank.txt");
+    CliResult r = runCli({"--dir", pf.path(), "export-clientbank", file, "--codepage", "DOS", "--from", "01.03.2015",
+                          "--to", "31.03.2015"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Выгружено 1  [п/п] на сумму 1234-50 \n");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("=DOS\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n\x8D\xAE\xAC\xA5\xE0=12\r\n")); // "Номер=12" in 866
+    EXPECT_FALSE(bytes.contains("=13\r\n"));
+
+    const QString dbf = pf.filePath("tovik.dbf");
+    r = runCli({"--dir", pf.path(), "export-ledger", "--client", "ВЕКТОР", "--out", dbf});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Данные выгружены: 3 док. в " + dbf + "\n");
+    QFile d(dbf);
+    EXPECT_EQ(d.size(), 225 + 3 * 292 + 1);
+
+    // The exchange folder is not made for the ledger file: a clear message, nothing written.
+    r = runCli({"--dir", pf.path(), "export-ledger"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("Невозможно записать файл '" + pf.filePath("buffer/tovik.dbf") + "'"))
+        << r.err.toStdString();
+    EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--marked", "2"}).status, 2);
+    EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank"}).status, 2);
 }

@@ -2,13 +2,11 @@
 // client-bank file read back by a reader of the tests, and the ledger DBF read back by a DBF
 // reader of the tests that follows the field descriptors of the file.
 
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/LedgerDbf.h"
 #include "support/ExchangeFileReader.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 
 #include <QDir>
@@ -16,8 +14,6 @@
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace TestStatement;
 
@@ -70,27 +66,23 @@ DbfTable readDbf(const QByteArray &b)
     return t;
 }
 
-class ExchangeExportDb : public ::testing::Test
+class ExchangeExportDb : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        pf = std::make_unique<ProgramFolder>();
-        dm = std::make_unique<Tvesk_dm>(pf->path());
-        const auto r = dm->ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        data = std::make_unique<TDm>(&dm->db());
+        ProgramDbFixture::SetUp();
         setOrganisation(db());
-        addClient(db(), "ВЕКТОР", "6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
-        addClient(db(), "ЛУЧ", "6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
+        addCounterparty(db(), "ВЕКТОР", "6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
+        addCounterparty(db(), "ЛУЧ", "6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
     }
 
-    FbConnection &db() { return dm->db(); }
+    FbConnection &db() { return dm.db(); }
 
     // The document list as it shows `from`..`to`.
     Dataset &list(const QDate &from = QDate(), const QDate &to = QDate(), const QVariant &klien = QVariant())
     {
-        Dataset &ds = data->qRADUR;
+        Dataset &ds = data.qRADUR;
         ds.close();
         ds.setParam("DF_", from.isValid() ? QVariant(from) : QVariant());
         ds.setParam("DT_", to.isValid() ? QVariant(to) : QVariant());
@@ -98,21 +90,17 @@ protected:
         ds.open();
         return ds;
     }
-
-    std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> dm;
-    std::unique_ptr<TDm> data;
 };
 
 } // namespace
 
 TEST_F(ExchangeExportDb, ClientBankFileOfTheListsPaymentOrders)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
-    addDocument(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999)); // not an order
-    addDocument(db(), "dp", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "8", Money(999));    // a request
-    addDocument(db(), "kp", QDate(2015, 3, 4), "ЛУЧ", QDate(2015, 2, 27), "13", Money(5));
-    addDocument(db(), "kp", QDate(2015, 4, 1), "ЛУЧ", QDate(2015, 4, 1), "14", Money(5)); // outside the period
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999)); // not an order
+    addBookEntry(db(), "dp", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "8", Money(999));    // a request
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "ЛУЧ", QDate(2015, 2, 27), "13", Money(5));
+    addBookEntry(db(), "kp", QDate(2015, 4, 1), "ЛУЧ", QDate(2015, 4, 1), "14", Money(5)); // outside the period
     Dataset &ds = list(QDate(2015, 3, 1), QDate(2015, 3, 31));
     ds.moveTo(2);
 
@@ -120,7 +108,7 @@ TEST_F(ExchangeExportDb, ClientBankFileOfTheListsPaymentOrders)
     EXPECT_EQ(counted.count, 2);
     EXPECT_EQ(PaymentOrdersText(counted), "2  [п/п] на сумму 1234-55 ");
 
-    const QString path = pf->filePath("klient_bank.txt");
+    const QString path = pf.filePath("klient_bank.txt");
     const ClientBankExportResult r =
         ExportClientBank(db(), ds, path, ClientBank::CodePage::Windows, QDateTime(QDate(2015, 3, 5), QTime(10, 0)));
     EXPECT_EQ(r.count, 2);
@@ -148,9 +136,9 @@ TEST_F(ExchangeExportDb, ClientBankFileOfTheListsPaymentOrders)
 
 TEST_F(ExchangeExportDb, AnOrderWithoutClientStopsTheExportAndKeepsTheOldFile)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
-    addDocument(db(), "kp", QDate(2015, 3, 3), "", QDate(2015, 3, 3), "13", Money(100));
-    const QString path = pf->filePath("klient_bank.txt");
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+    addBookEntry(db(), "kp", QDate(2015, 3, 3), "", QDate(2015, 3, 3), "13", Money(100));
+    const QString path = pf.filePath("klient_bank.txt");
     QFile old(path);
     old.open(QIODevice::WriteOnly);
     old.write("old file");
@@ -162,12 +150,12 @@ TEST_F(ExchangeExportDb, AnOrderWithoutClientStopsTheExportAndKeepsTheOldFile)
         EXPECT_EQ(e.message(), "Платежное поручение № 13 от 03.03.2015: не указан клиент. Файл не выгружен.");
     }
     EXPECT_EQ(readAll(path), "old file");
-    EXPECT_EQ(QDir(pf->path()).entryList({"klient_bank.txt*"}, QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(pf.path()).entryList({"klient_bank.txt*"}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(ExchangeExportDb, AnUnwritableFolderIsReported)
 {
-    const QString path = pf->filePath("no/such/folder/klient_bank.txt");
+    const QString path = pf.filePath("no/such/folder/klient_bank.txt");
     try {
         ExportClientBank(db(), list(), path, ClientBank::CodePage::Windows);
         FAIL() << "no error";
@@ -178,11 +166,11 @@ TEST_F(ExchangeExportDb, AnUnwritableFolderIsReported)
 
 TEST_F(ExchangeExportDb, LedgerFileOfEveryRowOfTheList)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
-    addDocument(db(), "dt", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "7", Money(999));
-    addDocument(db(), "dp", QDate(2015, 3, 4), "ЛУЧ", QDate(), "8", Money(0));
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "7", Money(999));
+    addBookEntry(db(), "dp", QDate(2015, 3, 4), "ЛУЧ", QDate(), "8", Money(0));
     db().execute("update RADUR set NAZNA = 'Оплата', NDS = 'НДС 18%' where DOKU = '12'");
-    const QString path = LedgerFilePath(pf->path());
+    const QString path = LedgerFilePath(pf.path());
     EXPECT_EQ(ExportLedger(list(), path, QDate(2015, 10, 5)), 3);
     const QByteArray bytes = readAll(path);
     const DbfTable t = readDbf(bytes);
@@ -203,9 +191,9 @@ TEST_F(ExchangeExportDb, LedgerFileOfEveryRowOfTheList)
 
 TEST_F(ExchangeExportDb, ALedgerAmountThatDoesNotFitKeepsTheOldFile)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
-    addDocument(db(), "dt", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "7", Money(1000000000));
-    const QString path = LedgerFilePath(pf->path());
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "7", Money(1000000000));
+    const QString path = LedgerFilePath(pf.path());
     QFile old(path);
     old.open(QIODevice::WriteOnly);
     old.write("old file");

@@ -2,18 +2,15 @@
 // send them, the clients and book entries it finds, and that a file it cannot read leaves the
 // previous register as it was.
 
-#include "app/vesk_dm_u.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/StatementImport.h"
 #include "fbapi/FbStatement.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace TestStatement;
 
@@ -29,23 +26,20 @@ namespace
 const Party kVektor = counterparty("6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
 const Party kLuch = counterparty("6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
 
-class StatementImportDb : public ::testing::Test
+class StatementImportDb : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        pf = std::make_unique<ProgramFolder>();
-        dm = std::make_unique<Tvesk_dm>(pf->path());
-        const auto r = dm->ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        ProgramDbFixture::SetUp();
         setOrganisation(db());
     }
 
-    FbConnection &db() { return dm->db(); }
+    FbConnection &db() { return dm.db(); }
 
     QString file(const QByteArray &bytes, const QString &name = QStringLiteral("kl_to_1c.txt"))
     {
-        const QString path = pf->filePath(name);
+        const QString path = pf.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
@@ -72,16 +66,13 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> dm;
 };
 
 } // namespace
 
 TEST_F(StatementImportDb, MakesARowPerDocumentOfOurs)
 {
-    addClient(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
     Party nameOnly = kLuch;
     nameOnly.name1.clear();
     Party noBank2 = kLuch;
@@ -161,16 +152,16 @@ TEST_F(StatementImportDb, APaymentBetweenOurOwnAccountsIsTakenForOurSide)
 
 TEST_F(StatementImportDb, FindsTheBookEntryItStandsFor)
 {
-    addClient(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
     addSchet(db(), "62.01");
     addSchet(db(), "60.01");
     // A statement entry already booked under the statement date: matched, nothing to accept.
-    addDocument(db(), "dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
+    addBookEntry(db(), "dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
     // Our payment order, booked on the day it was written: matched, still to be moved to the
     // statement date.
-    addDocument(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "  12", Money(150000), "60.01");
+    addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "  12", Money(150000), "60.01");
     // Same number and amount but another date: no match.
-    addDocument(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 10), "13", Money(100), "60.01");
+    addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 10), "13", Money(100), "60.01");
     const StatementImportResult r = import({
         incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
         outgoing("12 ", "14.03.2015", "1500.00", "16.03.2015", kVektor),
@@ -193,10 +184,10 @@ TEST_F(StatementImportDb, ManyClientsReadTheBookOnceWithTheSameAnswers)
     for (int i = 0; i < 40; ++i) {
         const QString inn = QString("66%1").arg(i, 8, 10, QLatin1Char('0'));
         const QString account = QString("407028109%1").arg(i, 11, 10, QLatin1Char('0'));
-        addClient(db(), QString("К%1").arg(i), inn, account);
+        addCounterparty(db(), QString("К%1").arg(i), inn, account);
         if (i % 2 == 0)
-            addDocument(db(), "dt", QDate(2015, 3, 16), QString("К%1").arg(i), QDate(2015, 3, 13), QString::number(i),
-                        Money(100 + i));
+            addBookEntry(db(), "dt", QDate(2015, 3, 16), QString("К%1").arg(i), QDate(2015, 3, 13), QString::number(i),
+                         Money(100 + i));
         docs << incoming(QString::number(i), "13.03.2015", Money(100 + i).toPlainString(), "16.03.2015",
                          counterparty(inn, account, "Клиент"));
     }
@@ -240,7 +231,7 @@ TEST_F(StatementImportDb, AFileThatCannotBeReadLeavesThePreviousRegister)
         }
         EXPECT_EQ(rows(), before);
     }
-    EXPECT_THROW(ImportStatement(db(), pf->filePath("missing.txt"), ClientBank::CodePage::Windows), ExchangeError);
+    EXPECT_THROW(ImportStatement(db(), pf.filePath("missing.txt"), ClientBank::CodePage::Windows), ExchangeError);
     EXPECT_EQ(rows(), before);
 }
 
@@ -264,7 +255,7 @@ TEST_F(StatementImportDb, UnreadableValuesAreReportedAndTheRowLeftUnmarked)
 
 TEST_F(StatementImportDb, ReadsDosAndUtf8Files)
 {
-    addClient(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
     const QList<Doc> docs{incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor)};
     const QString dos = file(bytes(lines(docs, "DOS"), "IBM866", "\n"), "dos.txt");
     StatementImportResult r = ImportStatement(db(), dos, ClientBank::CodePage::Windows);

@@ -4,12 +4,10 @@
 
 #include "DialogScript.h"
 
-#include "app/vesk_dm_u.h"
 #include "controls/VeskComboBoxEh.h"
 #include "controls/VeskDateTimeEditEh.h"
 #include "controls/VeskEditEh.h"
 #include "controls/VeskMemo.h"
-#include "data/dm_u.h"
 #include "exchange/ui/BANKB_bk_u.h"
 #include "exchange/ui/BANKB_exp_u.h"
 #include "exchange/ui/BANKB_fm_u.h"
@@ -21,7 +19,8 @@
 #include "exchange/ui/ExchangeWindows.h"
 #include "framework/ui/dlgBase_u.h"
 #include "support/ExchangeFileReader.h"
-#include "support/ProgramFolder.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 
 #include <QApplication>
@@ -34,8 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace TestStatement;
 
 namespace
@@ -44,19 +41,11 @@ namespace
 const Party kVektor = counterparty("6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
 const Party kLuch = counterparty("6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
 
+using gui::press;
+
 void activate(QWidget *w)
 {
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    QCoreApplication::processEvents();
-}
-
-void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
-{
-    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, key, mod);
+    ASSERT_TRUE(gui::showActive(*w));
 }
 
 QString texts(DialogService::Request &r)
@@ -90,33 +79,21 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class ExchangeUi : public ::testing::Test
+class ExchangeUi : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        pf = std::make_unique<ProgramFolder>();
-        vdm = std::make_unique<Tvesk_dm>(pf->path());
-        const auto r = vdm->ConnectDb();
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        dm = std::make_unique<TDm>(&vdm->db());
+        ProgramDbFixture::SetUp();
         setOrganisation(db());
-        addClient(db(), "ВЕКТОР", kVektor.inn, kVektor.account, "ООО \"ВЕКТОР ПЛЮС\"");
+        addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account, "ООО \"ВЕКТОР ПЛЮС\"");
         addSchet(db(), "62.01");
     }
-    void TearDown() override
-    {
-        dm.reset();
-        vdm.reset();
-        pf.reset();
-    }
-
-    FbConnection &db() { return vdm->db(); }
-    QVariant query(const QString &sql) { return db().queryValue(sql); }
+    FbConnection &db() { return dm.db(); }
 
     Dataset &documents()
     {
-        Dataset &ds = dm->qRADUR;
+        Dataset &ds = data.qRADUR;
         ds.close();
         ds.open();
         return ds;
@@ -124,7 +101,7 @@ protected:
 
     QString statement(const QList<Doc> &docs)
     {
-        const QString path = pf->filePath("kl_to_1c.txt");
+        const QString path = pf.filePath("kl_to_1c.txt");
         QFile f(path);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes(lines(docs)));
@@ -133,26 +110,22 @@ protected:
 
     std::unique_ptr<TBANKB_fm> openRegister()
     {
-        auto reg = std::make_unique<TBANKB_fm>(nullptr, *vdm, *dm);
+        auto reg = std::make_unique<TBANKB_fm>(nullptr, dm, data);
         activate(reg.get());
         return reg;
     }
-
-    std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> vdm;
-    std::unique_ptr<TDm> dm;
 };
 
 } // namespace
 
 TEST_F(ExchangeUi, ClientBankExportCard)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
-    addDocument(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999));
-    addDocument(db(), "kp", QDate(2015, 3, 4), "ВЕКТОР", QDate(2015, 2, 27), "13", Money(5));
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999));
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "ВЕКТОР", QDate(2015, 2, 27), "13", Money(5));
     Dataset &list = documents();
     list.moveTo(1);
-    const QString path = pf->filePath("buffer/klient_bank.txt");
+    const QString path = pf.filePath("buffer/klient_bank.txt");
 
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
@@ -169,7 +142,7 @@ TEST_F(ExchangeUi, ClientBankExportCard)
         EXPECT_FALSE(card->isVisible());
     });
     script.expect(message("Выгружено 2  [п/п] на сумму 1234-55 "));
-    EXPECT_EQ(ShowClientBankExport(nullptr, *vdm, list), QDialog::Accepted);
+    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Accepted);
     EXPECT_EQ(list.recNo(), 1);
     const ExchangeFileContent c = readExchangeFile(readAll(path), "IBM866");
     EXPECT_EQ(c.sections.size(), 2);
@@ -196,13 +169,13 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     });
     script.expect(message("Заменить файл"));
     script.expect(message("Запрет"));
-    EXPECT_EQ(ShowClientBankExport(nullptr, *vdm, list), QDialog::Rejected);
+    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
     EXPECT_EQ(readAll(path), "old");
 }
 
 TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "", QDate(2015, 3, 2), "12", Money(100));
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "", QDate(2015, 3, 2), "12", Money(100));
     Dataset &list = documents();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
@@ -216,16 +189,16 @@ TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
             << texts(r).toStdString();
         r.result = QMessageBox::Ok;
     });
-    EXPECT_EQ(ShowClientBankExport(nullptr, *vdm, list), QDialog::Rejected);
-    EXPECT_FALSE(QFile::exists(pf->filePath("buffer/klient_bank.txt")));
+    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(pf.filePath("buffer/klient_bank.txt")));
 }
 
 TEST_F(ExchangeUi, LedgerExportCard)
 {
-    addDocument(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
     Dataset &list = documents();
-    QDir(pf->path()).mkpath("buffer");
-    const QString path = pf->filePath("buffer/tovik.dbf");
+    QDir(pf.path()).mkpath("buffer");
+    const QString path = pf.filePath("buffer/tovik.dbf");
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<TBANKS_exp_TOVIK *>(r.dialog);
@@ -238,7 +211,7 @@ TEST_F(ExchangeUi, LedgerExportCard)
         press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect(message("Данные выгружены"));
-    EXPECT_EQ(ShowLedgerExport(nullptr, *vdm, list), QDialog::Accepted);
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Accepted);
     EXPECT_EQ(readAll(path).size(), 225 + 292 + 1);
 
     // "Нет" leaves the file and the card open.
@@ -247,13 +220,13 @@ TEST_F(ExchangeUi, LedgerExportCard)
         EXPECT_TRUE(r.dialog->isVisible());
     });
     script.expect(message("Заменить файл tovik.dbf"));
-    EXPECT_EQ(ShowLedgerExport(nullptr, *vdm, list), QDialog::Rejected);
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
 }
 
 TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
 {
-    addDocument(db(), "dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
-    addDocument(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
+    addBookEntry(db(), "dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
+    addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
     const QString path = statement({incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
                                     outgoing("12", "14.03.2015", "1500.00", "16.03.2015", kVektor),
                                     incoming("5", "15.03.2015", "10.00", "16.03.2015", kLuch)});
@@ -314,7 +287,7 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
 {
     db().execute("insert into BANKB (NMR, OPER, DAT_R, DOKU, SUMMA, STS) values (gen_id(entity_id, 1), 'dt', "
                  "'2015-03-16', '1', 1, '*')");
-    const QString path = pf->filePath("bad.txt");
+    const QString path = pf.filePath("bad.txt");
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write("<html><body>not a statement</body></html>\n");
@@ -324,7 +297,7 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        card->ePATH2->setPlainText(pf->filePath("missing.txt"));
+        card->ePATH2->setPlainText(pf.filePath("missing.txt"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
         card->ePATH2->setPlainText(path);
         activate(card);

@@ -137,8 +137,8 @@ inline void setOrganisation(FbConnection &db, int korsc = 0)
                {{"INN", OurInn}, {"R", OurAccount}, {"P", OurName}, {"K", korsc}});
 }
 
-inline void addClient(FbConnection &db, const QString &code, const QString &inn, const QString &account,
-                      const QString &name = QStringLiteral("Клиент"))
+inline void addCounterparty(FbConnection &db, const QString &code, const QString &inn, const QString &account,
+                            const QString &name = QStringLiteral("Клиент"))
 {
     db.execute("insert into S_KLIEN (NMR, KLIEN, NAMEP, PLATE, INN, KPP, R_SCH, RADUR, BIK, K_SCH) values "
                "(gen_id(entity_id, 1), :K, :N, :N, :I, '667101001', :R, 'ОАО \"УРАЛЬСКИЙ БАНК\"', '046577321', "
@@ -152,8 +152,8 @@ inline void addSchet(FbConnection &db, const QString &code)
 }
 
 // A book entry; returns its key.
-inline int addDocument(FbConnection &db, const QString &oper, const QDate &datR, const QString &klien,
-                       const QDate &data, const QString &doku, Money summa, const QString &schet = QString())
+inline int addBookEntry(FbConnection &db, const QString &oper, const QDate &datR, const QString &klien,
+                        const QDate &data, const QString &doku, Money summa, const QString &schet = QString())
 {
     const int nmr = db.queryValue("select gen_id(entity_id, 1) from rdb$database").toInt();
     db.execute("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, STS) values "
