@@ -1,8 +1,12 @@
 #include "cli/CliApp.h"
 
+#include "cli/AcceptCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CreateDbCommand.h"
 #include "cli/DocumentsCommand.h"
+#include "cli/ExportClientBankCommand.h"
+#include "cli/ExportLedgerCommand.h"
+#include "cli/ImportStatementCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
@@ -11,6 +15,10 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<CheckCommand>());
     commands_.push_back(std::make_unique<CreateDbCommand>());
     commands_.push_back(std::make_unique<DocumentsCommand>());
+    commands_.push_back(std::make_unique<ImportStatementCommand>());
+    commands_.push_back(std::make_unique<AcceptCommand>());
+    commands_.push_back(std::make_unique<ExportClientBankCommand>());
+    commands_.push_back(std::make_unique<ExportLedgerCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const

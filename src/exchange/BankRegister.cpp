@@ -1,0 +1,298 @@
+#include "exchange/BankRegister.h"
+
+#include "data/Dataset.h"
+#include "exchange/BookMatcher.h"
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
+#include "fbapi/FbStatement.h"
+#include "fbapi/FbTransaction.h"
+#include "refbooks/RefBookInfo.h"
+
+namespace
+{
+
+const QString kDat = QStringLiteral("dat");
+const QString kMarked = QStringLiteral("*");
+
+struct RegisterRow {
+    int NMR = 0;
+    QString OPER;
+    QDate DAT_R;
+    QString KLIEN;
+    QDate DATA;
+    QString DOKU;
+    Money SUMMA;
+    QString SCHET;
+    QString NAZNA;
+    QString STS;
+    QString SIMP;
+    QDate DAT_B;
+};
+
+QList<RegisterRow> readRegister(FbConnection &db, const QVariant &nmr = QVariant())
+{
+    QList<RegisterRow> rows;
+    FbStatement st(db, nmr.isValid()
+                           ? QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
+                                            "STS, SIMP, DAT_B from BANKB_REF(:NMR)")
+                           : QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
+                                            "STS, SIMP, DAT_B from BANKB_SEL"));
+    if (nmr.isValid())
+        st.setParam(QStringLiteral("NMR"), nmr);
+    st.execute();
+    while (st.next()) {
+        RegisterRow r;
+        r.NMR = st.value(0).toInt();
+        r.OPER = st.value(1).toString();
+        r.DAT_R = st.value(2).toDate();
+        r.KLIEN = st.value(3).toString();
+        r.DATA = st.value(4).toDate();
+        r.DOKU = st.value(5).toString();
+        r.SUMMA = value::toMoney(st.value(6));
+        r.SCHET = st.value(7).toString();
+        r.NAZNA = st.value(8).toString();
+        r.STS = st.value(9).toString();
+        r.SIMP = st.value(10).toString();
+        r.DAT_B = st.value(11).toDate();
+        rows << r;
+    }
+    return rows;
+}
+
+QVariant orNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QVariant orNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// Re-checks the rows and writes those whose state changed, on one transaction.
+int recheck(FbConnection &db, const QList<RegisterRow> &rows)
+{
+    BookMatcher book(db);
+    FbTransaction tr(db, FbTransaction::Write);
+    FbStatement update(db, QStringLiteral("update BANKB set SIMP = :SIMP, DAT_B = :DAT_B where (NMR = :NMR)"));
+    update.setTransaction(&tr);
+    int changed = 0;
+    for (const RegisterRow &r : rows) {
+        QString simp;
+        QDate datB;
+        if (const auto e = book.find(r.OPER, r.KLIEN, r.DATA, r.DOKU, r.SUMMA)) {
+            simp = kDat;
+            datB = e->DAT_R;
+        }
+        if (simp == r.SIMP && datB == r.DAT_B)
+            continue;
+        update.setParam(QStringLiteral("SIMP"), simp);
+        update.setParam(QStringLiteral("DAT_B"), orNull(datB));
+        update.setParam(QStringLiteral("NMR"), r.NMR);
+        update.execute();
+        ++changed;
+    }
+    tr.commit();
+    return changed;
+}
+
+// A word-boundary cut of a name (see ProposedClientCode).
+QString cutAtWord(const QString &name, int length)
+{
+    QString s = name.simplified();
+    if (s.size() <= length)
+        return s;
+    const qsizetype blank = s.lastIndexOf(QLatin1Char(' '), length);
+    return (blank > 0 ? s.left(blank) : s.left(length)).trimmed();
+}
+
+QString refusal(const RegisterRow &r, int korsc)
+{
+    if (!r.DAT_R.isValid())
+        return QStringLiteral("нет даты");
+    if (!r.DATA.isValid())
+        return QStringLiteral("нет даты документа");
+    if (r.KLIEN.trimmed().isEmpty())
+        return QStringLiteral("не заполнен клиент");
+    if (korsc == 1 && r.SCHET.trimmed().isEmpty())
+        return QStringLiteral("не заполнен корр.счет");
+    return QString();
+}
+
+} // namespace
+
+int RecheckRegister(FbConnection &db)
+{
+    return recheck(db, readRegister(db));
+}
+
+void RecheckRow(FbConnection &db, int nmr)
+{
+    recheck(db, readRegister(db, nmr));
+}
+
+QString ToggledMark(const QString &sts)
+{
+    return sts.isEmpty() ? kMarked : QString();
+}
+
+void ToggleMark(Dataset &bankb)
+{
+    if (!bankb.isOpen() || bankb.recNo() < 0)
+        return;
+    const QString next = ToggledMark(bankb.value(QStringLiteral("STS")).toString());
+    bankb.edit();
+    bankb.setValue(QStringLiteral("STS"), next);
+    try {
+        bankb.post();
+    } catch (...) {
+        bankb.cancel();
+        throw;
+    }
+}
+
+void SetAllMarks(FbConnection &db, bool marked)
+{
+    db.execute(QStringLiteral("update BANKB set STS = :STS"), {{QStringLiteral("STS"), marked ? kMarked : QString()}});
+}
+
+QString ProposedClientCode(const QString &name, int length)
+{
+    return cutAtWord(name, length);
+}
+
+void InsertClientFromRow(Dataset &clients, const Dataset &bankb, int key)
+{
+    const auto row = [&bankb](const char *name) { return bankb.value(QLatin1String(name)).toString(); };
+    const QString name = row("PLATE");
+    InsertRefBookRow(clients, key);
+    clients.setValue(QStringLiteral("KLIEN"), ProposedClientCode(name));
+    clients.setValue(QStringLiteral("NAMEP"), cutAtWord(name, 90));
+    clients.setValue(QStringLiteral("PLATE"), name);
+    clients.setValue(QStringLiteral("INN"), row("INN"));
+    clients.setValue(QStringLiteral("KPP"), row("KPP"));
+    clients.setValue(QStringLiteral("R_SCH"), row("R_SCH"));
+    clients.setValue(QStringLiteral("RADUR"), row("BANK"));
+    clients.setValue(QStringLiteral("BIK"), row("BIK"));
+    clients.setValue(QStringLiteral("K_SCH"), row("K_SCH"));
+}
+
+int AssignClient(FbConnection &db, int nmr, const QString &klien, const QString &inn, const QString &rSch)
+{
+    FbTransaction tr(db, FbTransaction::Write);
+    FbStatement one(db, QStringLiteral("update BANKB set KLIEN = :KLIEN where (NMR = :NMR)"));
+    one.setTransaction(&tr);
+    one.setParam(QStringLiteral("KLIEN"), klien);
+    one.setParam(QStringLiteral("NMR"), nmr);
+    one.execute();
+    FbStatement others(db, QStringLiteral("update BANKB set KLIEN = :KLIEN where (KLIEN is null or KLIEN = '') "
+                                          "and INN = :INN and R_SCH = :R_SCH and NMR <> :NMR"));
+    others.setTransaction(&tr);
+    others.setParam(QStringLiteral("KLIEN"), klien);
+    others.setParam(QStringLiteral("INN"), inn);
+    others.setParam(QStringLiteral("R_SCH"), rSch);
+    others.setParam(QStringLiteral("NMR"), nmr);
+    others.execute();
+    const int n = int(others.rowsAffected());
+    tr.commit();
+    return n;
+}
+
+AcceptResult AcceptMarked(FbConnection &db)
+{
+    AcceptResult result;
+    const int korsc = db.queryValue(QStringLiteral("select KORSC from S_OFFIC")).toInt();
+    const QList<RegisterRow> rows = readRegister(db);
+    BookMatcher book(db);
+
+    FbTransaction tr(db, FbTransaction::Write);
+    FbStatement insert(db,
+                       QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
+                                      "STS) values (:NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :SCHET, "
+                                      ":NAZNA, 0)"));
+    FbStatement update(db, QStringLiteral("update RADUR set DAT_R = :DAT_R, SCHET = :SCHET where (NMR = :NMR)"));
+    FbStatement remove(db, QStringLiteral("delete from BANKB where (NMR = :NMR)"));
+    for (FbStatement *st : {&insert, &update, &remove})
+        st->setTransaction(&tr);
+
+    for (const RegisterRow &r : rows) {
+        if (r.STS != kMarked)
+            continue;
+        AcceptedRow a;
+        a.bankbNmr = r.NMR;
+        a.OPER = r.OPER;
+        a.DAT_R = r.DAT_R;
+        a.KLIEN = r.KLIEN;
+        a.DATA = r.DATA;
+        a.DOKU = r.DOKU;
+        a.SUMMA = r.SUMMA;
+        a.SCHET = r.SCHET;
+        a.reason = refusal(r, korsc);
+        if (a.reason.isEmpty()) {
+            try {
+                if (r.SIMP == kDat) {
+                    const auto e = book.find(r.OPER, r.KLIEN, r.DATA, r.DOKU, r.SUMMA);
+                    if (!e) {
+                        a.reason = QStringLiteral("документ в книге не найден");
+                    } else {
+                        tr.start();
+                        update.setParam(QStringLiteral("DAT_R"), r.DAT_R);
+                        update.setParam(QStringLiteral("SCHET"), orNull(r.SCHET));
+                        update.setParam(QStringLiteral("NMR"), e->NMR);
+                        update.execute();
+                        remove.setParam(QStringLiteral("NMR"), r.NMR);
+                        remove.execute();
+                        tr.commit();
+                        book.moved(e->NMR, r.DAT_R, r.SCHET);
+                        a.outcome = AcceptedRow::Matched;
+                        a.radurNmr = e->NMR;
+                    }
+                } else {
+                    const int key =
+                        db.queryValue(QStringLiteral("select gen_id(entity_id, 1) from rdb$database")).toInt();
+                    tr.start();
+                    insert.setParam(QStringLiteral("NMR"), key);
+                    insert.setParam(QStringLiteral("OPER"), r.OPER);
+                    insert.setParam(QStringLiteral("DAT_R"), r.DAT_R);
+                    insert.setParam(QStringLiteral("KLIEN"), r.KLIEN);
+                    insert.setParam(QStringLiteral("DATA"), r.DATA);
+                    insert.setParam(QStringLiteral("DOKU"), r.DOKU);
+                    insert.setParam(QStringLiteral("SUMMA"), value::of(r.SUMMA));
+                    insert.setParam(QStringLiteral("SCHET"), orNull(r.SCHET));
+                    insert.setParam(QStringLiteral("NAZNA"), r.NAZNA);
+                    insert.execute();
+                    remove.setParam(QStringLiteral("NMR"), r.NMR);
+                    remove.execute();
+                    tr.commit();
+                    book.added(r.OPER, r.KLIEN, r.DATA, r.DOKU, r.SUMMA, {key, r.DAT_R, r.SCHET});
+                    a.outcome = AcceptedRow::Created;
+                    a.radurNmr = key;
+                }
+            } catch (const FbError &e) {
+                tr.rollback();
+                a.reason = e.text().section(QLatin1Char('\n'), 0, 0);
+            }
+        }
+        if (!a.reason.isEmpty())
+            a.outcome = AcceptedRow::Refused;
+        switch (a.outcome) {
+        case AcceptedRow::Created:
+            ++result.created;
+            break;
+        case AcceptedRow::Matched:
+            ++result.matched;
+            break;
+        case AcceptedRow::Refused:
+            ++result.refused;
+            break;
+        }
+        result.rows << a;
+    }
+    return result;
+}
+
+QStringList NotAllAcceptedLines()
+{
+    return {QStringLiteral("Не все отмеченные документы приняты."), QStringLiteral("Возможные причины: "),
+            QStringLiteral("не заполнены клиент и/или корр.счет в документах")};
+}

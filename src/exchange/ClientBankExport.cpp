@@ -1,0 +1,160 @@
+#include "exchange/ClientBankExport.h"
+
+#include "exchange/ClientBankWriter.h"
+#include "exchange/DocumentRows.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeFile.h"
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbStatement.h"
+#include "framework/FuncsVesk.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace
+{
+
+enum Col {
+    OPER,
+    KLIEN,
+    DATA,
+    DOKU,
+    SUMMA,
+    NAZNA,
+    NDS,
+    VIDPL,
+    UIN,
+    STT,
+    KBK,
+    OKATO,
+    OSNPL,
+    NPER,
+    NDOK,
+    DDOK,
+    TYPPL,
+    OCHER
+};
+const QStringList kColumns{"OPER", "KLIEN", "DATA",  "DOKU",  "SUMMA", "NAZNA", "NDS",  "VIDPL", "UIN",
+                           "STT",  "KBK",   "OKATO", "OSNPL", "NPER",  "NDOK",  "DDOK", "TYPPL", "OCHER"};
+
+const QString kPaymentOrder = QStringLiteral("kp");
+
+ClientBankParty partyOf(const QVariantMap &row)
+{
+    const auto t = [&row](const char *name) { return row.value(QLatin1String(name)).toString(); };
+    return {t("R_SCH"), t("INN"), t("KPP"), t("PLATE"), t("RADUR"), t("BIK"), t("K_SCH")};
+}
+
+// The clients of the orders, each fetched once by its code (S_KLIEN_REF_KLIEN).
+class ClientCache
+{
+public:
+    explicit ClientCache(FbConnection &db)
+        : m_st(db, QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_KLIEN_REF_KLIEN(:KLIEN_)"))
+    {
+    }
+
+    const ClientBankParty *find(const QString &code)
+    {
+        auto it = m_clients.constFind(code);
+        if (it == m_clients.cend()) {
+            m_st.setParam(QStringLiteral("KLIEN_"), code);
+            m_st.execute();
+            std::optional<ClientBankParty> party;
+            if (m_st.next()) {
+                QVariantMap row;
+                for (int i = 0; i < m_st.columnCount(); ++i)
+                    row.insert(m_st.columnName(i), m_st.value(i));
+                party = partyOf(row);
+            }
+            m_st.close();
+            it = m_clients.insert(code, party);
+        }
+        return it->has_value() ? &**it : nullptr;
+    }
+
+private:
+    FbStatement m_st;
+    QHash<QString, std::optional<ClientBankParty>> m_clients;
+};
+
+QString orderName(const DocumentRows &rows, int r)
+{
+    const QDate d = rows.date(r, DATA);
+    QString s = QStringLiteral("Платежное поручение № ") + rows.text(r, DOKU).trimmed();
+    if (d.isValid())
+        s += QStringLiteral(" от ") + d.toString(QStringLiteral("dd.MM.yyyy"));
+    return s;
+}
+
+} // namespace
+
+ClientBankExportResult CountPaymentOrders(const Dataset &dataset)
+{
+    const DocumentRows rows(dataset, {QStringLiteral("OPER"), QStringLiteral("SUMMA")});
+    ClientBankExportResult r;
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.text(i, 0) == kPaymentOrder) {
+            ++r.count;
+            r.total += rows.money(i, 1);
+        }
+    }
+    return r;
+}
+
+QString PaymentOrdersText(const ClientBankExportResult &r)
+{
+    return QString::number(r.count) + QStringLiteral("  [п/п] на сумму ") +
+           FmtSum(value::of(r.total), 2, QStringLiteral(" "));
+}
+
+QString ClientBankExportMessage(const ClientBankExportResult &r)
+{
+    return QStringLiteral("Выгружено ") + PaymentOrdersText(r);
+}
+
+ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset, const QString &path,
+                                        ClientBank::CodePage codePage, const QDateTime &now)
+{
+    const DocumentRows rows(dataset, kColumns);
+    const ClientBankParty organisation =
+        partyOf(db.queryRow(QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_OFFIC")));
+    ClientCache clients(db);
+    ClientBankWriter writer(organisation, codePage, now);
+
+    for (int r = 0; r < rows.count(); ++r) {
+        if (rows.text(r, OPER) != kPaymentOrder)
+            continue;
+        // A file with an order the bank cannot route helps nobody: stop before writing it.
+        const QString code = rows.text(r, KLIEN);
+        if (code.trimmed().isEmpty())
+            throw ExchangeError(orderName(rows, r) + QStringLiteral(": не указан клиент. Файл не выгружен."));
+        const ClientBankParty *client = clients.find(code);
+        if (!client)
+            throw ExchangeError(orderName(rows, r) + QStringLiteral(": клиент \"") + code +
+                                QStringLiteral("\" не найден в справочнике. Файл не выгружен."));
+
+        ClientBankOrder o;
+        o.DOKU = rows.text(r, DOKU);
+        o.DATA = rows.date(r, DATA);
+        o.SUMMA = rows.money(r, SUMMA);
+        o.NAZNA = rows.text(r, NAZNA);
+        o.NDS = rows.text(r, NDS);
+        o.VIDPL = rows.text(r, VIDPL);
+        o.UIN = rows.text(r, UIN);
+        o.STT = rows.text(r, STT);
+        o.KBK = rows.text(r, KBK);
+        o.OKATO = rows.text(r, OKATO);
+        o.OSNPL = rows.text(r, OSNPL);
+        o.NPER = rows.text(r, NPER);
+        o.NDOK = rows.text(r, NDOK);
+        o.DDOK = rows.date(r, DDOK);
+        o.TYPPL = rows.text(r, TYPPL);
+        o.OCHER = rows.text(r, OCHER);
+        writer.addOrder(o, *client);
+    }
+
+    ExchangeFile::writeAll(path, writer.bytes());
+    return {writer.count(), writer.total()};
+}

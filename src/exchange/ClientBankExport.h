@@ -1,0 +1,40 @@
+#pragma once
+
+// The client-bank export: every payment order ("kp") among the rows of the document list, in
+// their order, written to the client-bank file with the organisation as payer and each order's
+// client as recipient. The rows are the caller's: the document list hands its own dataset
+// (RADUR_SEL with the list's period and filter), radur-cli one opened with the same filter, so
+// both write the same file. The cursor of the rows is not moved.
+//
+//     ClientBankExportResult r = ExportClientBank(db, dm.qRADUR, path, ClientBank::CodePage::Dos);
+//     ShowClose(card, ClientBankExportMessage(r));
+
+#include "exchange/ClientBankFormat.h"
+#include "framework/Value.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Dataset;
+class FbConnection;
+
+struct ClientBankExportResult {
+    int count = 0; // payment orders written
+    Money total;   // their amount
+};
+
+// The payment orders among the rows and their amount, as the card announces them.
+ClientBankExportResult CountPaymentOrders(const Dataset &rows);
+
+// "5  [п/п] на сумму 1234-50 " (the card's label; the total as a blank when it is zero).
+QString PaymentOrdersText(const ClientBankExportResult &r);
+// "Выгружено 5  [п/п] на сумму 1234-50 "
+QString ClientBankExportMessage(const ClientBankExportResult &r);
+
+// Writes the file (through a temporary file in the same folder, so a failure leaves an existing
+// file as it was). An order without client, or whose client is not in the book, stops the export
+// with an ExchangeError before anything is written; so does a folder that cannot be written.
+// `now` is the creation time of the header.
+ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &rows, const QString &path,
+                                        ClientBank::CodePage codePage,
+                                        const QDateTime &now = QDateTime::currentDateTime());

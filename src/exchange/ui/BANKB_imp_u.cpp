@@ -1,0 +1,95 @@
+#include "exchange/ui/BANKB_imp_u.h"
+
+#include "app/vesk_dm_u.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeSettings.h"
+#include "exchange/StatementImport.h"
+#include "exchange/ui/ExchangeFileFields.h"
+#include "framework/FileUtilsVesk.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "framework/ui/dlgClose_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 460;
+constexpr int kHeight = 165;
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TBANKB_imp::TBANKB_imp(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm) : TbkQ(owner, dataSet), m_vdm(vdm)
+{
+    setObjectName(QStringLiteral("TBANKB_imp"));
+    setWindowTitle(QStringLiteral("  Загрузка документов \"Банк-Клиент\""));
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+
+    m_fields = new ExchangeFileFields(this, pBlank, QStringLiteral("ePATH2"), QStringLiteral("Загрузить из"), 10,
+                                      kWidth - 2 * Margin, [this] { ChoosePath(); });
+    ePATH2 = m_fields->ePATH;
+    cKODIR = m_fields->cKODIR;
+
+    const ExchangeSettings stored = ReadImportSettings(m_vdm.db());
+    m_fields->setPath(stored.path.trimmed());
+    m_fields->setCodePage(stored.codePage);
+}
+
+void TBANKB_imp::FormShow()
+{
+    TbkQ::FormShow();
+    aSave->setText(QStringLiteral("Загрузить"));
+    aSave->setToolTip(QStringLiteral("Загрузить"));
+    bCancel->setFocus();
+}
+
+void TBANKB_imp::ChoosePath()
+{
+    QString start = m_fields->path();
+    if (start.isEmpty())
+        start = m_vdm.config().GetBufferDir();
+    const QString chosen =
+        DialogService::getOpenFileName(this, QString(), start, QStringLiteral("(*.txt) (*.txt);;Все файлы (*.*) (*)"));
+    if (!chosen.isEmpty())
+        m_fields->setPath(chosen);
+}
+
+void TBANKB_imp::DoSave()
+{
+    const QString path = m_fields->path();
+    const QString codePageName = m_fields->codePage();
+    ClientBank::CodePage cp;
+    if (path.isEmpty() || !ClientBank::parseCodePage(codePageName, cp)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
+    const QString file = FileUtilsVesk::NativePath(path);
+    if (!QFileInfo(file).isFile()) {
+        ShowClose(this, QStringLiteral("Запрет"), QStringLiteral("отсутствует файл"));
+        return;
+    }
+    StatementImportResult r;
+    try {
+        WaitCursor wait;
+        r = ImportStatement(m_vdm.db(), file, cp);
+    } catch (const ExchangeError &e) {
+        // Nothing was changed: the register keeps the documents of the last import.
+        DialogService::message(this, e.message() + QStringLiteral("\n\nРеестр загруженных документов не изменен."));
+        return;
+    }
+    StoreImportSettings(m_vdm.db(), path, codePageName);
+    if (StatementImportHasRemarks(r))
+        DialogService::message(this, StatementImportReport(r).join(QLatin1Char('\n')));
+    done(mrOk);
+}

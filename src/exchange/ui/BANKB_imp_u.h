@@ -1,0 +1,34 @@
+#pragma once
+
+// The statement import card "  Загрузка документов "Банк-Клиент"": the statement file (the last
+// one loaded) and the code page. "Загрузить" replaces the register with the file's documents
+// (StatementImport: all or nothing), tells what it could not take as it stood and remembers the
+// file and the code page; Cancel changes nothing.
+
+#include "framework/ui/bkQ_u.h"
+
+class ExchangeFileFields;
+class Tvesk_dm;
+class TVeskComboBoxEh;
+class TVeskMemo;
+
+class TBANKB_imp : public TbkQ
+{
+    Q_OBJECT
+public:
+    // dataSet: the register's dataset; the register re-reads it after the card closes.
+    TBANKB_imp(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm);
+
+    TVeskMemo *ePATH2 = nullptr;
+    TVeskComboBoxEh *cKODIR = nullptr;
+
+    void DoSave() override;
+    void ChoosePath();
+
+protected:
+    void FormShow() override;
+
+private:
+    Tvesk_dm &m_vdm;
+    ExchangeFileFields *m_fields;
+};

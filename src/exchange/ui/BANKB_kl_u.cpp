@@ -1,0 +1,16 @@
+#include "exchange/ui/BANKB_kl_u.h"
+
+#include <QAction>
+
+TBANKB_kl::TBANKB_kl(QWidget *owner, Dataset *dataSet) : TS_KLIEN_bk(owner, dataSet)
+{
+    setObjectName(QStringLiteral("TBANKB_kl"));
+    setWindowTitle(QStringLiteral("  Карточка нового клиента"));
+}
+
+void TBANKB_kl::FormShow()
+{
+    TS_KLIEN_bk::FormShow();
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+}

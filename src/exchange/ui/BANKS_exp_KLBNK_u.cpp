@@ -1,0 +1,105 @@
+#include "exchange/ui/BANKS_exp_KLBNK_u.h"
+
+#include "app/vesk_dm_u.h"
+#include "exchange/ClientBankExport.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeSettings.h"
+#include "exchange/ui/ExchangeFileFields.h"
+#include "framework/FileUtilsVesk.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgYesNo_u.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 460;
+constexpr int kHeight = 190;
+
+} // namespace
+
+TBANKS_exp_KLBNK::TBANKS_exp_KLBNK(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm) : TbkQ(owner, dataSet), m_vdm(vdm)
+{
+    setObjectName(QStringLiteral("TBANKS_exp_KLBNK"));
+    setWindowTitle(QStringLiteral("  Выгрузка документов \"Клиент-Банк\""));
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+
+    const int bodyWidth = kWidth - 2 * Margin;
+    m_fields = new ExchangeFileFields(this, pBlank, QStringLiteral("ePATH1"), QStringLiteral("Выгрузить в"), 10,
+                                      bodyWidth, [this] { ChoosePath(); });
+    ePATH1 = m_fields->ePATH;
+    cKODIR = m_fields->cKODIR;
+
+    lMessage = new QLabel(pBlank);
+    lMessage->setObjectName(QStringLiteral("lMessage"));
+    lMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lMessage->setStyleSheet(QStringLiteral("color: blue"));
+    lMessage->setFont(CaptionFont());
+    lMessage->setGeometry(8, m_fields->bottom() + 10, bodyWidth - 16, 20);
+
+    const ExchangeSettings stored = ReadExportSettings(m_vdm.db());
+    QString path = stored.path.trimmed();
+    if (path.isEmpty())
+        path = FileUtilsVesk::AddTrailingSeparator(m_vdm.config().GetBufferDir()) + ClientBank::DefaultFileName;
+    m_fields->setPath(path);
+    m_fields->setCodePage(stored.codePage);
+    if (DataSet)
+        lMessage->setText(PaymentOrdersText(CountPaymentOrders(*DataSet)));
+}
+
+void TBANKS_exp_KLBNK::FormShow()
+{
+    TbkQ::FormShow();
+    aSave->setText(QStringLiteral("Выгрузить"));
+    aSave->setToolTip(QStringLiteral("Выгрузить"));
+    bCancel->setFocus();
+}
+
+void TBANKS_exp_KLBNK::ChoosePath()
+{
+    QString start = m_fields->path();
+    if (start.isEmpty())
+        start = FileUtilsVesk::AddTrailingSeparator(m_vdm.config().GetBufferDir()) + ClientBank::DefaultFileName;
+    const QString chosen =
+        DialogService::getSaveFileName(this, QString(), start, QStringLiteral("(*.txt) (*.txt);;Все файлы (*.*) (*)"));
+    if (!chosen.isEmpty())
+        m_fields->setPath(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".txt") : chosen);
+}
+
+void TBANKS_exp_KLBNK::DoSave()
+{
+    const QString path = m_fields->path();
+    const QString codePageName = m_fields->codePage();
+    ClientBank::CodePage cp;
+    if (path.isEmpty() || !ClientBank::parseCodePage(codePageName, cp)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
+    QString folder = QFileInfo(FileUtilsVesk::NativePath(path)).path();
+    if (!FileUtilsVesk::EnsureFolder(folder)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
+    const QString target = FileUtilsVesk::NativePath(path);
+    // The old file stays until the new one is complete (it is written beside it, then renamed).
+    if (QFileInfo::exists(target) && !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл"), QString(), 1))
+        return;
+    ClientBankExportResult r;
+    try {
+        r = ExportClientBank(m_vdm.db(), *DataSet, target, cp);
+    } catch (const ExchangeError &e) {
+        DialogService::message(this, e.message());
+        return;
+    }
+    ShowClose(this, ClientBankExportMessage(r));
+    StoreExportSettings(m_vdm.db(), path, codePageName);
+    done(mrOk);
+}

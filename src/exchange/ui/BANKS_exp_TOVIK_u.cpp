@@ -1,0 +1,77 @@
+#include "exchange/ui/BANKS_exp_TOVIK_u.h"
+
+#include "app/vesk_dm_u.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/LedgerDbf.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgYesNo_u.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 380;
+constexpr int kHeight = 130;
+
+} // namespace
+
+TBANKS_exp_TOVIK::TBANKS_exp_TOVIK(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm) : TbkQ(owner, dataSet), m_vdm(vdm)
+{
+    setObjectName(QStringLiteral("TBANKS_exp_TOVIK"));
+    setWindowTitle(QStringLiteral("  Выгрузка для Vesk · Книга"));
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+    const int bodyWidth = kWidth - 2 * Margin;
+
+    lCaption = new QLabel(QStringLiteral("Выгрузить данные по фильтру во внешний файл"), pBlank);
+    lCaption->setObjectName(QStringLiteral("lCaption"));
+    lCaption->setAlignment(Qt::AlignCenter);
+    lCaption->setFont(CaptionFont());
+    lCaption->setGeometry(8, 16, bodyWidth - 16, 20);
+
+    lFile = new QLabel(QStringLiteral("tovik.dbf"), pBlank);
+    lFile->setObjectName(QStringLiteral("lFile"));
+    lFile->setAlignment(Qt::AlignCenter);
+    lFile->setFont(DataFont());
+    lFile->setGeometry(8, 40, bodyWidth - 16, 22);
+}
+
+QString TBANKS_exp_TOVIK::FilePath() const
+{
+    return LedgerFilePath(m_vdm.config().GetBufferDir());
+}
+
+void TBANKS_exp_TOVIK::FormShow()
+{
+    TbkQ::FormShow();
+    aSave->setText(QStringLiteral("Выгрузить"));
+    aSave->setToolTip(QStringLiteral("Выгрузить"));
+    bCancel->setFocus();
+}
+
+void TBANKS_exp_TOVIK::DoSave()
+{
+    const QString path = FilePath();
+    if (QFileInfo::exists(path) &&
+        !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл ") + QFileInfo(path).fileName(), QString(), 1))
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        ExportLedger(*DataSet, path);
+    } catch (const ExchangeError &e) {
+        DialogService::message(this, e.message());
+        return;
+    }
+    ShowClose(this, QString(), QStringLiteral("Данные выгружены"));
+    done(mrOk);
+}

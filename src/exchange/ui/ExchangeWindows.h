@@ -1,0 +1,21 @@
+#pragma once
+
+// How the document list opens the windows of the bank exchange. Each routine creates its window,
+// shows it modally (through the dialog service) and frees it; the export cards work on the list's
+// own dataset and leave its cursor where it was, the list refreshes itself after the register.
+//
+//     aZag:             ShowBankRegister(this, vdm, dm);           // then a full refresh
+//     "Клиент-Банк":    ShowClientBankExport(g, vdm, *DataSet);
+//     "Vesk · Книга":   ShowLedgerExport(g, vdm, *DataSet);
+
+class Dataset;
+class QWidget;
+class TDm;
+class Tvesk_dm;
+
+// The register of loaded bank documents (with its import, acceptance and new-client cards).
+int ShowBankRegister(QWidget *owner, Tvesk_dm &vdm, TDm &dm);
+// The client-bank export card over `anchor`, on the document list's rows.
+int ShowClientBankExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents);
+// The ledger export card over `anchor`, on the document list's rows.
+int ShowLedgerExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents);

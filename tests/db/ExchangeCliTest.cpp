@@ -1,0 +1,133 @@
+// radur-cli's bank exchange commands on a program folder: the statement import prints the
+// register as the card fills it, the acceptance prints what became of each marked row.
+
+#include "app/vesk_dm_u.h"
+#include "support/CliRun.h"
+#include "support/ProgramFolder.h"
+#include "support/StatementFiles.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace TestStatement;
+
+namespace
+{
+
+const Party kVektor = counterparty("6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
+const Party kLuch = counterparty("6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
+
+class ExchangeCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        setOrganisation(dm.db());
+        addCounterparty(dm.db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    }
+
+    QString file(const QByteArray &bytes)
+    {
+        const QString path = pf.filePath("kl_to_1c.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        return path;
+    }
+
+    ProgramFolder pf;
+};
+
+} // namespace
+
+TEST_F(ExchangeCli, ImportPrintsTheRegisterAndAcceptTakesTheMarkedRows)
+{
+    const QString path = file(bytes(lines({incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
+                                           outgoing("12", "14.03.2015", "1500", "17.03.2015", kLuch)},
+                                          "DOS"),
+                                    "IBM866", "\n"));
+    CliResult r = runCli({"import-statement", path, "--dir", pf.path()});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Операция\tДата\tНомер\tСумма\tИНН\tСчет\tКлиент\tSIMP\n"
+                     "dt\t16.03.2015\t417\t118000.00\t6671045297\t40702810816540001234\tВЕКТОР\t\n"
+                     "kt\t17.03.2015\t12\t1500.00\t6658123457\t40702810900000000777\t\t\n");
+    EXPECT_EQ(r.err, "");
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        // The file and the code page are remembered as the card remembers them.
+        const QVariantMap office = dm.db().queryRow("select PATH2, KODIR from S_OFFIC");
+        EXPECT_EQ(office.value("PATH2"), path);
+        EXPECT_EQ(office.value("KODIR"), "Windows");
+    }
+
+    r = runCli({"accept", "--dir", pf.path()});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Итог\tОперация\tДата\tНомер\tСумма\tКлиент\tКорр.счет\tПричина\n"
+                     "создан\tdt\t16.03.2015\t417\t118000.00\tВЕКТОР\t\t\n"
+                     "отказ\tkt\t17.03.2015\t12\t1500.00\t\t\tне заполнен клиент\n");
+    EXPECT_EQ(r.err, "Не все отмеченные документы приняты.\nВозможные причины: \n"
+                     "не заполнены клиент и/или корр.счет в документах\n");
+
+    // A second run finds only the refused row.
+    r = runCli({"accept", "--dir", pf.path()});
+    EXPECT_EQ(r.out.count('\n'), 2);
+}
+
+TEST_F(ExchangeCli, ABadFileLeavesTheRegisterAndSaysWhy)
+{
+    ASSERT_EQ(runCli({"import-statement", file(bytes(lines({incoming("1", "13.03.2015", "1", "16.03.2015", kLuch)}))),
+                      "--dir", pf.path()})
+                  .status,
+              0);
+    const QString bad = file(QByteArray("MZ\x90\x00\x03", 5));
+    const CliResult r = runCli({"import-statement", bad, "--codepage", "DOS", "--dir", pf.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("Файл '" + bad + "', строка 1: двоичные данные")) << r.err.toStdString();
+    Tvesk_dm dm(pf.path());
+    ASSERT_TRUE(dm.ConnectDb().ok());
+    EXPECT_EQ(dm.db().queryValue("select count(*) from BANKB").toInt(), 1);
+
+    EXPECT_EQ(runCli({"import-statement", bad, "--codepage", "KOI8", "--dir", pf.path()}).status, 2);
+    EXPECT_EQ(runCli({"import-statement", "--dir", pf.path()}).status, 2);
+}
+
+TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
+{
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+        addBookEntry(dm.db(), "kp", QDate(2015, 4, 2), "ВЕКТОР", QDate(2015, 4, 2), "13", Money(100));
+        addBookEntry(dm.db(), "dt", QDate(2015, 3, 5), "ВЕКТОР", QDate(2015, 3, 4), "7", Money(999));
+    }
+    const QString file = pf.filePath("out/klient_bank.txt");
+    CliResult r = runCli({"--dir", pf.path(), "export-clientbank", file, "--codepage", "DOS", "--from", "01.03.2015",
+                          "--to", "31.03.2015"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Выгружено 1  [п/п] на сумму 1234-50 \n");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("=DOS\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n\x8D\xAE\xAC\xA5\xE0=12\r\n")); // "Номер=12" in 866
+    EXPECT_FALSE(bytes.contains("=13\r\n"));
+
+    const QString dbf = pf.filePath("tovik.dbf");
+    r = runCli({"--dir", pf.path(), "export-ledger", "--client", "ВЕКТОР", "--out", dbf});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Данные выгружены: 3 док. в " + dbf + "\n");
+    QFile d(dbf);
+    EXPECT_EQ(d.size(), 225 + 3 * 292 + 1);
+
+    // The exchange folder is not made for the ledger file: a clear message, nothing written.
+    r = runCli({"--dir", pf.path(), "export-ledger"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("Невозможно записать файл '" + pf.filePath("buffer/tovik.dbf") + "'"))
+        << r.err.toStdString();
+    EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--marked", "2"}).status, 2);
+    EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank"}).status, 2);
+}

@@ -1,0 +1,203 @@
+// The two exports on a real database, from the rows of the document list's dataset: the
+// client-bank file read back by a reader of the tests, and the ledger DBF read back by a DBF
+// reader of the tests that follows the field descriptors of the file.
+
+#include "exchange/ClientBankExport.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/LedgerDbf.h"
+#include "support/ExchangeFileReader.h"
+#include "support/ProgramDbFixture.h"
+#include "support/StatementFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+using namespace TestStatement;
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A dBASE III reader: the header, then the fields as the descriptors give them.
+struct DbfTable {
+    int records = -1;
+    QStringList fields;
+    QList<QStringList> rows; // texts up to the first zero byte, decoded from Windows-1251
+    QList<char> flags;
+    bool endMarker = false;
+};
+
+DbfTable readDbf(const QByteArray &b)
+{
+    DbfTable t;
+    if (b.size() < 32 || b[0] != 3)
+        return t;
+    const auto u16 = [&b](int at) { return int(quint8(b[at])) | (int(quint8(b[at + 1])) << 8); };
+    t.records = int(quint8(b[4])) | (int(quint8(b[5])) << 8) | (int(quint8(b[6])) << 16) | (int(quint8(b[7])) << 24);
+    const int headerLength = u16(8);
+    const int recordLength = u16(10);
+    QList<int> lengths;
+    for (int at = 32; at + 32 <= headerLength && b[at] != '\x0D'; at += 32) {
+        t.fields << QString::fromLatin1(b.mid(at, 11).constData());
+        lengths << int(quint8(b[at + 16]));
+    }
+    QStringDecoder dec("windows-1251");
+    for (int r = 0; r < t.records; ++r) {
+        const int at = headerLength + r * recordLength;
+        t.flags << b[at];
+        QStringList row;
+        int offset = at + 1;
+        for (int len : lengths) {
+            const QByteArray field = b.mid(offset, len);
+            row << dec.decode(QByteArray(field.constData(), qsizetype(qstrnlen(field.constData(), size_t(len)))));
+            offset += len;
+        }
+        t.rows << row;
+    }
+    t.endMarker = b.size() == headerLength + t.records * recordLength + 1 && b.endsWith('\x1A');
+    return t;
+}
+
+class ExchangeExportDb : public ProgramDbFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramDbFixture::SetUp();
+        setOrganisation(db());
+        addCounterparty(db(), "ВЕКТОР", "6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
+        addCounterparty(db(), "ЛУЧ", "6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
+    }
+
+    FbConnection &db() { return dm.db(); }
+
+    // The document list as it shows `from`..`to`.
+    Dataset &list(const QDate &from = QDate(), const QDate &to = QDate(), const QVariant &klien = QVariant())
+    {
+        Dataset &ds = data.qRADUR;
+        ds.close();
+        ds.setParam("DF_", from.isValid() ? QVariant(from) : QVariant());
+        ds.setParam("DT_", to.isValid() ? QVariant(to) : QVariant());
+        ds.setParam("KLIEN_", klien);
+        ds.open();
+        return ds;
+    }
+};
+
+} // namespace
+
+TEST_F(ExchangeExportDb, ClientBankFileOfTheListsPaymentOrders)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999)); // not an order
+    addBookEntry(db(), "dp", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "8", Money(999));    // a request
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "ЛУЧ", QDate(2015, 2, 27), "13", Money(5));
+    addBookEntry(db(), "kp", QDate(2015, 4, 1), "ЛУЧ", QDate(2015, 4, 1), "14", Money(5)); // outside the period
+    Dataset &ds = list(QDate(2015, 3, 1), QDate(2015, 3, 31));
+    ds.moveTo(2);
+
+    const ClientBankExportResult counted = CountPaymentOrders(ds);
+    EXPECT_EQ(counted.count, 2);
+    EXPECT_EQ(PaymentOrdersText(counted), "2  [п/п] на сумму 1234-55 ");
+
+    const QString path = pf.filePath("klient_bank.txt");
+    const ClientBankExportResult r =
+        ExportClientBank(db(), ds, path, ClientBank::CodePage::Windows, QDateTime(QDate(2015, 3, 5), QTime(10, 0)));
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.total, Money(123455));
+    EXPECT_EQ(ClientBankExportMessage(r), "Выгружено 2  [п/п] на сумму 1234-55 ");
+    EXPECT_EQ(ds.recNo(), 2); // the list keeps its row
+
+    const ExchangeFileContent c = readExchangeFile(readAll(path), "windows-1251");
+    EXPECT_TRUE(c.crlfEverywhere);
+    EXPECT_TRUE(c.endsWithFileEnd);
+    ASSERT_EQ(c.sections.size(), 2);
+    EXPECT_EQ(c.headerValue("ДатаНачала"), "27.02.2015");
+    EXPECT_EQ(c.headerValue("ДатаКонца"), "02.03.2015");
+    EXPECT_EQ(c.headerValue("РасчСчет"), OurAccount);
+    EXPECT_EQ(c.value(0, "Номер"), "12");
+    EXPECT_EQ(c.value(0, "Сумма"), "1234.50");
+    EXPECT_EQ(c.value(0, "Плательщик"), "ИНН " + OurInn + " " + OurName);
+    EXPECT_EQ(c.value(0, "ПолучательИНН"), "6671045297");
+    EXPECT_EQ(c.value(0, "Получатель1"), "ООО \"ВЕКТОР ПЛЮС\"");
+    EXPECT_EQ(c.value(0, "ПолучательБанк1"), "ОАО \"УРАЛЬСКИЙ БАНК\"");
+    EXPECT_EQ(c.value(1, "Номер"), "13");
+    EXPECT_EQ(c.value(1, "ПолучательСчет"), "40702810900000000777");
+    EXPECT_EQ(c.value(1, "Сумма"), "0.05");
+}
+
+TEST_F(ExchangeExportDb, AnOrderWithoutClientStopsTheExportAndKeepsTheOldFile)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+    addBookEntry(db(), "kp", QDate(2015, 3, 3), "", QDate(2015, 3, 3), "13", Money(100));
+    const QString path = pf.filePath("klient_bank.txt");
+    QFile old(path);
+    old.open(QIODevice::WriteOnly);
+    old.write("old file");
+    old.close();
+    try {
+        ExportClientBank(db(), list(), path, ClientBank::CodePage::Dos);
+        FAIL() << "no error";
+    } catch (const ExchangeError &e) {
+        EXPECT_EQ(e.message(), "Платежное поручение № 13 от 03.03.2015: не указан клиент. Файл не выгружен.");
+    }
+    EXPECT_EQ(readAll(path), "old file");
+    EXPECT_EQ(QDir(pf.path()).entryList({"klient_bank.txt*"}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(ExchangeExportDb, AnUnwritableFolderIsReported)
+{
+    const QString path = pf.filePath("no/such/folder/klient_bank.txt");
+    try {
+        ExportClientBank(db(), list(), path, ClientBank::CodePage::Windows);
+        FAIL() << "no error";
+    } catch (const ExchangeError &e) {
+        EXPECT_TRUE(e.message().startsWith("Невозможно записать файл '" + path + "'")) << e.message().toStdString();
+    }
+}
+
+TEST_F(ExchangeExportDb, LedgerFileOfEveryRowOfTheList)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "7", Money(999));
+    addBookEntry(db(), "dp", QDate(2015, 3, 4), "ЛУЧ", QDate(), "8", Money(0));
+    db().execute("update RADUR set NAZNA = 'Оплата', NDS = 'НДС 18%' where DOKU = '12'");
+    const QString path = LedgerFilePath(pf.path());
+    EXPECT_EQ(ExportLedger(list(), path, QDate(2015, 10, 5)), 3);
+    const QByteArray bytes = readAll(path);
+    const DbfTable t = readDbf(bytes);
+    EXPECT_EQ(t.records, 3);
+    EXPECT_EQ(t.fields, QStringList({"OPER", "KLIEN", "DATA", "DOKU", "SUMMA", "OSNOV"}));
+    EXPECT_TRUE(t.endMarker);
+    EXPECT_EQ(t.flags, QList<char>({'\0', '\0', '\0'}));
+    ASSERT_EQ(t.rows.size(), 3);
+    EXPECT_EQ(t.rows[0], QStringList({"k", "ВЕКТОР", "20150302", "12", "1500.00", "Оплата В том числе: НДС 18%"}));
+    EXPECT_EQ(t.rows[1], QStringList({"d", "ЛУЧ", "20150301", "7", "9.99", ""}));
+    EXPECT_EQ(t.rows[2], QStringList({"d", "ЛУЧ", "", "8", "0.00", ""}));
+    EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x0F\x0A\x05", 3));
+
+    // An empty list: the 226 bytes of an empty table.
+    EXPECT_EQ(ExportLedger(list(QDate(2020, 1, 1)), path, QDate(2015, 10, 5)), 0);
+    EXPECT_EQ(readAll(path).size(), 226);
+}
+
+TEST_F(ExchangeExportDb, ALedgerAmountThatDoesNotFitKeepsTheOldFile)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "7", Money(1000000000));
+    const QString path = LedgerFilePath(pf.path());
+    QFile old(path);
+    old.open(QIODevice::WriteOnly);
+    old.write("old file");
+    old.close();
+    EXPECT_THROW(ExportLedger(list(), path), ExchangeError);
+    EXPECT_EQ(readAll(path), "old file");
+}

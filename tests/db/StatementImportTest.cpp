@@ -1,0 +1,270 @@
+// The statement import on a real database: the register rows it makes from statements as banks
+// send them, the clients and book entries it finds, and that a file it cannot read leaves the
+// previous register as it was.
+
+#include "exchange/ExchangeError.h"
+#include "exchange/StatementImport.h"
+#include "fbapi/FbStatement.h"
+#include "support/ProgramDbFixture.h"
+#include "support/StatementFiles.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace TestStatement;
+
+// Readable failure messages for texts.
+static void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace
+{
+
+const Party kVektor = counterparty("6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
+const Party kLuch = counterparty("6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
+
+class StatementImportDb : public ProgramDbFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramDbFixture::SetUp();
+        setOrganisation(db());
+    }
+
+    FbConnection &db() { return dm.db(); }
+
+    QString file(const QByteArray &bytes, const QString &name = QStringLiteral("kl_to_1c.txt"))
+    {
+        const QString path = pf.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        return path;
+    }
+
+    StatementImportResult import(const QList<Doc> &docs, ClientBank::CodePage cp = ClientBank::CodePage::Windows)
+    {
+        return ImportStatement(db(), file(bytes(lines(docs))), cp);
+    }
+
+    // The register as the window lists it, one text per row.
+    QStringList rows()
+    {
+        QStringList out;
+        FbStatement st(db(), "select OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, STS, SIMP, DAT_B, PLATE, INN, "
+                             "KPP, R_SCH, BANK, BIK, K_SCH, NAZNA from BANKB_SEL");
+        st.execute();
+        while (st.next()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i)
+                cells << (st.isNull(i) ? QStringLiteral("<null>") : value::toText(st.value(i)));
+            out << cells.join('|');
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(StatementImportDb, MakesARowPerDocumentOfOurs)
+{
+    addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    Party nameOnly = kLuch;
+    nameOnly.name1.clear();
+    Party noBank2 = kLuch;
+    noBank2.bank2.clear();
+    const StatementImportResult r = import({
+        incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
+        outgoing("12", "14.03.2015", "1500", "16.03.2015", noBank2),
+        incoming("5", "15.03.2015", "10.5", "16.03.2015", nameOnly),
+    });
+    EXPECT_EQ(r.sections, 3);
+    EXPECT_EQ(r.loaded, 3);
+    EXPECT_EQ(r.encoding, StatementEncoding::Windows1251);
+    EXPECT_TRUE(r.notes.isEmpty());
+    EXPECT_EQ(rows(), QStringList({
+                          // received: the counterparty is the payer, found in the clients book
+                          "dt|16.03.2015|ВЕКТОР|13.03.2015|417|118000.00|<null>|*||<null>|ООО \"ВЕКТОР ПЛЮС\"|"
+                          "6671045297|667101001|40702810816540001234|ОАО \"УРАЛЬСКИЙ БАНК\" г. Екатеринбург|"
+                          "046577321|30101810400000000321|Оплата по счету",
+                          // written off: the counterparty is the recipient; an empty bank 2 leaves the blank
+                          "kt|16.03.2015|<null>|14.03.2015|12|1500.00|<null>|*||<null>|АО \"ЛУЧ\"|6658123457|"
+                          "667101001|40702810900000000777|ОАО \"УРАЛЬСКИЙ БАНК\" |046577321|"
+                          "30101810400000000321|Оплата по счету",
+                          // without name 1 the name with its INN prefix is taken
+                          "dt|16.03.2015|<null>|15.03.2015|5|10.50|<null>|*||<null>|ИНН 6658123457|6658123457|"
+                          "667101001|40702810900000000777|ОАО \"УРАЛЬСКИЙ БАНК\" г. Екатеринбург|046577321|"
+                          "30101810400000000321|Оплата по счету",
+                      }));
+}
+
+TEST_F(StatementImportDb, DropsDocumentsOfAnotherOrganisationOrAccount)
+{
+    Party otherInn = us();
+    otherInn.inn = "7700000001";
+    Party otherAccount = us();
+    otherAccount.account = "40702810500000099999";
+    Doc wrongInn = outgoing("1", "14.03.2015", "1", "16.03.2015", kLuch);
+    wrongInn.payer = otherInn;
+    Doc wrongAccount = incoming("2", "14.03.2015", "2", "16.03.2015", kLuch);
+    wrongAccount.recipient = otherAccount;
+    Doc noDate = incoming("3", "14.03.2015", "3", "", kLuch);
+    const StatementImportResult r = import({wrongInn, wrongAccount, noDate});
+    EXPECT_EQ(r.sections, 3);
+    EXPECT_EQ(r.loaded, 0);
+    EXPECT_EQ(r.otherOrganisation, 2);
+    EXPECT_EQ(r.withoutDirection, 1);
+    EXPECT_TRUE(rows().isEmpty());
+    const QStringList report = StatementImportReport(r);
+    EXPECT_TRUE(report.contains("Не загружены документы другой организации или другого счета: 2"));
+    EXPECT_TRUE(report.filter("документ № 3 без даты списания и поступления").size() == 1);
+}
+
+TEST_F(StatementImportDb, APaymentBetweenOurOwnAccountsIsTakenForOurSide)
+{
+    Party ourOther = us();
+    ourOther.account = "40702810500000054321";
+    // The statement of our main account: the money leaves it for our other account.
+    Doc transfer = outgoing("7", "16.03.2015", "5000.00", "16.03.2015", ourOther);
+    // The same payment seen from the other account, in the same file: received there, on an
+    // account that is not the one of the books.
+    Doc otherSide = incoming("7", "16.03.2015", "5000.00", "16.03.2015", us());
+    otherSide.recipient = ourOther;
+    otherSide.payer = us();
+    // A bank that fills both dates: the later line would say received, but only the payer side
+    // is our account.
+    Doc bothDates = transfer;
+    bothDates.number = "8";
+    bothDates.received = "17.03.2015";
+    const StatementImportResult r = import({transfer, otherSide, bothDates});
+    EXPECT_EQ(r.loaded, 2);
+    EXPECT_EQ(r.otherOrganisation, 1);
+    const QStringList got = rows();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].startsWith("kt|16.03.2015|<null>|16.03.2015|7|5000.00|")) << got[0].toStdString();
+    EXPECT_TRUE(got[1].startsWith("kt|16.03.2015|<null>|16.03.2015|8|5000.00|")) << got[1].toStdString();
+    EXPECT_TRUE(got[1].contains("|40702810500000054321|")); // the counterparty is our other account
+}
+
+TEST_F(StatementImportDb, FindsTheBookEntryItStandsFor)
+{
+    addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    addSchet(db(), "62.01");
+    addSchet(db(), "60.01");
+    // A statement entry already booked under the statement date: matched, nothing to accept.
+    addBookEntry(db(), "dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
+    // Our payment order, booked on the day it was written: matched, still to be moved to the
+    // statement date.
+    addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "  12", Money(150000), "60.01");
+    // Same number and amount but another date: no match.
+    addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 10), "13", Money(100), "60.01");
+    const StatementImportResult r = import({
+        incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
+        outgoing("12 ", "14.03.2015", "1500.00", "16.03.2015", kVektor),
+        outgoing("13", "14.03.2015", "1.00", "16.03.2015", kVektor),
+    });
+    EXPECT_EQ(r.loaded, 3);
+    const QStringList got = rows();
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_TRUE(got[0].startsWith("dt|16.03.2015|ВЕКТОР|13.03.2015|417|118000.00|62.01||dat|16.03.2015|"))
+        << got[0].toStdString();
+    EXPECT_TRUE(got[1].startsWith("kt|16.03.2015|ВЕКТОР|14.03.2015|12|1500.00|60.01|*|dat|14.03.2015|"))
+        << got[1].toStdString();
+    EXPECT_TRUE(got[2].startsWith("kt|16.03.2015|ВЕКТОР|14.03.2015|13|1.00|<null>|*||<null>|")) << got[2].toStdString();
+}
+
+TEST_F(StatementImportDb, ManyClientsReadTheBookOnceWithTheSameAnswers)
+{
+    // More clients than are looked up one by one: the matcher reads the whole book instead.
+    QList<Doc> docs;
+    for (int i = 0; i < 40; ++i) {
+        const QString inn = QString("66%1").arg(i, 8, 10, QLatin1Char('0'));
+        const QString account = QString("407028109%1").arg(i, 11, 10, QLatin1Char('0'));
+        addCounterparty(db(), QString("К%1").arg(i), inn, account);
+        if (i % 2 == 0)
+            addBookEntry(db(), "dt", QDate(2015, 3, 16), QString("К%1").arg(i), QDate(2015, 3, 13), QString::number(i),
+                         Money(100 + i));
+        docs << incoming(QString::number(i), "13.03.2015", Money(100 + i).toPlainString(), "16.03.2015",
+                         counterparty(inn, account, "Клиент"));
+    }
+    EXPECT_EQ(import(docs).loaded, 40);
+    const QStringList got = rows();
+    ASSERT_EQ(got.size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        const bool booked = got.filter(QString("|К%1|13.03.2015|%2|").arg(i).arg(i)).value(0).contains("|dat|");
+        EXPECT_EQ(booked, i % 2 == 0) << i;
+    }
+}
+
+TEST_F(StatementImportDb, TwoIdenticalSectionsGiveTwoRowsAndASecondImportTheSameRegister)
+{
+    const QList<Doc> docs{incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch),
+                          incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch)};
+    import(docs);
+    const QStringList first = rows();
+    EXPECT_EQ(first.size(), 2);
+    import(docs);
+    EXPECT_EQ(rows(), first);
+}
+
+TEST_F(StatementImportDb, AFileThatCannotBeReadLeavesThePreviousRegister)
+{
+    import({incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch)});
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 1);
+
+    // A good section, then a line far too long before the end of the file.
+    QStringList longLine = lines({incoming("2", "13.03.2015", "20.00", "16.03.2015", kLuch)});
+    longLine.insert(longLine.size() - 1, QString(70 * 1024, 'x'));
+    const QByteArray broken = bytes(longLine);
+    for (const QByteArray &bad : {QByteArray(), QByteArray("PK\x03\x04\x00\x00", 6), broken}) {
+        const QString path = file(bad, "bad.txt");
+        try {
+            ImportStatement(db(), path, ClientBank::CodePage::Windows);
+            ADD_FAILURE() << "no error";
+        } catch (const ExchangeError &e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+        EXPECT_EQ(rows(), before);
+    }
+    EXPECT_THROW(ImportStatement(db(), pf.filePath("missing.txt"), ClientBank::CodePage::Windows), ExchangeError);
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(StatementImportDb, UnreadableValuesAreReportedAndTheRowLeftUnmarked)
+{
+    Doc d = incoming("1", "13.03.2015", "десять", "16.03.2015", kLuch);
+    Doc longNumber = incoming("1234567890", "31.02.2015", "10.00", "16.03.2015", kLuch);
+    const StatementImportResult r = import({d, longNumber});
+    EXPECT_EQ(r.loaded, 2);
+    const QStringList got = rows();
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].startsWith("dt|16.03.2015|<null>|13.03.2015|1|0.00|<null>||")) << got[0].toStdString();
+    EXPECT_TRUE(got[1].startsWith("dt|16.03.2015|<null>|<null>|12345678|10.00|<null>|*|")) << got[1].toStdString();
+    const QStringList report = StatementImportReport(r);
+    EXPECT_EQ(report.filter("сумма \"десять\" не прочитана").size(), 1);
+    EXPECT_EQ(report.filter("сумма не прочитана, документ загружен без метки").size(), 1);
+    EXPECT_EQ(report.filter("дата документа \"31.02.2015\" не прочитана").size(), 1);
+    EXPECT_EQ(report.filter("номер \"1234567890\" длиннее 8 знаков").size(), 1);
+    EXPECT_TRUE(StatementImportHasRemarks(r));
+}
+
+TEST_F(StatementImportDb, ReadsDosAndUtf8Files)
+{
+    addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+    const QList<Doc> docs{incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor)};
+    const QString dos = file(bytes(lines(docs, "DOS"), "IBM866", "\n"), "dos.txt");
+    StatementImportResult r = ImportStatement(db(), dos, ClientBank::CodePage::Windows);
+    EXPECT_EQ(r.encoding, StatementEncoding::Ibm866);
+    EXPECT_TRUE(rows().value(0).contains("|ВЕКТОР|")) << rows().value(0).toStdString();
+    EXPECT_TRUE(rows().value(0).contains("ООО \"ВЕКТОР ПЛЮС\"|"));
+
+    const QString utf8 = file("\xEF\xBB\xBF" + bytes(lines(docs), "UTF-8"), "utf8.txt");
+    r = ImportStatement(db(), utf8, ClientBank::CodePage::Dos);
+    EXPECT_EQ(r.encoding, StatementEncoding::Utf8);
+    EXPECT_TRUE(rows().value(0).contains("|ВЕКТОР|"));
+}

@@ -1,0 +1,446 @@
+// The bank exchange windows on a real database, driven by keys: the two export cards on the
+// document list's rows, the register with its colours, client panel, marks, card of a loaded
+// document, import, acceptance and new client.
+
+#include "DialogScript.h"
+
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskEditEh.h"
+#include "controls/VeskMemo.h"
+#include "exchange/ui/BANKB_bk_u.h"
+#include "exchange/ui/BANKB_exp_u.h"
+#include "exchange/ui/BANKB_fm_u.h"
+#include "exchange/ui/BANKB_imp_u.h"
+#include "exchange/ui/BANKB_kl_u.h"
+#include "exchange/ui/BANKS_exp_KLBNK_u.h"
+#include "exchange/ui/BANKS_exp_TOVIK_u.h"
+#include "exchange/StatementImport.h"
+#include "exchange/ui/ExchangeWindows.h"
+#include "framework/ui/dlgBase_u.h"
+#include "support/ExchangeFileReader.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
+#include "support/StatementFiles.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace TestStatement;
+
+namespace
+{
+
+const Party kVektor = counterparty("6671045297", "40702810816540001234", "ООО \"ВЕКТОР ПЛЮС\"");
+const Party kLuch = counterparty("6658123457", "40702810900000000777", "АО \"ЛУЧ\"");
+
+using gui::press;
+
+void activate(QWidget *w)
+{
+    ASSERT_TRUE(gui::showActive(*w));
+}
+
+QString texts(DialogService::Request &r)
+{
+    return DialogService::describe(*r.dialog).join(" | ");
+}
+
+// A message dialog whose texts contain `text`, closed with `key` (Esc: "Нет" or close).
+DialogScript::Answer message(const QString &text, Qt::Key key = Qt::Key_Escape)
+{
+    return [text, key](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains(text)) << texts(r).toStdString();
+        DialogScript::pressOn(*r.dialog, key);
+    };
+}
+
+DialogScript::Answer yes(const QString &text)
+{
+    return [text](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains(text)) << texts(r).toStdString();
+        auto *d = qobject_cast<TdlgBase *>(r.dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->focusWidget(), d->bNo); // the question starts on "Нет"
+        d->bYes->click();
+    };
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ExchangeUi : public ProgramDbFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramDbFixture::SetUp();
+        setOrganisation(db());
+        addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account, "ООО \"ВЕКТОР ПЛЮС\"");
+        addSchet(db(), "62.01");
+    }
+    FbConnection &db() { return dm.db(); }
+
+    Dataset &documents()
+    {
+        Dataset &ds = data.qRADUR;
+        ds.close();
+        ds.open();
+        return ds;
+    }
+
+    QString statement(const QList<Doc> &docs)
+    {
+        const QString path = pf.filePath("kl_to_1c.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes(lines(docs)));
+        return path;
+    }
+
+    std::unique_ptr<TBANKB_fm> openRegister()
+    {
+        auto reg = std::make_unique<TBANKB_fm>(nullptr, dm, data);
+        activate(reg.get());
+        return reg;
+    }
+};
+
+} // namespace
+
+TEST_F(ExchangeUi, ClientBankExportCard)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999));
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "ВЕКТОР", QDate(2015, 2, 27), "13", Money(5));
+    Dataset &list = documents();
+    list.moveTo(1);
+    const QString path = pf.filePath("buffer/klient_bank.txt");
+
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKS_exp_KLBNK *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->windowTitle(), "  Выгрузка документов \"Клиент-Банк\"");
+        EXPECT_EQ(card->lMessage->text(), "2  [п/п] на сумму 1234-55 ");
+        EXPECT_EQ(card->ePATH1->toPlainText(), path); // the exchange folder, made at the export
+        EXPECT_EQ(card->cKODIR->currentText(), "Windows");
+        EXPECT_EQ(card->focusWidget(), card->bCancel);
+        EXPECT_EQ(card->bSave->text(), "Выгрузить");
+        card->cKODIR->setValue("DOS");
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(card->isVisible());
+    });
+    script.expect(message("Выгружено 2  [п/п] на сумму 1234-55 "));
+    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(list.recNo(), 1);
+    const ExchangeFileContent c = readExchangeFile(readAll(path), "IBM866");
+    EXPECT_EQ(c.sections.size(), 2);
+    EXPECT_EQ(c.headerValue("Кодировка"), "DOS");
+    EXPECT_EQ(db().queryRow("select PATH1, KODIR from S_OFFIC"), QVariantMap({{"PATH1", path}, {"KODIR", "DOS"}}));
+
+    // Again: the file exists; "Нет" keeps it and the card open; an emptied path is refused.
+    QFile::remove(path);
+    QFile old(path);
+    old.open(QIODevice::WriteOnly);
+    old.write("old");
+    old.close();
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKS_exp_KLBNK *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->cKODIR->currentText(), "DOS"); // remembered
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(card->isVisible());
+        card->ePATH1->clear();
+        activate(card); // the question took the activation away
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(card->isVisible());
+        press(card, Qt::Key_Escape);
+    });
+    script.expect(message("Заменить файл"));
+    script.expect(message("Запрет"));
+    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_EQ(readAll(path), "old");
+}
+
+TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "", QDate(2015, 3, 2), "12", Money(100));
+    Dataset &list = documents();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(r.dialog->isVisible());
+        press(r.dialog, Qt::Key_Escape);
+    });
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_NE(qobject_cast<QMessageBox *>(r.dialog), nullptr);
+        EXPECT_TRUE(texts(r).contains("Платежное поручение № 12 от 02.03.2015: не указан клиент"))
+            << texts(r).toStdString();
+        r.result = QMessageBox::Ok;
+    });
+    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(pf.filePath("buffer/klient_bank.txt")));
+}
+
+TEST_F(ExchangeUi, LedgerExportCard)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    Dataset &list = documents();
+    QDir(pf.path()).mkpath("buffer");
+    const QString path = pf.filePath("buffer/tovik.dbf");
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKS_exp_TOVIK *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->windowTitle(), "  Выгрузка для Vesk · Книга");
+        EXPECT_EQ(card->lCaption->text(), "Выгрузить данные по фильтру во внешний файл");
+        EXPECT_EQ(card->lFile->text(), "tovik.dbf");
+        EXPECT_EQ(card->FilePath(), path);
+        EXPECT_EQ(card->focusWidget(), card->bCancel);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.expect(message("Данные выгружены"));
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(readAll(path).size(), 225 + 292 + 1);
+
+    // "Нет" leaves the file and the card open.
+    script.expect([&](DialogService::Request &r) {
+        press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(r.dialog->isVisible());
+    });
+    script.expect(message("Заменить файл tovik.dbf"));
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
+}
+
+TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
+{
+    addBookEntry(db(), "dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000), "62.01");
+    addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), "62.01");
+    const QString path = statement({incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
+                                    outgoing("12", "14.03.2015", "1500.00", "16.03.2015", kVektor),
+                                    incoming("5", "15.03.2015", "10.00", "16.03.2015", kLuch)});
+    auto reg = openRegister();
+    EXPECT_EQ(reg->windowTitle(), "  Документы \"Банк-Клиент\"");
+    EXPECT_EQ(reg->width(), 795);
+    EXPECT_TRUE(reg->DataSet->isEmpty());
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->windowTitle(), "  Загрузка документов \"Банк-Клиент\"");
+            EXPECT_EQ(card->bSave->text(), "Загрузить");
+            EXPECT_EQ(card->focusWidget(), card->bCancel);
+            card->ePATH2->setPlainText(path);
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+        });
+        press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    }
+    ASSERT_EQ(reg->DataSet->recordCount(), 3);
+    EXPECT_EQ(query("select PATH2 from S_OFFIC").toString(), path);
+    activate(reg.get());
+
+    // The first row: the received payment the book holds under the same date: blue, no mark.
+    DatasetModel *model = reg->g->datasetModel();
+    const auto colour = [&](int row, const char *field) {
+        return model->data(model->index(row, model->columnOf(field)), Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(reg->DataSet->recNo(), 0);
+    EXPECT_EQ(reg->lPLATE->text(), "  ООО \"ВЕКТОР ПЛЮС\"");
+    EXPECT_EQ(colour(0, "NAZNA"), QColor(Qt::blue));
+    EXPECT_EQ(colour(0, "DAT_R_G"), QColor(Qt::blue));
+    EXPECT_FALSE(model->isChecked(0, model->columnOf("STS")));
+    // The payment order booked on another date: blue but marked, its date and sub-account in
+    // the normal colour.
+    EXPECT_EQ(colour(1, "NAZNA"), QColor(Qt::blue));
+    EXPECT_FALSE(colour(1, "DAT_R_G").isValid());
+    EXPECT_FALSE(colour(1, "SCHET_G").isValid());
+    EXPECT_TRUE(model->isChecked(1, model->columnOf("STS")));
+    EXPECT_EQ(model->cellText(1, model->columnOf("KT_G")), "1500-00 ");
+    EXPECT_EQ(model->cellText(1, model->columnOf("SCHET_G")), "62.01");
+    // A document of a client not in the book: normal colour.
+    EXPECT_FALSE(colour(2, "NAZNA").isValid());
+    EXPECT_EQ(model->cellText(2, model->columnOf("DT_G")), "10-00 ");
+
+    // The panel follows the cursor; Tab toggles the mark of the current row.
+    QTest::keyClick(reg->g, Qt::Key_Down);
+    QTest::keyClick(reg->g, Qt::Key_Down);
+    EXPECT_EQ(reg->lPLATE->text(), "  АО \"ЛУЧ\"");
+    press(reg.get(), Qt::Key_Tab);
+    EXPECT_EQ(query("select STS from BANKB where DOKU = '5'").toString(), "");
+    press(reg.get(), Qt::Key_Tab);
+    EXPECT_EQ(query("select STS from BANKB where DOKU = '5'").toString(), "*");
+}
+
+TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
+{
+    db().execute("insert into BANKB (NMR, OPER, DAT_R, DOKU, SUMMA, STS) values (gen_id(entity_id, 1), 'dt', "
+                 "'2015-03-16', '1', 1, '*')");
+    const QString path = pf.filePath("bad.txt");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("<html><body>not a statement</body></html>\n");
+    f.close();
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        card->ePATH2->setPlainText(pf.filePath("missing.txt"));
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        card->ePATH2->setPlainText(path);
+        activate(card);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(card->isVisible());
+        press(card, Qt::Key_Escape);
+    });
+    script.expect(message("отсутствует файл"));
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains("Файл '" + path + "', строка 1:")) << texts(r).toStdString();
+        EXPECT_TRUE(texts(r).contains("Реестр загруженных документов не изменен.")) << texts(r).toStdString();
+        r.result = QMessageBox::Ok;
+    });
+    press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(reg->DataSet->recordCount(), 1);
+}
+
+TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
+{
+    db().execute("insert into BANKB (NMR, OPER, DAT_R, DATA, DOKU, SUMMA, SCHET, STS, NAZNA) values "
+                 "(gen_id(entity_id, 1), 'dt', '2015-03-16', '2015-03-13', '417', 118000, '62.01', '*', 'Оплата')");
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKB_bk *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->windowTitle(), "  Выписка [поступление]");
+        EXPECT_EQ(card->eSCHET->text(), "62.01");
+        EXPECT_EQ(card->eDOKU->text(), "417");
+        EXPECT_TRUE(card->bSave->isVisible());
+        EXPECT_FALSE(card->bCancel->isVisible());
+        card->dDAT_R->setValue(QVariant());
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(card->focusWidget(), card->dDAT_R);
+        card->dDAT_R->setValue(QDate(2015, 3, 17));
+        card->dDATA->setValue(QVariant());
+        activate(card);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(card->focusWidget(), card->dDATA);
+        card->dDATA->setValue(QDate(2015, 3, 12));
+        activate(card);
+        card->eSCHET->setFocus();
+        press(card, Qt::Key_Delete); // clears the sub-account
+        EXPECT_EQ(card->eSCHET->text(), "");
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(card->isVisible());
+    });
+    script.expect(message(TBANKB_bk::NoBookDateMessage));
+    script.expect(message(TBANKB_bk::NoDocumentDateMessage));
+    press(reg.get(), Qt::Key_Backspace);
+    const QVariantMap row = db().queryRow("select DAT_R, DATA, SCHET from BANKB");
+    EXPECT_EQ(row.value("DAT_R"), QDate(2015, 3, 17));
+    EXPECT_EQ(row.value("DATA"), QDate(2015, 3, 12));
+    EXPECT_FALSE(row.value("SCHET").isValid());
+    EXPECT_EQ(TBANKB_bk::TitleOf("kt"), "  Выписка [списание]");
+    EXPECT_EQ(TBANKB_bk::TitleOf("kp"), "");
+}
+
+TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
+{
+    const QString path = statement({incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch),
+                                    incoming("2", "14.03.2015", "20.00", "17.03.2015", kLuch),
+                                    incoming("3", "14.03.2015", "30.00", "17.03.2015", kVektor)});
+    ImportStatement(db(), path, ClientBank::CodePage::Windows);
+    auto reg = openRegister();
+    ASSERT_EQ(reg->DataSet->recordCount(), 3);
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TBANKB_kl *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->windowTitle(), "  Карточка нового клиента");
+            EXPECT_EQ(card->bSave->text(), "Создать");
+            auto *code = qobject_cast<TVeskEditEh *>(card->FieldControl("KLIEN"));
+            ASSERT_NE(code, nullptr);
+            EXPECT_EQ(code->value().toString(), "АО \"ЛУЧ\"");
+            code->setValue("ЛУЧ");
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+        });
+        press(reg.get(), Qt::Key_K, Qt::AltModifier);
+    }
+    EXPECT_EQ(query("select count(*) from BANKB where KLIEN = 'ЛУЧ'").toInt(), 2);
+    EXPECT_EQ(query("select count(*) from S_KLIEN where KLIEN = 'ЛУЧ' and INN = '6658123457'").toInt(), 1);
+    EXPECT_EQ(reg->DataSet->recNo(), 0);
+    // On a row with a client nothing happens (no card).
+    activate(reg.get());
+    press(reg.get(), Qt::Key_K, Qt::AltModifier);
+
+    {
+        DialogScript script;
+        script.expect(yes("Сбросить метки [все]"));
+        reg->SetAllMarks(false);
+        reg->pmMet->hide();
+    }
+    EXPECT_EQ(query("select count(*) from BANKB where STS = '*'").toInt(), 0);
+    {
+        DialogScript script;
+        script.expect(yes("Установить метки [все]"));
+        reg->SetAllMarks(true);
+        reg->pmMet->hide();
+    }
+    EXPECT_EQ(query("select count(*) from BANKB where STS = '*'").toInt(), 3);
+
+    // All three rows have clients now and the sub-account is not required: all are accepted.
+    activate(reg.get());
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TBANKB_exp *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->lCaption->text(), "Прием отмеченных документов");
+            EXPECT_EQ(card->bSave->text(), "Принять");
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+        });
+        press(reg.get(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(reg->DataSet->isEmpty());
+    EXPECT_EQ(query("select count(*) from RADUR where OPER = 'dt'").toInt(), 3);
+}
+
+TEST_F(ExchangeUi, AcceptanceThatLeavesRowsSaysSo)
+{
+    setOrganisation(db(), 1); // a sub-account is required
+    ImportStatement(db(), statement({incoming("3", "14.03.2015", "30.00", "17.03.2015", kVektor)}),
+                    ClientBank::CodePage::Windows);
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) { press(r.dialog, Qt::Key_Return, Qt::ControlModifier); });
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains("Не все отмеченные документы приняты.")) << texts(r).toStdString();
+        EXPECT_TRUE(texts(r).contains("не заполнены клиент и/или корр.счет в документах"));
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+    });
+    press(reg.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(reg->DataSet->recordCount(), 1);
+}
+
+TEST_F(ExchangeUi, RowColours)
+{
+    EXPECT_EQ(TBANKB_fm::RowColour("dat", "", "NAZNA"), QColor(Qt::blue));
+    EXPECT_EQ(TBANKB_fm::RowColour("dat", "", "DAT_R_G"), QColor(Qt::blue));
+    EXPECT_FALSE(TBANKB_fm::RowColour("dat", "*", "DAT_R_G").isValid());
+    EXPECT_FALSE(TBANKB_fm::RowColour("dat", "*", "SCHET_G").isValid());
+    EXPECT_EQ(TBANKB_fm::RowColour("dat", "*", "KLIEN"), QColor(Qt::blue));
+    EXPECT_FALSE(TBANKB_fm::RowColour("", "*", "KLIEN").isValid());
+}
