@@ -5,7 +5,8 @@
 // questions and the messages.
 
 #include "DialogScript.h"
-#include "GuiDbFixture.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
 
 #include "documents/ui/RADUR_fm_u.h"
 #include "framework/Value.h"
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+using gui::typeText;
 
 inline const QDate kWorkDate(2015, 10, 20);
 
@@ -103,12 +106,12 @@ inline DialogScript::Answer message(const QString &text, bool yes = false)
     };
 }
 
-class DocumentsUi : public GuiDbFixture
+class DocumentsUi : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        GuiDbFixture::SetUp();
+        ProgramDbFixture::SetUp();
         addClient("K1", "Ромашка");
         addClient("K2", "Лютик");
         dm.db().execute("update S_KLIEN set PLATE = 'ООО ' || NAMEP");
