@@ -260,3 +260,57 @@ TEST_F(Datasets, CodeListsAndReportDatasetsOpen)
     data.qCurrentTime.open();
     EXPECT_TRUE(data.qCurrentTime.value("CURRENTTIME").toDateTime().isValid());
 }
+
+// A row that another user deleted while it was on the screen: saving it fails with the Russian
+// message and keeps what was typed; re-reading it takes it out of the list.
+TEST_F(Datasets, RowDeletedByAnotherUser)
+{
+    const int gone = addDoc("kp", d1, "1", 100);
+    const int stays = addDoc("kp", d1, "2", 200);
+    Dataset &q = data.qRADUR;
+    q.reopen();
+    ASSERT_TRUE(q.locate("NMR", gone));
+    q.edit();
+    q.setValue("NAZNA", "правка");
+    pf.exec(QStringLiteral("delete from RADUR where NMR = %1").arg(gone)); // the other user
+
+    try {
+        q.post();
+        FAIL() << "saving a deleted row reported success";
+    } catch (const RecordDeletedError &e) {
+        EXPECT_EQ(dm.DbErrorMessage(e), "Запись удалена другим пользователем");
+    }
+    EXPECT_EQ(q.state(), Dataset::State::Edit);
+    EXPECT_EQ(q.value("NAZNA").toString(), "правка");
+    EXPECT_EQ(dbValue(QStringLiteral("select count(*) from RADUR where NMR = %1").arg(gone)).toInt(), 0);
+
+    q.cancel();
+    ASSERT_EQ(q.value("NMR").toInt(), gone);
+    q.refresh();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.value("NMR").toInt(), stays);
+    EXPECT_FALSE(q.locate("NMR", gone));
+}
+
+// A date or time without a valid value (an emptied field) reaches the database as NULL, never
+// as a date out of the engine's range.
+TEST_F(Datasets, InvalidDatesAreSentAsNull)
+{
+    const int key = addDoc("kp", d1, "1", 100);
+    const struct {
+        const char *what;
+        QVariant value;
+    } cases[] = {{"date", QVariant(QDate())}, {"timestamp", QVariant(QDateTime())}, {"time", QVariant(QTime())}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(value::isNull(c.value));
+        dm.db().execute("update RADUR set DATAP = :D where NMR = :N", {{"D", c.value}, {"N", key}});
+        EXPECT_TRUE(dbValue(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
+    }
+    Dataset &q = data.qRADUR;
+    ASSERT_TRUE(q.locate("NMR", key));
+    q.edit();
+    q.setValue("DATAP", QDate());
+    q.post();
+    EXPECT_TRUE(dbValue(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
+}
