@@ -4,7 +4,7 @@
 #include "framework/SafeFileCopy.h"
 #include "service/BackupCopies.h"
 #include "support/DatabaseHolder.h"
-#include "support/ProgramFolder.h"
+#include "support/ProgramDbFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,13 +57,13 @@ QVariant valueOn(const QString &path, const QString &sql)
     return v;
 }
 
-class BackupCopiesTest : public ::testing::Test
+class BackupCopiesTest : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
+        ProgramDbFixture::SetUp();
         ASSERT_TRUE(QDir().mkpath(backupDir()));
-        ASSERT_TRUE(dm.ConnectDb().ok());
         data.qS_OFFIC.open();
     }
 
@@ -74,11 +74,6 @@ protected:
     {
         return QDir(pf.filePath("data")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    void addClient(const QString &code)
-    {
-        dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), :K, 'x')",
-                        {{"K", code}});
-    }
     int clients(Tvesk_dm &on) { return on.db().queryValue("select count(*) from S_KLIEN").toInt(); }
     // After any operation the program works on its database again.
     void expectWorking()
@@ -87,10 +82,6 @@ protected:
         EXPECT_TRUE(data.qS_OFFIC.isOpen());
         EXPECT_EQ(data.qS_OFFIC.value("PROGR").toString(), "radur");
     }
-
-    ProgramFolder pf;
-    Tvesk_dm dm{pf.path()};
-    TDm data{&dm.db()};
 };
 
 } // namespace
