@@ -335,3 +335,81 @@ TEST_F(BackupCopiesTest, RemoveDeletesTheCopy)
     EXPECT_TRUE(copies.List().isEmpty());
     EXPECT_FALSE(copies.Remove("gone.fdb"));
 }
+
+namespace
+{
+
+// The program in client/server mode on the tests' own server, the database in its folder.
+class BackupCopiesServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = testServer();
+        if (server.isEmpty())
+            GTEST_SKIP() << "RADUR_TEST_SERVER is not set";
+        const QStringList parts = server.split('/');
+        pf.writeIni({"[db]", "mode=", "server=" + parts.value(0), "port=" + parts.value(1), "path=" + pf.dbPath()});
+        ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
+        dm.setDbPassword(testPassword());
+        const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        data.qS_OFFIC.open();
+    }
+    FbConnectParams otherUser() const
+    {
+        FbConnectParams p;
+        p.database = server + ":" + pf.dbPath();
+        p.embedded = false;
+        p.password = testPassword();
+        return p;
+    }
+
+    QString server;
+    ProgramFolder pf;
+    Tvesk_dm dm{pf.path()};
+    TDm data{&dm.db()};
+};
+
+} // namespace
+
+TEST_F(BackupCopiesServerTest, ServerHoldingTheFileForAnotherUserIsSaidPlainly)
+{
+    BackupCopies copies(dm, &data);
+    FbConnection other;
+    other.open(otherUser());
+    const BackupCopies::Outcome busy = copies.Create("busy");
+    EXPECT_FALSE(busy.done);
+    EXPECT_TRUE(busy.error.contains("открыт сервером Firebird")) << busy.error.toStdString();
+    EXPECT_TRUE(busy.reconnect.ok());
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_TRUE(copies.List().isEmpty());
+
+    // Alone on the database, the copy is taken once the server has let go of the file.
+    other.close();
+    const BackupCopies::Outcome done = copies.Create("alone");
+    EXPECT_TRUE(done.done) << done.error.toStdString();
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_TRUE(data.qS_OFFIC.isOpen());
+}
+
+TEST_F(BackupCopiesServerTest, RestoreChecksTheCopyThroughTheServer)
+{
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("copy").done);
+    dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'LATER', 'x')");
+    const BackupCopies::Outcome r = copies.Restore("copy.fdb");
+    EXPECT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_EQ(dm.db().queryValue("select count(*) from S_KLIEN").toInt(), 0);
+
+    // A copy of another version is refused through the server as well.
+    FbConnection db;
+    FbConnectParams p;
+    p.database = copies.FileOf("copy");
+    db.open(p);
+    db.execute("update S_OFFIC set VER = date '2016-01-01'");
+    db.close();
+    EXPECT_EQ(copies.Restore("copy.fdb").error, "База данных другой версии программы");
+    EXPECT_TRUE(dm.Connected());
+}
