@@ -1,12 +1,16 @@
 #include "cli/CliApp.h"
 
 #include "cli/AcceptCommand.h"
+#include "cli/BackupCommand.h"
+#include "cli/BackupsCommand.h"
 #include "cli/CheckCommand.h"
+#include "cli/ClearCommand.h"
 #include "cli/CreateDbCommand.h"
 #include "cli/DocumentsCommand.h"
 #include "cli/ExportClientBankCommand.h"
 #include "cli/ExportLedgerCommand.h"
 #include "cli/ImportStatementCommand.h"
+#include "cli/RestoreCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
@@ -19,6 +23,10 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<AcceptCommand>());
     commands_.push_back(std::make_unique<ExportClientBankCommand>());
     commands_.push_back(std::make_unique<ExportLedgerCommand>());
+    commands_.push_back(std::make_unique<BackupsCommand>());
+    commands_.push_back(std::make_unique<BackupCommand>());
+    commands_.push_back(std::make_unique<RestoreCommand>());
+    commands_.push_back(std::make_unique<ClearCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const

@@ -1,0 +1,18 @@
+#include "cli/BackupsCommand.h"
+
+#include "cli/ProgramFolderOptions.h"
+#include "app/vesk_dm_u.h"
+#include "service/BackupCopies.h"
+
+int BackupsCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    CliOptions opts({}, {});
+    if (!ReadProgramFolderOptions(*this, args, {}, 0, 0, opts, err))
+        return 2;
+    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    if (!ReadProgramConfig(dm, err))
+        return 1;
+    for (const QString &name : BackupCopies(dm).List())
+        out << name << '\n';
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "cli/ClearCommand.h"
+
+#include "cli/ProgramFolderOptions.h"
+#include "app/vesk_dm_u.h"
+#include "service/DataClearing.h"
+
+int ClearCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    CliOptions opts({}, {});
+    if (!ReadProgramFolderOptions(*this, args, {}, 1, 1, opts, err))
+        return 2;
+    ClearScope scope = ClearScope::Documents;
+    if (!ParseClearScope(opts.positional().first(), scope)) {
+        err << "Укажите DOC (все документы) или ALL (документы и справочники)\n"
+            << "Использование: radur-cli " << name() << ' ' << usage() << '\n';
+        return 2;
+    }
+    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    const Tvesk_dm::ConnectResult connected = dm.ConnectDb();
+    if (!connected.ok()) {
+        err << connected.message << '\n';
+        return 1;
+    }
+    try {
+        for (const ClearedTable &t : ClearData(dm.db(), scope))
+            out << t.caption << " (" << t.table << "): " << t.rows << '\n';
+    } catch (const std::exception &e) {
+        err << dm.DbErrorMessage(e) << '\n';
+        return 1;
+    }
+    out << (scope == ClearScope::All ? "Все документы и справочники удалены" : "Все документы удалены") << '\n';
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+// radur-cli [--dir FOLDER] clear DOC|ALL: deletes all documents (DOC) or the documents and the
+// reference books (ALL) and prints how many rows of each table went. It asks nothing: the
+// command is the confirmation.
+class ClearCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("clear"); }
+    QString usage() const override { return QStringLiteral("[--dir ПАПКА_ПРОГРАММЫ] DOC|ALL"); }
+    QString summary() const override
+    {
+        return QStringLiteral("удалить все документы (DOC) или документы и справочники (ALL)");
+    }
+    int run(const QStringList &args, QTextStream &out, QTextStream &err) override;
+};

@@ -1,0 +1,27 @@
+#include "cli/ProgramFolderOptions.h"
+
+#include "app/vesk_dm_u.h"
+#include "cli/CliCommand.h"
+
+bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args, const QStringList &flags,
+                              int minPositional, int maxPositional, CliOptions &opts, QTextStream &err)
+{
+    opts = CliOptions(args, {QStringLiteral("--dir")}, flags);
+    QString error = opts.error();
+    if (error.isEmpty() && opts.positional().size() < minPositional)
+        error = QStringLiteral("Не хватает аргументов");
+    if (error.isEmpty() && opts.positional().size() > maxPositional)
+        error = QStringLiteral("Лишние аргументы: ") + opts.positional().mid(maxPositional).join(QLatin1Char(' '));
+    if (error.isEmpty())
+        return true;
+    err << error << '\n' << "Использование: radur-cli " << command.name() << ' ' << command.usage() << '\n';
+    return false;
+}
+
+bool ReadProgramConfig(Tvesk_dm &dm, QTextStream &err)
+{
+    if (dm.config().read())
+        return true;
+    err << Tvesk_dm::ProgramId << ".ini  не найден\n";
+    return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the sub-commands working on a program folder share: their options ("--dir FOLDER", flags,
+// a number of positional arguments) and the folder's settings read as the program reads them.
+
+#include "cli/CliOptions.h"
+
+#include <QTextStream>
+
+class CliCommand;
+class Tvesk_dm;
+
+// Reads `args` into `opts`; false, with the message and the usage on `err`, when an option is
+// unknown or the positional arguments are fewer than minPositional or more than maxPositional.
+bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args, const QStringList &flags,
+                              int minPositional, int maxPositional, CliOptions &opts, QTextStream &err);
+
+// Reads the ini file of the data module's program folder; false with the program's message.
+bool ReadProgramConfig(Tvesk_dm &dm, QTextStream &err);

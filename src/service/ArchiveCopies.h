@@ -1,0 +1,96 @@
+#pragma once
+
+// Archive copies of the program: a separately runnable copy of the whole program with its data,
+// in <archive folder>/<name>/ — data/radur.fdb (the database file, copied with the connection
+// closed), empty archive/ and buffer/, backup/ (the backup copies, moved there), fb/ and
+// reports/ (copies of the program folder's), the program itself and a radur.ini of its own that
+// points at these folders. A failed copy is removed again; the backup copies leave the backup
+// folder only once all of them are in the archive copy.
+//
+// MakeArchiveCopy does the work from an ArchiveSpec and needs no connection (the installer
+// makes an archive copy before every update); ArchiveCopies fills the spec from the program's
+// configuration and closes and reopens the connection around the database copy.
+
+#include "app/vesk_dm_u.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDm;
+
+struct ArchiveSpec {
+    QString target;     // the archive copy's folder; must not exist yet
+    QString programDir; // fb/ and reports/ are copied from here
+    QString executable; // the program, copied into the target under its own name
+    QString dbPath;     // the database file, copied to data/<programId>.fdb
+    QString backupDir;  // its files move to backup/ (the tree is kept, emptied of files)
+    QString programId = QStringLiteral("radur");
+
+    // What the copy's ini says besides its own folders.
+    QString DbMode, DbServer, DbPort, BackupName, ArchiveName;
+
+    // Called around the database copy (the program closes and reopens its connection there).
+    std::function<void()> beforeDbCopy;
+    std::function<void()> afterDbCopy;
+    // The message for a database file another process holds open; empty: the copy routine's own.
+    std::function<QString(const QString &path)> busyMessage;
+};
+
+struct ArchiveResult {
+    enum Outcome {
+        Done,
+        Exists,       // an archive copy of that name exists ("Повтор"); nothing done
+        FolderFailed, // the folder could not be made (the file routines said so); nothing left
+        Failed        // a step failed; the partly written copy was removed again
+    };
+    Outcome outcome = Failed;
+    // Why the database could not be copied (for the error dialog); the failures of single files
+    // were shown by the file routines as they happened.
+    QString error;
+    bool ok() const { return outcome == Done; }
+};
+
+// Makes the archive copy of `spec`. Every file that cannot be copied is shown through
+// FileMessages ("Ошибка при копировании файла " + name + ".").
+ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec);
+
+// The program file of this installation: <program folder>/<id> when it is there, otherwise the
+// running program when it carries that name; empty when neither.
+QString ProgramExecutable(const QString &programDir, const QString &programId);
+
+class ArchiveCopies
+{
+public:
+    explicit ArchiveCopies(Tvesk_dm &dm, TDm *data = nullptr);
+
+    QString Folder() const;
+    // The archive copies: the sub-folders of the archive folder (hidden ones and links left
+    // out), sorted without regard to case.
+    QStringList List() const;
+    // The program id, "_" and the moment in the archive name pattern ("radur_20151005").
+    QString ProposedName(const QDateTime &now = QDateTime::currentDateTime()) const;
+    QString FolderOf(const QString &name) const;
+    bool Exists(const QString &name) const;
+
+    // The spec for a new copy called `name` of this program.
+    ArchiveSpec Spec(const QString &name) const;
+
+    struct Outcome {
+        ArchiveResult result;
+        Tvesk_dm::ConnectResult reconnect; // Connected also when there was nothing to reopen
+    };
+    // Makes the copy; a name refused by CopyNameError fails with its message.
+    Outcome Create(const QString &name);
+    // Deletes the copy with its folders; false when anything stays.
+    bool Remove(const QString &name);
+    // Starts the archived program in its own folder as a process of its own. Empty on success,
+    // otherwise the message.
+    QString Start(const QString &name) const;
+
+private:
+    Tvesk_dm &m_dm;
+    TDm *m_data;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+// Backup copies of the database: byte-for-byte copies of the database file, taken with the
+// connection closed, kept as <backup folder>/<name>.fdb. The backup window, radur-cli and the
+// tests use this class; it shows nothing and asks nothing (the window asks before it calls).
+//
+//   BackupCopies copies(dm, &data);
+//   if (copies.Exists(name) && !userAgreesToReplace()) return;
+//   BackupCopies::Outcome r = copies.Create(name);
+//   if (!r.error.isEmpty()) showError(r.error);      // why the copy was not made
+//   if (!r.reconnect.ok()) ...                       // the connection could not be reopened
+//
+// Nothing is ever lost: a copy that fails leaves no partly written file; a restore first opens
+// the chosen copy on an attachment of its own and checks program and version, then writes it
+// under a temporary name beside the working file and renames it over the working file only when
+// it is complete, so after any failure the working file is as it was. While another process
+// (another copy of the program, the database server) has the database open, the file is not
+// touched at all.
+
+#include "app/vesk_dm_u.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TDm;
+
+class BackupCopies
+{
+public:
+    static const QString Extension; // ".fdb"
+
+    struct Outcome {
+        bool done = false; // the copy was made (restored)
+        QString error;     // what went wrong, for the error dialog; empty when done
+        // The connection reopened afterwards (Connected also when none was open before).
+        Tvesk_dm::ConnectResult reconnect;
+    };
+
+    // `data`: the program's datasets, whose organisation dataset is reopened afterwards.
+    explicit BackupCopies(Tvesk_dm &dm, TDm *data = nullptr);
+
+    // The backup folder (resolved).
+    QString Folder() const;
+    // The copies: names of the *.fdb files directly in the folder (hidden ones and folders left
+    // out), sorted without regard to case.
+    QStringList List() const;
+    // The program id followed by the moment in the backup name pattern ("radur2015100517").
+    QString ProposedName(const QDateTime &now = QDateTime::currentDateTime()) const;
+    // folder + "/" + name + ".fdb"
+    QString FileOf(const QString &name) const;
+    bool Exists(const QString &name) const;
+
+    // Copies the database file to FileOf(name), replacing a copy of that name. The connection is
+    // closed meanwhile and reopened afterwards, whatever happened.
+    Outcome Create(const QString &name);
+    // Replaces the working database with the copy `fileName` (a name of List(), ".fdb"
+    // included) after checking it; the connection is reopened afterwards.
+    Outcome Restore(const QString &fileName);
+    // Deletes the copy; false when the file system refuses.
+    bool Remove(const QString &fileName);
+
+private:
+    QString checkedFile(const QString &fileName, QString &error) const;
+
+    Tvesk_dm &m_dm;
+    TDm *m_data;
+};

@@ -1,0 +1,58 @@
+#include "service/DatabaseIdentity.h"
+
+#include "app/vesk_dm_u.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+FbConnectParams DatabaseFileParams(const Tvesk_dm &dm, const QString &file)
+{
+    const VeskConfig &cfg = dm.config();
+    FbConnectParams p;
+    p.embedded = cfg.isEmbedded();
+    p.database = p.embedded ? file : cfg.DbServer + QLatin1Char('/') + cfg.DbPort + QLatin1Char(':') + file;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = dm.dbPassword();
+    p.charset = QStringLiteral("WIN1251");
+    return p;
+}
+
+DatabaseIdentity CheckDatabaseIdentity(Tvesk_dm &dm, const QString &file)
+{
+    DatabaseIdentity r;
+    FbConnection db;
+    try {
+        db.open(DatabaseFileParams(dm, file));
+    } catch (const std::exception &e) {
+        dm.VeskLog().addException(Tvesk_dm::exceptionText(e));
+        r.outcome = DatabaseIdentity::CannotOpen;
+        r.message = dm.DbErrorMessage(e);
+        return r;
+    }
+
+    const QString otherProgram = QStringLiteral("База данных другой программы");
+    QVariantMap row;
+    try {
+        row = db.queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
+    } catch (const std::exception &) {
+        row.clear();
+    }
+    db.close();
+    if (row.isEmpty()) {
+        r.outcome = DatabaseIdentity::WrongProgram;
+        r.message = otherProgram;
+        return r;
+    }
+    const QString progr = row.value(QStringLiteral("PROGR")).toString().trimmed().toLower();
+    const QDate ver = row.value(QStringLiteral("VER")).toDate();
+    if (progr != Tvesk_dm::ProgramId) {
+        r.outcome = DatabaseIdentity::WrongProgram;
+        r.message = otherProgram;
+    } else if (!ver.isValid() || ver.toString(QStringLiteral("dd.MM.yyyy")) != Tvesk_dm::VersionDate) {
+        r.outcome = DatabaseIdentity::WrongVersion;
+        r.message = QStringLiteral("База данных другой версии программы");
+    } else {
+        r.outcome = DatabaseIdentity::Accepted;
+    }
+    return r;
+}

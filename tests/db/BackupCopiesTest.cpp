@@ -1,0 +1,415 @@
+#include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "framework/SafeFileCopy.h"
+#include "service/BackupCopies.h"
+#include "support/DatabaseHolder.h"
+#include "support/ProgramDbFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/mount.h>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+// Runs one statement on a database file through a connection of its own.
+void execOn(const QString &path, const QString &sql)
+{
+    FbConnection db;
+    FbConnectParams p;
+    p.database = path;
+    p.embedded = true;
+    db.open(p);
+    db.execute(sql);
+    db.close();
+}
+
+QVariant valueOn(const QString &path, const QString &sql)
+{
+    FbConnection db;
+    FbConnectParams p;
+    p.database = path;
+    p.embedded = true;
+    db.open(p);
+    const QVariant v = db.queryValue(sql);
+    db.close();
+    return v;
+}
+
+class BackupCopiesTest : public ProgramDbFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramDbFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(backupDir()));
+        data.qS_OFFIC.open();
+    }
+
+    QString backupDir() const { return pf.filePath("backup"); }
+    QString backup(const QString &fileName) const { return backupDir() + "/" + fileName; }
+    // The names in the data folder, hidden ones included (a left-over temporary file would show).
+    QStringList dataFolder() const
+    {
+        return QDir(pf.filePath("data")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    int clients(Tvesk_dm &on) { return on.db().queryValue("select count(*) from S_KLIEN").toInt(); }
+    // After any operation the program works on its database again.
+    void expectWorking()
+    {
+        EXPECT_TRUE(dm.Connected());
+        EXPECT_TRUE(data.qS_OFFIC.isOpen());
+        EXPECT_EQ(data.qS_OFFIC.value("PROGR").toString(), "radur");
+    }
+};
+
+} // namespace
+
+TEST_F(BackupCopiesTest, ListHoldsTheFdbFilesOfTheFolderSortedWithoutCase)
+{
+    BackupCopies copies(dm);
+    EXPECT_TRUE(copies.List().isEmpty());
+    for (const char *name : {"b.FDB", "a.fdb", "C.fdb", ".hidden.fdb", "notes.txt"})
+        writeFile(backup(name), "x");
+    ASSERT_TRUE(QDir().mkpath(backup("folder.fdb")));
+    EXPECT_EQ(copies.List(), QStringList({"a.fdb", "b.FDB", "C.fdb"}));
+}
+
+TEST_F(BackupCopiesTest, ProposedNameFollowsThePattern)
+{
+    BackupCopies copies(dm);
+    const QDateTime moment(QDate(2015, 10, 5), QTime(17, 30));
+    EXPECT_EQ(copies.ProposedName(moment), "radur2015100517");
+    dm.config().BackupName.clear();
+    EXPECT_EQ(copies.ProposedName(moment), "radur");
+}
+
+TEST_F(BackupCopiesTest, CreateCopiesTheDatabaseAndTheProgramGoesOn)
+{
+    addClient("A1");
+    BackupCopies copies(dm, &data);
+    const BackupCopies::Outcome r = copies.Create("radur1");
+    EXPECT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(r.reconnect.ok());
+    expectWorking();
+    EXPECT_TRUE(copies.Exists("radur1"));
+    EXPECT_EQ(copies.List(), QStringList({"radur1.fdb"}));
+    EXPECT_EQ(valueOn(backup("radur1.fdb"), "select count(*) from S_KLIEN where KLIEN = 'A1'").toInt(), 1);
+    EXPECT_EQ(clients(dm), 1);
+
+    // The same name again replaces the copy (the window asks first).
+    addClient("A2");
+    EXPECT_TRUE(copies.Create("radur1").done);
+    EXPECT_EQ(valueOn(backup("radur1.fdb"), "select count(*) from S_KLIEN").toInt(), 2);
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(BackupCopiesTest, WithoutAConnectionTheCopyIsByteIdentical)
+{
+    // radur-cli works without a connection: nothing touches the file between copy and compare.
+    dm.Disconnect();
+    Tvesk_dm cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    BackupCopies copies(cli);
+    const BackupCopies::Outcome r = copies.Create("plain");
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_FALSE(cli.db().isOpen());
+    EXPECT_TRUE(readFile(backup("plain.fdb")) == readFile(pf.dbPath()));
+}
+
+TEST_F(BackupCopiesTest, NamesLeadingOutOfTheFolderAreRefused)
+{
+    BackupCopies copies(dm, &data);
+    for (const char *name : {"../radur", "sub/radur", "..", "a\\b", ""}) {
+        const BackupCopies::Outcome r = copies.Create(QString::fromUtf8(name));
+        EXPECT_FALSE(r.done) << name;
+        EXPECT_FALSE(r.error.isEmpty()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath("radur.fdb")));
+    EXPECT_FALSE(copies.Restore("../data/radur.fdb").done);
+    EXPECT_FALSE(copies.Remove("../data/radur.fdb"));
+    EXPECT_TRUE(QFileInfo::exists(pf.dbPath()));
+    EXPECT_TRUE(QDir(backupDir()).isEmpty());
+    expectWorking();
+}
+
+TEST_F(BackupCopiesTest, RefusedWhileAnotherProcessHoldsTheDatabase)
+{
+    // Another copy of the program has the database open (this one is not connected, as
+    // radur-cli: with the embedded engine only one process can have the file open).
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    DatabaseHolder other(pf.dbPath());
+    ASSERT_TRUE(other.waitUntilHeld(pf.dbPath()));
+
+    Tvesk_dm cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    BackupCopies copies(cli);
+    const BackupCopies::Outcome r = copies.Create("busy");
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.error.contains("открыт другой программой")) << r.error.toStdString();
+    EXPECT_TRUE(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Restoring over a working file that is open elsewhere is refused the same way.
+    other.release();
+    ASSERT_TRUE(copies.Create("old").done);
+    DatabaseHolder again(pf.dbPath());
+    ASSERT_TRUE(again.waitUntilHeld(pf.dbPath()));
+    const BackupCopies::Outcome restore = copies.Restore("old.fdb");
+    EXPECT_FALSE(restore.done);
+    EXPECT_TRUE(restore.error.contains("открыт другой программой")) << restore.error.toStdString();
+}
+
+TEST_F(BackupCopiesTest, CopiesOfAnotherProgramOrVersionAreRefusedAndTheWorkingFileStays)
+{
+    struct Case {
+        const char *name;
+        const char *change; // on the copy
+        const char *message;
+        bool accepted;
+    } cases[] = {
+        {"other", "update S_OFFIC set PROGR = 'other'", "База данных другой программы", false},
+        {"norow", "delete from S_OFFIC", "База данных другой программы", false},
+        {"version", "update S_OFFIC set VER = date '2015-10-06'", "База данных другой версии программы", false},
+        {"nover", "update S_OFFIC set VER = null", "База данных другой версии программы", false},
+        {"capital", "update S_OFFIC set PROGR = 'RADUR'", "", true},
+    };
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    Tvesk_dm cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    BackupCopies copies(cli);
+    for (const Case &c : cases) {
+        ASSERT_TRUE(copies.Create(c.name).done) << c.name;
+        execOn(copies.FileOf(c.name), QString::fromUtf8(c.change));
+    }
+    writeFile(backup("text.fdb"), "this is no database");
+
+    for (const Case &c : cases) {
+        const QByteArray before = readFile(pf.dbPath());
+        const BackupCopies::Outcome r = copies.Restore(QString::fromUtf8(c.name) + ".fdb");
+        EXPECT_EQ(r.done, c.accepted) << c.name;
+        EXPECT_EQ(r.error, QString::fromUtf8(c.message)) << c.name;
+        if (!c.accepted)
+            EXPECT_TRUE(readFile(pf.dbPath()) == before) << c.name;
+        else
+            EXPECT_TRUE(readFile(pf.dbPath()) == readFile(backup("capital.fdb")));
+    }
+
+    const QByteArray before = readFile(pf.dbPath());
+    const BackupCopies::Outcome text = copies.Restore("text.fdb");
+    EXPECT_FALSE(text.done);
+    EXPECT_FALSE(text.error.isEmpty());
+    EXPECT_TRUE(readFile(pf.dbPath()) == before);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+}
+
+TEST_F(BackupCopiesTest, RestoreReplacesTheDatabaseAndTheProgramGoesOn)
+{
+    addClient("KEEP");
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("before").done);
+    addClient("LATER");
+    ASSERT_EQ(clients(dm), 2);
+
+    const BackupCopies::Outcome r = copies.Restore("before.fdb");
+    EXPECT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_TRUE(r.reconnect.ok());
+    expectWorking();
+    EXPECT_EQ(clients(dm), 1);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+    // (Byte for byte the files agree only until the engine opens the database again, which
+    // writes its header; CopiesOfAnotherProgram... compares them without a connection.)
+
+    // The other program's copy is refused on a connected program too, which keeps working.
+    execOn(backup("before.fdb"), "update S_OFFIC set PROGR = 'other'");
+    const BackupCopies::Outcome refused = copies.Restore("before.fdb");
+    EXPECT_EQ(refused.error, "База данных другой программы");
+    expectWorking();
+    EXPECT_EQ(clients(dm), 1);
+}
+
+TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
+{
+    addClient("KEEP");
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("copy").done);
+    addClient("NEW");
+
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    Tvesk_dm cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    BackupCopies unconnected(cli);
+    const QByteArray before = readFile(pf.dbPath());
+    {
+        // The disk fills up once the first block is written.
+        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        const BackupCopies::Outcome r = unconnected.Restore("copy.fdb");
+        EXPECT_FALSE(r.done);
+        EXPECT_TRUE(r.error.contains("недостаточно места на диске")) << r.error.toStdString();
+    }
+    EXPECT_TRUE(readFile(pf.dbPath()) == before);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+
+    // And a connected program reopens its unchanged database.
+    ASSERT_TRUE(dm.ConnectDb().ok());
+    data.qS_OFFIC.open();
+    {
+        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        EXPECT_FALSE(copies.Restore("copy.fdb").done);
+    }
+    expectWorking();
+    EXPECT_EQ(clients(dm), 2);
+
+    // A backup that fails leaves no partial copy either.
+    {
+        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        const BackupCopies::Outcome r = copies.Create("partial");
+        EXPECT_FALSE(r.done);
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    expectWorking();
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.fdb"}));
+}
+
+TEST_F(BackupCopiesTest, RestoreOntoAFullDisk)
+{
+    // The database on a small file system with room for itself but not for a second copy.
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    const QString small = pf.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    const qint64 size = QFileInfo(pf.dbPath()).size();
+    const QByteArray options = "size=" + QByteArray::number((size * 3 / 2 / 4096 + 1) * 4096);
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, options.constData()) != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (not root?)";
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{small};
+
+    ASSERT_TRUE(QFile::copy(pf.dbPath(), small + "/radur.fdb"));
+    pf.writeIni({"[db]", "mode=fbembed", "path=\\small\\radur.fdb"});
+    Tvesk_dm cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    BackupCopies copies(cli);
+    ASSERT_TRUE(copies.Create("copy").done);
+    execOn(small + "/radur.fdb", "insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'X', 'x')");
+
+    const QByteArray before = readFile(small + "/radur.fdb");
+    const BackupCopies::Outcome r = copies.Restore("copy.fdb");
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.error.contains("недостаточно места на диске")) << r.error.toStdString();
+    EXPECT_TRUE(readFile(small + "/radur.fdb") == before);
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList({"radur.fdb"}));
+}
+
+TEST_F(BackupCopiesTest, RemoveDeletesTheCopy)
+{
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("gone").done);
+    EXPECT_TRUE(copies.Remove("gone.fdb"));
+    EXPECT_TRUE(copies.List().isEmpty());
+    EXPECT_FALSE(copies.Remove("gone.fdb"));
+}
+
+namespace
+{
+
+// The program in client/server mode on the tests' own server, the database in its folder.
+class BackupCopiesServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = testServer();
+        if (server.isEmpty())
+            GTEST_SKIP() << "RADUR_TEST_SERVER is not set";
+        const QStringList parts = server.split('/');
+        pf.writeIni({"[db]", "mode=", "server=" + parts.value(0), "port=" + parts.value(1), "path=" + pf.dbPath()});
+        ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
+        dm.setDbPassword(testPassword());
+        const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        data.qS_OFFIC.open();
+    }
+    FbConnectParams otherUser() const
+    {
+        FbConnectParams p;
+        p.database = server + ":" + pf.dbPath();
+        p.embedded = false;
+        p.password = testPassword();
+        return p;
+    }
+
+    QString server;
+    ProgramFolder pf;
+    Tvesk_dm dm{pf.path()};
+    TDm data{&dm.db()};
+};
+
+} // namespace
+
+TEST_F(BackupCopiesServerTest, ServerHoldingTheFileForAnotherUserIsSaidPlainly)
+{
+    BackupCopies copies(dm, &data);
+    FbConnection other;
+    other.open(otherUser());
+    const BackupCopies::Outcome busy = copies.Create("busy");
+    EXPECT_FALSE(busy.done);
+    EXPECT_TRUE(busy.error.contains("открыт сервером Firebird")) << busy.error.toStdString();
+    EXPECT_TRUE(busy.reconnect.ok());
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_TRUE(copies.List().isEmpty());
+
+    // Alone on the database, the copy is taken once the server has let go of the file.
+    other.close();
+    const BackupCopies::Outcome done = copies.Create("alone");
+    EXPECT_TRUE(done.done) << done.error.toStdString();
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_TRUE(data.qS_OFFIC.isOpen());
+}
+
+TEST_F(BackupCopiesServerTest, RestoreChecksTheCopyThroughTheServer)
+{
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("copy").done);
+    dm.db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'LATER', 'x')");
+    const BackupCopies::Outcome r = copies.Restore("copy.fdb");
+    EXPECT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_TRUE(dm.Connected());
+    EXPECT_EQ(dm.db().queryValue("select count(*) from S_KLIEN").toInt(), 0);
+
+    // A copy of another version is refused through the server as well.
+    FbConnection db;
+    FbConnectParams p;
+    p.database = copies.FileOf("copy");
+    db.open(p);
+    db.execute("update S_OFFIC set VER = date '2016-01-01'");
+    db.close();
+    EXPECT_EQ(copies.Restore("copy.fdb").error, "База данных другой версии программы");
+    EXPECT_TRUE(dm.Connected());
+}

@@ -1,0 +1,157 @@
+#include "framework/SafeFileCopy.h"
+#include "service/CopyNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(content);
+}
+
+// Content large enough for several blocks of the copy, different in every block.
+QByteArray bigContent(char seed)
+{
+    QByteArray data(20 * 1024 * 1024 + 123, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(seed + (i / 4096) * 7 + i % 251);
+    return data;
+}
+
+class SafeFileCopyTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // The names in the folder, hidden ones included (a left-over temporary file would show).
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(SafeFileCopyTest, CopyIsByteIdenticalAndReplacesTheTarget)
+{
+    const QByteArray data = bigContent(1);
+    writeFile(path("a.fdb"), data);
+    writeFile(path("b.fdb"), "old copy");
+    const SafeCopyResult r = CopyFileLocked(path("a.fdb"), path("b.fdb"));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(readFile(path("b.fdb")) == data);
+    EXPECT_EQ(entries(), QStringList({"a.fdb", "b.fdb"}));
+}
+
+TEST_F(SafeFileCopyTest, FullDiskLeavesTargetUnchangedAndNoPartialFile)
+{
+    writeFile(path("a.fdb"), bigContent(2));
+    writeFile(path("b.fdb"), "the working file");
+    // The third block finds the disk full.
+    ScopedCopyFault fault([](qint64 written) { return written >= 16 * 1024 * 1024 ? ENOSPC : 0; });
+    const SafeCopyResult r = CopyFileLocked(path("a.fdb"), path("b.fdb"));
+    EXPECT_EQ(r.status, SafeCopyResult::Failed);
+    EXPECT_EQ(r.error, ENOSPC);
+    EXPECT_TRUE(r.message.contains("недостаточно места на диске")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(path("b.fdb"))) << r.message.toStdString();
+    EXPECT_EQ(readFile(path("b.fdb")), QByteArray("the working file"));
+    EXPECT_EQ(entries(), QStringList({"a.fdb", "b.fdb"}));
+
+    // A new copy that fails leaves nothing behind.
+    EXPECT_FALSE(CopyFileLocked(path("a.fdb"), path("c.fdb")).ok());
+    EXPECT_EQ(entries(), QStringList({"a.fdb", "b.fdb"}));
+}
+
+TEST_F(SafeFileCopyTest, FileHeldByAnotherProcessIsNotRead)
+{
+    writeFile(path("a.fdb"), "database");
+    writeFile(path("b.fdb"), "working");
+    // A process of its own holds the lock the way a database engine does (-o: flock itself holds
+    // it, so ending flock releases it).
+    QProcess holder;
+    holder.start("flock", {"-o", path("a.fdb"), "sleep", "30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    PlatformFiles::LockedFile probe;
+    for (int i = 0; i < 100 && probe.open(path("a.fdb")) == PlatformFiles::LockedFile::Locked; ++i) {
+        probe.close();
+        QThread::msleep(50);
+    }
+    ASSERT_EQ(probe.status(), PlatformFiles::LockedFile::Busy);
+
+    const SafeCopyResult source = CopyFileLocked(path("a.fdb"), path("c.fdb"));
+    EXPECT_EQ(source.status, SafeCopyResult::SourceBusy);
+    EXPECT_FALSE(QFileInfo::exists(path("c.fdb")));
+
+    // Replacing a file that another process has open is refused as well.
+    SafeCopyOptions replace;
+    replace.lockTarget = true;
+    const SafeCopyResult target = CopyFileLocked(path("b.fdb"), path("a.fdb"), replace);
+    EXPECT_EQ(target.status, SafeCopyResult::TargetBusy);
+    EXPECT_EQ(readFile(path("a.fdb")), QByteArray("database"));
+
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_TRUE(CopyFileLocked(path("a.fdb"), path("c.fdb")).ok());
+}
+
+TEST_F(SafeFileCopyTest, RefusalsWithoutTouchingAnything)
+{
+    writeFile(path("a.fdb"), "database");
+    EXPECT_EQ(CopyFileLocked(path("a.fdb"), path("a.fdb")).status, SafeCopyResult::SameFile);
+    EXPECT_EQ(readFile(path("a.fdb")), QByteArray("database"));
+
+    const SafeCopyResult missing = CopyFileLocked(path("none.fdb"), path("b.fdb"));
+    EXPECT_EQ(missing.status, SafeCopyResult::Failed);
+    EXPECT_EQ(missing.error, ENOENT);
+
+    const SafeCopyResult noFolder = CopyFileLocked(path("a.fdb"), path("no/such/folder/b.fdb"));
+    EXPECT_EQ(noFolder.status, SafeCopyResult::Failed);
+    EXPECT_TRUE(noFolder.message.contains("не найден")) << noFolder.message.toStdString();
+    EXPECT_EQ(entries(), QStringList({"a.fdb"}));
+}
+
+TEST_F(SafeFileCopyTest, ReplacedFileKeepsItsModeWhenAsked)
+{
+    writeFile(path("a.fdb"), "copy");
+    writeFile(path("b.fdb"), "working");
+    ::chmod(QFile::encodeName(path("a.fdb")).constData(), 0600);
+    ::chmod(QFile::encodeName(path("b.fdb")).constData(), 0664);
+    SafeCopyOptions options;
+    options.keepTargetMode = true;
+    ASSERT_TRUE(CopyFileLocked(path("a.fdb"), path("b.fdb"), options).ok());
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path("b.fdb")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(readFile(path("b.fdb")), QByteArray("copy"));
+}
+
+TEST(CopyNames, NamesThatLeadElsewhereAreRefused)
+{
+    for (const char *good : {"radur2015100517", "radur_20151005", "копия 1", "a.b"})
+        EXPECT_TRUE(CopyNameError(QString::fromUtf8(good)).isEmpty()) << good;
+    for (const char *bad :
+         {"", "  ", "../radur", "..", "a/b", "a\\b", "/etc/passwd", ".hidden", "x..y", "radur.", "a\tb"})
+        EXPECT_FALSE(CopyNameError(QString::fromUtf8(bad)).isEmpty()) << bad;
+}
