@@ -7,6 +7,8 @@
 #include "cli/ExportClientBankCommand.h"
 #include "cli/ExportLedgerCommand.h"
 #include "cli/ImportStatementCommand.h"
+#include "cli/PrintOrderCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
@@ -19,6 +21,8 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<AcceptCommand>());
     commands_.push_back(std::make_unique<ExportClientBankCommand>());
     commands_.push_back(std::make_unique<ExportLedgerCommand>());
+    commands_.push_back(std::make_unique<ReportCommand>());
+    commands_.push_back(std::make_unique<PrintOrderCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const

@@ -11,7 +11,7 @@
 //
 //     TBANKS_kp_pp pp(owner, engine, programDir);
 //     pp.TemplateName = "p_kp";
-//     DialogService::exec(pp);       // or ShowPreview<TBANKS_kp_pp>(owner, engine, dir, "p_kp")
+//     DialogService::exec(pp);       // or ShowPreview<TBANKS_kp_pp>(owner, "p_kp", vdm, dm)
 
 #include "framework/ui/DialogService.h"
 #include "report/ReportWriters.h"
@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QToolBar;
@@ -98,12 +99,13 @@ private:
     bool shown_ = false;
 };
 
-// Creates the preview `T`, gives it the template name, shows it modally and destroys it;
-// returns the modal result.
-template <class T>
-int ShowPreview(QWidget *owner, report::Engine &engine, const QString &programDir, const QString &templateName)
+// Creates the preview `T` with `owner` and the other constructor arguments, gives it the
+// template name, shows it modally and destroys it; returns the modal result.
+//
+//     ShowPreview<TReport_pp>(owner, "pr_opera", vdm, dm);
+template <class T, class... Args> int ShowPreview(QWidget *owner, const QString &templateName, Args &&...args)
 {
-    T pp(owner, engine, programDir);
+    T pp(owner, std::forward<Args>(args)...);
     pp.TemplateName = templateName;
     return DialogService::exec(pp);
 }
