@@ -3,6 +3,9 @@
 #include "app/DbErrorText.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
+#include "printing/AmountInWords.h"
+#include "printing/ReportSources.h"
+#include "report/ReportEngine.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -24,11 +27,25 @@ Tvesk_dm::Tvesk_dm(const QString &programDir, QObject *parent)
     log_.setFileName(ProgramId + QStringLiteral(".err"));
     db_->setReconnectOnUse(true);
     db_->setStateHandler([this] { connectionStateChanged(); });
+    // "function VeskSummaString(d: double):string;": the amount in words of its first argument.
+    report_ = std::make_unique<report::Engine>();
+    report_->registerFunction(QStringLiteral("VeskSummaString"), [](const QVariantList &args) {
+        const QVariant a = args.value(0);
+        return QVariant(value::isMoney(a) ? AmountInWords(a.value<Money>()) : AmountInWords(value::toDouble(a)));
+    });
 }
 
 Tvesk_dm::~Tvesk_dm()
 {
+    report_->clearSources();
     db_->close();
+}
+
+void Tvesk_dm::AttachReportData(TDm &dm)
+{
+    report_->clearSources();
+    reportSources_ = std::make_unique<ReportSources>(dm);
+    reportSources_->install(*report_);
 }
 
 QString Tvesk_dm::exceptionText(const std::exception &e)

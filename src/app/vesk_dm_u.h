@@ -23,6 +23,13 @@
 #include <memory>
 
 class FbConnection;
+class ReportSources;
+class TDm;
+
+namespace report
+{
+class Engine;
+}
 
 class Tvesk_dm : public QObject
 {
@@ -109,6 +116,13 @@ public:
 
     TVeskLog &VeskLog() { return log_; }
 
+    // The report engine of the program (frxReport): every preview and radur-cli prepare their
+    // templates with it. It knows the function VeskSummaString (the amount in words, the name
+    // in any letter case) from the start; AttachReportData gives it the named sources over
+    // the datasets of `dm` (frxRADUR ...), which must outlive the engine's use of them.
+    report::Engine &frxReport() { return *report_; }
+    void AttachReportData(TDm &dm);
+
     // The full text of an exception for the log.
     static QString exceptionText(const std::exception &e);
 
@@ -133,4 +147,6 @@ private:
     int callTimeout_ = CallTimeout;
     TVeskLog log_;
     ErrorSink sink_;
+    std::unique_ptr<report::Engine> report_;
+    std::unique_ptr<ReportSources> reportSources_;
 };

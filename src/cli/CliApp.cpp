@@ -11,6 +11,8 @@
 #include "cli/ExportLedgerCommand.h"
 #include "cli/ImportStatementCommand.h"
 #include "cli/RestoreCommand.h"
+#include "cli/PrintOrderCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/WordsCommand.h"
 
 CliApp::CliApp()
@@ -27,6 +29,8 @@ CliApp::CliApp()
     commands_.push_back(std::make_unique<BackupCommand>());
     commands_.push_back(std::make_unique<RestoreCommand>());
     commands_.push_back(std::make_unique<ClearCommand>());
+    commands_.push_back(std::make_unique<ReportCommand>());
+    commands_.push_back(std::make_unique<PrintOrderCommand>());
 }
 
 void CliApp::printHelp(QTextStream &out) const

@@ -922,6 +922,18 @@ bool valuesEqual(const Value &a, const Value &b)
     }
 }
 
+int compareForSort(const Value &a, const Value &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    try {
+        return compareValues(a, b);
+    } catch (const ReportError &) {
+        const int c = defaultText(a).compare(defaultText(b));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+}
+
 Value evaluate(const BoundExpr &e, EvalContext &ctx)
 {
     switch (e.kind) {

@@ -145,6 +145,9 @@ private:
 // use, such as comparing group values).
 Value applyBinary(ExprNode::Op op, const Value &a, const Value &b);
 bool valuesEqual(const Value &a, const Value &b);
+// -1, 0 or 1 as the comparisons of expressions order two values (NULL first); values that
+// cannot be compared order by their texts.
+int compareForSort(const Value &a, const Value &b);
 
 // A text literal of the expression language: 'text' with every quote doubled. Programs that
 // hand texts to a template as variables build their values with it.

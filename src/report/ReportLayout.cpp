@@ -276,6 +276,13 @@ void LayoutRun::compile()
                     cg.footer = compileBand(*g.footer);
                 cd.groups.push_back(std::move(cg));
             }
+            for (const auto &expr : d.sort) {
+                try {
+                    cd.sort.push_back(bindExpression(*expr, *this));
+                } catch (const ReportError &e) {
+                    throw located(e, d.line, 0, QStringLiteral("порядок строк (sort)"));
+                }
+            }
             cd.master = compileBand(d.masterData);
             if (d.footer)
                 cd.footer = compileBand(*d.footer);
@@ -379,8 +386,9 @@ Value LayoutRun::aggregate(const BoundExpr &node)
     Accumulator acc(node.builtin);
     const int saved = rows_[std::size_t(source)];
     try {
+        const CData *block = d >= 0 ? &data_[std::size_t(d)] : nullptr;
         for (int r = first; r <= last; ++r) {
-            rows_[std::size_t(source)] = r;
+            rows_[std::size_t(source)] = block ? block->row(r) : r;
             if (node.builtin == Builtin::Count)
                 acc.addRow();
             else
@@ -481,7 +489,10 @@ LayoutRun::Built LayoutRun::buildBand(const CBand &b)
     for (std::size_t i = 0; i < b.objects.size(); ++i) {
         const ReportObject &r = *b.objects[i].obj;
         Item &it = out.items[i];
-        if (r.stretch == Stretch::Band)
+        // A growing text that spans its band's height is a cell of a table row: it stays as
+        // high as the row when another cell grows more.
+        const bool spansBand = r.top <= kEps && r.height >= b.band->height - kEps;
+        if (r.stretch == Stretch::Band || (r.stretch == Stretch::Grow && spansBand))
             it.h = float(std::max(double(it.h), h - r.top));
         if (r.kind == ReportObject::Kind::Text && r.stretch != Stretch::Grow && !it.text.isEmpty()) {
             const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
@@ -612,9 +623,43 @@ Value LayoutRun::groupKey(const CGroup &g)
     }
 }
 
+void LayoutRun::sortRows(CData &d)
+{
+    d.order.clear();
+    if (d.sort.empty())
+        return;
+    const std::size_t src = std::size_t(d.source);
+    const int n = sources_[src].source->rowCount();
+    std::vector<std::vector<Value>> keys(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        rows_[src] = r;
+        for (const BoundExpr &e : d.sort) {
+            try {
+                keys[std::size_t(r)].push_back(evaluate(e, *this));
+            } catch (const ReportError &err) {
+                throw located(err, d.block->line, 0, QStringLiteral("порядок строк (sort)"));
+            }
+        }
+    }
+    rows_[src] = -1;
+    d.order.resize(std::size_t(n));
+    for (int r = 0; r < n; ++r)
+        d.order[std::size_t(r)] = r;
+    std::stable_sort(d.order.begin(), d.order.end(), [&](int a, int b) {
+        const auto &ka = keys[std::size_t(a)], &kb = keys[std::size_t(b)];
+        for (std::size_t i = 0; i < ka.size(); ++i) {
+            const int c = compareForSort(ka[i], kb[i]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+}
+
 void LayoutRun::layoutData(int index)
 {
-    const CData &d = data_[std::size_t(index)];
+    CData &d = data_[std::size_t(index)];
+    sortRows(d);
     const std::size_t src = std::size_t(d.source);
     const int n = sources_[src].source->rowCount();
     const int levels = int(d.groups.size());
@@ -637,7 +682,7 @@ void LayoutRun::layoutData(int index)
         breakAt.assign(std::size_t(n), quint8(levels));
         std::vector<Value> prev(static_cast<std::size_t>(levels));
         for (int r = 0; r < n; ++r) {
-            rows_[src] = r;
+            rows_[src] = d.row(r);
             int brk = r == 0 ? 0 : levels;
             for (int l = 0; l < levels; ++l) {
                 Value key = groupKey(d.groups[std::size_t(l)]);
@@ -658,7 +703,7 @@ void LayoutRun::layoutData(int index)
 
     activeData_ = index;
     openLevels_ = 0;
-    rows_[src] = 0;
+    rows_[src] = d.row(0);
     if (d.columnHeader) {
         scope_ = {index, 0, n - 1};
         printBand(*d.columnHeader, headersKeep);
@@ -676,10 +721,10 @@ void LayoutRun::layoutData(int index)
     for (int r = 0; r < n; ++r) {
         const int from = levels == 0 ? 0 : int(breakAt[std::size_t(r)]);
         if (r > 0 && from < levels) {
-            rows_[src] = r - 1;
+            rows_[src] = d.row(r - 1);
             closeGroups(from);
         }
-        rows_[src] = r;
+        rows_[src] = d.row(r);
         line_ = r + 1;
         for (int l = from; l < levels; ++l) {
             const CGroup &g = d.groups[std::size_t(l)];
@@ -707,7 +752,7 @@ void LayoutRun::layoutData(int index)
             pr.first = r;
         pr.second = r;
     }
-    rows_[src] = n - 1;
+    rows_[src] = d.row(n - 1);
     closeGroups(0);
     if (d.footer) {
         scope_ = {index, 0, n - 1};

@@ -69,6 +69,9 @@ private:
         std::vector<CGroup> groups;
         CBand master;
         std::optional<CBand> footer;
+        std::vector<BoundExpr> sort;
+        std::vector<int> order; // position -> row, when sorted
+        int row(int position) const { return order.empty() ? position : order[std::size_t(position)]; }
     };
     struct CBody {
         std::optional<CBand> band;
@@ -110,6 +113,7 @@ private:
     void newPage();
     void layoutData(int index);
     Value groupKey(const CGroup &g);
+    void sortRows(CData &d);
 
     const Template &t_;
     const std::vector<Engine::NamedSource> &sources_;

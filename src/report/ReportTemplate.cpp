@@ -20,6 +20,29 @@ struct PaperSize {
 };
 constexpr PaperSize kPapers[] = {{"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}};
 
+// The text split at `sep` where it stands outside quotes.
+QStringList splitOutsideQuotes(const QString &text, QChar sep)
+{
+    QStringList parts;
+    QString cur;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == sep) {
+            parts << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    parts << cur;
+    return parts;
+}
+
 class Reader
 {
 public:
@@ -413,12 +436,25 @@ private:
     {
         DataBlock d;
         d.line = elemLine_;
-        allow({"source", "name", "print-if-empty"});
+        allow({"source", "name", "print-if-empty", "sort"});
         d.source = attr("source").trimmed();
         d.name = attr("name").trimmed();
         if (d.source.isEmpty())
             fail(QStringLiteral("У <data> не задан источник данных (source)"));
         d.printIfEmpty = flag("print-if-empty", false);
+        for (const QString &part : splitOutsideQuotes(attr("sort"), QLatin1Char(';'))) {
+            QString text = part.trimmed();
+            if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')))
+                text = text.mid(1, text.size() - 2).trimmed();
+            if (text.isEmpty())
+                continue;
+            try {
+                d.sort.push_back(parseExpression(text));
+            } catch (ReportError &e) {
+                throw e.at(d.line, 0, QStringLiteral("порядок строк (sort)")).inFile(file_);
+            }
+            d.sortTexts << text;
+        }
         bool master = false;
         bool groupSeen = false;
         while (nextChild()) {

@@ -110,6 +110,10 @@ struct DataBlock {
     Band masterData;
     std::optional<Band> footer;
     bool printIfEmpty = false; // headers and footer even when the source has no rows
+    // The order the rows print in: expressions, the first one first (ascending, equal rows keep
+    // the source's order); none: the source's own order.
+    QStringList sortTexts;
+    std::vector<std::shared_ptr<const ExprNode>> sort;
     int line = 0;
 };
 

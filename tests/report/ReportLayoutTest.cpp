@@ -161,6 +161,28 @@ TEST(Layout, NestedGroupsCloseInnerFirstAndNewPagePerGroup)
     EXPECT_EQ(texts(p.pages[1]), (QStringList{"A=y", "B=1", "4", "5", "sumB=9", "sumA=9"}));
 }
 
+TEST(Layout, SortedRowsGroupByClientWithTotals)
+{
+    // Rows come in book order; the report groups them by client, and a client's rows keep
+    // their book order.
+    TableSource src = documents(7); // clients K0, K1, K2, K0, K1, K2, K0
+    Engine engine;
+    engine.setSource(QStringLiteral("frxD"), &src);
+    const Prepared p = engine.prepare(templ(QStringLiteral(R"(<report>
+      <data source="frxD" sort='frxD."KLIEN"'>
+        <group condition='frxD."KLIEN"'>
+          <groupHeader height="5"><text width="50" height="5">[frxD."KLIEN"]</text></groupHeader>
+          <masterData height="5"><text width="50" height="5">[frxD."NAZNA"]</text></masterData>
+          <groupFooter height="5"><text width="50" height="5">[COUNT()]: [SUM(frxD."SUMMA")]</text></groupFooter>
+        </group>
+      </data>
+      <pageFooter height="5"><text width="50" height="5">[SUM(frxD."SUMMA")]</text></pageFooter>
+    </report>)")));
+    EXPECT_EQ(texts(p.pages[0]),
+              (QStringList{"K0", "Оплата 1", "Оплата 4", "Оплата 7", "3: 12,00", "K1", "Оплата 2", "Оплата 5", "2: 7,00",
+                           "K2", "Оплата 3", "Оплата 6", "2: 9,00", "28,00"}));
+}
+
 TEST(Layout, GroupHeaderGoesToTheNextPageWithItsFirstRowAndRepeats)
 {
     // 26 rows of 10 mm and their header leave 10 mm of the 280: the second day's header would be the
@@ -213,17 +235,19 @@ TEST(Layout, StretchedTextsGrowTheirBandAndFramesFollow)
         <masterData height="5">
           <text name="t" width="60" height="5" stretch="grow" frame="all">[frxS."T"]</text>
           <text name="n" left="60" width="20" height="5" stretch="band" frame="all">№</text>
-          <line left="80" top="0" width="0" height="5" stretch="band"/>
+          <text name="g" left="80" width="20" height="5" stretch="grow" frame="all">коротко</text>
+          <line left="100" top="0" width="0" height="5" stretch="band"/>
         </masterData>
       </data>
     </report>)")));
     const Page &page = p.pages.at(0);
-    ASSERT_EQ(page.items.size(), 9u);
+    ASSERT_EQ(page.items.size(), 12u);
     const Item &shortText = page.items[0];
-    const Item &longText = page.items[3];
-    const Item &longNo = page.items[4];
-    const Item &longLine = page.items[5];
-    const Item &afterText = page.items[6];
+    const Item &longText = page.items[4];
+    const Item &longNo = page.items[5];
+    const Item &longShortCell = page.items[6];
+    const Item &longLine = page.items[7];
+    const Item &afterText = page.items[8];
     EXPECT_FLOAT_EQ(shortText.h, 5);
     EXPECT_GT(longText.text.count(QLatin1Char('\n')), 2);
     EXPECT_GT(longText.h, 15);
@@ -234,6 +258,7 @@ TEST(Layout, StretchedTextsGrowTheirBandAndFramesFollow)
     for (const QString &line : longText.text.split(QLatin1Char('\n')))
         EXPECT_LE(m.width(QStringLiteral("Arial"), false, false, 10, line), 59.0 + 1e-6) << line.toStdString();
     EXPECT_FLOAT_EQ(longNo.h, longText.h);
+    EXPECT_FLOAT_EQ(longShortCell.h, longText.h) << "a growing cell follows its row";
     EXPECT_FLOAT_EQ(longLine.h, longText.h);
     EXPECT_NEAR(afterText.y, longText.y + longText.h, 1e-3);
 }

@@ -1,7 +1,13 @@
 #include "app/ui/MainMenuHandlers.h"
 
 #include "app/ui/Main_fm_u.h"
+#include "data/dm_u.h"
+#include "documents/ui/DocumentActions.h"
 #include "documents/ui/RADUR_fm_u.h"
+#include "printing/ReportCatalog.h"
+#include "printing/ui/RADUR_kp_pp_u.h"
+#include "printing/ui/RADUR_pp_u.h"
+#include "printing/ui/Report_bk_u.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "service/ui/z_WorkDate_bk_u.h"
 
@@ -18,6 +24,17 @@ void InstallMenuHandlers(TMain_fm &fm)
         main.ShowChildWindow(list);
     });
     // "Отчеты" (1, 10 ... 50): the report card of the item's report key.
+    for (const ReportInfo &r : ReportCatalog()) {
+        const int id = r.menuId;
+        fm.SetMenuHandler(TMain_fm::TopReports, id, [id](TMain_fm &main) { TReport_bk::Execute(main, id); });
+    }
+    // "Печать" of the document list and of the payment order card: their previews.
+    SetDocumentActionHandler(DocumentAction::PrintList, [](DocumentActionContext &c) {
+        ShowPreview<TBANKS_pp>(c.anchor->window(), QStringLiteral("p_radur"), c.vdm, c.dm);
+    });
+    SetDocumentActionHandler(DocumentAction::PrintDocument, [](DocumentActionContext &c) {
+        ShowPreview<TBANKS_kp_pp>(c.anchor->window(), c.templateName, c.vdm, c.dm);
+    });
     // "Сервис" (3, 10) backup copies and (3, 20) archive copies (both after the folder check),
     //     (3, 30) clearing of data, (3, 40) the settings card.
     // "Справка" (4, 10): the about box.

@@ -86,6 +86,7 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     // The data modules first: the menu handlers and the first activation use them.
     m_vesk_dm = std::make_unique<Tvesk_dm>(programDir);
     m_dm = std::make_unique<TDm>(&m_vesk_dm->db());
+    m_vesk_dm->AttachReportData(*m_dm);
     InstallErrorDialog(*m_vesk_dm);
     m_previousHandler = ExceptionGuard::setHandler([this](const std::exception &e) { m_vesk_dm->HandleException(e); });
     m_previousDescriber =

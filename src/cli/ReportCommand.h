@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+// radur-cli report NAME --out FILE [--from dd.mm.yyyy] [--to dd.mm.yyyy] [--client CODE]
+// [--account CODE] [--subaccounts]: runs one of the nine reports as its card does and writes it
+// to FILE in the format of its ending (.pdf, .doc, .xlsx, .htm). A period not given is the
+// card's first proposal: the date of the latest document, both ends.
+class ReportCommand : public CliCommand
+{
+public:
+    QString name() const override { return QStringLiteral("report"); }
+    QString usage() const override;
+    QString summary() const override { return QStringLiteral("отчет в файл PDF, DOC (RTF), XLSX или HTM"); }
+    int run(const QStringList &args, QTextStream &out, QTextStream &err) override;
+};

@@ -1,0 +1,60 @@
+#include "printing/ReportSources.h"
+
+#include "data/Dataset.h"
+#include "data/dm_u.h"
+#include "report/ReportEngine.h"
+
+QStringList DatasetSource::fieldNames() const
+{
+    return ds_.fieldNames();
+}
+
+int DatasetSource::rowCount() const
+{
+    return ds_.isOpen() ? ds_.recordCount() : 0;
+}
+
+QVariant DatasetSource::value(int row, int field) const
+{
+    return ds_.valueAt(row, field);
+}
+
+int DatasetSource::currentRow() const
+{
+    return ds_.recNo();
+}
+
+ReportSources::ReportSources(TDm &dm)
+{
+    const std::pair<const char *, const Dataset *> table[] = {
+        {"frxRADUR", &dm.qRADUR},       {"frxKLIEN", &dm.qKLIEN},
+        {"frxS_OFFIC", &dm.qS_OFFIC},   {"frxCurrentTime", &dm.qCurrentTime},
+        {"frxPR_SALDO", &dm.qPR_SALDO}, {"frxPR_OPERA", &dm.qPR_OPERA},
+        {"frxPR_OBORO", &dm.qPR_OBORO}, {"frxPR_RASH", &dm.qPR_RASH},
+        {"frxPR_REGIS", &dm.qPR_REGIS},
+    };
+    for (const auto &[name, ds] : table)
+        sources_.push_back({QString::fromLatin1(name), std::make_unique<DatasetSource>(*ds)});
+}
+
+ReportSources::~ReportSources() = default;
+
+void ReportSources::install(report::Engine &engine) const
+{
+    for (const Named &n : sources_)
+        engine.setSource(n.name, n.source.get());
+}
+
+QStringList ReportSources::names() const
+{
+    QStringList out;
+    for (const Named &n : sources_)
+        out << n.name;
+    return out;
+}
+
+void RefreshCurrentTime(TDm &dm)
+{
+    dm.qCurrentTime.close();
+    dm.qCurrentTime.open();
+}

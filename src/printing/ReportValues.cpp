@@ -1,0 +1,24 @@
+#include "printing/ReportValues.h"
+
+#include "framework/FuncsVesk.h"
+#include "framework/Value.h"
+#include "report/Expression.h"
+
+QString QuotedText(const QVariant &value)
+{
+    return report::textLiteral(value::toText(value));
+}
+
+QString QuotedDate(const QVariant &date, const QString &format, bool emptyPattern)
+{
+    return report::textLiteral(FmtDate(date, format, emptyPattern));
+}
+
+QString MarkText(const QVariant &mark)
+{
+    if (value::isNull(mark))
+        return QString();
+    bool ok = false;
+    const int n = mark.toInt(&ok);
+    return ok && n == 1 ? QStringLiteral("с меткой") : QStringLiteral("без метки");
+}
