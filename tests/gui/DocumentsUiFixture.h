@@ -5,7 +5,8 @@
 // questions and the messages.
 
 #include "DialogScript.h"
-#include "GuiDbFixture.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramDbFixture.h"
 
 #include "documents/ui/RADUR_fm_u.h"
 #include "framework/Value.h"
@@ -24,15 +25,6 @@
 
 inline const QDate kWorkDate(2015, 10, 20);
 
-inline void activateWindow(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    QCoreApplication::processEvents();
-}
-
 // A key on the focused widget of `window` (the window itself when nothing has the focus).
 inline void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -40,12 +32,11 @@ inline void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = 
     // offscreen platform; the window's shortcuts need it.
     if (QApplication::activeWindow() != window->window()) {
         QWidget *focus = window->window()->focusWidget();
-        activateWindow(window->window());
+        EXPECT_TRUE(gui::showActive(*window->window()));
         if (focus)
             focus->setFocus();
     }
-    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, key, mods);
+    gui::press(window, key, mods);
 }
 
 inline QString dialogTexts(const DialogService::Request &r)
@@ -103,12 +94,12 @@ inline DialogScript::Answer message(const QString &text, bool yes = false)
     };
 }
 
-class DocumentsUi : public GuiDbFixture
+class DocumentsUi : public ProgramDbFixture
 {
 protected:
     void SetUp() override
     {
-        GuiDbFixture::SetUp();
+        ProgramDbFixture::SetUp();
         addClient("K1", "Ромашка");
         addClient("K2", "Лютик");
         dm.db().execute("update S_KLIEN set PLATE = 'ООО ' || NAMEP");
@@ -149,7 +140,7 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         list = std::make_unique<TBANKS_fm>(host.get(), dm, data, [] { return kWorkDate; });
         layout->addWidget(list.get());
-        activateWindow(host.get());
+        EXPECT_TRUE(gui::showActive(*host));
         list->g->setFocus();
         return *list;
     }
@@ -158,8 +149,9 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         // A closed dialog does not give the activation back on the offscreen platform.
-        if (QApplication::activeWindow() != host.get())
-            activateWindow(host.get());
+        if (QApplication::activeWindow() != host.get()) {
+            EXPECT_TRUE(gui::showActive(*host));
+        }
         list->g->setFocus();
         QTest::keyClick(list->g, k, mods);
     }
