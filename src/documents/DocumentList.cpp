@@ -65,6 +65,51 @@ void RefreshDocumentList(Dataset &qRADUR, const QVariant &key)
         qRADUR.moveTo(qMin(oldRow, qRADUR.recordCount() - 1));
 }
 
+namespace
+{
+
+// Book order: the book date (a missing one first), then the key.
+bool before(const Dataset &ds, int a, int b)
+{
+    const int dateField = ds.fieldIndex(QStringLiteral("DAT_R"));
+    const int keyField = ds.fieldIndex(QStringLiteral("NMR"));
+    const QVariant da = ds.valueAt(a, dateField);
+    const QVariant db = ds.valueAt(b, dateField);
+    if (value::isNull(da) != value::isNull(db))
+        return value::isNull(da);
+    if (!value::isNull(da) && da.toDate() != db.toDate())
+        return da.toDate() < db.toDate();
+    return ds.valueAt(a, keyField).toLongLong() < ds.valueAt(b, keyField).toLongLong();
+}
+
+bool passesFilter(const Dataset &ds, int row)
+{
+    const DocumentFilter f = DocumentFilter::fromDataset(ds);
+    const QVariant datR = ds.valueAt(row, ds.fieldIndex(QStringLiteral("DAT_R")));
+    if (!value::isNull(f.DF_) && (value::isNull(datR) || datR.toDate() < f.DF_.toDate()))
+        return false;
+    if (!value::isNull(f.DT_) && (value::isNull(datR) || datR.toDate() > f.DT_.toDate()))
+        return false;
+    const auto sameText = [&](const QVariant &want, const QString &field) {
+        return value::isNull(want) ||
+               value::toText(ds.valueAt(row, ds.fieldIndex(field))).trimmed() == value::toText(want).trimmed();
+    };
+    if (!sameText(f.KLIEN_, QStringLiteral("KLIEN")) || !sameText(f.SCHET_, QStringLiteral("SCHET")))
+        return false;
+    return value::isNull(f.STS_) || ds.valueAt(row, ds.fieldIndex(QStringLiteral("STS"))).toInt() == f.STS_.toInt();
+}
+
+} // namespace
+
+bool DocumentFitsInPlace(const Dataset &qRADUR, int row)
+{
+    if (row < 0 || row >= qRADUR.recordCount() || !passesFilter(qRADUR, row))
+        return false;
+    if (row > 0 && !before(qRADUR, row - 1, row))
+        return false;
+    return row + 1 >= qRADUR.recordCount() || before(qRADUR, row, row + 1);
+}
+
 void InsertNewDocument(Dataset &qRADUR, int key, const QString &oper, const QDate &workDate)
 {
     qRADUR.append();

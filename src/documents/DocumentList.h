@@ -47,6 +47,11 @@ void OpenDocumentList(Dataset &qRADUR, const DocumentFilter &filter);
 // `key` (the current one when NULL) if it is still listed; otherwise near the old place.
 void RefreshDocumentList(Dataset &qRADUR, const QVariant &key = QVariant());
 
+// True when `row` stands where the list's procedure would put it: it passes the list's filter and
+// keeps the book order (book date, then key) with its neighbours. After a card saved a document
+// the list then only needs that row read again; otherwise it is read again as a whole.
+bool DocumentFitsInPlace(const Dataset &qRADUR, int row);
+
 // A new row of operation `oper` in insert state: every column cleared (texts empty, numbers 0),
 // NMR = key, OPER, DAT_R and DATA = the working date, SCHET NULL. The card saves or cancels it.
 void InsertNewDocument(Dataset &qRADUR, int key, const QString &oper, const QDate &workDate);

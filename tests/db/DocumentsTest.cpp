@@ -214,6 +214,45 @@ TEST_F(Documents, MarkTogglesAndKeepsWhatAnotherUserSaved)
     EXPECT_FALSE(ToggleDocumentMark(q)) << "an empty list has no current document";
 }
 
+TEST_F(Documents, SavedDocumentFitsInPlaceOnlyInBookOrderAndWithinTheFilter)
+{
+    addClient("K1");
+    add("kp", kDay1, "a", 100);
+    add("kt", kDay2, "b", 100, {{"KLIEN", "K1"}});
+    add("dt", kDay2, "c", 100);
+    Dataset &q = list();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(DocumentFitsInPlace(q, row)) << row;
+    EXPECT_FALSE(DocumentFitsInPlace(q, 3));
+
+    // "c" moved to an earlier book date by its card: out of order.
+    ASSERT_TRUE(q.locate("DOKU", "c"));
+    q.edit();
+    q.setValue("DAT_R", QDate(2015, 10, 1));
+    q.post();
+    EXPECT_FALSE(DocumentFitsInPlace(q, 2));
+    // The last document of the list on a later date stays the last one.
+    q.edit();
+    q.setValue("DAT_R", QDate(2015, 12, 31));
+    q.post();
+    EXPECT_TRUE(DocumentFitsInPlace(q, 2));
+
+    // Filtered by the client: a document of another client no longer belongs to the list.
+    list(DocumentFilter{QVariant(), QVariant(), "K1", QVariant(), QVariant()});
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(DocumentFitsInPlace(q, 0));
+    q.edit();
+    q.setValue("KLIEN", "");
+    q.post();
+    EXPECT_FALSE(DocumentFitsInPlace(q, 0));
+    // Filtered by mark and period alike.
+    list(DocumentFilter{kDay2, kDay2, QVariant(), QVariant(), 0});
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(DocumentFitsInPlace(q, 0));
+    ASSERT_TRUE(ToggleDocumentMark(q));
+    EXPECT_FALSE(DocumentFitsInPlace(q, 0));
+}
+
 TEST_F(Documents, FilterRestrictsTheListAndIsReadBackFromTheDataset)
 {
     addClient("K1");

@@ -81,7 +81,7 @@ TEST_F(DocumentCards, VatChoicesFollowTheSumButNotTheStoredWording)
         EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 0-00");
         c.eSUMMA->setFocus();
         c.eSUMMA->selectAll();
-        typeText(c.eSUMMA, "1000");
+        gui::typeText(c.eSUMMA, "1000");
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.cNDS->count(), 5);
         EXPECT_EQ(c.cNDS->itemText(0), "без налога (НДС)");
@@ -93,7 +93,7 @@ TEST_F(DocumentCards, VatChoicesFollowTheSumButNotTheStoredWording)
         // A new sum offers new texts; the chosen one stays.
         c.eSUMMA->setFocus();
         c.eSUMMA->selectAll();
-        typeText(c.eSUMMA, "1100");
+        gui::typeText(c.eSUMMA, "1100");
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 100-00");
         EXPECT_EQ(c.cNDS->currentText(), "НДС 20% 166-67");
@@ -202,7 +202,7 @@ TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
     addDoc("kt", kDay, "1", 100, {{"KLIEN", "K1"}});
     openCard<TBANKS_bk>("1", [](TBANKS_bk &c) {
         c.eNAZNA->setFocus();
-        typeText(c.eNAZNA, "Оплата");
+        gui::typeText(c.eNAZNA, "Оплата");
         pressKey(&c, Qt::Key_Return);
         EXPECT_NE(c.focusWidget(), c.eNAZNA) << "Enter goes on to the next field";
         EXPECT_EQ(c.eNAZNA->toPlainText(), "Оплата");

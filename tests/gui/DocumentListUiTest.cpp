@@ -32,12 +32,6 @@ namespace
 const QDate kDay1(2015, 10, 5);
 const QDate kDay2(2015, 10, 6);
 
-void closePopups()
-{
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
-}
-
 // The card as the list opened it.
 template <class Card> Card *card(DialogService::Request &r)
 {
@@ -118,7 +112,7 @@ TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
     key(Qt::Key_Z, Qt::AltModifier);
     script.expect(message(NotAvailableYetText()));
     l.miPrintList->trigger();
-    closePopups();
+    gui::closePopups();
     EXPECT_EQ(documentCount(), 0);
     EXPECT_TRUE(l.aIns->isEnabled()) << "every action is unlocked again";
 }
@@ -132,11 +126,11 @@ TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
     EXPECT_EQ(l.pmVig->actions().size(), 2);
     EXPECT_EQ(l.pmVig->actions()[0]->text(), "Клиент-Банк");
     EXPECT_EQ(l.pmVig->actions()[1]->text(), "Vesk · Книга");
-    closePopups();
+    gui::closePopups();
     key(Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(l.pmPrn->isVisible());
     EXPECT_EQ(l.pmPrn->actions()[0]->text(), "Список документов");
-    closePopups();
+    gui::closePopups();
 
     // A registered window replaces the message; the menu opens again on the entry just used.
     int exported = 0;
@@ -152,7 +146,7 @@ TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
         QCoreApplication::processEvents();
     EXPECT_TRUE(l.pmVig->isVisible());
     EXPECT_EQ(l.pmVig->activeAction(), l.miClientBank);
-    closePopups();
+    gui::closePopups();
     EXPECT_TRUE(l.aIns->isEnabled());
 }
 
@@ -176,7 +170,7 @@ TEST_F(DocumentsUi, CreatingThroughTheChooserAndTheCardByKeys)
         EXPECT_EQ(c->focusWidget(), c->dDATA);
         pressKey(c, Qt::Key_Return);
         EXPECT_EQ(c->focusWidget(), c->eSUMMA);
-        typeText(c->eSUMMA, "1000");
+        gui::typeText(c->eSUMMA, "1000");
         pressKey(c, Qt::Key_Down);
         EXPECT_EQ(c->focusWidget(), c->eSTT);
         EXPECT_EQ(c->cNDS->itemText(4), "НДС 20% 166-67");
@@ -198,6 +192,39 @@ TEST_F(DocumentsUi, CreatingThroughTheChooserAndTheCardByKeys)
     EXPECT_EQ(q().value("DOKU").toString(), "42") << "the list stands on the new document";
     EXPECT_EQ(l.g->currentIndex().row(), q().recNo());
     EXPECT_EQ(l.focusWidget(), l.g);
+}
+
+TEST_F(DocumentsUi, AfterACardOnlyItsRowIsReadUnlessItMovedInTheBook)
+{
+    addDoc("kt", kDay1, "a", 100, {{"KLIEN", "K1"}});
+    addDoc("dt", kDay2, "b", 100, {{"KLIEN", "K1"}});
+    TBANKS_fm &l = openList();
+    addDoc("kp", kDay2, "z", 100); // another user's, after the list was read
+    ASSERT_TRUE(q().locate("DOKU", "a"));
+    DialogScript script;
+    script.expect([](DialogService::Request &r) {
+        auto *c = card<DocumentCardBase>(r);
+        ASSERT_NE(c, nullptr);
+        gui::retype(c->eNAZNA, "Новое назначение");
+        pressKey(c, Qt::Key_Return, Qt::ControlModifier);
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{"a", "b"})) << "only the card's row was read again";
+    EXPECT_EQ(l.g->datasetModel()->cellText(0, 8), "Новое назначение");
+    EXPECT_EQ(q().recNo(), 0);
+
+    // Moved to a later book date: the list is read again and stays on the document.
+    script.expect([](DialogService::Request &r) {
+        auto *c = card<DocumentCardBase>(r);
+        ASSERT_NE(c, nullptr);
+        c->dDAT_R->setFocus();
+        gui::retype(c->dDAT_R, "07102015");
+        pressKey(c, Qt::Key_Return, Qt::ControlModifier);
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{"b", "z", "a"}));
+    EXPECT_EQ(q().value("DOKU").toString(), "a");
+    EXPECT_EQ(l.g->currentIndex().row(), 2);
 }
 
 TEST_F(DocumentsUi, DecliningTheChooserTheClientOrTheCardLeavesNoDocument)
@@ -363,10 +390,10 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
         auto *f = card<TBANKS_flt>(r);
         ASSERT_NE(f, nullptr);
         f->dDF->setFocus();
-        typeText(f->dDF, "01012015");
+        gui::typeText(f->dDF, "01012015");
         pressKey(f, Qt::Key_Return); // on to the next field, as the user goes
         EXPECT_EQ(f->focusWidget(), f->dDT);
-        typeText(f->dDT, "31012015");
+        gui::typeText(f->dDT, "31012015");
         f->eKLIEN->setFocus();
         script.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K1"));
         pressKey(f, Qt::Key_Insert);
@@ -480,7 +507,7 @@ TEST_F(DocumentsUi, DocumentOpenByAnotherUserGivesTheLockMessage)
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->HoldsLock());
         EXPECT_EQ(c->eNAZNA->toPlainText(), "чужое") << "the card shows what is stored now";
-        typeText(c->eDOKU, "5");
+        gui::typeText(c->eDOKU, "5");
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
@@ -507,7 +534,7 @@ TEST_F(DocumentsUi, MainWindowShowsTheListAsItsChildAndEscGoesBackToTheMenu)
     EXPECT_FALSE(w.p1()->isVisible());
     EXPECT_TRUE(child->isVisible());
     EXPECT_EQ(w.dm().qRADUR.recordCount(), 1);
-    activateWindow(&w);
+    ASSERT_TRUE(gui::showActive(w));
     child->g->setFocus();
     QTest::keyClick(child->g, Qt::Key_Escape);
     for (int i = 0; i < 10; ++i)
@@ -516,7 +543,7 @@ TEST_F(DocumentsUi, MainWindowShowsTheListAsItsChildAndEscGoesBackToTheMenu)
     EXPECT_TRUE(w.p1()->isVisible());
     EXPECT_FALSE(w.dm().qRADUR.isOpen());
     EXPECT_TRUE(w.menuBar()->hasFocus() || w.menuBar()->activeAction() != nullptr);
-    closePopups();
+    gui::closePopups();
 }
 
 } // namespace

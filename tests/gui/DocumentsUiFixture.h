@@ -27,15 +27,6 @@ using gui::typeText;
 
 inline const QDate kWorkDate(2015, 10, 20);
 
-inline void activateWindow(QWidget *w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    QCoreApplication::processEvents();
-}
-
 // A key on the focused widget of `window` (the window itself when nothing has the focus).
 inline void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -43,12 +34,11 @@ inline void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = 
     // offscreen platform; the window's shortcuts need it.
     if (QApplication::activeWindow() != window->window()) {
         QWidget *focus = window->window()->focusWidget();
-        activateWindow(window->window());
+        EXPECT_TRUE(gui::showActive(*window->window()));
         if (focus)
             focus->setFocus();
     }
-    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, key, mods);
+    gui::press(window, key, mods);
 }
 
 inline QString dialogTexts(const DialogService::Request &r)
@@ -152,7 +142,7 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         list = std::make_unique<TBANKS_fm>(host.get(), dm, data, [] { return kWorkDate; });
         layout->addWidget(list.get());
-        activateWindow(host.get());
+        EXPECT_TRUE(gui::showActive(*host));
         list->g->setFocus();
         return *list;
     }
@@ -161,8 +151,9 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         // A closed dialog does not give the activation back on the offscreen platform.
-        if (QApplication::activeWindow() != host.get())
-            activateWindow(host.get());
+        if (QApplication::activeWindow() != host.get()) {
+            EXPECT_TRUE(gui::showActive(*host));
+        }
         list->g->setFocus();
         QTest::keyClick(list->g, k, mods);
     }

@@ -1,5 +1,6 @@
 #include "documents/ui/DocumentActions.h"
 
+#include "app/ui/Main_fm_u.h"
 #include "framework/ui/dlgClose_u.h"
 
 #include <QHash>
@@ -40,10 +41,11 @@ void RunDocumentAction(DocumentAction action, DocumentActionContext &context)
 
 QString NotAvailableYetText()
 {
-    return QStringLiteral("Функция будет доступна в следующей версии");
+    return TMain_fm::NotBuiltText;
 }
 
 void ShowNotAvailableYet(QWidget *anchor)
 {
-    ShowClose(anchor, NotAvailableYetText());
+    // As the main menu says it of a window not built yet.
+    ShowClose(anchor, QString(), NotAvailableYetText(), QString());
 }

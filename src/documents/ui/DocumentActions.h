@@ -41,6 +41,7 @@ bool HasDocumentActionHandler(DocumentAction action);
 // Runs the registered handler, or tells the user that the function is not available yet.
 void RunDocumentAction(DocumentAction action, DocumentActionContext &context);
 
-// "Функция будет доступна в следующей версии", over `anchor`.
+// "Функция будет доступна в следующей версии" over `anchor`, as the main menu says it of a window
+// not built yet.
 QString NotAvailableYetText();
 void ShowNotAvailableYet(QWidget *anchor);

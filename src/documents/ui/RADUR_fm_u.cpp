@@ -318,7 +318,21 @@ int TBANKS_fm::showCard(quint8 mode, std::unique_ptr<DocumentLock> lock)
         card = new TBANKS_kp(this, DataSet, m_vdm, m_dm, std::move(lock));
     else
         card = new TBANKS_bk(this, DataSet, m_vdm, m_dm, std::move(lock));
-    return ExecCard(card, 0, mode, g);
+    // On "OK" the list reads the card's row again, and nothing else (see settleAfterCard).
+    return ExecRowCard(card, 0, mode, g);
+}
+
+void TBANKS_fm::settleAfterCard(const QVariant &key, int previousRow)
+{
+    if (DataSet->recNo() >= 0 && DataSet->value(QStringLiteral("NMR")) == key) {
+        // Stored: it stays where it is, unless its book date or the filter put it elsewhere.
+        if (!DocumentFitsInPlace(*DataSet, DataSet->recNo()))
+            RefreshList(key);
+    } else if (previousRow >= 0 && !DataSet->isEmpty()) {
+        // Discarded (or gone): back to where the list was.
+        DataSet->moveTo(qMin(previousRow, DataSet->recordCount() - 1));
+    }
+    ClearSelection();
 }
 
 void TBANKS_fm::CreateDocument()
@@ -327,11 +341,11 @@ void TBANKS_fm::CreateDocument()
     const QString oper = ChooseOperation(this, QStringLiteral("RADUR"));
     if (oper.isEmpty())
         return;
-    const QVariant previous = DataSet->recNo() >= 0 ? DataSet->value(QStringLiteral("NMR")) : QVariant();
+    const int previousRow = DataSet->recNo();
     const int key = m_vdm.NewKey();
     InsertNewDocument(*DataSet, key, oper, WorkDate());
-    const int result = showCard(0, {});
-    RefreshList(result == mrOk ? QVariant(key) : previous);
+    showCard(0, {});
+    settleAfterCard(key, previousRow);
 }
 
 void TBANKS_fm::OpenDocument()
@@ -342,15 +356,16 @@ void TBANKS_fm::OpenDocument()
     const QVariant key = DataSet->value(QStringLiteral("NMR"));
     // While the card is open the document is held, so that a second user gets the lock message
     // instead of writing over this one's changes.
+    const int row = DataSet->recNo();
     auto lock = std::make_unique<DocumentLock>(m_vdm.db());
-    if (!lock->acquire(key.toInt())) {
-        // Deleted by another user meanwhile.
-        RefreshList(key);
+    // What is stored now, not what the list read earlier; a document another user deleted
+    // meanwhile leaves the list instead.
+    if (!lock->acquire(key.toInt()) || !DataSet->refresh()) {
+        settleAfterCard(key, row);
         return;
     }
-    DataSet->refresh();           // what is stored now, not what the list read earlier
     showCard(0, std::move(lock)); // the card lets go of it when it closes
-    RefreshList(key);
+    settleAfterCard(key, row);
 }
 
 void TBANKS_fm::DeleteDocuments()
@@ -385,12 +400,12 @@ void TBANKS_fm::CopyDocument()
     ClearSelection();
     if (!ShowYesNo(0, g, QString(), QStringLiteral("Копировать"), QString(), 1))
         return;
-    const QVariant previous = DataSet->value(QStringLiteral("NMR"));
+    const int previousRow = DataSet->recNo();
     const int key = m_vdm.NewKey();
     if (!InsertDocumentCopy(*DataSet, m_vdm.db(), key, WorkDate()))
         return;
-    const int result = showCard(1, {});
-    RefreshList(result == mrOk ? QVariant(key) : previous);
+    showCard(1, {});
+    settleAfterCard(key, previousRow);
 }
 
 DocumentActionContext TBANKS_fm::context(const QString &templateName)

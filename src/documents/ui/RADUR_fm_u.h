@@ -102,7 +102,8 @@ public:
     void SelectAll();
 
     // Re-runs the list's procedure with its current parameters and goes to the document `key`
-    // (NULL: the current one), or near its old place when it is no longer listed.
+    // (NULL: the current one), or near its old place when it is no longer listed. The cards do
+    // not need it: after a card only its row is read again (see settleAfterCard).
     void RefreshList(const QVariant &key = QVariant());
     // Builds lFlt from the list's parameters.
     void UpdateFilterCaption();
@@ -125,6 +126,10 @@ private:
     void buildHints();
     // Opens the card the row's operation code asks for on the current row; returns its result.
     int showCard(quint8 mode, std::unique_ptr<DocumentLock> lock);
+    // After a card on the document `key`: when it was stored and still stands where the list's
+    // order and filter put it, the list is left as it is (the card's row was read again);
+    // otherwise the list is read again on it. A discarded new document: back to `previousRow`.
+    void settleAfterCard(const QVariant &key, int previousRow);
     DocumentActionContext context(const QString &templateName = QString());
     void runExport(DocumentAction action, QAction *entry);
     void reopenMenu(QToolButton *button, QMenu *menu, QAction *entry);
