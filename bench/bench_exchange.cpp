@@ -18,11 +18,11 @@
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
 #include "framework/CodePages.h"
+#include "IsqlRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -125,25 +125,6 @@ QByteArray statement(int sections, int clients)
     return CodePages::ToWindows1251(text);
 }
 
-double runIsql(const QString &db, const QByteArray &script)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("s.sql"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(script);
-    f.close();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
-             QStringLiteral("WIN1251"), QStringLiteral("-i"), path, db});
-    p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e9;
-}
-
 QString literal(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -225,7 +206,7 @@ int main(int argc, char *argv[])
                 matched, db.queryValue(QStringLiteral("select count(*) from BANKB where KLIEN is not null")).toInt());
     db.execute(QStringLiteral("delete from BANKB"));
     db.close();
-    const double isqlInsert = runIsql(path, inserts);
+    const double isqlInsert = isqlSeconds(path, inserts);
     report("import (read, match, insert, commit)", import, "isql-fb inserting the same rows into BANKB", isqlInsert);
     db.open(params);
     db.execute(QStringLiteral("delete from BANKB"));
@@ -248,8 +229,8 @@ int main(int argc, char *argv[])
     const ClientBankExportResult e = ExportClientBank(db, dm.qRADUR, out, ClientBank::CodePage::Windows);
     const double exportTime = seconds(t);
     db.close();
-    runIsql(path, fetch50);
-    const double isqlFetch50 = runIsql(path, fetch50);
+    isqlSeconds(path, fetch50);
+    const double isqlFetch50 = isqlSeconds(path, fetch50);
     std::printf("payment orders written: %d (%.1f MB)\n", e.count, QFile(out).size() / 1048576.0);
     report("client-bank export (list opened, file written)", exportTime, "isql-fb fetching the same rows", isqlFetch50);
     db.open(params);
@@ -266,8 +247,8 @@ int main(int argc, char *argv[])
     const double ledger = seconds(t);
     dm.qRADUR.close();
     db.close();
-    runIsql(path, fetchAll);
-    const double isqlFetchAll = runIsql(path, fetchAll);
+    isqlSeconds(path, fetchAll);
+    const double isqlFetchAll = isqlSeconds(path, fetchAll);
     std::printf("ledger records written: %d (%.1f MB)\n", written, QFile(dbf).size() / 1048576.0);
     report("ledger DBF (list opened, file written)", ledger, "isql-fb fetching the same rows", isqlFetchAll);
     return 0;
