@@ -15,6 +15,11 @@ SECS=${1:-600}
 "$ROOT/scripts/deps.sh" fuzz
 mkdir -p "$OUT/corpus" "$OUT/findings"
 cp -n "$ROOT"/tests/fuzz/corpus/* "$OUT/corpus/" 2>/dev/null || true
+# A statement with one line beyond the reader's limit, so the fuzzer starts from that path too.
+if [ ! -f "$OUT/corpus/long-line.txt" ]; then
+    { head -c 300 "$ROOT/tests/fuzz/corpus/windows-crlf.txt"; head -c 70000 /dev/zero | tr '\0' 'x'; printf '\r\n'; } \
+        > "$OUT/corpus/long-line.txt"
+fi
 
 # shellcheck disable=SC2046
 clang++-14 -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

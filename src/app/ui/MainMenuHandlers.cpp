@@ -2,6 +2,7 @@
 
 #include "app/ui/Main_fm_u.h"
 #include "documents/ui/RADUR_fm_u.h"
+#include "exchange/ui/ExchangeWindows.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "service/ui/z_WorkDate_bk_u.h"
 
@@ -17,6 +18,8 @@ void InstallMenuHandlers(TMain_fm &fm)
         });
         main.ShowChildWindow(list);
     });
+    // Its "Загрузить" (the register of loaded bank documents) and its export menu.
+    InstallExchangeActions();
     // "Отчеты" (1, 10 ... 50): the report card of the item's report key.
     // "Сервис" (3, 10) backup copies and (3, 20) archive copies (both after the folder check),
     //     (3, 30) clearing of data, (3, 40) the settings card.

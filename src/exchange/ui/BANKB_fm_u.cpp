@@ -285,9 +285,12 @@ void TBANKB_fm::OpenRow()
     if (DataSet->isEmpty())
         return;
     const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
-    ExecCard(new TBANKB_bk(this, DataSet, m_vdm, m_dm), 0, 0, g);
+    ExecRowCard(new TBANKB_bk(this, DataSet, m_vdm, m_dm), 0, 0, g);
+    // The row may now stand for an entry of the book, or no longer: checked again, then read again.
     RecheckRow(m_vdm.db(), nmr.toInt());
-    reread(nmr, DataSet->recNo());
+    if (DataSet->locate(QStringLiteral("NMR"), nmr))
+        DataSet->refresh();
+    showPlate();
 }
 
 void TBANKB_fm::DeleteRows()
