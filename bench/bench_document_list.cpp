@@ -8,11 +8,11 @@
 #include "data/DatabaseCreator.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
+#include "IsqlRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -62,21 +62,7 @@ void fill(FbConnection &db, int documents, int clients)
 // Seconds isql-fb needs to fetch every row of the procedure (output thrown away).
 double isqlSeconds(const QString &path)
 {
-    QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("q.sql"));
-    QFile f(script);
-    f.open(QIODevice::WriteOnly);
-    f.write("set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n");
-    f.close();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("isql-fb"),
-            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
-             QStringLiteral("WIN1251"), QStringLiteral("-i"), script, path});
-    p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e9;
+    return ::isqlSeconds(path, "set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n");
 }
 
 } // namespace

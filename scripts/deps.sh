@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs: "run" for building and running the
-# program, "test" adds what the tests need. Only missing packages are installed, so a
-# second call costs a few dpkg queries; installing needs root (sudo is used when this is not
+# program, "test" adds what the tests need, "fuzz" what scripts/fuzz.sh needs. Only missing
+# packages are installed, so a second call costs a few dpkg queries; installing needs root (sudo is used when this is not
 # run as root), checking does not, so an ordinary user on a prepared machine needs neither.
 set -euo pipefail
 
@@ -11,10 +11,14 @@ RUN_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
 # The report tests read exported files back with poppler's pdftotext and with LibreOffice.
 TEST_PKGS=(googletest libgtest-dev firebird3.0-server clang-format
            poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui)
+FUZZ_PKGS=(clang-14 libclang-rt-14-dev)
 
 want=("${RUN_PKGS[@]}")
 if [ "${1:-run}" = "test" ]; then
     want+=("${TEST_PKGS[@]}")
+fi
+if [ "${1:-run}" = "fuzz" ]; then
+    want+=("${FUZZ_PKGS[@]}")
 fi
 
 missing=()

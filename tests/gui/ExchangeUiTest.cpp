@@ -15,6 +15,8 @@
 #include "exchange/ui/BANKB_kl_u.h"
 #include "exchange/ui/BANKS_exp_KLBNK_u.h"
 #include "exchange/ui/BANKS_exp_TOVIK_u.h"
+#include "documents/ui/DocumentActions.h"
+#include "documents/ui/RADUR_fm_u.h"
 #include "exchange/StatementImport.h"
 #include "exchange/ui/ExchangeWindows.h"
 #include "framework/ui/dlgBase_u.h"
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -443,4 +446,45 @@ TEST_F(ExchangeUi, RowColours)
     EXPECT_FALSE(TBANKB_fm::RowColour("dat", "*", "SCHET_G").isValid());
     EXPECT_EQ(TBANKB_fm::RowColour("dat", "*", "KLIEN"), QColor(Qt::blue));
     EXPECT_FALSE(TBANKB_fm::RowColour("", "*", "KLIEN").isValid());
+}
+
+// The document list's "Загрузить" opens the register and its export menu the two export cards,
+// once the exchange has registered them (as the main window does at start).
+TEST_F(ExchangeUi, TheDocumentListOpensTheExchangeWindows)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+    InstallExchangeActions();
+    struct Uninstall {
+        ~Uninstall()
+        {
+            for (DocumentAction a :
+                 {DocumentAction::LoadRegister, DocumentAction::ExportClientBank, DocumentAction::ExportLedger})
+                SetDocumentActionHandler(a, {});
+        }
+    } uninstall;
+    QWidget host;
+    host.resize(900, 600);
+    host.setLayout(new QVBoxLayout);
+    TBANKS_fm list(&host, dm, data, [] { return QDate(2015, 10, 20); });
+    host.layout()->addWidget(&list);
+    activate(&host);
+
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_NE(qobject_cast<TBANKB_fm *>(r.dialog), nullptr) << texts(r).toStdString();
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+    });
+    list.aZag->trigger();
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_NE(qobject_cast<TBANKS_exp_KLBNK *>(r.dialog), nullptr) << texts(r).toStdString();
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+    });
+    list.miClientBank->trigger();
+    gui::closePopups();
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_NE(qobject_cast<TBANKS_exp_TOVIK *>(r.dialog), nullptr) << texts(r).toStdString();
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+    });
+    list.miLedger->trigger();
+    gui::closePopups();
 }

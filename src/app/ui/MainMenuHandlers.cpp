@@ -8,6 +8,7 @@
 #include "printing/ui/RADUR_kp_pp_u.h"
 #include "printing/ui/RADUR_pp_u.h"
 #include "printing/ui/Report_bk_u.h"
+#include "exchange/ui/ExchangeWindows.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "service/ui/z_WorkDate_bk_u.h"
 
@@ -23,6 +24,8 @@ void InstallMenuHandlers(TMain_fm &fm)
         });
         main.ShowChildWindow(list);
     });
+    // Its "Загрузить" (the register of loaded bank documents) and its export menu.
+    InstallExchangeActions();
     // "Отчеты" (1, 10 ... 50): the report card of the item's report key.
     for (const ReportInfo &r : ReportCatalog()) {
         const int id = r.menuId;

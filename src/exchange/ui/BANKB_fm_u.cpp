@@ -90,15 +90,20 @@ TBANKB_fm::TBANKB_fm(QWidget *owner, Tvesk_dm &vdm, TDm &dm) : TfmQ(owner), m_vd
     SetMainGrid(g);
     g->setMultiSelect(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The widths of the form, or what the grid's font needs for the column's widest text.
+    const auto width = [this](int designed, const QString &widest) {
+        return qMax(designed, g->fontMetrics().horizontalAdvance(widest) + 12);
+    };
     AddGridColumn(g, 0, QStringLiteral("STS"), QString(), QString(), 1, 16);
     g->setCheckBoxColumn(QStringLiteral("STS"), QStringLiteral("*"), QString());
-    AddGridColumn(g, 0, QStringLiteral("DAT_R_G"), QString(), QStringLiteral("Дата"), 1, 59);
+    AddGridColumn(g, 0, QStringLiteral("DAT_R_G"), QString(), QStringLiteral("Дата"), 1, width(59, "00.00.00"));
     AddGridColumn(g, 0, QString(), QString(), QString(), 1, 24);
-    AddGridColumn(g, 0, QStringLiteral("DOK_G"), QString(), QStringLiteral("Документ"), 0, 116);
+    AddGridColumn(g, 0, QStringLiteral("DOK_G"), QString(), QStringLiteral("Документ"), 0,
+                  width(116, "00.00.00,  00000000"));
     AddGridColumn(g, 0, QStringLiteral("KLIEN"), QString(), QStringLiteral("Клиент"), 0, 158);
-    AddGridColumn(g, 0, QStringLiteral("DT_G"), QString(), QStringLiteral("Дебет"), 2, 86);
-    AddGridColumn(g, 0, QStringLiteral("KT_G"), QString(), QStringLiteral("Кредит"), 2, 86);
-    AddGridColumn(g, 0, QStringLiteral("SCHET_G"), QString(), QStringLiteral("к.сч"), 1, 38);
+    AddGridColumn(g, 0, QStringLiteral("DT_G"), QString(), QStringLiteral("Дебет"), 2, width(86, "0000000-00 "));
+    AddGridColumn(g, 0, QStringLiteral("KT_G"), QString(), QStringLiteral("Кредит"), 2, width(86, "0000000-00 "));
+    AddGridColumn(g, 0, QStringLiteral("SCHET_G"), QString(), QStringLiteral("к.сч"), 1, width(38, "00.00"));
     AddGridColumn(g, 0, QStringLiteral("NAZNA"), QString(), QStringLiteral("Назначение"), 0, 0);
     g->datasetModel()->setStyleHook([this](int row, int column, DatasetModel::CellStyle &style) {
         if (!DataSet)
@@ -111,7 +116,7 @@ TBANKB_fm::TBANKB_fm(QWidget *owner, Tvesk_dm &vdm, TDm &dm) : TfmQ(owner), m_vd
 
     lPLATE = new QLabel(this);
     lPLATE->setObjectName(QStringLiteral("lPLATE"));
-    lPLATE->setFont(DataFont());
+    lPLATE->setFont(g->font());
     lPLATE->setFrameShape(QFrame::Panel);
     lPLATE->setFrameShadow(QFrame::Sunken);
     lPLATE->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -280,9 +285,12 @@ void TBANKB_fm::OpenRow()
     if (DataSet->isEmpty())
         return;
     const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
-    ExecCard(new TBANKB_bk(this, DataSet, m_vdm, m_dm), 0, 0, g);
+    ExecRowCard(new TBANKB_bk(this, DataSet, m_vdm, m_dm), 0, 0, g);
+    // The row may now stand for an entry of the book, or no longer: checked again, then read again.
     RecheckRow(m_vdm.db(), nmr.toInt());
-    reread(nmr, DataSet->recNo());
+    if (DataSet->locate(QStringLiteral("NMR"), nmr))
+        DataSet->refresh();
+    showPlate();
 }
 
 void TBANKB_fm::DeleteRows()

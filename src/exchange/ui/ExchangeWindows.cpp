@@ -1,5 +1,6 @@
 #include "exchange/ui/ExchangeWindows.h"
 
+#include "documents/ui/DocumentActions.h"
 #include "exchange/ui/BANKB_fm_u.h"
 #include "exchange/ui/BANKS_exp_KLBNK_u.h"
 #include "exchange/ui/BANKS_exp_TOVIK_u.h"
@@ -26,4 +27,14 @@ int ShowClientBankExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents)
 int ShowLedgerExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents)
 {
     return ExecCard(new TBANKS_exp_TOVIK(anchor, &documents, vdm), 0, 0, anchor);
+}
+
+void InstallExchangeActions()
+{
+    SetDocumentActionHandler(DocumentAction::LoadRegister,
+                             [](DocumentActionContext &c) { ShowBankRegister(c.anchor->window(), c.vdm, c.dm); });
+    SetDocumentActionHandler(DocumentAction::ExportClientBank,
+                             [](DocumentActionContext &c) { ShowClientBankExport(c.anchor, c.vdm, c.documents); });
+    SetDocumentActionHandler(DocumentAction::ExportLedger,
+                             [](DocumentActionContext &c) { ShowLedgerExport(c.anchor, c.vdm, c.documents); });
 }

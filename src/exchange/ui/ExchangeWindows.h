@@ -3,6 +3,7 @@
 // How the document list opens the windows of the bank exchange. Each routine creates its window,
 // shows it modally (through the dialog service) and frees it; the export cards work on the list's
 // own dataset and leave its cursor where it was, the list refreshes itself after the register.
+// InstallExchangeActions registers them as the list's "Загрузить" and export menu entries.
 //
 //     aZag:             ShowBankRegister(this, vdm, dm);           // then a full refresh
 //     "Клиент-Банк":    ShowClientBankExport(g, vdm, *DataSet);
@@ -19,3 +20,7 @@ int ShowBankRegister(QWidget *owner, Tvesk_dm &vdm, TDm &dm);
 int ShowClientBankExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents);
 // The ledger export card over `anchor`, on the document list's rows.
 int ShowLedgerExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents);
+
+// Registers the three routines with the document list's actions (DocumentActions):
+// LoadRegister, ExportClientBank and ExportLedger.
+void InstallExchangeActions();
