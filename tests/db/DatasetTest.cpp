@@ -282,7 +282,7 @@ TEST_F(Datasets, RowDeletedByAnotherUser)
     }
     EXPECT_EQ(q.state(), Dataset::State::Edit);
     EXPECT_EQ(q.value("NAZNA").toString(), "правка");
-    EXPECT_EQ(dbValue(QStringLiteral("select count(*) from RADUR where NMR = %1").arg(gone)).toInt(), 0);
+    EXPECT_EQ(query(QStringLiteral("select count(*) from RADUR where NMR = %1").arg(gone)).toInt(), 0);
 
     q.cancel();
     ASSERT_EQ(q.value("NMR").toInt(), gone);
@@ -305,12 +305,12 @@ TEST_F(Datasets, InvalidDatesAreSentAsNull)
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(value::isNull(c.value));
         dm.db().execute("update RADUR set DATAP = :D where NMR = :N", {{"D", c.value}, {"N", key}});
-        EXPECT_TRUE(dbValue(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
+        EXPECT_TRUE(query(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
     }
     Dataset &q = data.qRADUR;
     ASSERT_TRUE(q.locate("NMR", key));
     q.edit();
     q.setValue("DATAP", QDate());
     q.post();
-    EXPECT_TRUE(dbValue(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
+    EXPECT_TRUE(query(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
 }

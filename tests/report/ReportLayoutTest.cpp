@@ -179,8 +179,8 @@ TEST(Layout, SortedRowsGroupByClientWithTotals)
       <pageFooter height="5"><text width="50" height="5">[SUM(frxD."SUMMA")]</text></pageFooter>
     </report>)")));
     EXPECT_EQ(texts(p.pages[0]),
-              (QStringList{"K0", "Оплата 1", "Оплата 4", "Оплата 7", "3: 12,00", "K1", "Оплата 2", "Оплата 5", "2: 7,00",
-                           "K2", "Оплата 3", "Оплата 6", "2: 9,00", "28,00"}));
+              (QStringList{"K0", "Оплата 1", "Оплата 4", "Оплата 7", "3: 12,00", "K1", "Оплата 2", "Оплата 5",
+                           "2: 7,00", "K2", "Оплата 3", "Оплата 6", "2: 9,00", "28,00"}));
 }
 
 TEST(Layout, GroupHeaderGoesToTheNextPageWithItsFirstRowAndRepeats)
