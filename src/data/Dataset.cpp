@@ -111,6 +111,7 @@ void Dataset::open()
         st.setParam(p, params_.value(p));
     st.execute();
 
+    emit aboutToReset();
     fields_.clear();
     fieldIndex_.clear();
     store_ = RowStore();
@@ -122,19 +123,28 @@ void Dataset::open()
         addField(f.name, f.kind, f.size, true);
 
     const int dataCount = st.columnCount();
-    while (st.next()) {
-        const int row = store_.appendRow();
-        for (int i = 0; i < dataCount; ++i) {
-            // Texts go into the store as the bytes the engine sent, without a round trip
-            // through QString.
-            const char *bytes = nullptr;
-            int size = 0;
-            if (fields_[size_t(i)].kind == RowStore::Kind::Text && !st.isNull(i) && st.rawText(i, &bytes, &size))
-                store_.setText1251(row, i, bytes, size);
-            else
-                store_.setValue(row, i, st.value(i));
+    try {
+        while (st.next()) {
+            const int row = store_.appendRow();
+            for (int i = 0; i < dataCount; ++i) {
+                // Texts go into the store as the bytes the engine sent, without a round trip
+                // through QString.
+                const char *bytes = nullptr;
+                int size = 0;
+                if (fields_[size_t(i)].kind == RowStore::Kind::Text && !st.isNull(i) && st.rawText(i, &bytes, &size))
+                    store_.setText1251(row, i, bytes, size);
+                else
+                    store_.setValue(row, i, st.value(i));
+            }
+            runCalc(row);
         }
-        runCalc(row);
+    } catch (...) {
+        // A fetch that failed half-way leaves the dataset closed, not with part of its rows.
+        store_.clear();
+        cur_ = -1;
+        bof_ = eof_ = true;
+        emit closed();
+        throw;
     }
     state_ = State::Browse;
     setCursor(store_.rowCount() > 0 ? 0 : -1);
@@ -145,6 +155,7 @@ void Dataset::close()
 {
     if (state_ == State::Inactive)
         return;
+    emit aboutToReset();
     buffer_.clear();
     store_.clear();
     state_ = State::Inactive;
@@ -336,13 +347,12 @@ void Dataset::beginInsert(bool atEnd)
         post();
     if (state_ != State::Browse)
         throw FbError(QStringLiteral("Набор данных не открыт"));
-    int at;
-    if (atEnd) {
-        at = store_.appendRow();
-    } else {
-        at = cur_ < 0 ? 0 : cur_;
+    const int at = atEnd ? store_.rowCount() : qMax(cur_, 0);
+    emit rowAboutToBeInserted(at);
+    if (atEnd)
+        store_.appendRow();
+    else
         store_.insertRow(at);
-    }
     buffer_ = QVector<QVariant>(fieldCount());
     insertedRow_ = true;
     cur_ = at;
@@ -446,6 +456,7 @@ void Dataset::cancel()
 {
     if (state_ == State::Insert && insertedRow_) {
         const int row = cur_;
+        emit rowAboutToBeRemoved(row);
         store_.removeRow(row);
         insertedRow_ = false;
         buffer_.clear();
@@ -474,6 +485,7 @@ void Dataset::remove()
     if (!deleteSql_.isEmpty())
         writeRow(deleteSql_);
     const int row = cur_;
+    emit rowAboutToBeRemoved(row);
     store_.removeRow(row);
     emit rowRemoved(row);
     setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));
@@ -489,6 +501,7 @@ bool Dataset::refresh()
     }
     // Deleted by someone else meanwhile: it leaves the list.
     const int row = cur_;
+    emit rowAboutToBeRemoved(row);
     store_.removeRow(row);
     emit rowRemoved(row);
     setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));

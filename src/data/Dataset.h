@@ -137,9 +137,16 @@ public:
     const RowStore &store() const { return store_; }
 
 signals:
+    // Every change of the rows is announced before it is made (for table models, which must
+    // tell their views first) and reported after it: aboutToReset, then opened or closed (also
+    // when opening fails); rowAboutToBeInserted, then rowsInserted; rowAboutToBeRemoved, then
+    // rowRemoved.
+    void aboutToReset();
     void opened();
     void closed();
+    void rowAboutToBeInserted(int row);
     void rowsInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
     void currentChanged(int row);

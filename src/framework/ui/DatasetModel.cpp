@@ -16,15 +16,20 @@ void DatasetModel::setDataset(Dataset *dataset)
         disconnect(m_dataset, nullptr, this, nullptr);
     m_dataset = dataset;
     if (dataset) {
+        connect(dataset, &Dataset::aboutToReset, this, &DatasetModel::beginReset);
         connect(dataset, &Dataset::opened, this, &DatasetModel::reset);
         connect(dataset, &Dataset::closed, this, &DatasetModel::reset);
+        connect(dataset, &Dataset::rowAboutToBeInserted, this, &DatasetModel::onRowAboutToBeInserted);
         connect(dataset, &Dataset::rowsInserted, this, &DatasetModel::onRowsInserted);
+        connect(dataset, &Dataset::rowAboutToBeRemoved, this, &DatasetModel::onRowAboutToBeRemoved);
         connect(dataset, &Dataset::rowRemoved, this, &DatasetModel::onRowRemoved);
         connect(dataset, &Dataset::rowChanged, this, &DatasetModel::onRowChanged);
         connect(dataset, &Dataset::stateChanged, this, &DatasetModel::onStateChanged);
         connect(dataset, &QObject::destroyed, this, [this] {
-            beginResetModel();
+            beginReset();
             m_rows = 0;
+            m_pending = Pending::None;
+            m_resetting = false;
             endResetModel();
         });
     }
@@ -77,31 +82,61 @@ void DatasetModel::resolveFields()
         c.fieldIndex = m_dataset ? m_dataset->fieldIndex(c.field) : -1;
 }
 
+void DatasetModel::beginReset()
+{
+    if (m_resetting)
+        return;
+    m_resetting = true;
+    beginResetModel();
+}
+
 void DatasetModel::reset()
 {
-    beginResetModel();
+    beginReset();
     // Field positions change with each open (the select decides them).
     resolveFields();
     m_rows = m_dataset && m_dataset->isOpen() ? m_dataset->recordCount() : 0;
+    m_pending = Pending::None;
+    m_resetting = false;
     endResetModel();
 }
 
-void DatasetModel::onRowsInserted(int row)
+void DatasetModel::onRowAboutToBeInserted(int row)
 {
     const int at = qBound(0, row, m_rows);
     beginInsertRows(QModelIndex(), at, at);
-    ++m_rows;
-    endInsertRows();
+    m_pending = Pending::Insert;
 }
 
-void DatasetModel::onRowRemoved(int row)
+void DatasetModel::onRowsInserted(int)
 {
-    if (row < 0 || row >= m_rows) {
+    if (m_pending != Pending::Insert) {
         reset();
         return;
     }
+    ++m_rows;
+    m_pending = Pending::None;
+    endInsertRows();
+}
+
+void DatasetModel::onRowAboutToBeRemoved(int row)
+{
+    if (row < 0 || row >= m_rows) {
+        beginReset();
+        return;
+    }
     beginRemoveRows(QModelIndex(), row, row);
+    m_pending = Pending::Remove;
+}
+
+void DatasetModel::onRowRemoved(int)
+{
+    if (m_pending != Pending::Remove) {
+        reset();
+        return;
+    }
     --m_rows;
+    m_pending = Pending::None;
     endRemoveRows();
 }
 
@@ -120,7 +155,8 @@ void DatasetModel::onStateChanged()
 
 QVariant DatasetModel::cellValue(int row, int column) const
 {
-    if (!m_dataset || row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
+    if (!m_dataset || row < 0 || row >= m_rows || row >= m_dataset->recordCount() || column < 0 ||
+        column >= m_columns.size())
         return QVariant();
     const int field = m_columns[column].fieldIndex;
     if (field < 0)

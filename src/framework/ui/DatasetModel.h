@@ -3,7 +3,8 @@
 // The table model of a list grid over one Dataset. Columns are chosen by field name; a cell is
 // read from the dataset's column store only when the view asks for it, so a list of 100 000
 // documents costs nothing per row here. The model follows the dataset's signals (open, close,
-// rows inserted and removed, a row re-read, the edit buffer of the current row).
+// rows inserted and removed, each announced before it happens as the views need it, a row
+// re-read, the edit buffer of the current row).
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -80,8 +81,11 @@ public:
 
 private:
     void resolveFields();
+    void beginReset();
     void reset();
+    void onRowAboutToBeInserted(int row);
     void onRowsInserted(int row);
+    void onRowAboutToBeRemoved(int row);
     void onRowRemoved(int row);
     void onRowChanged(int row);
     void onStateChanged();
@@ -90,6 +94,10 @@ private:
     QPointer<Dataset> m_dataset;
     QVector<Column> m_columns;
     int m_rows = 0; // the rows the views know of, kept in step with the dataset's signals
+    // A change the dataset announced and has not reported done yet.
+    enum class Pending { None, Insert, Remove };
+    Pending m_pending = Pending::None;
+    bool m_resetting = false;
     TextHook m_textHook;
     StyleHook m_styleHook;
 };
