@@ -1,11 +1,10 @@
 #include "app/VeskLog.h"
 
 #include "framework/CodePages.h"
+#include "framework/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 TVeskLog::TVeskLog() : fileName_(QStringLiteral("VeskLog.log")) {}
 
@@ -16,31 +15,10 @@ QString TVeskLog::filePath() const
     return QDir(baseDir_).filePath(fileName_);
 }
 
-void TVeskLog::loadOnce()
+bool TVeskLog::write(const QStringList &lines)
 {
-    if (loaded_)
-        return;
-    loaded_ = true;
-    if (!addLog_)
-        return;
-    QFile f(filePath());
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return; // an unreadable file is written anew with this run's lines
-    QString text = CodePages::FromWindows1251(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    if (!text.isEmpty() || f.size() > 0)
-        lines_ = text.split(QLatin1Char('\n'));
-}
-
-bool TVeskLog::write() const
-{
-    QSaveFile f(filePath());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QString text;
-    for (const QString &l : lines_) {
+    for (const QString &l : lines) {
         // A message may hold line breaks of its own; the file keeps one kind, CR LF.
         QString line = l;
         line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -48,17 +26,23 @@ bool TVeskLog::write() const
         text += line;
         text += QStringLiteral("\r\n");
     }
-    f.write(CodePages::ToWindows1251(text));
-    return f.commit();
+    const QByteArray bytes = CodePages::ToWindows1251(text);
+    bool ok;
+    if (!addLog_ && !started_)
+        ok = SafeFile::replace(filePath(), bytes);
+    else
+        ok = SafeFile::append(filePath(), bytes);
+    if (ok)
+        started_ = true;
+    return ok;
 }
 
 bool TVeskLog::add(const QString &line)
 {
-    loadOnce();
     if (onBeforeAdd)
         onBeforeAdd(line);
     lines_.append(line);
-    const bool ok = write();
+    const bool ok = write({line});
     if (onAfterAdd)
         onAfterAdd(line);
     return ok;
@@ -67,11 +51,19 @@ bool TVeskLog::add(const QString &line)
 bool TVeskLog::addException(const QString &message, const QDateTime &when)
 {
     const QString rule(50, QLatin1Char('='));
-    bool ok = add(QString());
-    ok = add(rule) && ok;
-    ok = add(QStringLiteral("  Vesk · Банк ") + when.toString(QStringLiteral("(dd.MM.yyyy hh:mm)"))) && ok;
-    ok = add(QStringLiteral("Исключение: ")) && ok;
-    ok = add(message) && ok;
-    ok = add(rule) && ok;
+    const QStringList entry = {QString(),
+                               rule,
+                               QStringLiteral("  Vesk · Банк ") + when.toString(QStringLiteral("(dd.MM.yyyy hh:mm)")),
+                               QStringLiteral("Исключение: "),
+                               message,
+                               rule};
+    if (onBeforeAdd)
+        for (const QString &line : entry)
+            onBeforeAdd(line);
+    lines_ += entry;
+    const bool ok = write(entry);
+    if (onAfterAdd)
+        for (const QString &line : entry)
+            onAfterAdd(line);
     return ok;
 }

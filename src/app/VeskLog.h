@@ -6,10 +6,11 @@
 
 #include <functional>
 
-// The error log: keeps the lines of a text file (Windows-1251, CR LF) in memory and
-// rewrites the whole file after every added line. With `addLog` on, the lines already in
-// the file are read in before the first line of a run is added, so the file grows from run
-// to run; a file that cannot be read is written anew with this run's lines.
+// The error log (Windows-1251, CR LF). Every line is appended to the end of the file, which is
+// never read back or rewritten: the entries of earlier runs stay as they are, two programs
+// writing the same log keep each other's entries, an entry of six lines lands whole (or, when
+// the disk is full, not at all), and a log of many megabytes costs nothing more per entry.
+// With `addLog` off the first line of a run starts the file anew.
 class TVeskLog
 {
 public:
@@ -26,24 +27,25 @@ public:
     std::function<void(const QString &)> onBeforeAdd;
     std::function<void(const QString &)> onAfterAdd;
 
-    // Adds one line (an empty line is allowed) and rewrites the file. Returns false when
-    // the file could not be written; the line stays in memory.
+    // Appends one line (an empty line is allowed). False when it could not be written; the
+    // file is then as it was.
     bool add(const QString &line);
 
-    // The six-line entry for an exception: an empty line, 50 "=", the program caption with
-    // the local time "(dd.mm.yyyy hh:nn)", "Исключение: ", the message, 50 "=".
+    // The six-line entry for an exception, written in one piece: an empty line, 50 "=", the
+    // program caption with the local time "(dd.mm.yyyy hh:nn)", "Исключение: ", the message,
+    // 50 "=".
     bool addException(const QString &message, const QDateTime &when = QDateTime::currentDateTime());
 
     QString filePath() const;
+    // The lines this log object added in this run.
     const QStringList &lines() const { return lines_; }
 
 private:
-    void loadOnce();
-    bool write() const;
+    bool write(const QStringList &lines);
 
     QString fileName_;
     QString baseDir_;
     bool addLog_ = true;
-    bool loaded_ = false;
+    bool started_ = false; // a line of this run was written
     QStringList lines_;
 };

@@ -1,9 +1,9 @@
 #include "framework/IniFile.h"
 
 #include "framework/CodePages.h"
+#include "framework/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace
 {
@@ -199,12 +199,8 @@ bool IniFile::save(QString *errorText)
         bytes += CodePages::ToWindows1251(line);
         bytes += "\r\n";
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
+    if (!SafeFile::replace(m_fileName, bytes, errorText))
         return false;
-    }
     m_exists = true;
     m_readError.clear();
     return true;

@@ -59,3 +59,36 @@ TEST(VeskLog, WithoutAddLogTheFileStartsAfresh)
     log.add("new");
     EXPECT_EQ(readAll(dir.filePath("x.log")), QByteArray("new\r\n"));
 }
+
+// Two programs logging into the same file keep each other's entries; an existing log, however
+// large and whatever it holds, is only ever added to.
+TEST(VeskLog, EntriesAreAppendedNeverRewritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("radur.err");
+    const QByteArray earlier = QByteArray("written by hand\n\xFF\x00 not even text", 32) + QByteArray(1 << 20, 'x');
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    const QDateTime when(QDate(2015, 10, 5), QTime(9, 7));
+    TVeskLog first, second;
+    for (TVeskLog *log : {&first, &second}) {
+        log->setBaseDir(dir.path());
+        log->setFileName("radur.err");
+    }
+    ASSERT_TRUE(first.addException("один", when));
+    ASSERT_TRUE(second.addException("два", when));
+    ASSERT_TRUE(first.addException("три", when));
+
+    const QByteArray all = readAll(path);
+    EXPECT_TRUE(all.startsWith(earlier)) << "the earlier content is left byte for byte";
+    const QByteArray added = all.mid(earlier.size());
+    const qsizetype one = added.indexOf("\xEE\xE4\xE8\xED\r\n"); // "один"
+    const qsizetype two = added.indexOf("\xE4\xE2\xE0\r\n");     // "два"
+    const qsizetype three = added.indexOf("\xF2\xF0\xE8\r\n");   // "три"
+    EXPECT_TRUE(one >= 0 && two > one && three > two) << "all three entries, in the order written";
+    EXPECT_EQ(added.count(QByteArray(50, '=')), 6);
+    EXPECT_EQ(first.lines().size(), 12) << "a log object remembers only its own lines";
+}
