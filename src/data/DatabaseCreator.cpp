@@ -65,16 +65,31 @@ void create(FbConnection &db, const FbConnectParams &params)
     if (localFile && QFileInfo::exists(params.database))
         throw FbError(QStringLiteral("Файл уже существует: %1").arg(params.database));
 
-    db.create(params, 8192);
-    db.close();
-
-    const QString error = runScripts(params, scriptPaths());
-    if (!error.isEmpty()) {
+    // Whatever fails from here on (a disk that fills while the engine writes the new file, a
+    // script), nothing of the new database stays behind: a second attempt must not be refused
+    // as an existing file, nor find a half-made database.
+    const auto removeWhatWasMade = [&] {
+        db.close();
         if (localFile)
             QFile::remove(params.database);
+    };
+    QString error;
+    try {
+        db.create(params, 8192);
+        db.close();
+        error = runScripts(params, scriptPaths());
+        if (error.isEmpty())
+            db.open(params);
+    } catch (const FbError &e) {
+        error = e.text();
+    } catch (...) {
+        removeWhatWasMade();
+        throw;
+    }
+    if (!error.isEmpty()) {
+        removeWhatWasMade();
         throw FbError(QStringLiteral("Не удалось создать базу данных %1:\n%2").arg(params.database, error));
     }
-    db.open(params);
 }
 
 QString demoScriptPath()

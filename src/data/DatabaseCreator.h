@@ -17,7 +17,7 @@ QStringList scriptPaths();
 
 // Creates the database that `params` names and runs the scripts on it; the connection stays
 // attached to the new database. An existing file is refused (embedded mode). Throws FbError
-// with a Russian message on failure; a half-made file is removed.
+// with a Russian message on failure; whatever was made of the new file by then is removed.
 void create(FbConnection &db, const FbConnectParams &params);
 
 // The same for a file path in embedded mode.

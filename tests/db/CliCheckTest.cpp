@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -62,4 +63,34 @@ TEST(CliCreateDb, EmbeddedEngineLocksInTheUsersOwnFolder)
     const QDir locks(runtime.filePath("radur-firebird"));
     ASSERT_TRUE(locks.exists());
     EXPECT_FALSE(locks.entryList(QDir::Files).isEmpty()) << "the engine's lock files are there";
+}
+
+// A disk that fills while the database is made (here: a file size limit, under which writes
+// fail as they do on a full disk) leaves nothing behind, so that the next attempt succeeds.
+TEST(CliCreateDb, FailedCreationLeavesNothingBehind)
+{
+    struct Case {
+        int limitKb; // the engine's lock files need 1 MB each: below that nothing starts at all
+        const char *what;
+    } cases[] = {
+        {1100, "the engine's own creation of the file fails"},
+        {1800, "the creation scripts fail"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("radur.fdb");
+        const QStringList args{"create-db", path};
+        // The size limit for radur-cli alone; SIGXFSZ ignored, so that a write beyond it fails
+        // with an error as on a full disk instead of ending the process.
+        QProcess cli;
+        const QString script = QString("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(c.limitKb);
+        cli.start("bash", QStringList{"-c", script, RADUR_CLI} + args);
+        ASSERT_TRUE(cli.waitForFinished(120000));
+        EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path)) << "nothing of the failed database is left";
+
+        const CliResult retry = runCli(args);
+        EXPECT_EQ(retry.status, 0) << retry.err.toStdString();
+    }
 }
