@@ -22,6 +22,7 @@ struct ClientState {
     QString path;
     FbClient::SqlCodeFn sqlCode = nullptr;
     FbClient::SqlStateFn sqlState = nullptr;
+    std::function<void()> restoreSignals;
 };
 
 ClientState &state()
@@ -124,4 +125,23 @@ FbClient::SqlStateFn FbClient::sqlStateFunction()
     ClientState &s = state();
     std::lock_guard lock(s.mutex);
     return s.sqlState;
+}
+
+void FbClient::setSignalHandlerRestorer(std::function<void()> restore)
+{
+    ClientState &s = state();
+    std::lock_guard lock(s.mutex);
+    s.restoreSignals = std::move(restore);
+}
+
+void FbClient::restoreSignalHandlers()
+{
+    std::function<void()> restore;
+    {
+        ClientState &s = state();
+        std::lock_guard lock(s.mutex);
+        restore = s.restoreSignals;
+    }
+    if (restore)
+        restore();
 }

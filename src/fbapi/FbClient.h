@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace Firebird
 {
@@ -38,6 +39,14 @@ public:
     using SqlStateFn = void (*)(char *, const intptr_t *);
     static SqlCodeFn sqlCodeFunction();
     static SqlStateFn sqlStateFunction();
+
+    // The client library puts its own SIGINT and SIGTERM handlers in place at its first
+    // attachment; they shut every connection down and leave the program running on without
+    // them. A program with handlers of its own registers here what puts them back: it runs
+    // after every attachment and creation of a database (whether it succeeded or not).
+    static void setSignalHandlerRestorer(std::function<void()> restore);
+    // For fbapi: called after each attachment attempt.
+    static void restoreSignalHandlers();
 
 private:
     static Firebird::IMaster *loadLocked(void *state);

@@ -182,6 +182,8 @@ void FbConnection::attach(const FbConnectParams &params, bool createNew, int pag
                                            : provider->attachDatabase(st.get(), path.constData(), len, buf);
     dpb->dispose();
     provider->release();
+    // The library's own signal handlers are in place from the first attachment on.
+    FbClient::restoreSignalHandlers();
     st.check();
     d->attachment = att;
     if (wasLost && d->stateHandler)

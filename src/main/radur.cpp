@@ -5,6 +5,7 @@
 // The program folder (radur.ini, data/, backup/ ...) is the folder of the executable unless
 // --dir names another one, so that a build can run on a program folder made elsewhere.
 
+#include "app/TerminationSignals.h"
 #include "app/ui/Main_fm_u.h"
 #include "app/ui/RadurApplication.h"
 #include "app/ui/Screenshot.h"
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
     // The main window makes the data modules and points their error messages and the
     // application-wide exception handler at the error dialog.
     TMain_fm mainWindow(programDir);
+    // The end of the session (SIGTERM, SIGINT) ends the program as "Да" to the closing question.
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &mainWindow, &TMain_fm::Terminate);
     Screenshot::armFromEnvironment(mainWindow);
     mainWindow.show();
     return app.exec();

@@ -142,9 +142,7 @@ TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
     l.miClientBank->trigger();
     SetDocumentActionHandler(DocumentAction::ExportClientBank, {});
     EXPECT_EQ(exported, 1);
-    for (int i = 0; i < 20 && !l.pmVig->isVisible(); ++i)
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(l.pmVig->isVisible());
+    EXPECT_TRUE(gui::waitFor([&] { return l.pmVig->isVisible(); }));
     EXPECT_EQ(l.pmVig->activeAction(), l.miClientBank);
     gui::closePopups();
     EXPECT_TRUE(l.aIns->isEnabled());
@@ -525,9 +523,7 @@ TEST_F(DocumentsUi, MainWindowShowsTheListAsItsChildAndEscGoesBackToTheMenu)
     InstallMenuHandlers(w);
     w.show();
     QApplication::setActiveWindow(&w);
-    for (int i = 0; i < 200 && !w.FirstActivationDone(); ++i)
-        QTest::qWait(10);
-    ASSERT_TRUE(w.FirstActivationDone());
+    ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
     w.RunMenuItem(TMain_fm::TopDocuments, 10);
     auto *child = qobject_cast<TBANKS_fm *>(w.ChildWindow());
     ASSERT_NE(child, nullptr);
@@ -537,11 +533,9 @@ TEST_F(DocumentsUi, MainWindowShowsTheListAsItsChildAndEscGoesBackToTheMenu)
     ASSERT_TRUE(gui::showActive(w));
     child->g->setFocus();
     QTest::keyClick(child->g, Qt::Key_Escape);
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(w.ChildWindow(), nullptr);
+    // The list goes at once; it closes its dataset when it is deleted, after its own events.
+    EXPECT_TRUE(gui::waitFor([&] { return w.ChildWindow() == nullptr && !w.dm().qRADUR.isOpen(); }));
     EXPECT_TRUE(w.p1()->isVisible());
-    EXPECT_FALSE(w.dm().qRADUR.isOpen());
     EXPECT_TRUE(w.menuBar()->hasFocus() || w.menuBar()->activeAction() != nullptr);
     gui::closePopups();
 }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -546,8 +547,37 @@ void TMain_fm::FormActivate()
     ReturnToMenu(0, 0);
 }
 
+void TMain_fm::Terminate()
+{
+    if (m_terminating)
+        return;
+    m_terminating = true;
+    QTimer::singleShot(0, this, &TMain_fm::continueTermination);
+}
+
+void TMain_fm::continueTermination()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    // One modal window at a time, from the innermost out: each is cancelled as Esc would, and
+    // its caller's code runs on before the next one goes.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, &TMain_fm::continueTermination);
+        return;
+    }
+    close();
+}
+
 void TMain_fm::closeEvent(QCloseEvent *event)
 {
+    if (m_terminating) {
+        event->accept();
+        return;
+    }
     if (ShowYesNo(0, m_p1, QStringLiteral("Завершить работу"), QString(), QString(), 1)) {
         event->accept();
         return;

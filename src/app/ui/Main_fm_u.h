@@ -119,6 +119,12 @@ public:
     void FormActivate();
     bool FirstActivationDone() const { return m_activated; }
 
+    // Ends the program as "Да" to the closing question does, without asking (the end of the
+    // session: SIGTERM, SIGINT). Open dialogs and cards are cancelled first, so that nothing is
+    // left half-saved; then the window closes and the data modules close the database.
+    void Terminate();
+    bool Terminating() const { return m_terminating; }
+
     // Started after a successful first activation (the weekly version check); not waited for.
     void SetConnectedHook(std::function<void(TMain_fm &)> hook) { m_connectedHook = std::move(hook); }
 
@@ -147,6 +153,7 @@ private:
     bool CheckFolder(const QString &folder, bool backup);
     void openSite();
     void doReturnToMenu(int top, int id);
+    void continueTermination();
 
     std::unique_ptr<Tvesk_dm> m_vesk_dm;
     std::unique_ptr<TDm> m_dm;
@@ -169,6 +176,7 @@ private:
     ReportPeriod m_period;
     int m_redrawLocks = 0;
     bool m_activated = false;
+    bool m_terminating = false;
     std::function<void(TMain_fm &)> m_connectedHook;
     std::function<void(const std::exception &)> m_previousHandler;
     std::function<QString(const std::exception &)> m_previousDescriber;

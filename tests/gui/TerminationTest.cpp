@@ -1,0 +1,69 @@
+// The end of the session: SIGTERM ends radur as "Да" to the closing question does, without the
+// question, cancelling what is open; the database library cannot take the signals away.
+
+#include "DialogScript.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramFolder.h"
+
+#include "app/TerminationSignals.h"
+#include "app/ui/Main_fm_u.h"
+#include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
+#include "fbapi/FbConnection.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+// The client library puts its own handlers in place at its first attachment: ours come back.
+TEST(TerminationTest, HandlersStayTheProgramsAfterTheLibraryAttaches)
+{
+    TerminationSignals handlers;
+    EXPECT_TRUE(TerminationSignals::installed());
+    ProgramFolder pf;
+    FbConnection db;
+    FbConnectParams p;
+    p.database = pf.dbPath();
+    p.embedded = true;
+    db.open(p);
+    EXPECT_TRUE(TerminationSignals::installed());
+    db.close();
+}
+
+// SIGTERM while a client card is open over the client list: the card and the list are cancelled
+// (the typed name is not saved), the window closes without asking, the program can end.
+TEST(TerminationTest, SigtermCancelsWhatIsOpenAndClosesWithoutTheQuestion)
+{
+    ProgramFolder pf;
+    pf.exec("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'K1', 'Старое имя')");
+    TMain_fm w(pf.path());
+    TerminationSignals handlers;
+    QObject::connect(&handlers, &TerminationSignals::terminationRequested, &w, &TMain_fm::Terminate);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
+    ASSERT_TRUE(w.vesk_dm().Connected());
+    gui::flushEvents();
+    gui::closePopups();
+
+    bool cardClosed = false, listClosed = false;
+    DialogScript script;
+    script.expect([&](DialogService::Request &list) {
+        script.expect([&](DialogService::Request &card) {
+            gui::retype(card.dialog->findChild<QWidget *>("eNAMEP"), "Новое имя");
+            std::raise(SIGTERM);
+            cardClosed = gui::waitFor([&] { return !card.dialog->isVisible(); });
+        });
+        gui::press(list.dialog, Qt::Key_Backspace);
+        listClosed = gui::waitFor([&] { return !list.dialog->isVisible(); });
+    });
+    w.RunMenuItem(TMain_fm::TopRefBooks, 50);
+    EXPECT_TRUE(cardClosed);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(gui::waitFor([&] { return !w.isVisible(); })) << "closed without the question";
+    EXPECT_TRUE(w.Terminating());
+    EXPECT_EQ(w.vesk_dm().db().queryValue("select NAMEP from S_KLIEN where KLIEN = 'K1'").toString(), "Старое имя");
+    EXPECT_EQ(w.dm().qS_KLIEN.state(), Dataset::State::Inactive) << "the list closed its dataset";
+}
