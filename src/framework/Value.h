@@ -7,6 +7,9 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QVariant>
 
 #include <compare>
@@ -49,10 +52,23 @@ Q_DECLARE_METATYPE(Money)
 namespace value
 {
 
-// True for the database NULL: an invalid QVariant or a null one of any type.
+// True for the database NULL: an invalid QVariant or a null one of any type, and a date or
+// time without a valid value (an emptied date field gives QDate()), which the database could
+// only get as an out-of-range date.
 inline bool isNull(const QVariant &v)
 {
-    return !v.isValid() || v.isNull();
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    default:
+        return false;
+    }
 }
 
 // True when the value holds a Money amount.

@@ -260,3 +260,26 @@ TEST_F(Datasets, CodeListsAndReportDatasetsOpen)
     data.qCurrentTime.open();
     EXPECT_TRUE(data.qCurrentTime.value("CURRENTTIME").toDateTime().isValid());
 }
+
+// A date or time without a valid value (an emptied field) reaches the database as NULL, never
+// as a date out of the engine's range.
+TEST_F(Datasets, InvalidDatesAreSentAsNull)
+{
+    const int key = addDoc("kp", d1, "1", 100);
+    const struct {
+        const char *what;
+        QVariant value;
+    } cases[] = {{"date", QVariant(QDate())}, {"timestamp", QVariant(QDateTime())}, {"time", QVariant(QTime())}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(value::isNull(c.value));
+        dm.db().execute("update RADUR set DATAP = :D where NMR = :N", {{"D", c.value}, {"N", key}});
+        EXPECT_TRUE(query(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
+    }
+    Dataset &q = data.qRADUR;
+    ASSERT_TRUE(q.locate("NMR", key));
+    q.edit();
+    q.setValue("DATAP", QDate());
+    q.post();
+    EXPECT_TRUE(query(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
+}
