@@ -15,7 +15,9 @@ VeskConfig::VeskConfig(const QString &programDir, const QString &programId) : pr
 
 void VeskConfig::setProgramDir(const QString &dir)
 {
-    programDir_ = dir;
+    // Absolute: a database path below the program folder goes to a server as it stands, and a
+    // server cannot know the folder a relative path was meant from.
+    programDir_ = dir.isEmpty() ? dir : QDir(dir).absolutePath();
     while (programDir_.size() > 1 &&
            (programDir_.endsWith(QLatin1Char('/')) || programDir_.endsWith(QLatin1Char('\\'))))
         programDir_.chop(1);

@@ -16,6 +16,7 @@ public:
     explicit VeskConfig(const QString &programDir = QString(), const QString &programId = QStringLiteral("radur"));
 
     QString programDir() const { return programDir_; }
+    // A relative folder is taken from the current folder and kept absolute.
     void setProgramDir(const QString &dir);
     QString programId() const { return programId_; }
 

@@ -116,3 +116,21 @@ TEST(VeskConfig, ConnectionNameJoinsServerPortAndPath)
     c.DbMode = "fbembed";
     EXPECT_EQ(c.connectionName(), "/srv/db/radur.fdb");
 }
+
+// "radur --dir data/prog": the folder is made absolute before any path is built from it, so
+// that a server is sent the full path of the database.
+TEST(VeskConfig, RelativeProgramFolderBecomesAbsolute)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir(base.path()).mkpath("prog"));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base.path()));
+    VeskConfig c(QStringLiteral("prog/"));
+    QDir::setCurrent(saved);
+    const QString absolute = QDir(base.path()).absoluteFilePath("prog");
+    EXPECT_EQ(c.programDir(), absolute);
+    c.DbServer = "srv";
+    c.DbPort = "3050";
+    c.DbPath = "\\data\\radur.fdb";
+    EXPECT_EQ(c.connectionName(), "srv/3050:" + absolute + "/data/radur.fdb");
+}
