@@ -1,5 +1,9 @@
 #include "app/DbErrorText.h"
 
+#include "fbapi/FbError.h"
+
+#include <QRegularExpression>
+
 namespace
 {
 
@@ -28,16 +32,132 @@ constexpr CodeText kTexts[] = {
 };
 
 constexpr long long kNetworkError = 335544721;
+constexpr long long kConnectReject = 335544421;
+constexpr int kLockConflict = 335544345;
+constexpr int kIoError = 335544344;
+constexpr int kForeignKey = 335544466;
+constexpr int kForeignKeyTargetMissing = 335544838;
+constexpr int kCheckConstraint = 335544558;
+constexpr int kNotValid = 335544347;
+constexpr int kStringTruncation = 335544914;
+constexpr int kNumericOutOfRange = 335544916;
+constexpr int kDateRangeExceeded = 335544810;
+
+// The books a document's foreign keys point into.
+struct ForeignKeyBook {
+    const char *constraint;
+    const char *book;
+};
+constexpr ForeignKeyBook kForeignKeyBooks[] = {
+    {"FK_RADUR_KLIEN", "Клиенты"},
+    {"FK_RADUR_SCHET", "Корр.счета"},
+};
+
+// The value in a "Problematic key value is ("KLIEN_FK" = 'K9')" line of the library's text.
+QString problematicKey(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("=\\s*'((?:[^']|'')*)'\\s*\\)"));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'")) : QString();
+}
+
+QString missingParentText(const FbError &e)
+{
+    QString book;
+    for (const QString &arg : e.arguments()) {
+        for (const ForeignKeyBook &fk : kForeignKeyBooks) {
+            if (arg.compare(QLatin1String(fk.constraint), Qt::CaseInsensitive) == 0)
+                book = QString::fromUtf8(fk.book);
+        }
+    }
+    const QString key = problematicKey(e.text());
+    if (book.isEmpty())
+        return QStringLiteral("Запись ссылается на отсутствующую запись справочника");
+    if (key.isEmpty())
+        return QStringLiteral("Код не найден в справочнике \"%1\"").arg(book);
+    return QStringLiteral("Код \"%1\" не найден в справочнике \"%2\"").arg(key, book);
+}
+
+// "expected length 20, actual 25" of the truncation limits, when the engine gives them.
+QString truncationText(const FbError &e)
+{
+    static const QRegularExpression re(QStringLiteral("expected length (\\d+), actual (\\d+)"));
+    const QRegularExpressionMatch m = re.match(e.text());
+    if (!m.hasMatch())
+        return QStringLiteral("Слишком длинное значение: оно не помещается в поле базы данных");
+    return QStringLiteral("Слишком длинное значение: в поле помещается %1 символов, введено %2")
+        .arg(m.captured(1), m.captured(2));
+}
+
+// The column of a "validation error for column "S_KLIEN"."NMR", value "*** null ***"".
+QString notValidText(const FbError &e)
+{
+    static const QRegularExpression re(QStringLiteral("column (?:\"[^\"]*\"\\.)?\"([^\"]+)\""));
+    const QRegularExpressionMatch m = re.match(e.text());
+    const bool missing = e.text().contains(QLatin1String("*** null ***"));
+    const QString column = m.hasMatch() ? m.captured(1) : QString();
+    if (missing)
+        return column.isEmpty() ? QStringLiteral("Не заполнено обязательное поле")
+                                : QStringLiteral("Не заполнено обязательное поле %1").arg(column);
+    return column.isEmpty() ? QStringLiteral("Недопустимое значение поля")
+                            : QStringLiteral("Недопустимое значение поля %1").arg(column);
+}
+
+// Another process holds the database file (the embedded engine of a second program, or a
+// server that opened it): the engine reports a failed lock of the file as an I/O error.
+bool lockedByAnotherProgram(const FbError &e)
+{
+    return e.code() == kIoError &&
+           (e.text().contains(QLatin1String("\"flock\"")) || e.text().contains(QLatin1String("\"lock\"")) ||
+            e.text().contains(QLatin1String("another engine instance")));
+}
 
 } // namespace
 
 QString DbErrorText(long long gdsCode, const QString &libraryText, const QString &databaseName)
 {
-    if (gdsCode == kNetworkError)
+    // No answer in time from a server that took the connection counts as unreachable too.
+    if (gdsCode == kNetworkError || gdsCode == kConnectReject)
         return QStringLiteral("Недоступен сервер Firebird (") + databaseName + QLatin1Char(')');
     for (const CodeText &ct : kTexts) {
         if (ct.code == gdsCode)
             return QString::fromUtf8(ct.text);
     }
     return libraryText;
+}
+
+QString DbErrorText(const FbError &error, const QString &databaseName)
+{
+    if (error.isLockConflict())
+        return DbErrorText(kLockConflict, error.text(), databaseName);
+    // A value that does not fit its column: the engine's code follows "Dynamic SQL Error" when
+    // it comes from a parameter.
+    if (error.hasCode(kStringTruncation))
+        return truncationText(error);
+    if (error.hasCode(kNumericOutOfRange))
+        return QStringLiteral("Число слишком велико для поля базы данных");
+    if (error.hasCode(kDateRangeExceeded))
+        return QStringLiteral("Дата вне допустимого диапазона");
+    switch (error.code()) {
+    case kForeignKey:
+        if (error.hasCode(kForeignKeyTargetMissing))
+            return missingParentText(error);
+        break;
+    case kCheckConstraint:
+        // The program's own checks (CHK_<book>_<name column>) are all about an empty name.
+        for (const QString &arg : error.arguments()) {
+            if (arg.startsWith(QLatin1String("CHK_"), Qt::CaseInsensitive))
+                return DbErrorText(kCheckConstraint, error.text(), databaseName);
+        }
+        return QStringLiteral("Значение не прошло проверку базы данных");
+    case kNotValid:
+        return notValidText(error);
+    case kIoError:
+        if (lockedByAnotherProgram(error))
+            return QStringLiteral("База данных используется другой программой");
+        break;
+    default:
+        break;
+    }
+    return DbErrorText(error.code(), error.text(), databaseName);
 }

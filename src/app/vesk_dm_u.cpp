@@ -6,24 +6,14 @@
 
 #include <QDate>
 #include <QFileInfo>
-
-namespace
-{
-
-// The code the message table is keyed by. Firebird 3 reports a row that another user's open
-// transaction has changed as "deadlock" + "update conflict" rather than as the lock conflict
-// code; both mean the same to the user.
-long long messageCode(const FbError &e)
-{
-    constexpr long long kLockConflict = 335544345;
-    return e.isLockConflict() ? kLockConflict : e.code();
-}
-
-} // namespace
+#include <QTimer>
 
 const QString Tvesk_dm::ProgramId = QStringLiteral("radur");
 const QString Tvesk_dm::VersionDate = QStringLiteral("05.10.2015");
 const QString Tvesk_dm::DefaultDbPassword = QStringLiteral("quorrelix");
+const QString Tvesk_dm::ConnectionLostMessage =
+    QStringLiteral("Соединение с сервером базы данных потеряно. Последнее действие не выполнено; "
+                   "при следующем действии программа подключится к базе данных заново.");
 
 Tvesk_dm::Tvesk_dm(const QString &programDir, QObject *parent)
     : QObject(parent), config_(programDir, ProgramId), db_(std::make_unique<FbConnection>())
@@ -32,6 +22,8 @@ Tvesk_dm::Tvesk_dm(const QString &programDir, QObject *parent)
     password_ = env.isEmpty() ? DefaultDbPassword : QString::fromLocal8Bit(env);
     log_.setBaseDir(config_.programDir());
     log_.setFileName(ProgramId + QStringLiteral(".err"));
+    db_->setReconnectOnUse(true);
+    db_->setStateHandler([this] { connectionStateChanged(); });
 }
 
 Tvesk_dm::~Tvesk_dm()
@@ -51,8 +43,95 @@ QString Tvesk_dm::DbErrorMessage(const std::exception &e) const
     const auto *fb = dynamic_cast<const FbError *>(&e);
     if (!fb || !fb->isEngineError())
         return exceptionText(e);
+    if (isLossError(e)) {
+        // Broken during work: a database shut down by its administrator keeps its own text.
+        constexpr int kShutdown = 335544528;
+        return fb->code() == kShutdown ? DbErrorText(kShutdown, fb->text(), QString()) : ConnectionLostMessage;
+    }
     const QString name = db_->databaseName();
-    return DbErrorText(messageCode(*fb), fb->text(), name.isEmpty() ? config_.connectionName() : name);
+    return DbErrorText(*fb, name.isEmpty() ? config_.connectionName() : name);
+}
+
+bool Tvesk_dm::isLossError(const std::exception &e) const
+{
+    // A broken-connection code while the connection counts as lost: the break itself, or a
+    // failed attempt to open it again. The same codes while opening anew are the unreachable
+    // server of a failed start.
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    return fb && fb->isConnectionLost() && db_->isLost();
+}
+
+bool Tvesk_dm::ConnectionLost() const
+{
+    return db_->isLost();
+}
+
+void Tvesk_dm::setTimeouts(int connectSeconds, int callSeconds)
+{
+    connectTimeout_ = connectSeconds;
+    callTimeout_ = callSeconds;
+}
+
+void Tvesk_dm::connectionStateChanged()
+{
+    if (db_->isLost()) {
+        wasConnected_ = connected_ || wasConnected_;
+        connected_ = false;
+        lossAnnounced_ = false;
+        if (!wasConnected_)
+            return;
+        emit connectionChanged(false);
+        // Announced once, after the window that met the break has said what it has to say.
+        QTimer::singleShot(0, this, &Tvesk_dm::announceLoss);
+        return;
+    }
+    if (!wasConnected_)
+        return;
+    wasConnected_ = false;
+    connected_ = true;
+    lossAnnounced_ = false;
+    emit connectionChanged(true);
+}
+
+void Tvesk_dm::announceLoss()
+{
+    if (!db_->isLost() || lossAnnounced_)
+        return;
+    lossAnnounced_ = true;
+    if (sink_)
+        sink_(ConnectionLostMessage);
+}
+
+Tvesk_dm::ConnectResult Tvesk_dm::Reconnect()
+{
+    if (!db_->isLost()) {
+        ConnectResult r;
+        r.outcome = connected_ ? ConnectResult::Connected : ConnectResult::ConnectFailed;
+        return r;
+    }
+    try {
+        db_->ensureOpen();
+    } catch (const std::exception &e) {
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        const bool engine = fb && fb->isEngineError();
+        log_.addException(exceptionText(e));
+        return refuse(ConnectResult::ConnectFailed, engine ? DbErrorText(*fb, db_->databaseName()) : exceptionText(e),
+                      true);
+    }
+    ConnectResult ok;
+    ok.outcome = connected_ ? ConnectResult::Connected : ConnectResult::ConnectFailed;
+    return ok;
+}
+
+QString Tvesk_dm::RefusalMessage(const std::exception &e)
+{
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    if (!fb || !fb->isEngineError())
+        return exceptionText(e); // the program's own texts are Russian already
+    log_.addException(exceptionText(e));
+    if (isLossError(e))
+        lossAnnounced_ = true;
+    return DbErrorMessage(e);
 }
 
 void Tvesk_dm::ShowError(const QString &text, const std::exception *e)
@@ -77,6 +156,15 @@ void Tvesk_dm::ShowDbError(const std::exception &e)
 void Tvesk_dm::HandleException(const std::exception &e)
 {
     log_.addException(exceptionText(e));
+    if (isLossError(e)) {
+        // Once per break: what fails after it for the same reason is only logged.
+        if (lossAnnounced_)
+            return;
+        lossAnnounced_ = true;
+        if (sink_)
+            sink_(DbErrorMessage(e));
+        return;
+    }
     ShowDbError(e);
 }
 
@@ -100,12 +188,14 @@ Tvesk_dm::ConnectResult Tvesk_dm::ConnectDb()
 void Tvesk_dm::Disconnect()
 {
     connected_ = false;
+    wasConnected_ = false;
     db_->close();
 }
 
 Tvesk_dm::ConnectResult Tvesk_dm::OpenDatabase(const VeskConfig &cfg)
 {
     connected_ = false;
+    wasConnected_ = false;
     if (cfg.IsLocal() && !QFileInfo::exists(cfg.GetDbPath()))
         return refuse(ConnectResult::DbFileMissing, QStringLiteral("База данных не найдена"), false);
 
@@ -116,6 +206,8 @@ Tvesk_dm::ConnectResult Tvesk_dm::OpenDatabase(const VeskConfig &cfg)
     p.password = password_;
     p.charset = QStringLiteral("WIN1251");
     p.embedded = cfg.isEmbedded();
+    p.connectTimeout = connectTimeout_;
+    p.callTimeout = callTimeout_;
     try {
         db_->open(p);
     } catch (const std::exception &e) {
@@ -123,7 +215,7 @@ Tvesk_dm::ConnectResult Tvesk_dm::OpenDatabase(const VeskConfig &cfg)
         const bool engine = fb && fb->isEngineError();
         QString text;
         if (engine) {
-            text = DbErrorText(messageCode(*fb), fb->text(), p.database);
+            text = DbErrorText(*fb, p.database);
             log_.addException(exceptionText(e));
         } else {
             text = exceptionText(e);

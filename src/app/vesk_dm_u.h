@@ -4,6 +4,13 @@
 // record keys, the error texts and the error log. It knows no window: ConnectDb returns its
 // outcome and message, and ShowError hands texts to an error sink that the program sets (the
 // error dialog) and that radur-cli and the tests set to something of their own.
+//
+// A connection to a server that breaks during work (server killed or restarted, network gone,
+// a server that stops answering) is noticed by the first call that fails: Connected() turns
+// false, connectionChanged(false) is emitted and the loss is announced once, in Russian. The
+// next action that needs data opens the connection again by itself (FbConnection's
+// reconnectOnUse; Reconnect() does it on request); connectionChanged(true) follows. Opening a
+// remote connection waits at most ConnectTimeout seconds, one call at most CallTimeout.
 
 #include "app/VeskConfig.h"
 #include "app/VeskLog.h"
@@ -26,6 +33,12 @@ public:
     // The default of the database password setting. The ini file has no key for it; the
     // environment variable RADUR_DB_PASSWORD, when set, replaces it.
     static const QString DefaultDbPassword;
+    // What the error dialog says when the connection to the server broke during work.
+    static const QString ConnectionLostMessage;
+    // Seconds: opening a remote connection; one call to the server before the connection is
+    // given up (a server that stops answering).
+    static constexpr int ConnectTimeout = 15;
+    static constexpr int CallTimeout = 60;
 
     struct ConnectResult {
         enum Outcome {
@@ -62,6 +75,13 @@ public:
     ConnectResult OpenDatabase(const VeskConfig &cfg);
     bool Connected() const { return connected_; }
     void Disconnect();
+    // The connection broke during work and is not open again yet.
+    bool ConnectionLost() const;
+    // Opens a lost connection again with the parameters it had. The outcome's message is the
+    // one of a failed start (the unreachable server...); Connected when it is open again.
+    ConnectResult Reconnect();
+    // Other bounds for the waits on a remote server (tests); 0 leaves a wait unbounded.
+    void setTimeouts(int connectSeconds, int callSeconds);
 
     FbConnection &db() { return *db_; }
 
@@ -80,21 +100,37 @@ public:
     // Shows the message for a database error (logged); other exceptions show their text
     // without a log entry.
     void ShowDbError(const std::exception &e);
-    // The application-wide handler: a log entry for any exception, then ShowDbError.
+    // The application-wide handler: a log entry for any exception, then ShowDbError. A broken
+    // connection that was already announced is only logged.
     void HandleException(const std::exception &e);
+    // The text for an error that a window reports itself (a card that stays open after a
+    // refused save): the Russian text, with the engine's text written to the log.
+    QString RefusalMessage(const std::exception &e);
 
     TVeskLog &VeskLog() { return log_; }
 
     // The full text of an exception for the log.
     static QString exceptionText(const std::exception &e);
 
+signals:
+    // The connection broke during work (false) or is open again after that (true).
+    void connectionChanged(bool connected);
+
 private:
+    void connectionStateChanged();
+    void announceLoss();
+    bool isLossError(const std::exception &e) const;
+
     ConnectResult refuse(ConnectResult::Outcome outcome, const QString &message, bool logged);
 
     VeskConfig config_;
     QString password_;
     std::unique_ptr<FbConnection> db_;
     bool connected_ = false;
+    bool wasConnected_ = false; // accepted before the connection broke
+    bool lossAnnounced_ = false;
+    int connectTimeout_ = ConnectTimeout;
+    int callTimeout_ = CallTimeout;
     TVeskLog log_;
     ErrorSink sink_;
 };

@@ -54,6 +54,10 @@ bool isTextKind(RowStore::Kind k)
 
 } // namespace
 
+const QString RecordDeletedError::Message = QStringLiteral("Запись удалена другим пользователем");
+
+RecordDeletedError::RecordDeletedError() : FbError(Message) {}
+
 Dataset::Dataset(FbConnection *connection, QObject *parent) : QObject(parent), connection_(connection) {}
 
 Dataset::~Dataset() = default;
@@ -96,20 +100,22 @@ QStringList Dataset::fieldNames() const
 
 void Dataset::requireConnection() const
 {
-    if (!connection_ || !connection_->isOpen())
+    // A connection lost during work opens again here when it may (FbConnection::ensureOpen);
+    // the reason it cannot is thrown.
+    if (!connection_ || !connection_->ensureOpen())
         throw FbError(QStringLiteral("Нет соединения с базой данных"));
 }
 
 void Dataset::open()
 {
-    if (isOpen())
-        close();
     requireConnection();
     FbStatement st(*connection_);
     st.prepare(selectSql_);
     for (const QString &p : st.paramNames())
         st.setParam(p, params_.value(p));
-    st.execute();
+    st.execute(); // a failure up to here keeps what is shown
+    if (isOpen())
+        close();
 
     fields_.clear();
     fieldIndex_.clear();
@@ -122,6 +128,15 @@ void Dataset::open()
         addField(f.name, f.kind, f.size, true);
 
     const int dataCount = st.columnCount();
+    struct Discard { // a fetch that fails half-way leaves no half list behind
+        Dataset *ds;
+        bool done = false;
+        ~Discard()
+        {
+            if (!done)
+                ds->store_.clear();
+        }
+    } discard{this};
     while (st.next()) {
         const int row = store_.appendRow();
         for (int i = 0; i < dataCount; ++i) {
@@ -136,6 +151,7 @@ void Dataset::open()
         }
         runCalc(row);
     }
+    discard.done = true;
     state_ = State::Browse;
     setCursor(store_.rowCount() > 0 ? 0 : -1);
     emit opened();
@@ -345,6 +361,7 @@ void Dataset::beginInsert(bool atEnd)
     }
     buffer_ = QVector<QVariant>(fieldCount());
     insertedRow_ = true;
+    insertInterrupted_ = false;
     cur_ = at;
     bof_ = eof_ = false;
     state_ = State::Insert;
@@ -408,7 +425,7 @@ QVariant Dataset::paramValueFor(const QString &name) const
     return valueAt(cur_, i);
 }
 
-void Dataset::writeRow(const QString &sql)
+qint64 Dataset::writeRow(const QString &sql)
 {
     requireConnection();
     FbStatement st(*connection_);
@@ -416,16 +433,47 @@ void Dataset::writeRow(const QString &sql)
     for (const QString &p : st.paramNames())
         st.setParam(p, paramValueFor(p));
     st.execute(); // on the write transaction, committed at once
+    return st.rowsAffected();
+}
+
+bool Dataset::keyExists()
+{
+    const int key = fieldIndex(keyField_);
+    if (refreshSql_.isEmpty() || key < 0 || value::isNull(value(key)))
+        return false;
+    requireConnection();
+    FbStatement st(*connection_);
+    st.prepare(refreshSql_);
+    for (const QString &p : st.paramNames())
+        st.setParam(p, paramValueFor(p));
+    st.execute();
+    const bool found = st.next();
+    st.close();
+    return found;
 }
 
 void Dataset::post()
 {
     if (state_ != State::Edit && state_ != State::Insert)
         return;
-    const bool inserting = state_ == State::Insert;
+    bool inserting = state_ == State::Insert;
+    // The connection broke while the last insert ran: it may have reached the database before
+    // the answer was lost, and the same key must not be inserted twice.
+    if (inserting && insertInterrupted_ && keyExists())
+        inserting = false;
     const QString &sql = inserting ? insertSql_ : updateSql_;
-    if (!sql.isEmpty())
-        writeRow(sql); // throws: the state and the typed values stay
+    if (!sql.isEmpty()) {
+        qint64 changed = 0;
+        try {
+            changed = writeRow(sql); // throws: the state and the typed values stay
+        } catch (const FbError &e) {
+            insertInterrupted_ = state_ == State::Insert && (insertInterrupted_ || e.isConnectionLost());
+            throw;
+        }
+        if (!inserting && changed == 0)
+            throw RecordDeletedError();
+    }
+    insertInterrupted_ = false;
     for (int i = 0; i < fieldCount(); ++i) {
         if (!fields_[size_t(i)].calculated)
             store_.setValue(cur_, i, buffer_[i]);
@@ -444,6 +492,7 @@ void Dataset::post()
 
 void Dataset::cancel()
 {
+    insertInterrupted_ = false;
     if (state_ == State::Insert && insertedRow_) {
         const int row = cur_;
         store_.removeRow(row);

@@ -17,6 +17,7 @@
 // the field NAME of the row being written (insert, update, delete, refresh).
 
 #include "data/RowStore.h"
+#include "fbapi/FbError.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,6 +29,14 @@
 #include <functional>
 
 class FbConnection;
+
+// A change that found no row to change: another user deleted the record meanwhile.
+class RecordDeletedError : public FbError
+{
+public:
+    RecordDeletedError();
+    static const QString Message; // "Запись удалена другим пользователем"
+};
 
 class Dataset : public QObject
 {
@@ -74,7 +83,8 @@ public:
     void setCalcHandler(std::function<void(Dataset &)> calc) { calc_ = std::move(calc); }
     void setCalcValue(const QString &name, const QVariant &value);
 
-    // Opening fetches every row; errors of the database are thrown as FbError.
+    // Opening fetches every row; errors of the database are thrown as FbError. When the query
+    // itself fails (a connection gone), the rows shown before stay.
     void open();
     void close();
     bool isOpen() const { return state_ != State::Inactive; }
@@ -122,7 +132,9 @@ public:
     void setValue(const QString &name, const QVariant &value);
     // Runs the insert or update statement, commits, re-reads the row by its key and
     // computes its display fields. On a database error the state and the typed values stay
-    // as they were, so nothing the user typed is lost.
+    // as they were, so nothing the user typed is lost. An update that finds no row (another
+    // user deleted it) throws RecordDeletedError. An insert repeated after the connection broke
+    // while it ran becomes an update when the first attempt did reach the database.
     void post();
     void cancel();
     // Deletes the current row in the database (committed) and from the list.
@@ -151,9 +163,10 @@ private:
     void setCursor(int row);
     void runCalc(int row);
     bool refreshRow(int row); // false: the key found no row
+    bool keyExists();         // the row being inserted is in the database already
     QVariant bufferOrRow(int field) const;
     QVariant paramValueFor(const QString &name) const;
-    void writeRow(const QString &sql);
+    qint64 writeRow(const QString &sql); // rows changed
     void requireConnection() const;
 
     FbConnection *connection_ = nullptr;
@@ -172,4 +185,5 @@ private:
     QVector<QVariant> buffer_; // edit and insert state
     int calcRow_ = -1;         // row being computed, or -1
     bool insertedRow_ = false;
+    bool insertInterrupted_ = false; // the last insert failed with a broken connection
 };

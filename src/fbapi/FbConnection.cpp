@@ -1,5 +1,6 @@
 #include "FbConnection.h"
 
+#include "FbCallWatchdog.h"
 #include "FbInternal.h"
 #include "FbStatement.h"
 #include "FbText.h"
@@ -17,6 +18,10 @@ struct FbConnection::Private {
     std::unique_ptr<FbTransaction> write;
     QList<FbStatement *> statements;
     QList<FbTransaction *> transactions;
+    bool lost = false;
+    bool reconnectOnUse = false;
+    std::function<void()> stateHandler;
+    FbCallWatchdog watchdog;
 };
 
 FbConnection::FbConnection() : d(std::make_unique<Private>())
@@ -67,8 +72,76 @@ void FbConnection::reconnect()
     attach(p, false, 0, QString());
 }
 
+bool FbConnection::isLost() const
+{
+    return d->lost;
+}
+
+void FbConnection::setReconnectOnUse(bool on)
+{
+    d->reconnectOnUse = on;
+}
+
+void FbConnection::setStateHandler(std::function<void()> handler)
+{
+    d->stateHandler = std::move(handler);
+}
+
+bool FbConnection::ensureOpen()
+{
+    if (d->attachment)
+        return true;
+    if (!d->lost || !d->reconnectOnUse)
+        return false;
+    const FbConnectParams p = d->params;
+    try {
+        attach(p, false, 0, QString());
+    } catch (...) {
+        d->lost = true; // still lost: the next use tries again
+        throw;
+    }
+    return true;
+}
+
+void FbConnection::beginCall()
+{
+    if (!d->params.embedded)
+        d->watchdog.begin(d->attachment, d->params.callTimeout);
+}
+
+void FbConnection::endCall()
+{
+    if (!d->params.embedded)
+        d->watchdog.end();
+}
+
+void FbConnection::callEnded(bool connectionLost)
+{
+    // Runs as the outermost call ends, also while its exception unwinds: never throws.
+    if (!d->attachment || d->watchdog.busy())
+        return;
+    if (connectionLost || d->watchdog.fired()) {
+        try {
+            markLost();
+        } catch (...) {
+        }
+    }
+}
+
+void FbConnection::markLost()
+{
+    // The server is gone: the handles are dropped without waiting for it (the library fails
+    // fast on a broken connection and gives the interfaces back).
+    close();
+    d->lost = true;
+    d->watchdog.reset();
+    if (d->stateHandler)
+        d->stateHandler();
+}
+
 void FbConnection::attach(const FbConnectParams &params, bool createNew, int pageSize, const QString &dbCharset)
 {
+    const bool wasLost = d->lost;
     close();
     d->params = params;
     d->charset = FbText::charsetFromName(params.charset);
@@ -88,6 +161,8 @@ void FbConnection::attach(const FbConnectParams &params, bool createNew, int pag
     dpb->insertString(st.get(), isc_dpb_lc_ctype, params.charset.toUtf8().constData());
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
     dpb->insertString(st.get(), isc_dpb_config, params.embedded ? "Providers=Engine12" : "Providers=Remote");
+    if (!params.embedded && params.connectTimeout > 0)
+        dpb->insertInt(st.get(), isc_dpb_connect_timeout, params.connectTimeout);
     if (createNew) {
         if (pageSize > 0)
             dpb->insertInt(st.get(), isc_dpb_page_size, pageSize);
@@ -109,10 +184,13 @@ void FbConnection::attach(const FbConnectParams &params, bool createNew, int pag
     provider->release();
     st.check();
     d->attachment = att;
+    if (wasLost && d->stateHandler)
+        d->stateHandler();
 }
 
 void FbConnection::close()
 {
+    d->lost = false;
     if (!d->attachment)
         return;
     for (FbStatement *s : std::as_const(d->statements))

@@ -14,16 +14,29 @@
 // SQL dialect 3 always. Reads run on the read transaction, changes on the write
 // transaction, each change committed at once (see FbTransaction). One connection belongs to
 // one thread at a time; a second thread opens a connection of its own.
+//
+// A connection to a server can break (server killed or restarted, network gone, the database
+// shut down). The first call that fails with such an error (FbError::isConnectionLost) drops
+// the attachment without waiting for the server: isOpen() turns false, isLost() true, and the
+// state handler runs. With reconnectOnUse set, the next statement or transaction opens it again
+// with the same parameters (and the state handler runs again); until that succeeds every use
+// fails with the reason. No wait is endless: connectTimeout bounds the opening of a remote
+// attachment, callTimeout each call to the server (see FbCallWatchdog).
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace Firebird
 {
 class IAttachment;
+}
+namespace fbinternal
+{
+class CallScope;
 }
 
 class FbStatement;
@@ -40,6 +53,11 @@ struct FbConnectParams {
     QString charset = QStringLiteral("WIN1251"); // connection character set (lc_ctype)
     QString role;
     bool embedded = true; // true: Providers=Engine12; false: Providers=Remote
+    // Remote attachments only. Seconds to wait for a server to answer the connection
+    // (isc_dpb_connect_timeout; 0: the client's configuration, 180 s by default) and for a
+    // single call to return before the connection is aborted (0: no bound).
+    int connectTimeout = 0;
+    int callTimeout = 0;
 };
 
 class FbConnection
@@ -61,6 +79,16 @@ public:
     // handles (they prepare again when used after a new open) and detaches. Never throws.
     void close();
     bool isOpen() const;
+
+    // The connection broke during work (see above); false again after a successful open.
+    bool isLost() const;
+    // Whether a lost connection opens again by itself at its next use.
+    void setReconnectOnUse(bool on);
+    // Runs when the connection breaks and when it is opened again after a break.
+    void setStateHandler(std::function<void()> handler);
+    // Opens a lost connection again when reconnectOnUse is set; throws the reason when that
+    // fails. True when the connection is open.
+    bool ensureOpen();
 
     // The database as given in the parameters (path or server/port:path).
     QString databaseName() const;
@@ -88,11 +116,19 @@ public:
 private:
     friend class FbStatement;
     friend class FbTransaction;
+    friend class fbinternal::CallScope;
     void registerStatement(FbStatement *s);
     void unregisterStatement(FbStatement *s);
     void registerTransaction(FbTransaction *t);
     void unregisterTransaction(FbTransaction *t);
     void attach(const FbConnectParams &params, bool createNew, int pageSize, const QString &dbCharset);
+    // A call of a statement or transaction to the server (see fbinternal::CallScope): watched
+    // by the call time-out; when it raised an error that shows a broken connection, or was
+    // aborted for its time, the attachment is dropped as it ends.
+    void beginCall();
+    void endCall();
+    void callEnded(bool connectionLost);
+    void markLost();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -55,6 +55,12 @@ public:
         return code() == 335544345 || (code() == 335544336 && hasCode(335544451)) || code() == 335544510;
     }
 
+    // The attachment is gone or cannot be made: the network failed or the connection broke
+    // (server killed or restarted, network cut, no answer in time), the server ended the
+    // connection or shut the database down. Any code of the status vector counts: the network
+    // codes often follow another one.
+    bool isConnectionLost() const;
+
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:

@@ -68,7 +68,41 @@ FbError errorFromStatus(Firebird::IStatus *status)
         fn(state, v);
         sqlState = QString::fromLatin1(state);
     }
-    return FbError(codes, args, text, sqlCode, sqlState);
+    FbError error(codes, args, text, sqlCode, sqlState);
+    CallScope::noteError(error);
+    return error;
+}
+
+namespace
+{
+thread_local CallScope *currentCall = nullptr;
+}
+
+CallScope::CallScope(FbConnection *db) : m_db(db), m_outer(currentCall)
+{
+    currentCall = this;
+    if (m_db)
+        m_db->beginCall();
+}
+
+CallScope::~CallScope()
+{
+    currentCall = m_outer;
+    if (!m_db)
+        return;
+    m_db->endCall();
+    if (m_outer && m_outer->m_db == m_db) {
+        // The outer call of the same connection decides once it ends.
+        m_outer->m_lost = m_outer->m_lost || m_lost;
+        return;
+    }
+    m_db->callEnded(m_lost);
+}
+
+void CallScope::noteError(const FbError &e)
+{
+    if (currentCall && e.isConnectionLost())
+        currentCall->m_lost = true;
 }
 
 } // namespace fbinternal

@@ -5,6 +5,7 @@
 // FbError.
 
 #include "FbClient.h"
+#include "FbConnection.h"
 #include "FbError.h"
 
 #include <firebird/Interface.h>
@@ -36,6 +37,27 @@ public:
 private:
     Firebird::IStatus *m_status;
     Firebird::CheckStatusWrapper m_wrapper;
+};
+
+// One call of a statement or transaction to the server, declared at the top of the call:
+// the connection watches its time, and when an error that shows a broken connection was
+// raised inside it (errorFromStatus notes that), the connection is dropped as the call ends.
+// Nested scopes count as one call.
+class CallScope
+{
+public:
+    explicit CallScope(FbConnection *db);
+    ~CallScope();
+    CallScope(const CallScope &) = delete;
+    CallScope &operator=(const CallScope &) = delete;
+
+    // For errorFromStatus: the error belongs to the call running on this thread.
+    static void noteError(const FbError &e);
+
+private:
+    FbConnection *m_db;
+    CallScope *m_outer;
+    bool m_lost = false;
 };
 
 } // namespace fbinternal

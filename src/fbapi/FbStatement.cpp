@@ -87,7 +87,7 @@ struct FbStatement::Private {
     {
         if (!db)
             throw FbError(QStringLiteral("The statement's connection no longer exists"));
-        if (!db->isOpen())
+        if (!db->isOpen() && !db->ensureOpen()) // a lost connection opens again here
             throw FbError(QStringLiteral("No database connection"));
         return *db;
     }
@@ -353,6 +353,7 @@ FbStatement::~FbStatement()
 
 void FbStatement::prepare(const QString &sql, ParamMode mode)
 {
+    CallScope call(d->db);
     close();
     d->freeHandles();
     d->sql = sql;
@@ -453,6 +454,7 @@ void FbStatement::clearParams()
 
 void FbStatement::execute()
 {
+    CallScope call(d->db);
     close();
     FbConnection &c = d->connection();
     if (!d->prepared)
@@ -499,6 +501,7 @@ void FbStatement::execute()
 
 bool FbStatement::next()
 {
+    CallScope call(d->db);
     if (d->singletonPending) {
         d->singletonPending = false;
         return true;
@@ -530,6 +533,7 @@ bool FbStatement::next()
 
 void FbStatement::close()
 {
+    CallScope call(d->db);
     d->singletonPending = false;
     if (d->cursor) {
         Status st;

@@ -65,9 +65,10 @@ bool FbTransaction::isActive() const
 
 void FbTransaction::start()
 {
+    CallScope call(d->db);
     if (d->handle)
         return;
-    if (!d->db || !d->db->isOpen())
+    if (!d->db || (!d->db->isOpen() && !d->db->ensureOpen())) // a lost connection opens again here
         throw FbError(QStringLiteral("No database connection"));
     Status st;
     Firebird::IXpbBuilder *tpb =
@@ -92,6 +93,7 @@ void FbTransaction::start()
 
 void FbTransaction::commit()
 {
+    CallScope call(d->db);
     if (!d->handle)
         return;
     Status st;
@@ -112,6 +114,7 @@ void FbTransaction::commit()
 
 void FbTransaction::rollback()
 {
+    CallScope call(d->db);
     if (!d->handle)
         return;
     Status st;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/wait.h>
+
 namespace
 {
 
@@ -136,4 +139,30 @@ TEST(ConnectDb, ClientServerModeOnTheTestServer)
     EXPECT_EQ(r.outcome, Outcome::ConnectFailed);
     EXPECT_TRUE(r.message == "Неправильно указан путь к базе данных" || r.message.contains("nonexistent"))
         << r.message.toStdString();
+}
+
+// A second program on a database that this process holds with the embedded engine: the lock is
+// the reason, not a wrong path.
+TEST(ConnectDb, DatabaseHeldByAnotherProgram)
+{
+    ProgramFolder pf;
+    FbConnection holder;
+    FbConnectParams p;
+    p.database = pf.dbPath();
+    holder.open(p);
+
+    const QString command = QStringLiteral("'%1' check --dir '%2' 2>&1").arg(RADUR_CLI, pf.path());
+    FILE *pipe = popen(command.toLocal8Bit().constData(), "r");
+    ASSERT_NE(pipe, nullptr);
+    QByteArray output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, qsizetype(n));
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(QString::fromUtf8(output), "База данных используется другой программой\n");
+
+    QFile log(pf.filePath("radur.err"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("\"lock\"")) << "the engine's own text is logged";
 }

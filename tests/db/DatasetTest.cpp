@@ -261,6 +261,37 @@ TEST_F(Datasets, CodeListsAndReportDatasetsOpen)
     EXPECT_TRUE(data.qCurrentTime.value("CURRENTTIME").toDateTime().isValid());
 }
 
+// A row that another user deleted while it was on the screen: saving it fails with the Russian
+// message and keeps what was typed; re-reading it takes it out of the list.
+TEST_F(Datasets, RowDeletedByAnotherUser)
+{
+    const int gone = addDoc("kp", d1, "1", 100);
+    const int stays = addDoc("kp", d1, "2", 200);
+    Dataset &q = data.qRADUR;
+    q.reopen();
+    ASSERT_TRUE(q.locate("NMR", gone));
+    q.edit();
+    q.setValue("NAZNA", "правка");
+    pf.exec(QStringLiteral("delete from RADUR where NMR = %1").arg(gone)); // the other user
+
+    try {
+        q.post();
+        FAIL() << "saving a deleted row reported success";
+    } catch (const RecordDeletedError &e) {
+        EXPECT_EQ(dm.DbErrorMessage(e), "Запись удалена другим пользователем");
+    }
+    EXPECT_EQ(q.state(), Dataset::State::Edit);
+    EXPECT_EQ(q.value("NAZNA").toString(), "правка");
+    EXPECT_EQ(query(QStringLiteral("select count(*) from RADUR where NMR = %1").arg(gone)).toInt(), 0);
+
+    q.cancel();
+    ASSERT_EQ(q.value("NMR").toInt(), gone);
+    q.refresh();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.value("NMR").toInt(), stays);
+    EXPECT_FALSE(q.locate("NMR", gone));
+}
+
 // A date or time without a valid value (an emptied field) reaches the database as NULL, never
 // as a date out of the engine's range.
 TEST_F(Datasets, InvalidDatesAreSentAsNull)

@@ -105,3 +105,59 @@ TEST_F(DbErrors, ShownErrorsAreLoggedAcrossRuns)
     EXPECT_EQ(log.count(QByteArray(50, '=')), 6);
     EXPECT_TRUE(log.contains("FOREIGN KEY")) << "the log keeps the library's full text";
 }
+
+// Everyday input errors in Russian, told apart by what the status vector says; the engine's
+// own text goes to the log with the refusal.
+TEST_F(DbErrors, InputErrorsInRussian)
+{
+    const QString doc = "insert into RADUR (NMR, OPER, DAT_R, DATA, SUMMA, KLIEN, SCHET) "
+                        "values (100, 'kp', '2015-10-05', '2015-10-05', 1, :K, :S)";
+    const struct {
+        const char *what;
+        QString sql;
+        QVariantMap params;
+        QString message;
+    } cases[] = {
+        {"a document's client is not in its book",
+         doc,
+         {{"K", "K9"}, {"S", ""}},
+         "Код \"K9\" не найден в справочнике \"Клиенты\""},
+        {"a document's sub-account is not in its book",
+         doc,
+         {{"K", "K1"}, {"S", "99.99"}},
+         "Код \"99.99\" не найден в справочнике \"Корр.счета\""},
+        {"deleting a client that documents use",
+         "delete from S_KLIEN where KLIEN = 'K1'",
+         {},
+         "Нельзя удалить запись,т.к. на нее ссылаются другие записи"},
+        {"a value too long for its column",
+         "update S_KLIEN set KLIEN = :K where NMR = 1",
+         {{"K", QString(25, 'x')}},
+         "Слишком длинное значение: в поле помещается 20 символов, введено 25"},
+        {"an empty name",
+         "update S_KLIEN set NAMEP = :N where NMR = 1",
+         {{"N", ""}},
+         "Наименование не может быть пустым"},
+        {"a required value missing",
+         "insert into S_KLIEN (NMR, KLIEN, NAMEP) values (null, 'K5', 'x')",
+         {},
+         "Не заполнено обязательное поле NMR"},
+        {"a sum beyond its column",
+         "update RADUR set SUMMA = :S where NMR = 3",
+         {{"S", 1e20}},
+         "Число слишком велико для поля базы данных"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(messageOf([&] { dm.db().execute(c.sql, c.params); }), c.message) << lastText.toStdString();
+    }
+
+    try {
+        dm.db().execute(cases[0].sql, cases[0].params);
+    } catch (const FbError &e) {
+        EXPECT_EQ(dm.RefusalMessage(e), cases[0].message) << e.text().toStdString();
+    }
+    QFile f(pf.filePath("radur.err"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Foreign key reference target does not exist"));
+}

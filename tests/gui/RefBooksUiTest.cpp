@@ -11,6 +11,7 @@
 #include "controls/VeskNumberEditEh.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
+#include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/dlgBase_u.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/Oper_fm_u.h"
@@ -79,6 +80,16 @@ DialogScript::Answer expectRefusal(const QString &word)
 class RefBooksUi : public ProgramDbFixture
 {
 protected:
+    void SetUp() override
+    {
+        ProgramDbFixture::SetUp();
+        // The refusals a card shows itself get their text as in the program (the main window
+        // points the describer at the data module).
+        previousDescriber =
+            ExceptionGuard::setDescriber([this](const std::exception &e) { return dm.RefusalMessage(e); });
+    }
+    void TearDown() override { ExceptionGuard::setDescriber(std::move(previousDescriber)); }
+
     std::unique_ptr<TRefBook_fm> list(RefBook book, int mode, const QVariantMap &current = {},
                                       const QVariant &sts = QVariant())
     {
@@ -97,6 +108,8 @@ protected:
         d.post();
         d.close();
     }
+
+    ExceptionGuard::Describer previousDescriber;
 };
 
 // Each book: Ins opens the card on a new row, Ctrl+Enter saves it; Backspace opens it again with
@@ -276,13 +289,14 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             EXPECT_EQ(l->DataSet->state(), Dataset::State::Insert);
             activate(card); // the window system gives the card back its activation
 
-            // An empty name breaks a rule of the database: its own text, the card stays.
+            // An empty name breaks a rule of the database: its Russian text (the engine's goes to
+            // the log), the card stays.
             gui::retype(card->FieldControl("NAMEV"), "");
             gui::retype(key, "5201");
             script.expect([](DialogService::Request &m) {
                 ASSERT_NE(qobject_cast<QMessageBox *>(m.dialog), nullptr);
                 EXPECT_EQ(m.dialog->windowTitle(), "");
-                EXPECT_TRUE(m.caption.contains("CHK_S_SCHET_NAMEV")) << m.caption.toStdString();
+                EXPECT_EQ(m.caption, "Наименование не может быть пустым");
                 m.result = QMessageBox::Ok;
             });
             press(card, Qt::Key_Return, Qt::ControlModifier);

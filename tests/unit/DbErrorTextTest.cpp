@@ -1,4 +1,5 @@
 #include "app/DbErrorText.h"
+#include "fbapi/FbError.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,43 @@ TEST(DbErrorText, KnownCodesUnknownCodesAndTheServerName)
     EXPECT_EQ(DbErrorText(335544558, "check", "db"), "Наименование не может быть пустым");
     EXPECT_EQ(DbErrorText(335544721, "net", "srv/3050:/d/radur.fdb"),
               "Недоступен сервер Firebird (srv/3050:/d/radur.fdb)");
+    // No answer in time from a server that took the connection is an unreachable server too.
+    EXPECT_EQ(DbErrorText(335544421, "connection rejected by remote interface", "srv/3050:/d/radur.fdb"),
+              "Недоступен сервер Firebird (srv/3050:/d/radur.fdb)");
     EXPECT_EQ(DbErrorText(335544569, "Dynamic SQL Error\nColumn unknown", "db"), "Dynamic SQL Error\nColumn unknown");
     EXPECT_EQ(DbErrorText(0, "not a database error", "db"), "not a database error");
+}
+
+// The rest of the status vector makes the text precise; without a detail the table holds.
+TEST(DbErrorText, DetailsOfTheStatusVector)
+{
+    const struct {
+        const char *what;
+        FbError error;
+        const char *text;
+    } cases[] = {
+        {"a second program holds the file",
+         FbError({335544344, 335544734}, {"lock", "/d/radur.fdb"},
+                 "I/O error during \"lock\" operation for file \"/d/radur.fdb\"\nDatabase already opened with "
+                 "engine instance, incompatible with current",
+                 -902, "08001"),
+         "База данных используется другой программой"},
+        {"a path that does not exist",
+         FbError({335544344, 335544734}, {"open", "/d/x.fdb"},
+                 "I/O error during \"open\" operation for file \"/d/x.fdb\"\nError while trying to open file", -902,
+                 "08001"),
+         "Неправильно указан путь к базе данных"},
+        {"a missing parent of an unknown key", FbError({335544466, 335544838}, {"FK_OTHER", "T"}, "violation", 0, ""),
+         "Запись ссылается на отсутствующую запись справочника"},
+        {"a used parent", FbError({335544466, 335544839}, {"FK_RADUR_KLIEN", "RADUR"}, "violation", 0, ""),
+         "Нельзя удалить запись,т.к. на нее ссылаются другие записи"},
+        {"truncation without its limits", FbError({335544321, 335544914}, {}, "string right truncation", 0, ""),
+         "Слишком длинное значение: оно не помещается в поле базы данных"},
+        {"a row held by another transaction", FbError({335544336, 335544451}, {}, "deadlock", 0, ""),
+         "Редактируемая запись заблокирована другим пользователем"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DbErrorText(c.error, "db"), QString::fromUtf8(c.text));
+    }
 }

@@ -10,6 +10,7 @@
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgError_u.h"
+#include "framework/ui/WaitCursor.h"
 #include "framework/ui/dlgYesNo_u.h"
 
 #include <QAction>
@@ -87,6 +88,12 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     m_dm = std::make_unique<TDm>(&m_vesk_dm->db());
     InstallErrorDialog(*m_vesk_dm);
     m_previousHandler = ExceptionGuard::setHandler([this](const std::exception &e) { m_vesk_dm->HandleException(e); });
+    m_previousDescriber =
+        ExceptionGuard::setDescriber([this](const std::exception &e) { return m_vesk_dm->RefusalMessage(e); });
+    // A connection broken during work closes the data menus as a failed start does; they open
+    // again when the connection is back.
+    connect(m_vesk_dm.get(), &Tvesk_dm::connectionChanged, this,
+            [this](bool connected) { EnableDataMenus(connected); });
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
@@ -154,6 +161,7 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
 TMain_fm::~TMain_fm()
 {
     ExceptionGuard::setHandler(std::move(m_previousHandler));
+    ExceptionGuard::setDescriber(std::move(m_previousDescriber));
     // The datasets go before the connection they read through.
     m_dm.reset();
     m_vesk_dm.reset();
@@ -292,8 +300,25 @@ void TMain_fm::RunMenuItem(int top, int id)
     runItem(top, id);
 }
 
+bool TMain_fm::ReconnectIfLost()
+{
+    if (!m_vesk_dm->ConnectionLost())
+        return true;
+    Tvesk_dm::ConnectResult result;
+    {
+        WaitCursor wait;
+        result = m_vesk_dm->Reconnect();
+    }
+    if (!result.ok() && !result.message.isEmpty())
+        m_vesk_dm->ShowError(result.message);
+    return result.ok();
+}
+
 void TMain_fm::runItem(int top, int id)
 {
+    // A connection that broke during work is opened again by the next menu action; the data
+    // menus come back with it (connectionChanged).
+    ReconnectIfLost();
     // A copy: the handler may register another one while it runs.
     const MenuHandler handler = m_handlers.value(keyOf(top, id));
     if (!handler) {

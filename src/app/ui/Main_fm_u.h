@@ -72,6 +72,10 @@ public:
     // Enables or disables the menus that need the database: "Документы", "Отчеты",
     // "Справочники" and in "Сервис" "Резерв", "Архивы" and "Удалить данные".
     void EnableDataMenus(bool enable);
+    // After the connection broke during work: opens it again (hourglass, bounded by the connect
+    // time-out) and shows why when it cannot. True when the database is there. Every menu
+    // action starts with it.
+    bool ReconnectIfLost();
 
     // Puts the keyboard back on the menu: the menu bar active, the drop-down of top item `top`
     // open and the item `id` highlighted (for a second-level id its drop-down open as well).
@@ -167,4 +171,5 @@ private:
     bool m_activated = false;
     std::function<void(TMain_fm &)> m_connectedHook;
     std::function<void(const std::exception &)> m_previousHandler;
+    std::function<QString(const std::exception &)> m_previousDescriber;
 };

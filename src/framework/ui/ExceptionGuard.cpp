@@ -18,6 +18,12 @@ Handler &current()
     return handler;
 }
 
+Describer &currentDescriber()
+{
+    static Describer describer;
+    return describer;
+}
+
 void defaultHandler(const std::exception &e)
 {
     ShowError(QString::fromUtf8(e.what()));
@@ -45,6 +51,26 @@ void handle(const std::exception &e)
         // The handler itself failed (the log is not writable, a dialog could not be shown):
         // nothing more can be reported, and the event loop must still not see it.
     }
+}
+
+Describer setDescriber(Describer describer)
+{
+    Describer previous = std::move(currentDescriber());
+    currentDescriber() = std::move(describer);
+    return previous;
+}
+
+QString describe(const std::exception &e)
+{
+    const Describer describer = currentDescriber();
+    if (describer) {
+        try {
+            return describer(e);
+        } catch (...) {
+            // The log could not be written: the text is still worth showing.
+        }
+    }
+    return QString::fromUtf8(e.what());
 }
 
 bool guarded(const std::function<void()> &work)

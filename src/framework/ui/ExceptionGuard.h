@@ -5,6 +5,8 @@
 // application-wide handler, which the main window points at Tvesk_dm::HandleException (log
 // entry and the Russian text). Until then the error dialog shows the exception's own text.
 
+#include <QString>
+
 #include <exception>
 #include <functional>
 
@@ -22,5 +24,12 @@ bool guarded(const std::function<void()> &work);
 
 // Hands an exception caught elsewhere to the handler.
 void handle(const std::exception &e);
+
+// The text a window shows for an error it reports itself (a card that stays open after a
+// refused save): the describer that the main window points at the data module writes the log
+// entry and gives the Russian text. Without one, the exception's own text.
+using Describer = std::function<QString(const std::exception &e)>;
+Describer setDescriber(Describer describer);
+QString describe(const std::exception &e);
 
 } // namespace ExceptionGuard

@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "framework/ui/DatasetBinder.h"
 #include "framework/ui/DialogService.h"
+#include "framework/ui/WaitCursor.h"
 #include "framework/ui/dlgBase_u.h"
 
 #include <QAction>
@@ -105,8 +106,12 @@ void TbkBase::DoSettings() {}
 void TbkBase::DoSave()
 {
     Dataset *ds = CardDataSet();
-    if (ds && (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert))
+    if (ds && (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert)) {
+        // A server that answers slowly or not at all keeps the window waiting (at most the
+        // connection's call time-out): the hourglass says so.
+        WaitCursor wait;
         ds->post();
+    }
     done(mrOk);
 }
 

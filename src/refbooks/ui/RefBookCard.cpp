@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "fbapi/FbError.h"
 #include "framework/ui/DialogService.h"
+#include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/dlgCancel_u.h"
 #include "refbooks/Checksums.h"
 #include "refbooks/ui/S_KBK_bk_u.h"
@@ -207,9 +208,8 @@ bool TRefBook_bk::SaveOrShowRefusal(TbkBase *card, const std::function<bool(cons
 
 QString TRefBook_bk::RefusalText(const std::exception &e)
 {
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->text();
-    return QString::fromUtf8(e.what());
+    // The Russian text; the engine's own goes to the error log.
+    return ExceptionGuard::describe(e);
 }
 
 void EmptyTextsForNull(Dataset &ds)

@@ -5,7 +5,7 @@
 // entry's status mark and, on the client card, the warnings about its INN, BIK and accounts.
 // Save (Ctrl+Enter) posts the row; a refusal keeps the card open with everything typed: the
 // book's own duplicate code answers "Повтор" and puts the focus on the key field, any other
-// refusal shows the database's text.
+// refusal shows the Russian text of the database's error (its own text goes to the error log).
 
 #include "framework/ui/bkQ_u.h"
 #include "refbooks/RefBookInfo.h"
@@ -33,11 +33,11 @@ public:
 
     void DoSave() override;
 
-    // Posts the card's row as the base does; on a refusal shows the database's text in a plain
-    // message box (empty caption) and returns false with the card left open. Shared with the
-    // organisation card.
+    // Posts the card's row as the base does; on a refusal shows the error's Russian text in a
+    // plain message box (empty caption) and returns false with the card left open. Shared with
+    // the organisation card.
     static bool SaveOrShowRefusal(TbkBase *card, const std::function<bool(const std::exception &)> &special);
-    // The text of a refusal as the database gave it.
+    // The text of a refusal: the Russian text for the database's error, logged with the engine's.
     static QString RefusalText(const std::exception &e);
 
 protected:
