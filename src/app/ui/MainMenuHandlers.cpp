@@ -10,6 +10,15 @@
 #include "printing/ui/Report_bk_u.h"
 #include "exchange/ui/ExchangeWindows.h"
 #include "refbooks/ui/RefBookWindows.h"
+#include "app/ProgramSettings.h"
+#include "app/vesk_dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "service/VerCheck.h"
+#include "service/ui/z_About_bk_u.h"
+#include "service/ui/z_Archive_fm_u.h"
+#include "service/ui/z_Backup_fm_u.h"
+#include "service/ui/z_Clear_fm_u.h"
+#include "service/ui/z_Progr_bk_u.h"
 #include "service/ui/z_WorkDate_bk_u.h"
 
 void InstallMenuHandlers(TMain_fm &fm)
@@ -38,9 +47,6 @@ void InstallMenuHandlers(TMain_fm &fm)
     SetDocumentActionHandler(DocumentAction::PrintDocument, [](DocumentActionContext &c) {
         ShowPreview<TBANKS_kp_pp>(c.anchor->window(), c.templateName, c.vdm, c.dm);
     });
-    // "Сервис" (3, 10) backup copies and (3, 20) archive copies (both after the folder check),
-    //     (3, 30) clearing of data, (3, 40) the settings card.
-    // "Справка" (4, 10): the about box.
     // "Справочники": the books in browsing mode; the organisation card (the main window
     // refreshes its title from NAMEP afterwards).
     const struct {
@@ -54,6 +60,22 @@ void InstallMenuHandlers(TMain_fm &fm)
                           [book](TMain_fm &main) { ShowRefBook(&main, book, main.vesk_dm(), main.dm()); });
     }
     fm.SetMenuHandler(TMain_fm::TopRefBooks, 60, [](TMain_fm &main) { ShowOrganisationCard(main.p1(), main.dm()); });
+
+    // "Сервис": backup copies and archive copies (both after the main window's folder check),
+    // clearing of data, the settings card. "Справка": the about box.
+    fm.SetMenuHandler(TMain_fm::TopService, 10, [](TMain_fm &main) { Tz_Backup_fm::Execute(main); });
+    fm.SetMenuHandler(TMain_fm::TopService, 20, [](TMain_fm &main) { Tz_Archive_fm::Execute(main); });
+    fm.SetMenuHandler(TMain_fm::TopService, 30, [](TMain_fm &main) { Tz_Clear_fm::Execute(main); });
+    fm.SetMenuHandler(TMain_fm::TopService, 40, [](TMain_fm &main) { Tz_Progr_bk::Execute(main); });
+    fm.SetMenuHandler(TMain_fm::TopHelp, 10, [](TMain_fm &main) { Tz_About_bk::Execute(main); });
+
+    // Once the database is accepted: the weekly version check, on a thread and an attachment of
+    // its own, never waited for (the main window's end interrupts it).
+    fm.SetConnectedHook([](TMain_fm &main) {
+        VersionCheckOptions options;
+        options.endpoint = QUrl(ProgramSettings::current().versionUrl);
+        TVerCheckThread::Start(main.vesk_dm().db().params(), options, &main);
+    });
 
     fm.SetMenuHandler(TMain_fm::TopWorkDate, 60, [](TMain_fm &main) { Tz_WorkDate_bk::Execute(main); });
 }

@@ -251,6 +251,12 @@ bool TbkBase::eventFilter(QObject *watched, QEvent *event)
             case Qt::Key_Down:
                 focusNextPrevChild(true);
                 return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // Enter presses the button that has the focus, as Space does (a card that opens
+                // with the focus on "Создать" is confirmed with Enter alone).
+                static_cast<QPushButton *>(watched)->click();
+                return true;
             default:
                 break;
             }

@@ -1,0 +1,154 @@
+#include "service/ui/ServiceList_fm.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "framework/ui/ListActions.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kRowHeight = 18;
+
+} // namespace
+
+TServiceList_fm::TServiceList_fm(TMain_fm &main, const QString &title, int listWidth, int listRows)
+    : TfmBase(&main), m_main(main)
+{
+    setWindowTitle(title);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    setFont(font);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tb1 = new QToolBar(this);
+    tb1->setObjectName(QStringLiteral("tb1"));
+    tb1->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(tb1);
+
+    g = new QTableWidget(this);
+    g->setObjectName(QStringLiteral("g"));
+    g->setColumnCount(1);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    g->setColumnWidth(0, listWidth);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setShowGrid(false);
+    g->setTabKeyNavigation(false);
+    g->setFixedSize(listWidth + 2 * g->frameWidth(), listRows * kRowHeight + 2 * g->frameWidth());
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(g);
+
+    p2 = new QWidget(this);
+    p2->setObjectName(QStringLiteral("p2"));
+    auto *legend = new QHBoxLayout(p2);
+    legend->setContentsMargins(4, 2, 4, 2);
+    legend->setSpacing(8);
+    legend->addStretch(1);
+    layout->addWidget(p2);
+
+    pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    connect(g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+
+    aEsc = new QAction(this);
+    aEsc->setObjectName(QStringLiteral("aEsc"));
+    SetupAction(
+        nullptr, QKeySequence(Qt::Key_Escape), aEsc, QString(), nullptr, [this] { reject(); }, this);
+}
+
+QToolButton *TServiceList_fm::AddToolButton(const QString &name)
+{
+    auto *b = new QToolButton(tb1);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tb1->addWidget(b);
+    return b;
+}
+
+QLabel *TServiceList_fm::AddLegend(const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, p2);
+    l->setObjectName(name);
+    auto *legend = static_cast<QHBoxLayout *>(p2->layout());
+    legend->insertWidget(legend->count() - 1, l);
+    return l;
+}
+
+QAction *TServiceList_fm::AddAction(const QString &name, const QKeySequence &key, const QString &caption,
+                                    QToolButton *button, std::function<void()> work)
+{
+    auto *a = new QAction(this);
+    a->setObjectName(name);
+    SetupAction(
+        pmGrid, key, a, caption, button, [this, work] { runAction(work); }, this);
+    alForm << a;
+    return a;
+}
+
+void TServiceList_fm::runAction(const std::function<void()> &work)
+{
+    struct Enable {
+        TServiceList_fm *fm;
+        ~Enable()
+        {
+            EnableActions(fm->alForm, fm->p2);
+            // A card that showed a message before it closed can leave the window system's focus
+            // on neither of them; the keyboard belongs to this window again.
+            if (fm->isVisible() && !fm->isActiveWindow())
+                fm->activateWindow();
+        }
+    } enable{this};
+    DisableActions(alForm, p2);
+    work();
+}
+
+void TServiceList_fm::FixSize()
+{
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void TServiceList_fm::FillList(const QStringList &names, int select)
+{
+    g->clearContents();
+    g->setRowCount(qMax<qsizetype>(1, names.size()));
+    for (int row = 0; row < names.size(); ++row) {
+        auto *item = new QTableWidgetItem(names[row]);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        g->setItem(row, 0, item);
+    }
+    const int row = select < 0 || select >= g->rowCount() ? g->rowCount() - 1 : select;
+    g->setCurrentCell(row, 0);
+    g->selectRow(row);
+}
+
+int TServiceList_fm::SelectedRow() const
+{
+    return g->currentRow();
+}
+
+QString TServiceList_fm::SelectedName() const
+{
+    const QTableWidgetItem *item = g->item(g->currentRow(), 0);
+    return item ? item->text() : QString();
+}

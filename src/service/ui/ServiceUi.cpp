@@ -1,0 +1,28 @@
+#include "service/ui/ServiceUi.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "data/dm_u.h"
+#include "framework/ui/dlgError_u.h"
+
+#include <QPointer>
+
+void CloseChildWindowsNow(TMain_fm &main)
+{
+    QPointer<QWidget> child = main.ChildWindow();
+    main.CloseChildWindows();
+    // The main window defers the deletion (a child may ask from its own slot); here the main
+    // window asks, so the list can go at once, before its database is closed under it.
+    delete child.data();
+}
+
+void ConnectionReopened(TMain_fm &main, const Tvesk_dm::ConnectResult &result)
+{
+    const bool connected = result.ok() && main.vesk_dm().Connected();
+    if (connected && main.dm().qS_OFFIC.isOpen())
+        main.SetTitle(main.dm().qS_OFFIC.value(QStringLiteral("NAMEP")).toString());
+    else if (!connected)
+        main.SetTitle(QString());
+    main.EnableDataMenus(connected);
+    if (!result.ok() && !result.message.isEmpty())
+        ShowError(result.message);
+}

@@ -1,0 +1,128 @@
+#include "service/ui/z_About_bk_u.h"
+
+#include "app/ProgramSettings.h"
+#include "app/ui/Main_fm_u.h"
+#include "app/vesk_dm_u.h"
+#include "service/VerCheck.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 420;
+constexpr int kText = 240;
+constexpr int kLine = 17;
+
+const QString kMailSubject = QStringLiteral("[Vesk · Банк]");
+
+} // namespace
+
+Tz_About_bk::Tz_About_bk(TMain_fm &main, QWidget *owner) : TbkBase(owner ? owner : &main), m_main(main)
+{
+    setObjectName(QStringLiteral("z_About_bk"));
+    setWindowTitle(QStringLiteral("  О программе"));
+    ButtonFlags = bfClose;
+    const ProgramSettings settings = ProgramSettings::current();
+
+    int y = 8;
+    line(QStringLiteral("Уважаемый пользователь!!!"), y, true);
+    y += kLine + 6;
+    line(QStringLiteral("Вы работаете с программой"), y);
+    y += kLine;
+    line(QStringLiteral("Vesk · Банк"), y, true);
+    y += kLine;
+    lVersion = line(QStringLiteral("версия от"), y);
+    lVersion->setObjectName(QStringLiteral("lVersion"));
+    y += kLine;
+    lLastVer = line(QStringLiteral("последняя от"), y);
+    lLastVer->setObjectName(QStringLiteral("lLastVer"));
+    y += kLine + 6;
+    line(QStringLiteral("С вопросами и предложениями"), y);
+    y += kLine;
+    line(QStringLiteral("обращайтесь на e-mail:"), y);
+    y += kLine;
+    lEmail = line(settings.supportMail, y);
+    lEmail->setObjectName(QStringLiteral("lEmail"));
+    lEmail->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    lEmail->setCursor(Qt::PointingHandCursor);
+    lEmail->installEventFilter(this);
+    y += kLine + 8;
+
+    bDokum = linkButton(QStringLiteral("bDokum"), QStringLiteral("Документация"), 28, QStringLiteral("/radur/dokum"));
+    bUpdat = linkButton(QStringLiteral("bUpdat"), QStringLiteral("Обновление"), 62, QStringLiteral("/radur"));
+    bVesk = linkButton(QStringLiteral("bVesk"), settings.siteAddress(), 96, QString());
+
+    resize(kWidth, y + Margin + BarHeight);
+}
+
+QLabel *Tz_About_bk::line(const QString &text, int y, bool bold)
+{
+    auto *l = new QLabel(text, pBlank);
+    l->setAlignment(Qt::AlignCenter);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->setGeometry(0, y, kText, kLine);
+    return l;
+}
+
+QPushButton *Tz_About_bk::linkButton(const QString &name, const QString &text, int y, const QString &path)
+{
+    auto *b = new QPushButton(text, pBlank);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setGeometry(kText + 8, y, kWidth - 2 * Margin - kText - 16, 27);
+    b->installEventFilter(this);
+    connect(b, &QPushButton::clicked, this,
+            [path] { QDesktopServices::openUrl(ProgramSettings::current().siteLink(path)); });
+    return b;
+}
+
+void Tz_About_bk::FormShow()
+{
+    TbkBase::FormShow();
+    lVersion->setText(QStringLiteral("версия от ") + Tvesk_dm::VersionDate);
+    Tvesk_dm &dm = m_main.vesk_dm();
+    if (dm.Connected())
+        guarded([&] { lLastVer->setText(QStringLiteral("последняя от ") + LastVersionText(dm.db())); });
+    bCancel->setFocus();
+}
+
+bool Tz_About_bk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lEmail && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            QDesktopServices::openUrl(ProgramSettings::current().mailLink(kMailSubject));
+        return true;
+    }
+    // The arrows move between the three buttons (and on to "Закрыть") as on the card's own buttons.
+    if (event->type() == QEvent::KeyPress && (watched == bDokum || watched == bUpdat || watched == bVesk)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QList<QWidget *> order{bDokum, bUpdat, bVesk, bCancel};
+        const int at = order.indexOf(static_cast<QWidget *>(watched));
+        int next = -1;
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+            next = (at + order.size() - 1) % order.size();
+        else if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+            next = (at + 1) % order.size();
+        if (next >= 0 && key->modifiers() == Qt::NoModifier) {
+            order[next]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TbkBase::eventFilter(watched, event);
+}
+
+int Tz_About_bk::Execute(TMain_fm &main)
+{
+    return ExecCard(new Tz_About_bk(main), 0, 0, main.p1());
+}

@@ -1,0 +1,101 @@
+#include "service/ui/z_Archive_bk_u.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "controls/VeskCaption.h"
+#include "controls/VeskEditEh.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgError_u.h"
+#include "service/ArchiveCopies.h"
+#include "service/CopyNames.h"
+#include "service/ui/ServiceUi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 110;
+
+} // namespace
+
+Tz_Archive_bk::Tz_Archive_bk(TMain_fm &main, ArchiveCopies &copies, QWidget *owner)
+    : TbkBase(owner), m_main(main), m_copies(copies)
+{
+    setObjectName(QStringLiteral("z_Archive_bk"));
+    setWindowTitle(QString());
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+
+    const int body = kWidth - 2 * Margin;
+    lTitle = new QLabel(QStringLiteral("Создать архивную копию программы"), pBlank);
+    lTitle->setObjectName(QStringLiteral("lTitle"));
+    lTitle->setAlignment(Qt::AlignCenter);
+    lTitle->setGeometry(0, 6, body, 16);
+
+    eArchDir = new TVeskEditEh(pBlank);
+    eArchDir->setObjectName(QStringLiteral("eArchDir"));
+    eArchDir->setEmptyIsNull(false);
+    SetupTextEdit(eArchDir, QString(), nullptr, nullptr, QString(), true);
+    if (TVeskCaption *caption = eArchDir->caption()) {
+        caption->setCheckedVisible(false);
+        caption->setText(QString());
+        caption->setCaptionWidth(0);
+    }
+    const int editWidth = 200;
+    eArchDir->setGeometry((body - editWidth) / 2, 30, editWidth, 21);
+    eArchDir->setText(copies.ProposedName());
+}
+
+void Tz_Archive_bk::FormShow()
+{
+    TbkBase::FormShow();
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+    bCancel->setFocus();
+}
+
+void Tz_Archive_bk::DoSave()
+{
+    CloseChildWindowsNow(m_main);
+    const QString name = eArchDir->text().trimmed();
+    if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
+        ShowCancel(this, wrong);
+        eArchDir->setFocus();
+        return;
+    }
+    if (m_copies.Exists(name)) {
+        ShowCancel(this, QStringLiteral("Повтор"));
+        eArchDir->setFocus();
+        return;
+    }
+
+    ArchiveCopies::Outcome r;
+    {
+        BusyCursor busy;
+        r = m_copies.Create(name);
+    }
+    ConnectionReopened(m_main, r.reconnect);
+    switch (r.result.outcome) {
+    case ArchiveResult::Exists:
+        ShowCancel(this, QStringLiteral("Повтор"));
+        eArchDir->setFocus();
+        return;
+    case ArchiveResult::FolderFailed:
+        // The file routines said why; the user may try another name.
+        eArchDir->setFocus();
+        return;
+    case ArchiveResult::Done:
+        ShowClose(this, QStringLiteral("Архивная копия программы создана"), name);
+        break;
+    case ArchiveResult::Failed:
+        if (!r.result.error.isEmpty())
+            ShowError(r.result.error);
+        ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
+        break;
+    }
+    TbkBase::DoSave();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The window "  Архивные копии программы": runnable copies of the whole program with its data,
+// made, started and deleted here (the work itself is ArchiveCopies').
+
+#include "service/ArchiveCopies.h"
+#include "service/ui/ServiceList_fm.h"
+
+class QLabel;
+class QToolButton;
+
+class Tz_Archive_fm : public TServiceList_fm
+{
+    Q_OBJECT
+public:
+    explicit Tz_Archive_fm(TMain_fm &main);
+
+    QToolButton *tbIns = nullptr;
+    QToolButton *tbOpe = nullptr;
+    QToolButton *tbDel = nullptr;
+    QLabel *lEnt = nullptr;
+    QLabel *lIns = nullptr;
+    QLabel *lDel = nullptr;
+    QAction *aIns = nullptr;
+    QAction *aOpe = nullptr;
+    QAction *aDel = nullptr;
+
+    ArchiveCopies &Copies() { return m_copies; }
+    void Refill();
+
+    int OpenCreateCard();
+    // Starts the selected copy after asking.
+    void Open();
+    void Delete();
+
+    static int Execute(TMain_fm &main);
+
+private:
+    ArchiveCopies m_copies;
+};

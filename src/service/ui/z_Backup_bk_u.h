@@ -1,0 +1,36 @@
+#pragma once
+
+// The card that makes a backup copy: the name of the new copy (proposed from the backup name
+// pattern) and "Создать". Saving closes the document list, asks before replacing a copy of the
+// same name, copies the database with the connection closed and reopens it, and tells the user
+// how it went; the card then closes whatever the outcome, unless the user declined to replace.
+
+#include "framework/ui/bkBase_u.h"
+
+class BackupCopies;
+class QLabel;
+class TMain_fm;
+class TVeskEditEh;
+
+class Tz_Backup_bk : public TbkBase
+{
+    Q_OBJECT
+public:
+    // Mode: where the focus starts.
+    enum { ProposalAtOpening = 0, ProposalFromKey = 1 };
+
+    Tz_Backup_bk(TMain_fm &main, BackupCopies &copies, QWidget *owner);
+
+    QLabel *lTitle = nullptr;
+    TVeskEditEh *eBackName = nullptr;
+    QLabel *lExt = nullptr;
+
+    void DoSave() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    TMain_fm &m_main;
+    BackupCopies &m_copies;
+};

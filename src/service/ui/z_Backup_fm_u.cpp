@@ -1,0 +1,106 @@
+#include "service/ui/z_Backup_fm_u.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "data/dm_u.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/bkBase_u.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgError_u.h"
+#include "framework/ui/dlgYesNo_u.h"
+#include "service/ui/ServiceUi.h"
+#include "service/ui/z_Backup_bk_u.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QTableWidget>
+#include <QTimer>
+
+Tz_Backup_fm::Tz_Backup_fm(TMain_fm &main)
+    : TServiceList_fm(main, QStringLiteral("  Резервные копии данных"), 372, 12), m_copies(main.vesk_dm(), &main.dm())
+{
+    setObjectName(QStringLiteral("z_Backup_fm"));
+    tbIns = AddToolButton(QStringLiteral("tbIns"));
+    tbOpe = AddToolButton(QStringLiteral("tbOpe"));
+    tbDel = AddToolButton(QStringLiteral("tbDel"));
+    lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral("  Ins"));
+    lBs = AddLegend(QStringLiteral("lBs"), QStringLiteral(" Bs"));
+    lDel = AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
+    aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
+                     [this] { OpenCreateCard(false); });
+    aOpe = AddAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Восстановить"), tbOpe,
+                     [this] { Restore(); });
+    aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
+                     [this] { Delete(); });
+    FixSize();
+    Refill();
+}
+
+void Tz_Backup_fm::Refill()
+{
+    FillList(m_copies.List());
+}
+
+bool Tz_Backup_fm::event(QEvent *event)
+{
+    const bool result = TServiceList_fm::event(event);
+    if (event->type() == QEvent::WindowActivate && !m_offered) {
+        // Once only: later activations (a card or a dialog closing) offer nothing.
+        m_offered = true;
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] {
+                if (isVisible() && OpenCreateCard(true) == mrOk)
+                    aEsc->trigger();
+            });
+        });
+    }
+    return result;
+}
+
+int Tz_Backup_fm::OpenCreateCard(bool atOpening)
+{
+    auto *card = new Tz_Backup_bk(m_main, m_copies, this);
+    const int result =
+        ExecCard(card, 0, atOpening ? Tz_Backup_bk::ProposalAtOpening : Tz_Backup_bk::ProposalFromKey, g);
+    Refill();
+    return result;
+}
+
+void Tz_Backup_fm::Restore()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty())
+        return;
+    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!!"), QStringLiteral("Текущие данные будут удалены."),
+                   QStringLiteral("Восстановить данные из резервной копии"), 1))
+        return;
+    CloseChildWindowsNow(m_main);
+    BackupCopies::Outcome r;
+    {
+        BusyCursor busy;
+        r = m_copies.Restore(name);
+    }
+    ConnectionReopened(m_main, r.reconnect);
+    if (!r.error.isEmpty())
+        ShowError(r.error);
+    else
+        ShowClose(this, QStringLiteral("База данных восстановлена из резервной копии"), name);
+    Refill();
+}
+
+void Tz_Backup_fm::Delete()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty())
+        return;
+    if (ShowYesNo(0, this, QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1) &&
+        !m_copies.Remove(name))
+        ShowClose(this, QString(), QStringLiteral("Не удалось удалить"), QString());
+    Refill();
+}
+
+int Tz_Backup_fm::Execute(TMain_fm &main)
+{
+    Tz_Backup_fm fm(main);
+    PlaceCard(&fm, main.p1(), 0);
+    return DialogService::exec(fm);
+}

@@ -1,0 +1,74 @@
+#include "service/ui/z_Clear_fm_u.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "app/vesk_dm_u.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/bkBase_u.h"
+#include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgYesNo_u.h"
+#include "service/DataClearing.h"
+#include "service/ui/ServiceUi.h"
+
+#include <QAction>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace
+{
+
+struct Choice {
+    const char *row;
+    ClearScope scope;
+    const char *warning;
+    const char *question;
+    const char *done;
+};
+
+const Choice kChoices[] = {
+    {"   Документы", ClearScope::Documents, "Все документы будут удалены.", "Удалить документы",
+     "Все документы удалены"},
+    {"   Полностью", ClearScope::All, "Все документы и справочники будут удалены.", "Удалить полностью",
+     "Все документы и справочники удалены"},
+};
+
+} // namespace
+
+Tz_Clear_fm::Tz_Clear_fm(TMain_fm &main) : TServiceList_fm(main, QStringLiteral("  Удаление данных"), 188, 13)
+{
+    setObjectName(QStringLiteral("z_Clear_fm"));
+    lEnt = AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
+    aEnt = AddAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
+                     [this] { Choose(); });
+    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (aEnt->isEnabled())
+            aEnt->trigger();
+    });
+    tb1->setMinimumHeight(24);
+    FixSize();
+    FillList({QString::fromUtf8(kChoices[0].row), QString::fromUtf8(kChoices[1].row)}, 0);
+}
+
+void Tz_Clear_fm::Choose()
+{
+    const int row = SelectedRow();
+    if (row < 0 || row > 1)
+        return;
+    const Choice &c = kChoices[row];
+    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!!"), QString::fromUtf8(c.warning), QString::fromUtf8(c.question),
+                   1))
+        return;
+    CloseChildWindowsNow(m_main);
+    {
+        BusyCursor busy;
+        ClearData(m_main.vesk_dm().db(), c.scope);
+    }
+    ShowClose(this, QString(), QString::fromUtf8(c.done), QString());
+}
+
+int Tz_Clear_fm::Execute(TMain_fm &main)
+{
+    Tz_Clear_fm fm(main);
+    PlaceCard(&fm, main.p1(), 0);
+    return DialogService::exec(fm);
+}

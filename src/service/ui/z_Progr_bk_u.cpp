@@ -1,0 +1,227 @@
+#include "service/ui/z_Progr_bk_u.h"
+
+#include "app/VeskConfig.h"
+#include "app/ui/Main_fm_u.h"
+#include "app/vesk_dm_u.h"
+#include "controls/VeskCaption.h"
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskEditEh.h"
+#include "data/dm_u.h"
+#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgCancel_u.h"
+#include "framework/ui/dlgError_u.h"
+#include "service/ProgrSettings.h"
+#include "service/ui/ServiceUi.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 420;
+constexpr int kLabel = 16;
+constexpr int kLine = 21;
+constexpr int kGap = 6;
+constexpr int kLeft = 8;
+
+const QString kEmbeddedText = QStringLiteral("Встроена в программу");
+const QString kServerText = QStringLiteral("Клиент-серверный вариант");
+
+void noCaption(TVeskEditEh *edit)
+{
+    if (TVeskCaption *caption = edit->caption()) {
+        caption->setCheckedVisible(false);
+        caption->setText(QString());
+        caption->setCaptionWidth(0);
+    }
+}
+
+} // namespace
+
+Tz_Progr_bk::Tz_Progr_bk(TMain_fm &main, QWidget *owner) : TbkBase(owner ? owner : &main), m_main(main)
+{
+    setObjectName(QStringLiteral("z_Progr_bk"));
+    setWindowTitle(QStringLiteral("  Программа"));
+    ButtonFlags = bfSave | bfCancel;
+
+    const int full = kWidth - 2 * Margin - 2 * kLeft;
+    const int step = kLabel + kLine + kGap;
+    int y = 6;
+
+    lProgDir = label(QStringLiteral("lProgDir"), QStringLiteral("Каталог программы:"), kLeft, y, full);
+    eProgDir = edit(QStringLiteral("eProgDir"), false, kLeft, y + kLabel, full, nullptr);
+    y += step;
+
+    lDBMode = label(QStringLiteral("lDBMode"), QStringLiteral("СУБД Firebird:"), kLeft, y, full);
+    cDBMode = new TVeskComboBoxEh(pBlank);
+    cDBMode->setObjectName(QStringLiteral("cDBMode"));
+    SetupComboBox(cDBMode, QString(), true);
+    if (TVeskCaption *caption = cDBMode->caption()) {
+        caption->setCheckedVisible(false);
+        caption->setText(QString());
+        caption->setCaptionWidth(0);
+    }
+    cDBMode->setItems({kEmbeddedText, kServerText}, {QString::fromLatin1(VeskConfig::kEmbeddedMode), QString()});
+    SuppressDelKey(cDBMode);
+    cDBMode->setGeometry(kLeft, y + kLabel, 200, kLine);
+    connect(cDBMode, &TVeskComboBoxEh::valueChanged, this, [this] {
+        if (!m_filling)
+            modeChanged();
+    });
+    y += step;
+
+    const int portWidth = 70;
+    lDBSrvName =
+        label(QStringLiteral("lDBSrvName"), QStringLiteral("Имя или IP адрес сервера Firebird:"), kLeft, y, 260);
+    eDBSrvName = edit(QStringLiteral("eDBSrvName"), true, kLeft, y + kLabel, full - portWidth - 12, nullptr);
+    lDBSrvPort = label(QStringLiteral("lDBSrvPort"), QStringLiteral("порт:"), kLeft + full - portWidth, y, portWidth);
+    eDBSrvPort = edit(QStringLiteral("eDBSrvPort"), true, kLeft + full - portWidth, y + kLabel, portWidth, nullptr);
+    y += step;
+
+    lDBPath = label(QStringLiteral("lDBPath"), QStringLiteral("Файл базы данных:"), kLeft, y, full);
+    eDBPath = edit(QStringLiteral("eDBPath"), true, kLeft, y + kLabel, full, [this](QWidget *) { browseDatabase(); });
+    y += step;
+    lBackDir = label(QStringLiteral("lBackDir"), QStringLiteral("Каталог резервных копий данных:"), kLeft, y, full);
+    eBackDir = edit(QStringLiteral("eBackDir"), true, kLeft, y + kLabel, full,
+                    [this](QWidget *) { browseFolder(eBackDir, lBackDir); });
+    y += step;
+    lArchDir = label(QStringLiteral("lArchDir"), QStringLiteral("Каталог архивных копий программы:"), kLeft, y, full);
+    eArchDir = edit(QStringLiteral("eArchDir"), true, kLeft, y + kLabel, full,
+                    [this](QWidget *) { browseFolder(eArchDir, lArchDir); });
+    y += step;
+    lBuffDir = label(QStringLiteral("lBuffDir"), QStringLiteral("Каталог импорта/экспорта данных:"), kLeft, y, full);
+    eBuffDir = edit(QStringLiteral("eBuffDir"), true, kLeft, y + kLabel, full,
+                    [this](QWidget *) { browseFolder(eBuffDir, lBuffDir); });
+    y += step;
+
+    resize(kWidth, y + Margin + BarHeight + 4);
+    fill();
+}
+
+QLabel *Tz_Progr_bk::label(const QString &name, const QString &text, int x, int y, int width)
+{
+    auto *l = new QLabel(text, pBlank);
+    l->setObjectName(name);
+    l->setFont(CaptionFont());
+    l->setGeometry(x, y, width, kLabel);
+    return l;
+}
+
+TVeskEditEh *Tz_Progr_bk::edit(const QString &name, bool editable, int x, int y, int width, FieldHandler browse)
+{
+    auto *e = new TVeskEditEh(pBlank);
+    e->setObjectName(name);
+    e->setEmptyIsNull(false);
+    SetupTextEdit(e, QString(), nullptr, std::move(browse), QString(), editable);
+    noCaption(e);
+    e->setGeometry(x, y, width, kLine);
+    return e;
+}
+
+bool Tz_Progr_bk::Embedded() const
+{
+    return cDBMode->value().toString() == QLatin1String(VeskConfig::kEmbeddedMode);
+}
+
+void Tz_Progr_bk::fill()
+{
+    // The values in memory, as the program uses them now.
+    const VeskConfig &cfg = m_main.vesk_dm().config();
+    m_filling = true;
+    eProgDir->setText(QDir::toNativeSeparators(cfg.programDir()));
+    cDBMode->setValue(cfg.isEmbedded() ? QString::fromLatin1(VeskConfig::kEmbeddedMode) : QString());
+    eDBSrvName->setText(cfg.DbServer);
+    eDBSrvPort->setText(cfg.DbPort);
+    eDBPath->setText(cfg.DbPath);
+    eBackDir->setText(cfg.BackupDir);
+    eArchDir->setText(cfg.ArchiveDir);
+    eBuffDir->setText(cfg.BufferDir);
+    m_filling = false;
+    modeChanged();
+}
+
+void Tz_Progr_bk::modeChanged()
+{
+    const bool embedded = Embedded();
+    // The file can be browsed for only on this computer's disk.
+    if (QAction *browse = eDBPath->findChild<QAction *>(QStringLiteral("aChoose"), Qt::FindDirectChildrenOnly))
+        browse->setVisible(embedded);
+    for (QWidget *w : {static_cast<QWidget *>(lDBSrvName), static_cast<QWidget *>(eDBSrvName),
+                       static_cast<QWidget *>(lDBSrvPort), static_cast<QWidget *>(eDBSrvPort)})
+        w->setVisible(!embedded);
+    lDBPath->setText(embedded ? QStringLiteral("Файл базы данных:")
+                              : QStringLiteral("Файл базы данных сервера Firebird:"));
+}
+
+void Tz_Progr_bk::FormShow()
+{
+    TbkBase::FormShow();
+    bCancel->setFocus();
+}
+
+void Tz_Progr_bk::browseFolder(TVeskEditEh *edit, QLabel *caption)
+{
+    const QString programDir = m_main.vesk_dm().config().programDir();
+    const QString start = VeskConfig::resolvePath(programDir, edit->text(), false);
+    const QString chosen = DialogService::getExistingDirectory(this, caption->text(), start);
+    if (!chosen.isEmpty())
+        edit->setText(StoredPathValue(programDir, chosen));
+}
+
+void Tz_Progr_bk::browseDatabase()
+{
+    if (!Embedded())
+        return;
+    const QString programDir = m_main.vesk_dm().config().programDir();
+    const QString start = VeskConfig::resolvePath(programDir, eDBPath->text(), true);
+    QString folder = QFileInfo(start).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = programDir;
+    const QString chosen = DialogService::getOpenFileName(this, QStringLiteral("Файл базы данных:"), folder,
+                                                          QStringLiteral("FB Database (*.fdb)"));
+    if (!chosen.isEmpty() && QFileInfo(chosen).isFile())
+        eDBPath->setText(StoredPathValue(programDir, chosen));
+}
+
+void Tz_Progr_bk::DoSave()
+{
+    ProgrValues v;
+    v.DbMode = Embedded() ? QString::fromLatin1(VeskConfig::kEmbeddedMode) : QString();
+    v.DbServer = eDBSrvName->text();
+    v.DbPort = eDBSrvPort->text();
+    v.DbPath = eDBPath->text();
+    v.BackupDir = eBackDir->text();
+    v.ArchiveDir = eArchDir->text();
+    v.BufferDir = eBuffDir->text();
+
+    CloseChildWindowsNow(m_main);
+    ProgrApplyResult r;
+    {
+        BusyCursor busy;
+        r = ApplyProgrSettings(m_main.vesk_dm(), &m_main.dm(), v);
+    }
+    // The data menus follow whichever database is open now (the previous one after a refusal).
+    Tvesk_dm::ConnectResult now;
+    now.outcome =
+        m_main.vesk_dm().Connected() ? Tvesk_dm::ConnectResult::Connected : Tvesk_dm::ConnectResult::ConnectFailed;
+    ConnectionReopened(m_main, now);
+    if (r.ok()) {
+        TbkBase::DoSave();
+        return;
+    }
+    const auto outcome = r.connect.outcome;
+    if (r.outcome == ProgrApplyResult::Refused &&
+        (outcome == Tvesk_dm::ConnectResult::WrongProgram || outcome == Tvesk_dm::ConnectResult::WrongVersion))
+        ShowCancel(this, r.message);
+    else
+        ShowError(r.message);
+}
+
+int Tz_Progr_bk::Execute(TMain_fm &main)
+{
+    return ExecCard(new Tz_Progr_bk(main), 0, 0, main.p1());
+}

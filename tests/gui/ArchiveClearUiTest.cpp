@@ -1,0 +1,187 @@
+#include "ServiceUiFixture.h"
+
+#include "controls/VeskEditEh.h"
+#include "framework/FileMessages.h"
+#include "service/ArchiveCopies.h"
+#include "service/ui/z_Archive_bk_u.h"
+#include "service/ui/z_Archive_fm_u.h"
+#include "service/ui/z_Clear_fm_u.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableWidget>
+
+using namespace service_ui;
+
+namespace
+{
+
+QStringList rows(const TServiceList_fm &fm)
+{
+    QStringList out;
+    for (int r = 0; r < fm.g->rowCount(); ++r)
+        out << (fm.g->item(r, 0) ? fm.g->item(r, 0)->text() : QString());
+    return out;
+}
+
+class ArchiveUiTest : public ServiceUiTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceUiTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(pf.filePath("archive")));
+        ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
+        QFile exe(pf.filePath("radur"));
+        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+        exe.write("#!/bin/sh\n");
+        exe.close();
+        exe.setPermissions(exe.permissions() | QFile::ExeOwner);
+    }
+};
+
+} // namespace
+
+TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
+{
+    const QString name = ArchiveCopies(main->vesk_dm()).ProposedName();
+    Tz_Archive_fm fm(*main);
+    EXPECT_EQ(fm.windowTitle(), "  Архивные копии программы");
+    ASSERT_TRUE(gui::showActive(fm));
+    fm.g->setFocus();
+    EXPECT_EQ(rows(fm), QStringList({""}));
+
+    DialogScript script;
+    script
+        .expect([&](DialogService::Request &request) {
+            auto *c = qobject_cast<Tz_Archive_bk *>(request.dialog);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->lTitle->text(), "Создать архивную копию программы");
+            EXPECT_EQ(c->eArchDir->text(), name);
+            EXPECT_EQ(c->bSave->text(), "Создать");
+            EXPECT_EQ(c->focusWidget(), c->bCancel);
+            gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+        })
+        .expect(message("dlgClose", "Архивная копия программы создана", name));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Insert);
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(rows(fm), QStringList({name}));
+    EXPECT_TRUE(QFileInfo(pf.filePath("archive/" + name + "/data/radur.fdb")).isFile());
+    expectWorking();
+
+    // The same name again: "Повтор", the card stays open for another name.
+    script
+        .expect([&](DialogService::Request &request) {
+            auto *c = qobject_cast<Tz_Archive_bk *>(request.dialog);
+            ASSERT_NE(c, nullptr);
+            gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(c->isVisible());
+            activate(c);
+            DialogScript::pressOn(*c, Qt::Key_Escape);
+        })
+        .expect(message("dlgCancel", "Повтор"));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Insert);
+    EXPECT_EQ(script.shown(), 4);
+
+    // Enter asks before starting; "Нет" starts nothing.
+    script.expect(question("", "Открыть архивную копию программы", "", false));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Return);
+    // Del deletes the copy with its folders.
+    script.expect(question("", "Удалить архивную копию программы", "", true));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Delete);
+    EXPECT_EQ(script.shown(), 6);
+    EXPECT_EQ(rows(fm), QStringList({""}));
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath("archive/" + name)));
+}
+
+TEST_F(ArchiveUiTest, FailedCopyIsReportedAndRemoved)
+{
+    // A report template that cannot be read (a link to nothing) fails the copy.
+    ASSERT_TRUE(QDir().mkpath(pf.filePath("reports")));
+    ASSERT_TRUE(QFile::link(pf.filePath("reports/gone.fr3"), pf.filePath("reports/broken.fr3")));
+    Tz_Archive_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    fm.g->setFocus();
+    ScopedFileMessages fileMessages; // what the program shows in its plain message box
+    DialogScript script;
+    script
+        .expect(
+            [](DialogService::Request &request) { gui::press(request.dialog, Qt::Key_Return, Qt::ControlModifier); })
+        .expect(message("dlgError", "Архивная копия программы НЕ создана"));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Insert);
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(fileMessages.messages(), QStringList({"Ошибка при копировании файла broken.fr3."}));
+    EXPECT_EQ(rows(fm), QStringList({""}));
+    expectWorking();
+}
+
+namespace
+{
+
+class ClearUiTest : public ServiceUiTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceUiTest::SetUp();
+        addClient("K1");
+        main->vesk_dm().db().execute("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
+                                     "(gen_id(entity_id, 1), 'kp', '2015-10-05', '2015-10-05', 'K1', 1)");
+    }
+    int documents() { return query("select count(*) from RADUR").toInt(); }
+};
+
+} // namespace
+
+TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
+{
+    Tz_Clear_fm fm(*main);
+    EXPECT_EQ(fm.windowTitle(), "  Удаление данных");
+    EXPECT_EQ(rows(fm).mid(0, 2), QStringList({"   Документы", "   Полностью"}));
+    EXPECT_EQ(fm.SelectedRow(), 0);
+    ASSERT_TRUE(gui::showActive(fm));
+    fm.g->setFocus();
+
+    DialogScript script;
+    // "Нет" changes nothing.
+    script.expect(question("Внимание!!!", "Все документы будут удалены.", "Удалить документы", false));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Return);
+    EXPECT_EQ(documents(), 1);
+
+    main->RunMenuItem(TMain_fm::TopDocuments, 10);
+    ASSERT_NE(main->ChildWindow(), nullptr);
+    script.expect(question("Внимание!!!", "Все документы будут удалены.", "Удалить документы", true))
+        .expect(message("dlgClose", "", "Все документы удалены"));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Return);
+    EXPECT_EQ(script.shown(), 3);
+    EXPECT_EQ(documents(), 0);
+    EXPECT_EQ(clients(), 1);
+    // The document list was closed and is not reopened; the window stays open.
+    EXPECT_EQ(main->ChildWindow(), nullptr);
+    EXPECT_TRUE(fm.isVisible());
+}
+
+TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
+{
+    Tz_Clear_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    DialogScript script;
+    script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
+        .expect(message("dlgClose", "", "Все документы и справочники удалены"));
+    fm.g->selectRow(1);
+    const QRect cell = fm.g->visualRect(fm.g->model()->index(1, 0));
+    // A double click as the mouse gives it: a press and release, then the second press.
+    QTest::mouseClick(fm.g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(fm.g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(documents(), 0);
+    EXPECT_EQ(clients(), 0);
+}

@@ -1,0 +1,242 @@
+#include "ServiceUiFixture.h"
+
+#include "controls/VeskEditEh.h"
+#include "service/BackupCopies.h"
+#include "service/ui/z_Backup_bk_u.h"
+#include "service/ui/z_Backup_fm_u.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace service_ui;
+
+namespace
+{
+
+class BackupUiTest : public ServiceUiTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceUiTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
+    }
+    QString proposed() { return BackupCopies(main->vesk_dm()).ProposedName(); }
+    QStringList rows(const Tz_Backup_fm &fm)
+    {
+        QStringList out;
+        for (int r = 0; r < fm.g->rowCount(); ++r)
+            out << (fm.g->item(r, 0) ? fm.g->item(r, 0)->text() : QString());
+        return out;
+    }
+    // The card of the offer at opening or of Ins.
+    static Tz_Backup_bk *card(DialogService::Request &request)
+    {
+        auto *c = qobject_cast<Tz_Backup_bk *>(request.dialog);
+        EXPECT_NE(c, nullptr) << DialogService::describe(*request.dialog).join(" | ").toStdString();
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(BackupUiTest, EnterAtOpeningMakesTheBackupAndClosesTheWindow)
+{
+    const QString name = proposed();
+    DialogScript script;
+    script
+        .expect([&](DialogService::Request &request) {
+            Tz_Backup_bk *c = card(request);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->windowTitle(), "");
+            EXPECT_EQ(c->lTitle->text(), "Создать резервную копию данных");
+            EXPECT_EQ(c->eBackName->text(), name);
+            EXPECT_EQ(c->lExt->text(), ".fdb");
+            EXPECT_EQ(c->bSave->text(), "Создать");
+            EXPECT_EQ(c->bCancel->text(), "Отмена");
+            // At opening the focus is on "Создать": Enter alone makes the copy.
+            EXPECT_EQ(c->focusWidget(), c->bSave);
+            DialogScript::pressOn(*c, Qt::Key_Return);
+        })
+        .expect(message("dlgClose", "Резервная копия данных создана", name + ".fdb"));
+
+    Tz_Backup_fm fm(*main);
+    EXPECT_EQ(fm.windowTitle(), "  Резервные копии данных");
+    EXPECT_EQ(rows(fm), QStringList({""}));
+    ASSERT_TRUE(gui::showActive(fm));
+    EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_TRUE(QFileInfo(pf.filePath("backup/" + name + ".fdb")).isFile());
+    expectWorking();
+}
+
+TEST_F(BackupUiTest, SecondBackupInTheHourAsksBeforeReplacing)
+{
+    ASSERT_TRUE(BackupCopies(main->vesk_dm(), &main->dm()).Create(proposed()).done);
+    const QString name = proposed();
+    DialogScript script;
+    script
+        .expect([&](DialogService::Request &request) {
+            Tz_Backup_bk *c = card(request);
+            ASSERT_NE(c, nullptr);
+            DialogScript::pressOn(*c, Qt::Key_Return);
+            // "Нет": the card stays open with the name editable; another name makes a new copy.
+            EXPECT_TRUE(c->isVisible());
+            activate(c);
+            gui::retype(c->eBackName, "second");
+            gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+        })
+        .expect(question("", "Заменить резервную копию данных", "", false))
+        .expect(message("dlgClose", "Резервная копия данных создана", "second.fdb"));
+
+    Tz_Backup_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
+    EXPECT_EQ(script.shown(), 3);
+    EXPECT_EQ(BackupCopies(main->vesk_dm()).List(), QStringList({name + ".fdb", "second.fdb"}));
+}
+
+TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
+{
+    BackupCopies copies(main->vesk_dm(), &main->dm());
+    ASSERT_TRUE(copies.Create("a_copy").done);
+    ASSERT_TRUE(copies.Create("b_copy").done);
+    addClient("LATER");
+
+    DialogScript script;
+    script.press(Qt::Key_Escape); // the offer
+    Tz_Backup_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
+    gui::flushEvents();
+    EXPECT_TRUE(fm.isVisible());
+    // The last (newest) copy selected; the pop-up menu has the three actions.
+    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb", "b_copy.fdb"}));
+    EXPECT_EQ(fm.SelectedName(), "b_copy.fdb");
+    QStringList menu;
+    for (QAction *a : fm.pmGrid->actions())
+        menu << a->text();
+    EXPECT_EQ(menu, QStringList({"Создать", "Восстановить", "Удалить"}));
+    EXPECT_EQ(fm.tbOpe->text(), "Восстановить");
+
+    // Backspace restores after the warning; the later client is gone and the program goes on.
+    fm.g->setFocus();
+    fm.g->selectRow(0);
+    script
+        .expect(
+            question("Внимание!!!", "Текущие данные будут удалены.", "Восстановить данные из резервной копии", true))
+        .expect(message("dlgClose", "База данных восстановлена из резервной копии", "a_copy.fdb"));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Backspace);
+    EXPECT_EQ(script.shown(), 3);
+    EXPECT_EQ(clients(), 0);
+    expectWorking();
+
+    // "Нет" to the warning changes nothing.
+    addClient("KEEP");
+    script.expect(
+        question("Внимание!!!", "Текущие данные будут удалены.", "Восстановить данные из резервной копии", false));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Backspace);
+    EXPECT_EQ(clients(), 1);
+
+    // Del deletes the selected copy after asking; the list is built again.
+    script.expect(question("", "Удалить резервную копию данных", "", true));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Delete);
+    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb"}));
+    EXPECT_EQ(script.shown(), 5);
+
+    // Ins offers a new copy with the focus on "Отмена".
+    script.expect([](DialogService::Request &request) {
+        Tz_Backup_bk *c = card(request);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->focusWidget(), c->bCancel);
+        DialogScript::pressOn(*c, Qt::Key_Return); // Enter on "Отмена"
+    });
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Insert);
+    EXPECT_EQ(script.shown(), 6);
+    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb"}));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Escape);
+    EXPECT_FALSE(fm.isVisible());
+}
+
+TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
+{
+    DialogScript script;
+    script.press(Qt::Key_Escape);
+    Tz_Backup_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
+    gui::flushEvents();
+    fm.g->setFocus();
+    // One empty row: Backspace and Del ask nothing.
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Backspace);
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Delete);
+    EXPECT_EQ(script.shown(), 1);
+
+    // A copy of another version and a file that is no database: refused, the program goes on.
+    {
+        BackupCopies copies(main->vesk_dm(), &main->dm());
+        ASSERT_TRUE(copies.Create("version").done);
+        FbConnection db;
+        FbConnectParams p;
+        p.database = copies.FileOf("version");
+        db.open(p);
+        db.execute("update S_OFFIC set VER = date '2016-01-01'");
+    }
+    addClient("KEEP");
+    fm.Refill();
+    script
+        .expect(
+            question("Внимание!!!", "Текущие данные будут удалены.", "Восстановить данные из резервной копии", true))
+        .expect(message("dlgError", "База данных другой версии программы"));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Backspace);
+    EXPECT_EQ(script.shown(), 3);
+    EXPECT_EQ(clients(), 1);
+    expectWorking();
+}
+
+TEST_F(BackupUiTest, DocumentListIsClosedBeforeTheCopy)
+{
+    main->RunMenuItem(TMain_fm::TopDocuments, 10);
+    ASSERT_NE(main->ChildWindow(), nullptr);
+    DialogScript script;
+    script.press(Qt::Key_Return).expect(message("dlgClose", "Резервная копия данных создана", proposed() + ".fdb"));
+    Tz_Backup_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
+    EXPECT_EQ(main->ChildWindow(), nullptr);
+    EXPECT_TRUE(main->p1()->isVisible());
+    expectWorking();
+}
+
+TEST_F(BackupUiTest, MenuItemOpensTheWindowAfterTheFolderCheck)
+{
+    // "Резерв" with the folder missing: the main window asks to make it, then the window offers a
+    // copy; Esc on the offer and on the window.
+    ASSERT_TRUE(QDir(pf.filePath("backup")).removeRecursively());
+    DialogScript script;
+    script.expect([](DialogService::Request &request) { qobject_cast<TdlgBase *>(request.dialog)->bYes->click(); })
+        .expect(message("dlgClose", "", "Каталог создан"))
+        // The window offers a copy as soon as it is shown (before it is handed over here).
+        .expect([](DialogService::Request &request) {
+            EXPECT_EQ(request.dialog->objectName(), "z_Backup_bk");
+            DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+        })
+        .expect([](DialogService::Request &request) {
+            EXPECT_EQ(request.dialog->objectName(), "z_Backup_fm");
+            DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+        });
+    main->RunMenuItem(TMain_fm::TopService, 10);
+    EXPECT_EQ(script.shown(), 4);
+    EXPECT_TRUE(QFileInfo(pf.filePath("backup")).isDir());
+}

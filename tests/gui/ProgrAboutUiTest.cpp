@@ -1,0 +1,204 @@
+#include "ServiceUiFixture.h"
+
+#include "controls/VeskComboBoxEh.h"
+#include "controls/VeskEditEh.h"
+#include "data/dm_u.h"
+#include "service/ui/z_About_bk_u.h"
+#include "service/ui/z_Progr_bk_u.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QUrl>
+
+using namespace service_ui;
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Tz_Progr_bk *progrCard(DialogService::Request &request)
+{
+    auto *c = qobject_cast<Tz_Progr_bk *>(request.dialog);
+    EXPECT_NE(c, nullptr) << DialogService::describe(*request.dialog).join(" | ").toStdString();
+    return c;
+}
+
+} // namespace
+
+TEST_F(ServiceUiTest, SettingsCardShowsEveryValueAndFollowsTheMode)
+{
+    DialogScript script;
+    script.expect([&](DialogService::Request &request) {
+        Tz_Progr_bk *c = progrCard(request);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), "  Программа");
+        EXPECT_EQ(c->eProgDir->text(), QDir::toNativeSeparators(pf.path()));
+        EXPECT_TRUE(c->eProgDir->isReadOnly());
+        EXPECT_EQ(c->cDBMode->currentText(), "Встроена в программу");
+        EXPECT_EQ(c->eDBPath->text(), "\\data\\radur.fdb");
+        EXPECT_EQ(c->eBackDir->text(), "\\backup");
+        EXPECT_EQ(c->eArchDir->text(), "\\archive");
+        EXPECT_EQ(c->eBuffDir->text(), "\\buffer");
+        EXPECT_EQ(c->focusWidget(), c->bCancel);
+        EXPECT_EQ(c->bSave->text(), "Сохранить");
+        // Embedded: no server and port, the database file can be browsed for.
+        EXPECT_FALSE(c->eDBSrvName->isVisible());
+        EXPECT_FALSE(c->lDBSrvPort->isVisible());
+        EXPECT_EQ(c->lDBPath->text(), "Файл базы данных:");
+        auto browse = [](TVeskEditEh *e) { return e->findChild<QAction *>("aChoose", Qt::FindDirectChildrenOnly); };
+        ASSERT_NE(browse(c->eDBPath), nullptr);
+        EXPECT_TRUE(browse(c->eDBPath)->isVisible());
+        for (TVeskEditEh *e : {c->eBackDir, c->eArchDir, c->eBuffDir})
+            EXPECT_NE(browse(e), nullptr) << e->objectName().toStdString();
+
+        c->cDBMode->setCurrentIndex(1);
+        EXPECT_TRUE(c->eDBSrvName->isVisible());
+        EXPECT_TRUE(c->eDBSrvPort->isVisible());
+        EXPECT_EQ(c->lDBSrvName->text(), "Имя или IP адрес сервера Firebird:");
+        EXPECT_EQ(c->lDBPath->text(), "Файл базы данных сервера Firebird:");
+        EXPECT_FALSE(browse(c->eDBPath)->isVisible());
+        c->cDBMode->setCurrentIndex(0);
+        EXPECT_FALSE(c->eDBSrvName->isVisible());
+        DialogScript::pressOn(*c, Qt::Key_Escape);
+    });
+    main->RunMenuItem(TMain_fm::TopService, 40);
+    EXPECT_EQ(script.shown(), 1);
+}
+
+TEST_F(ServiceUiTest, SettingsBrowseStoresFoldersBelowTheProgramFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(pf.filePath("copies/old")));
+    DialogScript script;
+    script
+        .expect([&](DialogService::Request &request) {
+            Tz_Progr_bk *c = progrCard(request);
+            ASSERT_NE(c, nullptr);
+            c->eBackDir->setFocus();
+            gui::press(c, Qt::Key_Insert); // Ins presses the browse button
+            EXPECT_EQ(c->eBackDir->text(), "\\copies\\old");
+            c->eArchDir->setFocus();
+            gui::press(c, Qt::Key_Insert);
+            EXPECT_EQ(c->eArchDir->text(), QDir::cleanPath(pf.path()));
+            DialogScript::pressOn(*c, Qt::Key_Escape);
+        })
+        .expect([&](DialogService::Request &request) {
+            EXPECT_EQ(request.kind, DialogService::Request::Folder);
+            EXPECT_EQ(request.caption, "Каталог резервных копий данных:");
+            EXPECT_EQ(request.directory, pf.path() + "/backup");
+            request.path = pf.filePath("copies/old");
+        })
+        .expect([&](DialogService::Request &request) {
+            // The program folder itself is stored as it is.
+            request.path = pf.path();
+        });
+    main->RunMenuItem(TMain_fm::TopService, 40);
+    EXPECT_EQ(script.shown(), 3);
+}
+
+TEST_F(ServiceUiTest, SettingsRefusedDatabaseKeepsTheCardAndTheProgram)
+{
+    // Another program's database beside the working one.
+    ASSERT_TRUE(QFile::copy(pf.dbPath(), pf.filePath("data/other.fdb")));
+    {
+        FbConnection db;
+        FbConnectParams p;
+        p.database = pf.filePath("data/other.fdb");
+        db.open(p);
+        db.execute("update S_OFFIC set PROGR = 'other'");
+    }
+    const QByteArray ini = readFile(pf.filePath("radur.ini"));
+    DialogScript script;
+    script
+        .expect([&](DialogService::Request &request) {
+            Tz_Progr_bk *c = progrCard(request);
+            ASSERT_NE(c, nullptr);
+            gui::retype(c->eDBPath, "\\data\\other.fdb");
+            gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(c->isVisible());
+            activate(c);
+            DialogScript::pressOn(*c, Qt::Key_Escape);
+        })
+        .expect(message("dlgCancel", "База данных другой программы"));
+    main->RunMenuItem(TMain_fm::TopService, 40);
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(readFile(pf.filePath("radur.ini")), ini);
+    EXPECT_EQ(main->vesk_dm().config().DbPath, "\\data\\radur.fdb");
+    expectWorking();
+}
+
+TEST(ServiceUiRepair, SettingsCardRepairsAProgramThatDidNotConnect)
+{
+    // The ini names a database that is not there: the program starts without data menus.
+    ProgramFolder pf;
+    pf.writeIni({"[db]", "mode=fbembed", "path=\\base\\radur.fdb"});
+    TMain_fm main(pf.path());
+    DialogScript script;
+    script.expect(message("dlgError", "База данных не найдена"));
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(gui::waitFor([&] { return main.FirstActivationDone() && script.shown() == 1; }));
+    gui::flushEvents();
+    EXPECT_FALSE(main.TopAction(TMain_fm::TopDocuments)->isEnabled());
+
+    script.expect([&](DialogService::Request &request) {
+        Tz_Progr_bk *c = progrCard(request);
+        ASSERT_NE(c, nullptr);
+        gui::retype(c->eDBPath, "\\data\\radur.fdb");
+        gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+    });
+    main.RunMenuItem(TMain_fm::TopService, 40);
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_TRUE(main.vesk_dm().Connected());
+    EXPECT_TRUE(main.TopAction(TMain_fm::TopDocuments)->isEnabled());
+    EXPECT_TRUE(main.dm().qS_OFFIC.isOpen());
+    EXPECT_TRUE(readFile(pf.filePath("radur.ini")).contains("path=\\data\\radur.fdb\r\n"));
+    gui::closePopups();
+}
+
+TEST_F(ServiceUiTest, AboutBoxShowsTheVersionsAndOpensTheAddresses)
+{
+    main->vesk_dm().db().execute("update S_OFFIC set UVER = '2015-12-31'");
+    UrlCatcher urls;
+    DialogScript script;
+    script.expect([&](DialogService::Request &request) {
+        auto *c = qobject_cast<Tz_About_bk *>(request.dialog);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), "  О программе");
+        EXPECT_EQ(c->lVersion->text(), "версия от 05.10.2015");
+        EXPECT_EQ(c->lLastVer->text(), "последняя от 31.12.2015");
+        EXPECT_EQ(c->bCancel->text(), "Закрыть");
+        EXPECT_FALSE(c->bSave->isVisible());
+        EXPECT_EQ(c->focusWidget(), c->bCancel);
+        EXPECT_EQ(c->bDokum->text(), "Документация");
+        EXPECT_EQ(c->bUpdat->text(), "Обновление");
+        EXPECT_EQ(c->bVesk->text(), "www.radur.example");
+        EXPECT_EQ(c->lEmail->cursor().shape(), Qt::PointingHandCursor);
+
+        // The arrows walk the three buttons; Enter or a click opens the page.
+        c->bDokum->setFocus();
+        gui::press(c, Qt::Key_Down);
+        EXPECT_EQ(c->focusWidget(), c->bUpdat);
+        gui::press(c, Qt::Key_Up);
+        EXPECT_EQ(c->focusWidget(), c->bDokum);
+        c->bDokum->click();
+        c->bUpdat->click();
+        c->bVesk->click();
+        QTest::mouseClick(c->lEmail, Qt::LeftButton);
+        DialogScript::pressOn(*c, Qt::Key_Escape);
+    });
+    main->RunMenuItem(TMain_fm::TopHelp, 10);
+    EXPECT_EQ(script.shown(), 1);
+    ASSERT_EQ(urls.opened.size(), 4);
+    EXPECT_EQ(urls.opened[0].toString(), "http://www.radur.example/radur/dokum");
+    EXPECT_EQ(urls.opened[1].toString(), "http://www.radur.example/radur");
+    EXPECT_EQ(urls.opened[2].toString(), "http://www.radur.example/");
+    EXPECT_EQ(urls.opened[3].scheme(), "mailto");
+    EXPECT_EQ(urls.opened[3].path(), "support@radur.example");
+    EXPECT_EQ(urls.opened[3].query(QUrl::FullyDecoded), "subject=[Vesk · Банк]");
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+// The widget tests of the service windows: the main window on a program folder with a fresh
+// database, connected, and the answers the service windows' questions and messages expect.
+
+#include "DialogScript.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramFolder.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "app/vesk_dm_u.h"
+#include "fbapi/FbConnection.h"
+#include "framework/ui/dlgBase_u.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ServiceUiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<TMain_fm>(pf.path());
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(gui::waitFor([&] { return main->FirstActivationDone(); }));
+        gui::flushEvents();
+        ASSERT_TRUE(main->vesk_dm().Connected());
+    }
+    void TearDown() override
+    {
+        gui::closePopups();
+        main.reset();
+    }
+
+    QVariant query(const QString &sql) { return main->vesk_dm().db().queryValue(sql); }
+    void addClient(const QString &code)
+    {
+        main->vesk_dm().db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), :K, 'x')",
+                                     {{"K", code}});
+    }
+    int clients() { return query("select count(*) from S_KLIEN").toInt(); }
+    // The program goes on working: connected, its organisation read, the data menus usable.
+    void expectWorking()
+    {
+        EXPECT_TRUE(main->vesk_dm().Connected());
+        EXPECT_TRUE(main->TopAction(TMain_fm::TopDocuments)->isEnabled());
+        EXPECT_TRUE(main->MenuAction(TMain_fm::TopService, 10)->isEnabled());
+    }
+
+    ProgramFolder pf;
+    std::unique_ptr<TMain_fm> main;
+};
+
+namespace service_ui
+{
+
+// Makes `w` the active window again. Offscreen there is no window manager to give the keyboard
+// back to a window when the modal one over it closes; the program's shortcuts need it active.
+inline void activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    gui::flushEvents();
+}
+
+// Takes the addresses the program asks the desktop to open, instead of a browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler("http", this, "open");
+        QDesktopServices::setUrlHandler("mailto", this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("mailto");
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+inline TdlgBase *messageDialog(DialogService::Request &request)
+{
+    auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+    EXPECT_NE(dlg, nullptr) << DialogService::describe(*request.dialog).join(" | ").toStdString();
+    return dlg;
+}
+
+// A message of kind `objectName` ("dlgClose", "dlgCancel", "dlgError") with its first two lines;
+// closed with Esc.
+inline DialogScript::Answer message(const char *objectName, const QString &text1, const QString &text2 = QString())
+{
+    return [objectName, text1, text2](DialogService::Request &request) {
+        TdlgBase *dlg = messageDialog(request);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), objectName);
+        EXPECT_EQ(dlg->lText1->text(), text1);
+        EXPECT_EQ(dlg->lText2->text(), text2);
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+    };
+}
+
+// A question with its three lines, focus on "Нет"; answered "Да" (yes) or with Enter ("Нет").
+inline DialogScript::Answer question(const QString &text1, const QString &text2, const QString &text3, bool yes)
+{
+    return [=](DialogService::Request &request) {
+        TdlgBase *dlg = messageDialog(request);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->objectName(), "dlgYesNo");
+        EXPECT_EQ(dlg->lText1->text(), text1);
+        EXPECT_EQ(dlg->lText2->text(), text2);
+        EXPECT_EQ(dlg->lText3->text(), text3);
+        EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
+        if (yes)
+            dlg->bYes->click();
+        else
+            DialogScript::pressOn(*dlg, Qt::Key_Return);
+    };
+}
+
+} // namespace service_ui
