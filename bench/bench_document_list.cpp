@@ -5,67 +5,17 @@
 //
 //   bench_document_list [DOCUMENTS] [CLIENTS]
 
+#include "BenchData.h"
+
 #include "data/DatabaseCreator.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
-#include "IsqlRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace
-{
-
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-void fill(FbConnection &db, int documents, int clients)
-{
-    db.executeImmediate(
-        QStringLiteral(
-            "execute block as declare i integer = 0; begin "
-            "while (i < %1) do begin "
-            "insert into S_KLIEN (NMR, KLIEN, NAMEP, PLATE, INN, KPP, R_SCH, RADUR, BIK, K_SCH) values ("
-            "gen_id(entity_id, 1), 'K' || :i, 'Клиент ' || :i, 'Общество с ограниченной ответственностью Клиент ' || "
-            ":i, "
-            "'7707083893', '770701001', '40702810938000000001', 'ПАО Банк', '044525225', '30101810400000000225'); "
-            "i = i + 1; end end")
-            .arg(clients));
-    db.executeImmediate(
-        QStringLiteral("execute block as declare i integer = 0; begin "
-                       "while (i < %1) do begin "
-                       "insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, NAZNA, STS) values ("
-                       "gen_id(entity_id, 1), "
-                       "decode(mod(:i, 4), 0, 'kp', 1, 'kt', 2, 'dt', 'dp'), "
-                       "dateadd(mod(:i, 365) day to date '2015-01-01'), 'K' || mod(:i, %2), "
-                       "dateadd(mod(:i, 365) day to date '2015-01-01'), mod(:i, 100000) + 1, "
-                       "mod(:i * 37, 100000) + 0.55, "
-                       "'Оплата по счету № ' || :i || ' за услуги связи, в т.ч. НДС 18%', mod(:i, 2)); "
-                       "i = i + 1; end end")
-            .arg(documents)
-            .arg(clients));
-}
-
-// Seconds isql-fb needs to fetch every row of the procedure (output thrown away).
-double isqlSeconds(const QString &path)
-{
-    return ::isqlSeconds(path, "set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n");
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -80,20 +30,21 @@ int main(int argc, char *argv[])
         FbConnection db;
         DatabaseCreator::createFile(db, path);
         std::printf("filling %d documents, %d clients...\n", documents, clients);
-        fill(db, documents, clients);
+        bench::fillDocuments(db, documents, clients);
         db.close();
     }
 
     // isql first and twice: the second run reads from a warm file cache, as ours will.
-    isqlSeconds(path);
-    const double isql = isqlSeconds(path);
+    const QString sql = QStringLiteral("select * from RADUR_SEL(null, null, null, null, null);");
+    bench::isqlSeconds(path, sql);
+    const double isql = bench::isqlSeconds(path, sql);
 
     FbConnection db;
     FbConnectParams p;
     p.database = path;
     db.open(p);
     TDm dm(&db);
-    const long before = residentKb();
+    const long before = bench::residentKb();
     // Warm the engine's cache the same way before measuring.
     dm.qRADUR.open();
     dm.qRADUR.close();
@@ -102,7 +53,7 @@ int main(int argc, char *argv[])
     t.start();
     dm.qRADUR.open();
     const double ours = t.nsecsElapsed() / 1e9;
-    const long after = residentKb();
+    const long after = bench::residentKb();
 
     std::printf("rows fetched:              %d\n", dm.qRADUR.recordCount());
     std::printf("qRADUR open (fetch+calc):  %.3f s\n", ours);

@@ -1,0 +1,84 @@
+#include "BenchData.h"
+
+#include "fbapi/FbConnection.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace bench
+{
+
+namespace
+{
+long statusKb(const QByteArray &key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+} // namespace
+
+long residentKb()
+{
+    return statusKb("VmRSS:");
+}
+
+long peakResidentKb()
+{
+    return statusKb("VmHWM:");
+}
+
+void fillDocuments(FbConnection &db, int documents, int clients)
+{
+    db.executeImmediate(
+        QStringLiteral(
+            "execute block as declare i integer = 0; begin "
+            "while (i < %1) do begin "
+            "insert into S_KLIEN (NMR, KLIEN, NAMEP, PLATE, INN, KPP, R_SCH, RADUR, BIK, K_SCH) values ("
+            "gen_id(entity_id, 1), 'K' || :i, 'Клиент ' || :i, 'Общество с ограниченной ответственностью Клиент ' || "
+            ":i, "
+            "'7707083893', '770701001', '40702810938000000001', 'ПАО Банк', '044525225', '30101810400000000225'); "
+            "i = i + 1; end end")
+            .arg(clients));
+    db.executeImmediate(
+        QStringLiteral("execute block as declare i integer = 0; begin "
+                       "while (i < %1) do begin "
+                       "insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, NAZNA, STS) values ("
+                       "gen_id(entity_id, 1), "
+                       "decode(mod(:i, 4), 0, 'kp', 1, 'kt', 2, 'dt', 'dp'), "
+                       "dateadd(mod(:i, 365) day to date '2015-01-01'), 'K' || mod(:i, %2), "
+                       "dateadd(mod(:i, 365) day to date '2015-01-01'), mod(:i, 100000) + 1, "
+                       "mod(:i * 37, 100000) + 0.55, "
+                       "'Оплата по счету № ' || :i || ' за услуги связи, в т.ч. НДС 18%', mod(:i, 2)); "
+                       "i = i + 1; end end")
+            .arg(documents)
+            .arg(clients));
+}
+
+double isqlSeconds(const QString &path, const QString &sql)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("q.sql"));
+    QFile f(script);
+    f.open(QIODevice::WriteOnly);
+    f.write("set count on;\n" + sql.toUtf8() + "\n");
+    f.close();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
+             QStringLiteral("WIN1251"), QStringLiteral("-i"), script, path});
+    p.waitForFinished(-1);
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace bench

@@ -1,0 +1,25 @@
+#pragma once
+
+// What the benchmarks share: a large book of documents in a fresh database, the time isql-fb
+// needs to fetch the rows of a statement (the reference every figure is set beside), and the
+// process's memory.
+
+#include <QString>
+
+class FbConnection;
+
+namespace bench
+{
+
+// `documents` documents over a year and `clients` clients, inserted by the engine itself.
+void fillDocuments(FbConnection &db, int documents, int clients);
+
+// Seconds isql-fb needs to run `sql` (every row fetched, the output thrown away) on the
+// database file `path`.
+double isqlSeconds(const QString &path, const QString &sql);
+
+// Resident memory now, and at its peak, in kilobytes.
+long residentKb();
+long peakResidentKb();
+
+} // namespace bench

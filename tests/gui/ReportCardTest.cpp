@@ -1,0 +1,121 @@
+// The report card and the Reports menu on the demo database: which controls each report asks
+// for, the proposed period, "Применить" with the report in its preview, and the previews hooked
+// to the document list's and the card's "Печать".
+
+#include "DialogScript.h"
+#include "support/GuiHelpers.h"
+#include "support/ProgramFolder.h"
+
+#include "app/ui/Main_fm_u.h"
+#include "controls/VeskCheckBoxEh.h"
+#include "controls/VeskDateTimeEditEh.h"
+#include "controls/VeskEditEh.h"
+#include "data/DatabaseCreator.h"
+#include "documents/ui/DocumentActions.h"
+#include "fbapi/FbConnection.h"
+#include "printing/ReportCatalog.h"
+#include "printing/ui/ReportPreview.h"
+#include "printing/ui/Report_bk_u.h"
+#include "printing/ui/Report_pp_u.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class ReportCard : public ::testing::Test
+{
+protected:
+    ProgramFolder pf;
+    std::unique_ptr<TMain_fm> main;
+
+    void SetUp() override
+    {
+        FbConnectParams p;
+        p.database = pf.dbPath();
+        p.embedded = true;
+        DatabaseCreator::loadDemo(p);
+        QDir().mkpath(pf.filePath(QStringLiteral("reports")));
+        for (const QFileInfo &f : QDir(QStringLiteral(RADUR_SOURCE_DIR "/reports")).entryInfoList({"*.fr3"}))
+            ASSERT_TRUE(QFile::copy(f.filePath(), pf.filePath(QStringLiteral("reports/") + f.fileName())));
+        main = std::make_unique<TMain_fm>(pf.path());
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(gui::waitFor([&] { return main->FirstActivationDone(); }));
+        gui::flushEvents();
+    }
+    void TearDown() override { gui::closePopups(); }
+};
+
+TEST_F(ReportCard, EachReportAsksForItsOwnParameters)
+{
+    for (const ReportInfo &info : ReportCatalog()) {
+        TReport_bk card(*main, info.id, main.get());
+        EXPECT_EQ(card.windowTitle(), info.cardTitle) << info.id.toStdString();
+        EXPECT_EQ(card.ButtonFlags, TbkBase::bfApply);
+        EXPECT_EQ(!card.eKLIEN->isHidden(), info.clientFilters) << info.id.toStdString();
+        EXPECT_EQ(!card.eSCHET->isHidden(), info.clientFilters) << info.id.toStdString();
+        EXPECT_EQ(!card.cSTS->isHidden(), info.id == QLatin1String("pr_oboro")) << info.id.toStdString();
+        if (!card.cSTS->isHidden()) {
+            EXPECT_TRUE(card.cSTS->isChecked());
+            EXPECT_EQ(card.cSTS->text(), QStringLiteral("Показать субсчета"));
+        }
+        // The first report of a run proposes the latest document date as both ends.
+        EXPECT_EQ(card.dDF->value(), QVariant(QDate(2015, 9, 30)));
+        EXPECT_EQ(card.dDT->value(), QVariant(QDate(2015, 9, 30)));
+        EXPECT_TRUE(main->HasMenuHandler(TMain_fm::TopReports, info.menuId));
+    }
+    EXPECT_TRUE(HasDocumentActionHandler(DocumentAction::PrintList));
+    EXPECT_TRUE(HasDocumentActionHandler(DocumentAction::PrintDocument));
+}
+
+TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
+{
+    DialogScript script;
+    script.expect([](DialogService::Request &r) {
+        auto *card = qobject_cast<TReport_bk *>(r.dialog);
+        ASSERT_TRUE(card) << "not the report card";
+        EXPECT_EQ(card->ReportId(), QStringLiteral("pr_dat_k"));
+        EXPECT_EQ(card->focusWidget(), card->dDF);
+        card->dDF->setValue(QDate(2015, 8, 1));
+        card->dDT->setValue(QDate(2015, 8, 31));
+        gui::press(card, Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.expect([](DialogService::Request &r) {
+        auto *pp = qobject_cast<TReport_pp *>(r.dialog);
+        ASSERT_TRUE(pp) << "not the report preview";
+        EXPECT_EQ(pp->TemplateName, QStringLiteral("pr_dat_k"));
+        ASSERT_TRUE(
+            gui::waitFor([&] { return pp->frxPreview->pageCount() > 0 || !pp->frxPreview->message().isEmpty(); }));
+        ASSERT_TRUE(pp->frxPreview->message().isEmpty()) << pp->frxPreview->message().toStdString();
+        QStringList texts;
+        for (const report::Item &it : pp->frxPreview->report()->pages[0].items)
+            texts << it.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("по кредиту за период с 01.08.2015 по 31.08.2015")))
+            << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Отбор (клиент, корр. счет): / , /")));
+    });
+    EXPECT_EQ(TReport_bk::Execute(*main, 32), int(TbkBase::mrOk));
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(main->PeriodStart(), QVariant(QDate(2015, 8, 1)));
+    EXPECT_EQ(main->PeriodEnd(), QVariant(QDate(2015, 8, 31)));
+
+    // The next card proposes that period.
+    TReport_bk next(*main, QStringLiteral("pr_opera"), main.get());
+    EXPECT_EQ(next.dDF->value(), QVariant(QDate(2015, 8, 1)));
+    EXPECT_EQ(next.dDT->value(), QVariant(QDate(2015, 8, 31)));
+}
+
+TEST_F(ReportCard, EscClosesWithoutAReport)
+{
+    DialogScript script;
+    script.press(Qt::Key_Escape);
+    EXPECT_NE(TReport_bk::Execute(*main, 10), int(TbkBase::mrOk));
+    EXPECT_EQ(script.shown(), 1);
+}
+
+} // namespace
