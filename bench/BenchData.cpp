@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace bench
 {
 
@@ -23,7 +25,25 @@ long statusKb(const QByteArray &key)
     }
     return 0;
 }
+double seconds(const timeval &tv)
+{
+    return double(tv.tv_sec) + double(tv.tv_usec) / 1e6;
+}
+
+double childCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 } // namespace
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 long residentKb()
 {
@@ -62,7 +82,7 @@ void fillDocuments(FbConnection &db, int documents, int clients)
             .arg(clients));
 }
 
-double isqlSeconds(const QString &path, const QString &sql)
+double isqlSeconds(const QString &path, const QString &sql, double *cpu)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("q.sql"));
@@ -72,13 +92,17 @@ double isqlSeconds(const QString &path, const QString &sql)
     f.close();
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
+    const double childBefore = childCpu();
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("isql-fb"),
             {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-ch"),
              QStringLiteral("WIN1251"), QStringLiteral("-i"), script, path});
     p.waitForFinished(-1);
-    return t.nsecsElapsed() / 1e9;
+    const double wall = t.nsecsElapsed() / 1e9;
+    if (cpu)
+        *cpu = childCpu() - childBefore;
+    return wall;
 }
 
 } // namespace bench

@@ -15,8 +15,12 @@ namespace bench
 void fillDocuments(FbConnection &db, int documents, int clients);
 
 // Seconds isql-fb needs to run `sql` (every row fetched, the output thrown away) on the
-// database file `path`.
-double isqlSeconds(const QString &path, const QString &sql);
+// database file `path`; `cpu`, when given, gets the processor seconds it used (on a busy machine
+// the fairer figure).
+double isqlSeconds(const QString &path, const QString &sql, double *cpu = nullptr);
+
+// Processor seconds this process has used so far.
+double cpuSeconds();
 
 // Resident memory now, and at its peak, in kilobytes.
 long residentKb();

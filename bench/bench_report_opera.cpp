@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
     // isql first and twice: the second run reads from a warm file cache, as ours will.
     const QString sql = QStringLiteral("select * from PR_SALDO(null, null);\nselect * from PR_OPERA(null, null);");
     bench::isqlSeconds(path, sql);
-    const double isql = bench::isqlSeconds(path, sql);
+    double isqlCpu = 0;
+    const double isql = bench::isqlSeconds(path, sql, &isqlCpu);
 
     Tvesk_dm vdm(dir.path());
     const Tvesk_dm::ConnectResult connected = vdm.ConnectDb();
@@ -75,26 +76,34 @@ int main(int argc, char *argv[])
 
     QElapsedTimer t;
     t.start();
+    double c0 = bench::cpuSeconds();
     RunReport(dm, opera, ReportParams{});
     const double fetch = t.nsecsElapsed() / 1e9;
+    double c1 = bench::cpuSeconds();
+    const double fetchCpu = c1 - c0;
     t.restart();
     const report::Prepared prepared = PrepareProgramTemplate(vdm, dm, opera.id, ReportTemplateVariables(dm, opera));
     const double layout = t.nsecsElapsed() / 1e9;
+    c0 = bench::cpuSeconds();
+    const double layoutCpu = c0 - c1;
     t.restart();
     const QString pdf = dir.filePath(QStringLiteral("pr_opera.pdf"));
     WriteReportFile(prepared, pdf);
     const double write = t.nsecsElapsed() / 1e9;
+    const double writeCpu = bench::cpuSeconds() - c0;
     const double whole = fetch + layout + write;
+    const double wholeCpu = fetchCpu + layoutCpu + writeCpu;
     const int pages = int(prepared.pages.size());
 
     std::printf("rows:                        %d\n", dm.qPR_OPERA.recordCount());
     std::printf("pages:                       %d\n", pages);
-    std::printf("report datasets (fetch+calc): %.3f s\n", fetch);
-    std::printf("layout into pages:           %.3f s\n", layout);
-    std::printf("PDF written:                 %.3f s (%.1f MB)\n", write, QFileInfo(pdf).size() / 1048576.0);
-    std::printf("whole report:                %.3f s, %.0f pages/s\n", whole, pages / whole);
-    std::printf("isql-fb fetch:               %.3f s\n", isql);
-    std::printf("ratio:                       %.2f (goal <= 3)\n", whole / isql);
+    std::printf("                              elapsed    processor\n");
+    std::printf("report datasets (fetch+calc): %7.3f s  %7.3f s\n", fetch, fetchCpu);
+    std::printf("layout into pages:            %7.3f s  %7.3f s\n", layout, layoutCpu);
+    std::printf("PDF written (%5.1f MB):       %7.3f s  %7.3f s\n", QFileInfo(pdf).size() / 1048576.0, write, writeCpu);
+    std::printf("whole report:                 %7.3f s  %7.3f s, %.0f pages/s\n", whole, wholeCpu, pages / whole);
+    std::printf("isql-fb fetch:                %7.3f s  %7.3f s\n", isql, isqlCpu);
+    std::printf("ratio:                        %7.2f    %7.2f   (goal <= 3)\n", whole / isql, wholeCpu / isqlCpu);
     std::printf("resident memory, peak:       %.1f MB (%.1f MB before the report; goal <= 300 MB)\n",
                 bench::peakResidentKb() / 1024.0, before / 1024.0);
     return 0;
