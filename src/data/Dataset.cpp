@@ -127,22 +127,62 @@ void Dataset::open()
     }
     for (const Field &f : calcDecl_)
         addField(f.name, f.kind, f.size, true);
+    // Read again, a list holds about what it held before.
+    store_.reserve(lastSizes_);
 
+    // The display fields are computed when a row is first read, not here: a list of 100 000
+    // rows computes those of the rows it shows. A hidden column remembers which rows have them.
+    calcFlag_ = calcDecl_.empty() ? -1 : store_.addColumn(RowStore::Kind::Int);
+
+    // How each column travels from the message buffer into the store, chosen once: texts as the
+    // bytes the engine sent, numbers and dates as the integers the store keeps, without a value
+    // built in between; anything else through its value.
+    enum class Copy { Text, Integer, Value };
     const int dataCount = st.columnCount();
+    std::vector<Copy> copy(size_t(dataCount), Copy::Value);
+    std::vector<qint64> factor(size_t(dataCount), 1);
+    for (int i = 0; i < dataCount; ++i) {
+        const FbColumn &c = st.column(i);
+        switch (fields_[size_t(i)].kind) {
+        case RowStore::Kind::Text:
+            copy[size_t(i)] = Copy::Text;
+            break;
+        case RowStore::Kind::Int:
+        case RowStore::Kind::BigInt:
+            if (c.scale == 0)
+                copy[size_t(i)] = Copy::Integer;
+            break;
+        case RowStore::Kind::Money: // kopecks
+            if (c.scale <= 0 && c.scale >= -2) {
+                copy[size_t(i)] = Copy::Integer;
+                factor[size_t(i)] = c.scale == 0 ? 100 : c.scale == -1 ? 10 : 1;
+            }
+            break;
+        case RowStore::Kind::Date: // the Julian day
+        case RowStore::Kind::Bool:
+            copy[size_t(i)] = Copy::Integer;
+            break;
+        default:
+            break;
+        }
+    }
+
     try {
         while (st.next()) {
             const int row = store_.appendRow();
             for (int i = 0; i < dataCount; ++i) {
-                // Texts go into the store as the bytes the engine sent, without a round trip
-                // through QString.
+                if (st.isNull(i))
+                    continue; // a new row is NULL already
                 const char *bytes = nullptr;
                 int size = 0;
-                if (fields_[size_t(i)].kind == RowStore::Kind::Text && !st.isNull(i) && st.rawText(i, &bytes, &size))
+                qint64 n = 0;
+                if (copy[size_t(i)] == Copy::Text && st.rawText(i, &bytes, &size))
                     store_.setText1251(row, i, bytes, size);
+                else if (copy[size_t(i)] == Copy::Integer && st.rawInteger(i, &n))
+                    store_.setRaw(row, i, n * factor[size_t(i)]);
                 else
                     store_.setValue(row, i, st.value(i));
             }
-            runCalc(row);
         }
     } catch (...) {
         // A fetch that failed half-way leaves the dataset closed, not with part of its rows.
@@ -162,6 +202,7 @@ void Dataset::close()
     if (state_ == State::Inactive)
         return;
     emit aboutToReset();
+    lastSizes_ = store_.sizes();
     buffer_.clear();
     store_.clear();
     state_ = State::Inactive;
@@ -248,6 +289,22 @@ bool Dataset::locate(const QStringList &names, const QVariantList &values, bool 
             return false;
         idx << i;
     }
+    // A key: compared as the integers the store keeps, without a value per row.
+    if (idx.size() == 1 && !value::isNull(values[0]) && !fields_[size_t(idx[0])].calculated &&
+        (fields_[size_t(idx[0])].kind == RowStore::Kind::Int ||
+         fields_[size_t(idx[0])].kind == RowStore::Kind::BigInt)) {
+        bool ok = false;
+        const qint64 want = values[0].toLongLong(&ok);
+        if (ok) {
+            for (int row = 0; row < recordCount(); ++row) {
+                if (!store_.isNull(row, idx[0]) && store_.raw(row, idx[0]) == want) {
+                    setCursor(row);
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int row = 0; row < recordCount(); ++row) {
         bool match = true;
@@ -278,6 +335,8 @@ QVariant Dataset::valueAt(int row, int field) const
 {
     if (row < 0 || row >= store_.rowCount() || field < 0 || field >= fieldCount())
         return QVariant();
+    if (fields_[size_t(field)].calculated)
+        ensureCalc(row);
     return store_.value(row, field);
 }
 
@@ -305,6 +364,14 @@ void Dataset::setCalcValue(const QString &name, const QVariant &v)
     store_.setValue(calcRow_, i, v);
 }
 
+void Dataset::ensureCalc(int row) const
+{
+    if (calcFlag_ < 0 || calcRow_ >= 0 || row < 0 || row >= store_.rowCount() || store_.raw(row, calcFlag_) == 1)
+        return;
+    // Computing a row's display fields changes nothing anyone can see but the fields themselves.
+    const_cast<Dataset *>(this)->runCalc(row);
+}
+
 void Dataset::runCalc(int row)
 {
     // Display fields start from NULL each time, then the handler fills what applies.
@@ -312,8 +379,11 @@ void Dataset::runCalc(int row)
         if (fields_[size_t(i)].calculated)
             store_.setNull(row, i);
     }
-    if (!calc_)
+    if (!calc_) {
+        if (calcFlag_ >= 0)
+            store_.setRaw(row, calcFlag_, 1);
         return;
+    }
     calcRow_ = row;
     try {
         calc_(*this);
@@ -322,6 +392,8 @@ void Dataset::runCalc(int row)
         throw;
     }
     calcRow_ = -1;
+    if (calcFlag_ >= 0)
+        store_.setRaw(row, calcFlag_, 1);
 }
 
 void Dataset::edit()
@@ -330,6 +402,7 @@ void Dataset::edit()
         return;
     if (state_ != State::Browse || cur_ < 0)
         throw FbError(QStringLiteral("Нет записи для изменения"));
+    ensureCalc(cur_);
     buffer_.resize(fieldCount());
     for (int i = 0; i < fieldCount(); ++i)
         buffer_[i] = store_.value(cur_, i);

@@ -78,10 +78,13 @@ public:
     const QHash<QString, QVariant> &params() const { return params_; }
 
     // Display fields: declared before open; `calc` fills them for one row through
-    // setCalcValue(). It runs when a row is fetched, re-read or posted.
+    // setCalcValue(). It runs when a row is first read after it was fetched, and when it is
+    // re-read or posted (a list of 100 000 rows computes those of the rows it shows).
     void addCalcField(const QString &name, RowStore::Kind kind, int size);
     void setCalcHandler(std::function<void(Dataset &)> calc) { calc_ = std::move(calc); }
     void setCalcValue(const QString &name, const QVariant &value);
+    // The row whose display fields are being computed, or -1.
+    int calcRow() const { return calcRow_; }
 
     // Opening fetches every row; errors of the database are thrown as FbError. When the query
     // itself fails (a connection gone), the rows shown before stay.
@@ -169,8 +172,9 @@ private:
     void beginInsert(bool atEnd);
     void setCursor(int row);
     void runCalc(int row);
-    bool refreshRow(int row); // false: the key found no row
-    bool keyExists();         // the row being inserted is in the database already
+    void ensureCalc(int row) const; // computes the row's display fields unless it has them
+    bool refreshRow(int row);       // false: the key found no row
+    bool keyExists();               // the row being inserted is in the database already
     QVariant bufferOrRow(int field) const;
     QVariant paramValueFor(const QString &name) const;
     qint64 writeRow(const QString &sql); // rows changed
@@ -185,12 +189,14 @@ private:
     std::vector<Field> calcDecl_;
     std::function<void(Dataset &)> calc_;
     RowStore store_;
+    RowStore::Sizes lastSizes_; // what the store held when it was last closed
     State state_ = State::Inactive;
     int cur_ = -1;
     bool bof_ = true;
     bool eof_ = true;
     QVector<QVariant> buffer_; // edit and insert state
     int calcRow_ = -1;         // row being computed, or -1
+    int calcFlag_ = -1;        // store column: 1 when the row's display fields are computed
     bool insertedRow_ = false;
     bool insertInterrupted_ = false; // the last insert failed with a broken connection
 };

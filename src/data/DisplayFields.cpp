@@ -86,8 +86,8 @@ void setupBankb(Dataset &ds)
 {
     declareDocFields(ds);
     ds.setCalcHandler([](Dataset &d) {
-        // A row being inserted shows nothing computed.
-        if (d.state() == Dataset::State::Insert)
+        // A row being inserted shows nothing computed (the other rows do).
+        if (d.state() == Dataset::State::Insert && d.calcRow() == d.recNo())
             return;
         calcDocFields(d);
     });

@@ -36,14 +36,32 @@ void RowStore::reserve(int rows)
     }
 }
 
+RowStore::Sizes RowStore::sizes() const
+{
+    Sizes s;
+    s.rows = rows_;
+    for (const Column &c : cols_)
+        s.textBytes.push_back(c.text.size());
+    return s;
+}
+
+void RowStore::reserve(const Sizes &sizes)
+{
+    reserve(sizes.rows);
+    for (size_t i = 0; i < cols_.size() && i < sizes.textBytes.size(); ++i) {
+        if (cols_[i].kind == Kind::Text)
+            cols_[i].text.reserve(sizes.textBytes[i]);
+    }
+}
+
 void RowStore::clear()
 {
+    // The memory goes back as well: a closed list of 100 000 rows keeps nothing.
     for (Column &c : cols_) {
-        c.num.clear();
-        c.null.clear();
-        c.len.clear();
-        c.text.clear();
-        c.text.shrink_to_fit();
+        std::vector<qint64>().swap(c.num);
+        std::vector<quint8>().swap(c.null);
+        std::vector<quint32>().swap(c.len);
+        std::string().swap(c.text);
     }
     rows_ = 0;
 }

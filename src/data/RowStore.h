@@ -22,7 +22,15 @@ public:
 
     int rowCount() const { return rows_; }
     void reserve(int rows);
-    // Removes every row (the columns stay).
+    // How much a store held: its rows and the bytes of each column's texts. A store filled again
+    // with about as much (a list read anew) reserves it at once instead of growing step by step.
+    struct Sizes {
+        int rows = 0;
+        std::vector<size_t> textBytes;
+    };
+    Sizes sizes() const;
+    void reserve(const Sizes &sizes);
+    // Removes every row and gives their memory back (the columns stay).
     void clear();
     int appendRow();        // a row of NULLs, returns its index
     void insertRow(int at); // a row of NULLs before `at`

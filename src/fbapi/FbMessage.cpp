@@ -194,6 +194,41 @@ void encode(unsigned char *p, const WireValue &wire, const QVariant &v)
     }
 }
 
+bool decodeInteger(const unsigned char *p, const FbColumn &col, qint64 *out)
+{
+    switch (col.sqlType) {
+    case SQL_SHORT: {
+        qint16 x;
+        std::memcpy(&x, p, 2);
+        *out = x;
+        return true;
+    }
+    case SQL_LONG: {
+        qint32 x;
+        std::memcpy(&x, p, 4);
+        *out = x;
+        return true;
+    }
+    case SQL_INT64: {
+        qint64 x;
+        std::memcpy(&x, p, 8);
+        *out = x;
+        return true;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, p, 4);
+        *out = qint64(x) + kIscDateBase;
+        return true;
+    }
+    case SQL_BOOLEAN:
+        *out = *p ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant decode(const unsigned char *p, const FbColumn &col, FbText::Charset charset)
 {
     switch (col.sqlType) {

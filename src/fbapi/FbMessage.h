@@ -58,6 +58,11 @@ void encode(unsigned char *p, const WireValue &wire, const QVariant &value);
 // gives an invalid QVariant: its id must be read by the caller.
 QVariant decode(const unsigned char *p, const FbColumn &column, FbText::Charset charset);
 
+// The integer a column at `p` holds, without building a value: SMALLINT, INTEGER, BIGINT and the
+// NUMERIC/DECIMAL kept in them unscaled (the column's scale tells the point), DATE as its Julian day
+// number (as QDate counts), BOOLEAN as 0 or 1. False for every other type.
+bool decodeInteger(const unsigned char *p, const FbColumn &column, qint64 *out);
+
 // The program's kind of a column from its SQL type.
 FbColumn::Type columnType(unsigned sqlType, int subType, int scale);
 

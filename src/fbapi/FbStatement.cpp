@@ -620,6 +620,13 @@ bool FbStatement::rawText(int index, const char **data, int *size) const
     return true;
 }
 
+bool FbStatement::rawInteger(int index, qint64 *out) const
+{
+    if (index < 0 || index >= d->columns.size() || !d->rowCache.isEmpty() || !d->rowValid)
+        return false;
+    return FbMessage::decodeInteger(d->outBuffer.data() + d->outOffsets[index], d->columns[index], out);
+}
+
 bool FbStatement::isNull(int index) const
 {
     if (index < 0 || index >= d->columns.size())

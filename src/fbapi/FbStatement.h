@@ -133,6 +133,11 @@ public:
     // store). False when the column is not such a text or the row is not in the buffer; the
     // pointer is valid until the next fetch. Check isNull() first.
     bool rawText(int index, const char **data, int *size) const;
+    // The integer a SMALLINT, INTEGER, BIGINT, NUMERIC/DECIMAL (unscaled: see column().scale),
+    // DATE (its Julian day number, as QDate counts) or BOOLEAN (0/1) column of the current row
+    // holds, without building a value; for callers that keep numbers as integers. False for
+    // other types or when the row is not in the buffer. Check isNull() first.
+    bool rawInteger(int index, qint64 *out) const;
 
 private:
     friend class FbConnection;

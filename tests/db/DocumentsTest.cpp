@@ -83,6 +83,39 @@ TEST_F(Documents, ListOpensOnTheLastRowInBookOrder)
     EXPECT_EQ(q.recNo(), 2);
 }
 
+// The list copies numbers and dates from the engine's buffer as integers and computes the display
+// fields of a row only when it is read: every value must still come out exact, in any order.
+TEST_F(Documents, ListValuesAreExactAndDisplayFieldsFollowTheRowsWhenRead)
+{
+    add("dt", QDate(1850, 3, 1), "1", 9999999999, {{"DATA", QVariant()}, {"STS", 1}});
+    add("kp", QDate(2015, 10, 5), "2", 1, {{"SCHET", QVariant()}, {"DDOK", QDate(2015, 1, 31)}});
+    add("kt", QDate(2015, 10, 6), "3", 0, {{"UIN", "123456789012"}});
+    Dataset &q = list();
+    // Read from the last row up, the display fields computed as each row is read.
+    const auto text = [&q](int row, const char *field) { return q.valueAt(row, q.fieldIndex(field)).toString(); };
+    EXPECT_EQ(text(2, "KT_G"), " ");
+    EXPECT_EQ(text(2, "UIN2_G"), "12");
+    EXPECT_EQ(text(0, "DAT_R_G"), "01.03.50");
+    EXPECT_EQ(q.valueAt(0, q.fieldIndex("DAT_R")).toDate(), QDate(1850, 3, 1)) << "a day before the engine's day 0";
+    EXPECT_EQ(text(0, "DOK_G"), "    .   .    ,       1");
+    EXPECT_EQ(text(0, "DT_G"), "99999999-99 ");
+    EXPECT_EQ(q.valueAt(0, q.fieldIndex("SUMMA")).value<Money>(), Money(9999999999));
+    EXPECT_EQ(q.valueAt(0, q.fieldIndex("STS")).toInt(), 1);
+    EXPECT_TRUE(q.valueAt(0, q.fieldIndex("DATA")).isNull());
+    EXPECT_EQ(q.valueAt(1, q.fieldIndex("DDOK")).toDate(), QDate(2015, 1, 31));
+    EXPECT_TRUE(q.valueAt(1, q.fieldIndex("DATAP")).isNull());
+    // While one row is edited, the others still show theirs; the edited one shows its own after
+    // the post.
+    q.moveTo(1);
+    q.edit();
+    q.setValue("SUMMA", value::of(Money(150000)));
+    EXPECT_EQ(text(1, "KT_G"), "0-01 ") << "the stored row until the post";
+    EXPECT_EQ(text(2, "OPNAM_G"), "");
+    q.post();
+    EXPECT_EQ(text(1, "KT_G"), "1500-00 ");
+    EXPECT_EQ(text(1, "OPNAM_G"), "п/п");
+}
+
 TEST_F(Documents, NewDocumentStartsWithWorkingDatesAndClearedColumns)
 {
     Dataset &q = list();
