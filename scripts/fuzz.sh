@@ -30,7 +30,7 @@ clang++-14 -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sani
 
 cd "$OUT/findings"
 "$OUT/statement_fuzzer" -max_total_time="$SECS" -max_len=200000 -rss_limit_mb=512 -timeout=10 \
-    -print_final_stats=1 "$OUT/corpus" 2>&1 | tee "$OUT/fuzz.log" | grep -E '^#[0-9]+ +(pulse|DONE|REDUCE|NEW)|stat::|ERROR|SUMMARY' | tail -n 40
+    -print_final_stats=1 "$OUT/corpus" 2>&1 | tee "$OUT/fuzz.log" | grep -E '^#[0-9]+[[:space:]]+(pulse|DONE)|ERROR|SUMMARY' | tail -n 20
 status=${PIPESTATUS[0]}
 grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$OUT/fuzz.log" || true
 exit "$status"
