@@ -40,8 +40,7 @@ namespace
 {
 
 // isql-fb fetching every row of the procedure: the floor.
-const QString kIsqlFetch =
-    QStringLiteral("set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n");
+const QString kIsqlFetch = QStringLiteral("set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n");
 
 // The raw fetch: every row of RADUR_SEL into the statement's one message buffer, nothing
 // converted.
