@@ -1,14 +1,15 @@
 #pragma once
 
-// Paints the pages of a prepared report with a QPainter: the one drawing code behind the
-// preview, the printer and the PDF file. The painter's origin is the sheet's top-left corner
-// and `dpi` is how many of the painter's units make an inch (the device's resolution, or the
-// preview's zoomed resolution); fonts follow the same scale whatever the device's own DPI.
+// Paints the pages of a prepared report with a QPainter: the drawing behind the preview and
+// the printer (the PDF file is written from the same page scene by PdfFile). The painter's origin is the sheet's
+// top-left corner and `dpi` is how many of the painter's units make an inch (the device's resolution, or the preview's
+// zoomed resolution); fonts follow the same scale whatever the device's own DPI.
 //
 //     report::PagePainter pp(prepared);
 //     QPainter p(&printer);
 //     pp.paint(p, 0, printer.resolution());
 
+#include "report/PageScene.h"
 #include "report/Prepared.h"
 #include "report/TextMeasure.h"
 
@@ -34,18 +35,10 @@ private:
 
     const Prepared &report_;
     TextMeasure measure_;
+    PageScene scene_;
     std::vector<QFont> fonts_;
     std::vector<bool> fontReady_;
     double fontScale_ = -1;
 };
-
-struct PdfInfo {
-    QString title;
-    QString creator; // also the author
-};
-
-// Writes the whole report as a PDF file with its fonts embedded. Throws ReportError when the
-// file cannot be written.
-void writePdf(const Prepared &report, const QString &path, const PdfInfo &info = PdfInfo());
 
 } // namespace report

@@ -1,6 +1,6 @@
 #include "report/ReportWriters.h"
 
-#include "report/PagePainter.h"
+#include "report/PdfFile.h"
 
 namespace report
 {

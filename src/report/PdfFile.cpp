@@ -1,0 +1,305 @@
+#include "report/PdfFile.h"
+
+#include "report/PageScene.h"
+#include "report/PdfFont.h"
+#include "report/ReportError.h"
+#include "report/TextMeasure.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSaveFile>
+
+#include <charconv>
+#include <memory>
+#include <vector>
+
+namespace report
+{
+
+namespace
+{
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+// Page streams are compressed for speed rather than the last byte: a report of thousands of
+// pages is written in a fraction of the time for a file a little larger.
+constexpr int kCompression = 1;
+
+// Appends a number with at most `decimals` decimals and no trailing zeros.
+void num(QByteArray &out, double v, int decimals = 2)
+{
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    char *end = r.ptr;
+    if (decimals > 0) {
+        while (end > buf && end[-1] == '0')
+            --end;
+        if (end > buf && end[-1] == '.')
+            --end;
+    }
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0')
+        out.append('0');
+    else
+        out.append(buf, end - buf);
+}
+
+void rgb(QByteArray &out, QRgb c, const char *op)
+{
+    num(out, qRed(c) / 255.0, 3);
+    out.append(' ');
+    num(out, qGreen(c) / 255.0, 3);
+    out.append(' ');
+    num(out, qBlue(c) / 255.0, 3);
+    out.append(' ').append(op).append('\n');
+}
+
+// A text string of the document's information: UTF-16 with its byte order mark, in hex.
+QByteArray infoText(const QString &s)
+{
+    QByteArray out = "<FEFF";
+    for (const QChar c : s)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + '>';
+}
+
+QByteArray compressed(const QByteArray &data)
+{
+    // qCompress puts the length before the zlib stream that FlateDecode reads.
+    return qCompress(data, kCompression).sliced(4);
+}
+
+class Writer
+{
+public:
+    Writer(const Prepared &report, QSaveFile &file) : report_(report), file_(file), scene_(report, measure_) {}
+
+    void write(const PdfInfo &info)
+    {
+        put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        const int catalog = newId(), pages = newId(), resources = newId();
+        std::vector<int> pageIds;
+        pageIds.reserve(report_.pages.size());
+        for (const Page &page : report_.pages)
+            pageIds.push_back(writePage(page, pages, resources));
+
+        QByteArray kids;
+        for (int id : pageIds)
+            kids += QByteArray::number(id) + " 0 R ";
+        object(pages,
+               "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qulonglong(pageIds.size())) + " >>");
+        QByteArray fonts;
+        for (const FontSlot &f : fonts_)
+            fonts += "/F" + QByteArray::number(f.id) + ' ' + QByteArray::number(f.id) + " 0 R ";
+        object(resources, "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>");
+        for (const FontSlot &f : fonts_) {
+            f.font->write(
+                f.id, [this] { return newId(); }, [this](int id, const QByteArray &body) { object(id, body); },
+                [this](int id, const QByteArray &dict, const QByteArray &data) { stream(id, dict, data); });
+        }
+        object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
+        const int infoId = newId();
+        const QString title = info.title.isEmpty() ? report_.title : info.title;
+        object(infoId, "<< /Title " + infoText(title) + " /Creator " + infoText(info.creator) + " /Author " +
+                           infoText(info.creator) + " /Producer " + infoText(QStringLiteral("radur")) +
+                           " /CreationDate (D:" +
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>");
+
+        const qint64 xref = offset_;
+        put("xref\n0 " + QByteArray::number(qulonglong(offsets_.size())) + "\n0000000000 65535 f \n");
+        for (size_t i = 1; i < offsets_.size(); ++i)
+            put(QByteArray::number(offsets_[i]).rightJustified(10, '0') + " 00000 n \n");
+        put("trailer\n<< /Size " + QByteArray::number(qulonglong(offsets_.size())) + " /Root " +
+            QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(infoId) + " 0 R >>\nstartxref\n" +
+            QByteArray::number(xref) + "\n%%EOF\n");
+        flush();
+    }
+
+private:
+    struct FontSlot {
+        int id;
+        std::unique_ptr<PdfFont> font;
+    };
+
+    int newId()
+    {
+        offsets_.push_back(0);
+        return int(offsets_.size() - 1);
+    }
+
+    void put(const QByteArray &bytes)
+    {
+        buffer_ += bytes;
+        offset_ += bytes.size();
+        if (buffer_.size() >= 1 << 20)
+            flush();
+    }
+
+    void flush()
+    {
+        if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
+            throw ReportError(
+                QStringLiteral("Не удалось записать файл %1: %2").arg(file_.fileName(), file_.errorString()));
+        buffer_.clear();
+    }
+
+    void object(int id, const QByteArray &body)
+    {
+        offsets_[size_t(id)] = offset_;
+        put(QByteArray::number(id) + " 0 obj\n" + body + "\nendobj\n");
+    }
+
+    void stream(int id, const QByteArray &dict, const QByteArray &data)
+    {
+        const QByteArray packed = compressed(data);
+        offsets_[size_t(id)] = offset_;
+        put(QByteArray::number(id) + " 0 obj\n<< /Length " + QByteArray::number(packed.size()) +
+            " /Filter /FlateDecode " + dict + " >>\nstream\n");
+        put(packed);
+        put("\nendstream\nendobj\n");
+    }
+
+    // The font slot of a style: one embedded font per face, whatever the sizes.
+    FontSlot &fontOf(quint16 style)
+    {
+        if (style >= styleFont_.size())
+            styleFont_.resize(size_t(style) + 1, -1);
+        int &index = styleFont_[style];
+        if (index < 0) {
+            const ItemStyle &s = report_.style(style);
+            const QString key = s.fontFamily + (s.bold ? QLatin1Char('b') : QLatin1Char('-')) +
+                                (s.italic ? QLatin1Char('i') : QLatin1Char('-'));
+            auto it = faceIndex_.constFind(key);
+            if (it == faceIndex_.constEnd()) {
+                fonts_.push_back(FontSlot{newId(), std::make_unique<PdfFont>(TextMeasure::makeFont(
+                                                       s.fontFamily, 10, s.bold, s.italic, false))});
+                it = faceIndex_.insert(key, int(fonts_.size() - 1));
+            }
+            index = *it;
+        }
+        return fonts_[size_t(index)];
+    }
+
+    int writePage(const Page &page, int parent, int resources)
+    {
+        const double height = page.height * kPointsPerMm;
+        const auto X = [](double mm) { return mm * kPointsPerMm; };
+        const auto Y = [height](double mm) { return height - mm * kPointsPerMm; };
+        QByteArray &c = content_;
+        c.clear();
+
+        bool fillSet = false;
+        QRgb fill = 0;
+        const auto setFill = [&](QRgb color) {
+            if (!fillSet || fill != color) {
+                rgb(c, color, "rg");
+                fill = color;
+                fillSet = true;
+            }
+        };
+        const auto box = [&](double x, double y, double w, double h) {
+            num(c, X(x));
+            c.append(' ');
+            num(c, Y(y + h));
+            c.append(' ');
+            num(c, w * kPointsPerMm);
+            c.append(' ');
+            num(c, h * kPointsPerMm);
+            c.append(" re f\n");
+        };
+
+        scene_.forEachFill(page, [&](const Item &it, QRgb color) {
+            setFill(color);
+            box(it.x, it.y, it.w, it.h);
+        });
+
+        struct Underline {
+            QRgb color;
+            double x, y, w, h;
+        };
+        std::vector<Underline> underlines;
+        c.append("BT\n");
+        int currentStyle = -1;
+        scene_.forEachText(page, [&](const SceneText &t) {
+            const ItemStyle &s = report_.style(t.style);
+            FontSlot &f = fontOf(t.style);
+            if (currentStyle != t.style) {
+                c.append("/F").append(QByteArray::number(f.id)).append(' ');
+                num(c, double(s.fontSize));
+                c.append(" Tf\n");
+                currentStyle = t.style;
+            }
+            setFill(s.color);
+            c.append("1 0 0 1 ");
+            num(c, X(t.x));
+            c.append(' ');
+            num(c, Y(t.baseline));
+            c.append(" Tm ");
+            f.font->appendText(t.text, c);
+            c.append(" Tj\n");
+            if (s.underline) {
+                const double em = double(s.fontSize) / kPointsPerMm;
+                underlines.push_back({s.color, t.x, t.baseline + f.font->underlinePosition() * em,
+                                      measure_.width(s.fontFamily, s.bold, s.italic, s.fontSize, t.text),
+                                      std::max(0.1, f.font->underlineThickness() * em)});
+            }
+        });
+        c.append("ET\n");
+        for (const Underline &u : underlines) {
+            setFill(u.color);
+            box(u.x, u.y, u.w, u.h);
+        }
+
+        for (const SceneStroke &stroke : scene_.strokes(page)) {
+            num(c, stroke.width * kPointsPerMm, 3);
+            c.append(stroke.squareCaps ? " w 2 J " : " w 0 J ");
+            rgb(c, stroke.color, "RG");
+            for (const auto &seg : stroke.segments) {
+                num(c, X(seg[0]));
+                c.append(' ');
+                num(c, Y(seg[1]));
+                c.append(" m ");
+                num(c, X(seg[2]));
+                c.append(' ');
+                num(c, Y(seg[3]));
+                c.append(" l\n");
+            }
+            c.append("S\n");
+        }
+
+        const int contents = newId();
+        stream(contents, QByteArray(), c);
+        const int id = newId();
+        QByteArray body = "<< /Type /Page /Parent " + QByteArray::number(parent) + " 0 R /MediaBox [0 0 ";
+        num(body, page.width * kPointsPerMm);
+        body.append(' ');
+        num(body, height);
+        body += "] /Resources " + QByteArray::number(resources) + " 0 R /Contents " + QByteArray::number(contents) +
+                " 0 R >>";
+        object(id, body);
+        return id;
+    }
+
+    const Prepared &report_;
+    QSaveFile &file_;
+    TextMeasure measure_;
+    PageScene scene_;
+    QByteArray buffer_, content_;
+    qint64 offset_ = 0;
+    std::vector<qint64> offsets_{0}; // by object number; 0 is the free list's head
+    std::vector<FontSlot> fonts_;
+    QHash<QString, int> faceIndex_;
+    std::vector<int> styleFont_;
+};
+
+} // namespace
+
+void writePdf(const Prepared &report, const QString &path, const PdfInfo &info)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+    Writer(report, file).write(info);
+    if (!file.flush() || !file.commit())
+        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace report
