@@ -31,7 +31,7 @@ QByteArray htmlDocument(const Prepared &report, const DocumentInfo &info = Docum
 enum class ExportFormat { Pdf, Rtf, Xlsx, Html };
 // ".pdf", ".doc" or ".rtf", ".xlsx", ".htm" or ".html" (any case); false for anything else.
 bool formatForFile(const QString &path, ExportFormat &out);
-// Writes the report in the format (PDF through PagePainter).
+// Writes the report in the format (PDF through PdfFile).
 void writeReport(const Prepared &report, const QString &path, ExportFormat format,
                  const DocumentInfo &info = DocumentInfo());
 
