@@ -1,6 +1,7 @@
 #include "BenchData.h"
 
 #include "fbapi/FbConnection.h"
+#include "framework/CodePages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,11 +85,16 @@ void fillDocuments(FbConnection &db, int documents, int clients)
 
 double isqlSeconds(const QString &path, const QString &sql, double *cpu)
 {
+    return isqlScriptSeconds(path, "set count on;\n" + CodePages::ToWindows1251(sql) + "\n", cpu);
+}
+
+double isqlScriptSeconds(const QString &path, const QByteArray &text, double *cpu)
+{
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("q.sql"));
     QFile f(script);
     f.open(QIODevice::WriteOnly);
-    f.write("set count on;\n" + sql.toUtf8() + "\n");
+    f.write(text);
     f.close();
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());

@@ -4,6 +4,7 @@
 // needs to fetch the rows of a statement (the reference every figure is set beside), and the
 // process's memory.
 
+#include <QByteArray>
 #include <QString>
 
 class FbConnection;
@@ -18,6 +19,8 @@ void fillDocuments(FbConnection &db, int documents, int clients);
 // database file `path`; `cpu`, when given, gets the processor seconds it used (on a busy machine
 // the fairer figure).
 double isqlSeconds(const QString &path, const QString &sql, double *cpu = nullptr);
+// The same for a script already in Windows-1251, run as it stands.
+double isqlScriptSeconds(const QString &path, const QByteArray &script, double *cpu = nullptr);
 
 // Processor seconds this process has used so far.
 double cpuSeconds();

@@ -10,6 +10,8 @@
 //
 //   bench_exchange [SECTIONS] [CLIENTS] [DOCUMENTS]
 
+#include "BenchData.h"
+
 #include "data/DatabaseCreator.h"
 #include "data/dm_u.h"
 #include "exchange/ClientBankExport.h"
@@ -18,7 +20,6 @@
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
 #include "framework/CodePages.h"
-#include "IsqlRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -206,7 +207,7 @@ int main(int argc, char *argv[])
                 matched, db.queryValue(QStringLiteral("select count(*) from BANKB where KLIEN is not null")).toInt());
     db.execute(QStringLiteral("delete from BANKB"));
     db.close();
-    const double isqlInsert = isqlSeconds(path, inserts);
+    const double isqlInsert = bench::isqlScriptSeconds(path, inserts);
     report("import (read, match, insert, commit)", import, "isql-fb inserting the same rows into BANKB", isqlInsert);
     db.open(params);
     db.execute(QStringLiteral("delete from BANKB"));
@@ -229,8 +230,8 @@ int main(int argc, char *argv[])
     const ClientBankExportResult e = ExportClientBank(db, dm.qRADUR, out, ClientBank::CodePage::Windows);
     const double exportTime = seconds(t);
     db.close();
-    isqlSeconds(path, fetch50);
-    const double isqlFetch50 = isqlSeconds(path, fetch50);
+    bench::isqlScriptSeconds(path, fetch50);
+    const double isqlFetch50 = bench::isqlScriptSeconds(path, fetch50);
     std::printf("payment orders written: %d (%.1f MB)\n", e.count, QFile(out).size() / 1048576.0);
     report("client-bank export (list opened, file written)", exportTime, "isql-fb fetching the same rows", isqlFetch50);
     db.open(params);
@@ -247,8 +248,8 @@ int main(int argc, char *argv[])
     const double ledger = seconds(t);
     dm.qRADUR.close();
     db.close();
-    isqlSeconds(path, fetchAll);
-    const double isqlFetchAll = isqlSeconds(path, fetchAll);
+    bench::isqlScriptSeconds(path, fetchAll);
+    const double isqlFetchAll = bench::isqlScriptSeconds(path, fetchAll);
     std::printf("ledger records written: %d (%.1f MB)\n", written, QFile(dbf).size() / 1048576.0);
     report("ledger DBF (list opened, file written)", ledger, "isql-fb fetching the same rows", isqlFetchAll);
     return 0;
