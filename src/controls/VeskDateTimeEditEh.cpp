@@ -70,6 +70,9 @@ void TVeskDateTimeEditEh::setValue(const QVariant &value)
             day = d;
     }
     setText(day.isValid() ? day.toDate().toString(kFormat) : QString());
+    // An empty date takes the digits typed next from its start, not after its mask.
+    if (!day.isValid())
+        setCursorPosition(0);
     if (day != m_value) {
         m_value = day;
         emit valueChanged(m_value);
@@ -144,6 +147,15 @@ void TVeskDateTimeEditEh::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TVeskDateTimeEditEh::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // However the focus comes back (a refusal closed, a click), an empty date is typed from its
+    // first digit.
+    if (displayText() == m_emptyText)
+        setCursorPosition(0);
 }
 
 void TVeskDateTimeEditEh::focusOutEvent(QFocusEvent *event)

@@ -10,6 +10,7 @@
 #include "app/ui/RadurApplication.h"
 #include "app/ui/Screenshot.h"
 #include "framework/ui/DialogService.h"
+#include "framework/ui/ProgramLook.h"
 
 #include <QStringList>
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
 {
     RadurApplication app(argc, argv);
     RadurApplication::setupFormats();
+    ProgramLook::apply(app);
 
     QString programDir;
     const QStringList args = QCoreApplication::arguments().mid(1);

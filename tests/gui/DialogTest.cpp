@@ -7,6 +7,8 @@
 #include "framework/ui/dlgError_u.h"
 #include "framework/ui/dlgYesNo_u.h"
 
+#include "framework/ui/ProgramLook.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,7 +93,7 @@ TEST(DialogTest, FixedSizesAndFont)
         TdlgBase *dlg = asBase(request);
         EXPECT_EQ(dlg->size(), QSize(388, 108));
         EXPECT_TRUE(dlg->windowTitle().isEmpty());
-        EXPECT_EQ(dlg->font().family(), "Verdana");
+        EXPECT_EQ(dlg->font(), ProgramLook::uiFont());
         EXPECT_EQ(dlg->font().pointSize(), 8);
         EXPECT_EQ(dlg->pEnd->height(), 34);
         EXPECT_EQ(dlg->pEnd->geometry().bottom(), 107);

@@ -57,7 +57,9 @@ TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(expected[c].title));
         EXPECT_EQ(m->column(c).alignment, expected[c].alignment) << c;
         if (expected[c].width > 0) {
-            EXPECT_EQ(l.g->columnWidth(c), expected[c].width) << c;
+            // The width of the form and the cell's margins, wider where the font needs it.
+            EXPECT_EQ(l.g->columnWidth(c), l.g->columnPixels(expected[c].width)) << c;
+            EXPECT_GE(l.g->columnWidth(c), expected[c].width + l.g->cellTextPadding()) << c;
         }
         EXPECT_FALSE(l.g->isColumnHidden(c));
     }

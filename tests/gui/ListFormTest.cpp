@@ -113,9 +113,11 @@ TEST(ListGridTest, FixedColumnsKeepTheirWidthAndFreeOnesTakeTheRest)
     g.addColumn(0, "C", "", "C", 1, 16);
     g.show();
     g.fitColumns();
-    EXPECT_EQ(g.columnWidth(0), 60);
-    EXPECT_EQ(g.columnWidth(2), 16);
-    EXPECT_EQ(g.columnWidth(1), g.viewport()->width() - 76);
+    // Fixed columns: the declared width for the text and the cell's margins around it.
+    const int pad = g.cellTextPadding();
+    EXPECT_EQ(g.columnWidth(0), 60 + pad);
+    EXPECT_EQ(g.columnWidth(2), 16 + pad);
+    EXPECT_EQ(g.columnWidth(1), g.viewport()->width() - 76 - 2 * pad);
     EXPECT_EQ(g.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_FALSE(g.verticalHeader()->isVisible()) << "no row indicator";
     EXPECT_EQ(g.editTriggers(), QAbstractItemView::NoEditTriggers);

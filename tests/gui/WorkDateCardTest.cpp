@@ -124,3 +124,34 @@ TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
         EXPECT_EQ(main.TopAction(TMain_fm::TopWorkDate)->text(), "05.10.2015");
     }
 }
+
+// After the refusal of an empty date the user just types the date: the digits go into the field
+// from its start, without Home first, and the card saves it.
+TEST_F(WorkDateCardTest, DigitsTypedAfterTheRefusalGoIntoTheDate)
+{
+    DialogScript script;
+    script.expect([&](DialogService::Request &request) {
+        Tz_WorkDate_bk *c = card(request);
+        ASSERT_NE(c, nullptr);
+        // Emptied with Backspace from its end, as the user does.
+        QTest::keyClick(c->dWorkDate, Qt::Key_End);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(c->dWorkDate, Qt::Key_Backspace);
+        ASSERT_TRUE(c->dWorkDate->value().isNull());
+        script.expect([](DialogService::Request &r) {
+            // The message takes the focus from the card, as a window does.
+            r.dialog->activateWindow();
+            QApplication::setActiveWindow(r.dialog);
+            refusal()(r);
+        });
+        saveWithKeys(*c);
+        QApplication::setActiveWindow(c);
+        ASSERT_EQ(c->focusWidget(), c->dWorkDate);
+        QTest::keyClicks(c->dWorkDate, "01022016");
+        EXPECT_EQ(c->dWorkDate->displayText(), "01.02.2016");
+        saveWithKeys(*c);
+        EXPECT_FALSE(c->isVisible());
+    });
+    main.MenuAction(TMain_fm::TopWorkDate, 60)->trigger();
+    EXPECT_EQ(main.WorkDate(), QDate(2016, 2, 1));
+}

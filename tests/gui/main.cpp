@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "framework/ui/ProgramLook.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's fonts and style: the windows are measured and driven as the program shows them.
+    ProgramLook::apply(app);
     ::testing::InitGoogleTest(&argc, argv);
     // No test may hang on a modal window: a dialog nobody expected fails the test and is closed.
     DialogService::setResponder([](DialogService::Request &request) {

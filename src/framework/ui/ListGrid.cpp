@@ -2,11 +2,14 @@
 
 #include "data/Dataset.h"
 #include "framework/ui/CheckBoxDelegate.h"
+#include "framework/ui/ProgramLook.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -22,6 +25,11 @@ ListGrid::ListGrid(QWidget *parent)
     setCornerButtonEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // Cells and titles in the window font the column widths were laid out for (ProgramLook); a
+    // window may give its grid the data font instead, the row height follows (changeEvent).
+    setFont(ProgramLook::uiFont());
+    horizontalHeader()->setFont(ProgramLook::uiFont());
 
     // One fixed row height: the view then never measures rows, whatever their number.
     verticalHeader()->hide();
@@ -163,7 +171,8 @@ void ListGrid::fitColumns()
     for (int i = 0; i < m_model->columnCountTotal(); ++i) {
         if (isColumnHidden(i))
             continue;
-        const int w = m_model->column(i).width;
+        const int declared = m_model->column(i).width;
+        const int w = declared > 0 ? columnPixels(declared) : 0;
         if (w > 0) {
             setColumnWidth(i, w);
             fixed += w;
@@ -177,6 +186,22 @@ void ListGrid::fitColumns()
     const int share = rest / int(free.size());
     for (int k = 0; k < free.size(); ++k)
         setColumnWidth(free[k], k + 1 == free.size() ? rest - share * (int(free.size()) - 1) : share);
+}
+
+int ListGrid::columnPixels(int declared) const
+{
+    // The characters the declared width was designed for, in the font in use.
+    const int chars = int(declared / ProgramLook::DesignedCharWidth + 0.25);
+    const int text = qCeil(chars * QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')));
+    return qMax(declared, text) + cellTextPadding();
+}
+
+int ListGrid::cellTextPadding() const
+{
+    // As the item view draws a cell: the text stands the focus frame margin + 1 inside the cell
+    // on either side, and the grid line takes the cell's last pixel.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return 2 * margin + (showGrid() ? 1 : 0);
 }
 
 void ListGrid::setMultiSelect(bool on)
@@ -259,6 +284,15 @@ bool ListGrid::isSearchKey(const QKeyEvent *event)
         return false;
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint();
+}
+
+void ListGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        fitColumns();
+    }
+    QTableView::changeEvent(event);
 }
 
 bool ListGrid::event(QEvent *event)

@@ -3,9 +3,10 @@
 // The grid of every list window: a read-only QTableView over a DatasetModel with the list
 // conventions of the program. Whole rows are selected (several when multi-select is on, never a
 // rectangle of cells), the selection stays visible without the focus, Tab leaves the grid, the
-// vertical scroll bar is always shown, fixed columns keep their width and the free ones share
-// the rest. Typing searches the current column for a row whose text begins with what was typed
-// so far; the search text has no time-out and starts again when the user moves the cursor.
+// vertical scroll bar is always shown, fixed columns keep their width (grown by what the style
+// draws around a cell's text, and where the font in use is wider than the one they were laid out
+// for) and the free ones share the rest. Typing searches the current column for a row whose text
+// begins with what was typed so far; the search text has no time-out and starts again when the user moves the cursor.
 // Columns belong to column sets: set 0 is always shown, of the sets 1, 2, ... only the current.
 // The grid's current row is the dataset's cursor and the other way round.
 
@@ -56,9 +57,16 @@ public:
 
     // Shares the width among the visible free columns.
     void fitColumns();
+    // The width a fixed column gets for its declared width: declared widths are in the pixels of
+    // the data font the layout was designed with (ProgramLook::DesignedCharWidth a character);
+    // the column holds as many characters of the font in use, with the margins of a cell.
+    int columnPixels(int declared) const;
+    // What a cell takes beside its text: the margins on either side and the grid line.
+    int cellTextPadding() const;
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

@@ -1,5 +1,7 @@
 #include "framework/ui/dlgBase_u.h"
 
+#include "framework/ui/ProgramLook.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
@@ -28,10 +30,7 @@ TdlgBase::TdlgBase(QWidget *owner, const QString &text1, const QString &text2, c
                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("dlgBase"));
-    // The font family may be missing on the system; Qt then substitutes a similar one.
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(ProgramLook::uiFont());
     setWindowTitle(QString());
     setFixedSize(ClientWidth, ClientHeight);
 

@@ -11,6 +11,7 @@
 #include "framework/ui/DatasetBinder.h"
 #include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/FieldKeyFilter.h"
+#include "framework/ui/ProgramLook.h"
 #include "framework/ui/bkBase_u.h"
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgYesNo_u.h"
@@ -182,16 +183,12 @@ DatasetBinder *TfmBase::sourceOr(DatasetBinder *source) const
 
 QFont TfmBase::DataFont()
 {
-    QFont f(QStringLiteral("Lucida Console"), 9);
-    f.setStyleHint(QFont::Monospace);
-    return f;
+    return ProgramLook::dataFont();
 }
 
 QFont TfmBase::NumberFont()
 {
-    QFont f(QStringLiteral("Verdana"), 8);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
+    return ProgramLook::uiFont();
 }
 
 QFont TfmBase::CaptionFont()

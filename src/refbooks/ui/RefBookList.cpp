@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace
 {
 
@@ -122,6 +124,12 @@ TRefBook_fm::TRefBook_fm(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, c
                            [this] { ShiftLeft(); });
         aRight = makeAction(QStringLiteral("aRight"), QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"),
                             tbRight, [this] { ShiftRight(); });
+        // Arrows as pictures, the captions as hints: with their texts the five buttons would not
+        // fit the narrow window and two of them would fall into the tool bar's overflow menu.
+        for (auto [button, arrow] : {std::pair{tbLeft, Qt::LeftArrow}, std::pair{tbRight, Qt::RightArrow}}) {
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setArrowType(arrow);
+        }
     }
     connect(g, &QAbstractItemView::doubleClicked, this, [this] {
         if (aEnt->isEnabled())

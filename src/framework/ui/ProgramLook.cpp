@@ -1,0 +1,111 @@
+#include "framework/ui/ProgramLook.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace
+{
+
+// The platform's style with the Alt key reaching the menu bar, which the style of this desktop
+// leaves off.
+class ProgramStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// What every window of the program keeps to, whatever its class: a window without a caption
+// shows an empty title bar (the platform would put the program's name there), and a dialog is
+// not minimised (its owner waits for it; the window manager may offer the button anyway).
+class WindowConventions : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowTitleChange && type != QEvent::WindowStateChange)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            return false;
+        if (type == QEvent::WindowStateChange) {
+            if (w->windowType() == Qt::Dialog && (w->windowState() & Qt::WindowMinimized)) {
+                QPointer<QWidget> dialog(w);
+                QTimer::singleShot(0, w, [dialog] {
+                    if (!dialog)
+                        return;
+                    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+                    dialog->raise();
+                    dialog->activateWindow();
+                });
+            }
+            return false;
+        }
+        ProgramLook::blankEmptyTitle(w);
+        return false;
+    }
+};
+
+} // namespace
+
+namespace ProgramLook
+{
+
+QFont dataFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Lucida Console"), QStringLiteral("Courier New")});
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSize(9);
+    return f;
+}
+
+QFont uiFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Verdana")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(8);
+    return f;
+}
+
+void blankEmptyTitle(QWidget *window)
+{
+    // One blank: the platform puts the application's name in place of an empty title only. The
+    // widget's own title stays empty.
+    QWindow *handle = window->windowHandle();
+    if (handle && window->windowTitle().isEmpty() && handle->title() != QLatin1String(" "))
+        handle->setTitle(QStringLiteral(" "));
+}
+
+void apply(QApplication &app)
+{
+    static WindowConventions *conventions = nullptr;
+    if (!conventions) {
+        conventions = new WindowConventions(&app);
+        app.installEventFilter(conventions);
+    }
+    if (!dynamic_cast<ProgramStyle *>(app.style())) {
+        QStyle *base = QStyleFactory::create(app.style()->name());
+        QApplication::setStyle(new ProgramStyle(base));
+    }
+    QApplication::setFont(uiFont());
+}
+
+} // namespace ProgramLook
