@@ -164,6 +164,17 @@ TMain_fm::~TMain_fm()
 {
     ExceptionGuard::setHandler(std::move(m_previousHandler));
     ExceptionGuard::setDescriber(std::move(m_previousDescriber));
+    // The child windows (the open one and any still waiting for their deferred deletion) go
+    // first, while the datasets they read still exist and before Qt frees the start panel: a
+    // child freed later by QWidget's own destructor would run its `destroyed` handler on a
+    // half-destroyed window.
+    m_child = nullptr;
+    for (QWidget *child : m_area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child == m_p1)
+            continue;
+        disconnect(child, &QObject::destroyed, this, nullptr);
+        delete child;
+    }
     // The datasets go before the connection they read through.
     m_dm.reset();
     m_vesk_dm.reset();
