@@ -18,6 +18,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -216,6 +218,163 @@ TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
         pressKey(&c, Qt::Key_Up);
         EXPECT_EQ(c.focusWidget(), c.eSUMMA) << "Up from the first line goes back";
     });
+}
+
+// The names of the fields the focus passes through from the focused one when `key` is pressed
+// `steps` times on whatever has the focus.
+QStringList walk(QWidget *card, Qt::Key key, int steps)
+{
+    QStringList names;
+    for (int i = 0; i < steps; ++i) {
+        pressKey(card, key);
+        names << (card->focusWidget() ? card->focusWidget()->objectName() : QString());
+    }
+    return names;
+}
+
+// Everything of a payment order by keys alone: Enter and Down go from field to field in the order
+// of the paper form, Up goes back, Ins opens the books, Ctrl+Enter saves; the list is back on the
+// document with the focus.
+TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
+{
+    dm.db().execute("insert into S_KBK (NMR, KBK, NAMEV) values "
+                    "(gen_id(entity_id, 1), '18210102010011000110', 'НДФЛ')");
+    addDoc("kt", kDay, "0", 100, {{"KLIEN", "K1"}});
+    addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
+    openList();
+    ASSERT_TRUE(q().locate("DOKU", "1"));
+    const QStringList order{"eSCHET", "dDAT_R", "eDOKU", "dDATA", "eSUMMA", "eSTT",   "cOCHER", "eUIN", "eKBK",
+                            "eOKTMO", "eOSNPL", "eNPER", "eNDOK", "dtDDOK", "eTYPPL", "eNAZNA", "cNDS"};
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *c = qobject_cast<TBANKS_kp *>(r.dialog);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->focusWidget(), c->eKLIEN);
+        // Through every field and back, with each of the keys.
+        EXPECT_EQ(walk(c, Qt::Key_Return, order.size()), order);
+        QStringList back = order;
+        std::reverse(back.begin(), back.end());
+        back.removeFirst();
+        back << "eKLIEN";
+        EXPECT_EQ(walk(c, Qt::Key_Up, order.size()), back);
+        EXPECT_EQ(walk(c, Qt::Key_Down, order.size()), order);
+        EXPECT_EQ(walk(c, Qt::Key_Up, order.size()), back);
+
+        // Now filling them on the way: the client from its book, then typed values.
+        DialogScript books;
+        books.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K2"));
+        pressKey(c, Qt::Key_Insert);
+        EXPECT_EQ(c->mS_KLIEN_PLATE->toPlainText(), "ООО Лютик");
+        const auto next = [c] { pressKey(c, Qt::Key_Return); };
+        next(); // eSCHET
+        next(); // dDAT_R
+        next(); // eDOKU
+        gui::retype(c->eDOKU, "77");
+        next();
+        gui::retype(c->dDATA, "06102015");
+        next();
+        gui::retype(c->eSUMMA, "1000");
+        next();
+        gui::typeText(c->eSTT, "01");
+        next();
+        EXPECT_EQ(c->focusWidget(), c->cOCHER);
+        pressKey(c, Qt::Key_3);
+        next();
+        gui::typeText(c->eUIN, "0");
+        next();
+        books.expect(pickFromBook("TS_KBK_fm", "KBK", "18210102010011000110"));
+        pressKey(c, Qt::Key_Insert);
+        next();
+        gui::typeText(c->eOKTMO, "45382000");
+        next();
+        gui::typeText(c->eOSNPL, "ТП");
+        next();
+        gui::typeText(c->eNPER, "МС102015");
+        next();
+        gui::typeText(c->eNDOK, "0");
+        next();
+        gui::typeText(c->dtDDOK, "01102015");
+        next();
+        gui::typeText(c->eTYPPL, "0");
+        next();
+        gui::typeText(c->eNAZNA, "Налог за сентябрь");
+        next();
+        ASSERT_EQ(c->focusWidget(), c->cNDS);
+        EXPECT_EQ(c->cNDS->itemText(4), "НДС 20% 166-67") << "the sum was left, its VAT texts are new";
+        pressKey(c, Qt::Key_Insert); // the drop-down opens; the keys go on to the field
+        ASSERT_TRUE(gui::waitFor([c] { return c->cNDS->view()->isVisible(); }));
+        gui::press(c, Qt::Key_Down);
+        gui::press(c, Qt::Key_Return);
+        EXPECT_EQ(c->cNDS->currentText(), "НДС 0% 0-00");
+        EXPECT_EQ(c->focusWidget(), c->cNDS);
+        pressKey(c, Qt::Key_Return, Qt::ControlModifier);
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(script.shown(), 1);
+    const QVariantMap row = dm.db().queryRow("select * from RADUR where DOKU = '77'");
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row.value("KLIEN").toString(), "K2");
+    EXPECT_EQ(row.value("DATA").toDate(), QDate(2015, 10, 6));
+    EXPECT_EQ(row.value("DAT_R").toDate(), kDay);
+    EXPECT_EQ(row.value("SUMMA").value<Money>(), Money(100000));
+    EXPECT_EQ(row.value("STT").toString(), "01");
+    EXPECT_EQ(row.value("OCHER").toString(), "3");
+    EXPECT_EQ(row.value("UIN").toString(), "0");
+    EXPECT_EQ(row.value("KBK").toString(), "18210102010011000110");
+    EXPECT_EQ(row.value("OKATO").toString().trimmed(), "45382000");
+    EXPECT_EQ(row.value("OSNPL").toString(), "ТП");
+    EXPECT_EQ(row.value("NPER").toString(), "МС.10.2015");
+    EXPECT_EQ(row.value("NDOK").toString(), "0");
+    EXPECT_EQ(row.value("DDOK").toDate(), QDate(2015, 10, 1));
+    EXPECT_EQ(row.value("TYPPL").toString(), "0");
+    EXPECT_EQ(row.value("NAZNA").toString(), "Налог за сентябрь");
+    EXPECT_EQ(row.value("NDS").toString(), "НДС 0% 0-00");
+    EXPECT_EQ(q().value("DOKU").toString(), "77") << "the list stands on the document just saved";
+    EXPECT_EQ(list->g->currentIndex().row(), q().recNo());
+    EXPECT_EQ(list->focusWidget(), list->g);
+}
+
+// A statement entry by keys alone; Esc after changes stores nothing, and the list is back on the
+// document either way.
+TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
+{
+    addDoc("dt", kDay, "5", 100, {{"KLIEN", "K1"}, {"NAZNA", "Было"}});
+    addDoc("kp", kDay, "6", 100, {{"KLIEN", "K1"}});
+    openList();
+    const QStringList order{"eSCHET", "dDAT_R", "eDOKU", "dDATA", "eSUMMA", "eNAZNA"};
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Ctrl+Enter" : "Esc");
+        ASSERT_TRUE(q().locate("DOKU", "5"));
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *c = qobject_cast<TBANKS_bk *>(r.dialog);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->focusWidget(), c->eKLIEN);
+            EXPECT_EQ(walk(c, Qt::Key_Down, order.size()), order);
+            QStringList back = order;
+            std::reverse(back.begin(), back.end());
+            back.removeFirst();
+            back << "eKLIEN";
+            EXPECT_EQ(walk(c, Qt::Key_Up, order.size()), back);
+            walk(c, Qt::Key_Return, 5); // on to the sum
+            ASSERT_EQ(c->focusWidget(), c->eSUMMA);
+            gui::retype(c->eSUMMA, "250.5");
+            pressKey(c, Qt::Key_Return);
+            ASSERT_EQ(c->focusWidget(), c->eNAZNA);
+            gui::retype(c->eNAZNA, "Стало");
+            pressKey(c, save ? Qt::Key_Return : Qt::Key_Escape, save ? Qt::ControlModifier : Qt::NoModifier);
+            if (!save && c->isVisible())
+                ADD_FAILURE() << "Esc leaves the card";
+        });
+        key(Qt::Key_Return);
+        EXPECT_EQ(script.shown(), 1);
+        EXPECT_EQ(db("select NAZNA from RADUR where DOKU = '5'").toString(), save ? "Стало" : "Было");
+        EXPECT_EQ(db("select SUMMA from RADUR where DOKU = '5'").value<Money>(), save ? Money(25050) : Money(100));
+        EXPECT_EQ(q().value("DOKU").toString(), "5");
+        EXPECT_EQ(q().value("NAZNA").toString(), save ? "Стало" : "Было") << "the list shows what is stored";
+        EXPECT_EQ(q().state(), Dataset::State::Browse);
+        EXPECT_EQ(list->focusWidget(), list->g);
+    }
 }
 
 TEST_F(DocumentCards, SwitchedOffClientStillShowsItsDocument)

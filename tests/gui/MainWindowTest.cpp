@@ -4,6 +4,7 @@
 
 #include "app/ui/Main_fm_u.h"
 #include "app/vesk_dm_u.h"
+#include "data/dm_u.h"
 #include "framework/ui/dlgBase_u.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -574,4 +576,25 @@ TEST(MainWindowTest, ReferenceBookItemsOpenTheirWindows)
     settle();
     EXPECT_TRUE(w.windowTitle().endsWith("Lesnik")) << w.windowTitle().toStdString();
     closePopups();
+}
+
+// The program ends with the document list open: the list goes while the data module it reads
+// is still there, and the start panel is not shown again by a window being destroyed.
+TEST(MainWindowTest, EndingWithTheDocumentListOpenFreesTheListFirst)
+{
+    ProgramFolder pf;
+    auto *w = new TMain_fm(pf.path());
+    startWindow(*w);
+    closePopups();
+    w->RunMenuItem(TMain_fm::TopDocuments, 10);
+    settle();
+    QPointer<QWidget> list = w->ChildWindow();
+    ASSERT_FALSE(list.isNull());
+    EXPECT_EQ(list->objectName(), "TBANKS_fm");
+    QPointer<TDm> dm = &w->dm();
+    bool dmAliveWhenListWent = false;
+    QObject::connect(list.data(), &QObject::destroyed, [&] { dmAliveWhenListWent = !dm.isNull(); });
+    delete w;
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(dmAliveWhenListWent);
 }

@@ -10,7 +10,6 @@
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgError_u.h"
-#include "framework/ui/ProgramLook.h"
 #include "framework/ui/WaitCursor.h"
 #include "framework/ui/dlgYesNo_u.h"
 
@@ -33,6 +32,14 @@ const QString TMain_fm::NotBuiltText = QStringLiteral("Функция будет
 
 namespace
 {
+
+QFont programFont()
+{
+    // Verdana may be missing; Qt then substitutes a similar face.
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    return font;
+}
 
 // The items of a drop-down the arrow keys stop on: separators are skipped.
 QAction *selectableItem(QMenu *menu, int position)
@@ -75,7 +82,7 @@ void assignAccelerators(const QList<QAction *> &actions)
 TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main_fm"));
-    setFont(ProgramLook::uiFont());
+    setFont(programFont());
 
     // The data modules first: the menu handlers and the first activation use them.
     m_vesk_dm = std::make_unique<Tvesk_dm>(programDir);
@@ -117,7 +124,7 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     m_lSite->setObjectName(QStringLiteral("lSite"));
     m_lSite->setFixedWidth(108);
     m_lSite->setAlignment(Qt::AlignCenter);
-    m_lSite->setFont(ProgramLook::uiFont());
+    m_lSite->setFont(programFont());
     m_lSite->setStyleSheet(QStringLiteral("color: blue;"));
     m_lSite->setToolTip(settings.siteAddress());
     m_lSite->setCursor(Qt::PointingHandCursor);
@@ -157,10 +164,15 @@ TMain_fm::~TMain_fm()
 {
     ExceptionGuard::setHandler(std::move(m_previousHandler));
     ExceptionGuard::setDescriber(std::move(m_previousDescriber));
-    // An open child window goes first, while the panels it gives the area back to and the
-    // datasets it shows still exist.
-    if (QWidget *child = m_child) {
-        m_child = nullptr;
+    // The child windows (the open one and any still waiting for their deferred deletion) go
+    // first, while the datasets they read still exist and before Qt frees the start panel: a
+    // child freed later by QWidget's own destructor would run its `destroyed` handler on a
+    // half-destroyed window.
+    m_child = nullptr;
+    for (QWidget *child : m_area->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child == m_p1)
+            continue;
+        disconnect(child, &QObject::destroyed, this, nullptr);
         delete child;
     }
     // The datasets go before the connection they read through.
