@@ -4,6 +4,7 @@
 
 #include "ReportTestUtil.h"
 
+#include "report/PagePainter.h"
 #include "report/PdfFile.h"
 #include "report/ReportError.h"
 #include "report/ReportWriters.h"
