@@ -56,7 +56,7 @@ long peakResidentKb()
     return statusKb("VmHWM:");
 }
 
-void fillDocuments(FbConnection &db, int documents, int clients)
+void fillClients(FbConnection &db, int clients)
 {
     db.executeImmediate(
         QStringLiteral(
@@ -68,19 +68,30 @@ void fillDocuments(FbConnection &db, int documents, int clients)
             "'7707083893', '770701001', '40702810938000000001', 'ПАО Банк', '044525225', '30101810400000000225'); "
             "i = i + 1; end end")
             .arg(clients));
+}
+
+void addDocuments(FbConnection &db, int first, int count, int clients)
+{
     db.executeImmediate(
-        QStringLiteral("execute block as declare i integer = 0; begin "
-                       "while (i < %1) do begin "
+        QStringLiteral("execute block as declare i integer = %1; begin "
+                       "while (i < %2) do begin "
                        "insert into RADUR (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, NAZNA, STS) values ("
                        "gen_id(entity_id, 1), "
                        "decode(mod(:i, 4), 0, 'kp', 1, 'kt', 2, 'dt', 'dp'), "
-                       "dateadd(mod(:i, 365) day to date '2015-01-01'), 'K' || mod(:i, %2), "
+                       "dateadd(mod(:i, 365) day to date '2015-01-01'), 'K' || mod(:i, %3), "
                        "dateadd(mod(:i, 365) day to date '2015-01-01'), mod(:i, 100000) + 1, "
                        "mod(:i * 37, 100000) + 0.55, "
                        "'Оплата по счету № ' || :i || ' за услуги связи, в т.ч. НДС 18%', mod(:i, 2)); "
                        "i = i + 1; end end")
-            .arg(documents)
+            .arg(first)
+            .arg(first + count)
             .arg(clients));
+}
+
+void fillDocuments(FbConnection &db, int documents, int clients)
+{
+    fillClients(db, clients);
+    addDocuments(db, 0, documents, clients);
 }
 
 double isqlSeconds(const QString &path, const QString &sql, double *cpu)

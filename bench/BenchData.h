@@ -15,6 +15,11 @@ namespace bench
 // `documents` documents over a year and `clients` clients, inserted by the engine itself.
 void fillDocuments(FbConnection &db, int documents, int clients);
 
+// The two halves of fillDocuments, for a book grown in batches (one transaction each):
+// `clients` clients K0, K1, ...; documents number `first` to `first + count - 1`.
+void fillClients(FbConnection &db, int clients);
+void addDocuments(FbConnection &db, int first, int count, int clients);
+
 // Seconds isql-fb needs to run `sql` (every row fetched, the output thrown away) on the
 // database file `path`; `cpu`, when given, gets the processor seconds it used (on a busy machine
 // the fairer figure).

@@ -1,7 +1,10 @@
 #include "report/PagePainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace report
 {
@@ -21,6 +24,27 @@ const QFont &PagePainter::fontFor(quint16 style, double scale)
         fontReady_[style] = true;
     }
     return fonts_[style];
+}
+
+double PagePainter::stretchFor(quint16 style, const QPainter &p, double dpi)
+{
+    if (dpi != stretchDpi_) {
+        stretch_.assign(report_.styles().size(), -1.0);
+        stretchDpi_ = dpi;
+    }
+    double &stretch = stretch_[style];
+    if (stretch < 0) {
+        // A screen's font engine draws at whole pixel sizes: at the preview's 96 dpi an 8 pt
+        // text is drawn 11 px high instead of 10.67, 3 % wider than the layout measured it, and
+        // runs over its cell's frame. The text is scaled back to the measured width; at the
+        // printer's resolution the difference is mostly too small to matter.
+        static const QString sample = QStringLiteral("Оплата по счету № 1234 от 05.10.2015, НДС 18% ACEGikmoqsuwy");
+        const ItemStyle &s = report_.style(style);
+        const double drawn = QFontMetricsF(p.font(), p.device()).horizontalAdvance(sample);
+        const double measured = measure_.width(s.fontFamily, s.bold, s.italic, s.fontSize, sample) * dpi / 25.4;
+        stretch = drawn > 0 && std::abs(measured / drawn - 1.0) > 0.004 ? measured / drawn : 1.0;
+    }
+    return stretch;
 }
 
 void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
@@ -43,6 +67,7 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
     });
 
     int currentFont = -1;
+    double stretch = 1.0;
     QRgb currentColor = 0;
     bool colorSet = false;
     scene_.forEachText(page, [&](const SceneText &t) {
@@ -50,13 +75,22 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
         if (currentFont != t.style) {
             p.setFont(fontFor(t.style, fontScale));
             currentFont = t.style;
+            stretch = stretchFor(t.style, p, dpi);
         }
         if (!colorSet || currentColor != s.color) {
             p.setPen(QColor::fromRgba(s.color));
             currentColor = s.color;
             colorSet = true;
         }
-        p.drawText(QPointF(t.x * k, t.baseline * k), t.text.toString());
+        if (stretch == 1.0) {
+            p.drawText(QPointF(t.x * k, t.baseline * k), t.text.toString());
+        } else {
+            const QTransform saved = p.transform();
+            p.translate(t.x * k, t.baseline * k);
+            p.scale(stretch, 1.0);
+            p.drawText(QPointF(0, 0), t.text.toString());
+            p.setTransform(saved);
+        }
     });
 
     for (const SceneStroke &stroke : scene_.strokes(page)) {

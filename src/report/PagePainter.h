@@ -32,6 +32,9 @@ public:
 
 private:
     const QFont &fontFor(quint16 style, double scale);
+    // How much wider the layout's measure is than the font as the device draws it (1 when they
+    // agree); see paint().
+    double stretchFor(quint16 style, const QPainter &p, double dpi);
 
     const Prepared &report_;
     TextMeasure measure_;
@@ -39,6 +42,8 @@ private:
     std::vector<QFont> fonts_;
     std::vector<bool> fontReady_;
     double fontScale_ = -1;
+    std::vector<double> stretch_; // per style, < 0 until measured
+    double stretchDpi_ = -1;
 };
 
 } // namespace report

@@ -190,15 +190,23 @@ TEST_F(ServiceUiTest, AboutBoxShowsTheVersionsAndOpensTheAddresses)
         c->bUpdat->click();
         c->bVesk->click();
         QTest::mouseClick(c->lEmail, Qt::LeftButton);
+        // The mail address is on the keyboard's way too: after the last button, Enter writes.
+        c->bVesk->setFocus();
+        gui::press(c, Qt::Key_Down);
+        EXPECT_EQ(c->focusWidget(), c->lEmail);
+        gui::press(c, Qt::Key_Return);
+        gui::press(c, Qt::Key_Down);
+        EXPECT_EQ(c->focusWidget(), c->bCancel);
         DialogScript::pressOn(*c, Qt::Key_Escape);
     });
     main->RunMenuItem(TMain_fm::TopHelp, 10);
     EXPECT_EQ(script.shown(), 1);
-    ASSERT_EQ(urls.opened.size(), 4);
+    ASSERT_EQ(urls.opened.size(), 5);
     EXPECT_EQ(urls.opened[0].toString(), "http://www.radur.example/radur/dokum");
     EXPECT_EQ(urls.opened[1].toString(), "http://www.radur.example/radur");
     EXPECT_EQ(urls.opened[2].toString(), "http://www.radur.example/");
     EXPECT_EQ(urls.opened[3].scheme(), "mailto");
     EXPECT_EQ(urls.opened[3].path(), "support@radur.example");
     EXPECT_EQ(urls.opened[3].query(QUrl::FullyDecoded), "subject=[Vesk · Банк]");
+    EXPECT_EQ(urls.opened[4], urls.opened[3]);
 }

@@ -163,6 +163,22 @@ TEST_F(Designer, TheElementTreeLeadsToTheLine)
     EXPECT_EQ(text->text(1), QStringLiteral("3"));
     emit d.tvElements->itemActivated(text, 0);
     EXPECT_EQ(d.mText->textCursor().blockNumber(), 2);
+
+    // From the keyboard: Tab leaves the text for the preview, Shift+Tab comes back and goes on
+    // to the tree, where Enter on an element leads to its line again.
+    ASSERT_EQ(QApplication::focusWidget(), d.mText);
+    gui::press(&d, Qt::Key_Tab);
+    EXPECT_TRUE(d.preview->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == d.preview);
+    gui::press(&d, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), d.mText);
+    EXPECT_EQ(d.mText->toPlainText(), read());
+    gui::press(&d, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), d.tvElements);
+    d.mText->moveCursor(QTextCursor::Start);
+    d.tvElements->setCurrentItem(text);
+    gui::press(&d, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.mText);
+    EXPECT_EQ(d.mText->textCursor().blockNumber(), 2);
 }
 
 TEST_F(Designer, OpensFromThePreviewAndItsChangesShowThereAtOnce)

@@ -4,14 +4,18 @@
 
 #include "ReportTestUtil.h"
 
+#include "report/PagePainter.h"
 #include "report/PdfFile.h"
 #include "report/ReportError.h"
 #include "report/ReportWriters.h"
+#include "report/TextMeasure.h"
 
 #include "framework/Value.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -236,3 +240,45 @@ TEST(ExportFormats, ByFileEnding)
 }
 
 } // namespace
+
+// The preview paints on the screen's font engine, which draws a font at whole pixel sizes (an
+// 8 pt text at 96 dpi 11 px high instead of 10.67): the text must still end where the layout
+// measured it, not run over its cell's frame.
+TEST(PreviewPainting, TextsEndWhereTheLayoutMeasuredThem)
+{
+    const QString text = QStringLiteral("Страховые взносы на обязательное социальное страхование");
+    for (const double size : {7.0, 8.0, 9.0, 10.0, 12.5}) {
+        SCOPED_TRACE(size);
+        const Prepared prepared = Engine().prepare(templ(
+            QStringLiteral("<report><reportTitle height=\"20\"><text left=\"10\" top=\"5\" width=\"180\" height=\"10\" "
+                           "wrap=\"no\" font-size=\"%1\">%2</text></reportTitle></report>")
+                .arg(size)
+                .arg(text)));
+        const Item &item = prepared.pages.at(0).items.at(0);
+        const ItemStyle &style = prepared.style(item.style);
+        const double dpi = 96;
+        const double k = dpi / 25.4;
+        const double measuredEnd =
+            (item.x + style.paddingX +
+             TextMeasure().width(style.fontFamily, style.bold, style.italic, style.fontSize, text)) *
+            k;
+
+        QImage image(int(prepared.pages[0].width * k), int(30 * k), QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(dpi / 0.0254));
+        image.setDotsPerMeterY(int(dpi / 0.0254));
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            PagePainter(prepared).paint(p, 0, dpi);
+        }
+        int inkEnd = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 160)
+                    inkEnd = std::max(inkEnd, x);
+        ASSERT_GE(inkEnd, 0);
+        // The last letter's ink ends a little before its advance does.
+        EXPECT_LE(inkEnd, measuredEnd + 1.0);
+        EXPECT_GE(inkEnd, measuredEnd - 4.0);
+    }
+}

@@ -63,6 +63,9 @@ ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QSt
     mText->setObjectName(QStringLiteral("mText"));
     mText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     mText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab and Shift+Tab walk the tree, the text, the preview and the buttons (templates are
+    // indented with blanks); Enter on an element of the tree leads to its line.
+    mText->setTabChangesFocus(true);
     mText->setTabStopDistance(mText->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2);
     mText->setPlainText(text);
     highlighter_ = new TemplateHighlighter(mText->document());
@@ -76,6 +79,8 @@ ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QSt
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 3);
+    // The tree wide enough for an element's name and the start of its text.
+    split->setSizes({320, 700, 700});
     layout->addWidget(split, 1);
 
     auto *bottom = new QHBoxLayout();
@@ -214,6 +219,7 @@ void ReportDesigner::rebuildTree()
             item->setData(0, Qt::UserRole, line);
             item->setText(0, caption);
             item->setText(1, QString::number(line));
+            item->setToolTip(0, caption);
             stack.push_back(item);
         } else if (xml.isEndElement()) {
             if (!stack.empty())
@@ -225,6 +231,7 @@ void ReportDesigner::rebuildTree()
                 if (content.size() > 40)
                     content = content.left(40) + QStringLiteral("…");
                 item->setText(0, item->text(0) + QStringLiteral(": ") + content);
+                item->setToolTip(0, item->text(0));
             }
         }
     }

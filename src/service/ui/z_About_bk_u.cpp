@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -49,7 +51,13 @@ Tz_About_bk::Tz_About_bk(TMain_fm &main, QWidget *owner) : TbkBase(owner ? owner
     y += kLine;
     lEmail = line(settings.supportMail, y);
     lEmail->setObjectName(QStringLiteral("lEmail"));
-    lEmail->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    // Reached by Tab and the arrows like the buttons (a dotted frame shows the focus); Enter or
+    // the space bar writes the mail, as a click does.
+    lEmail->setStyleSheet(QStringLiteral("QLabel { color: blue; text-decoration: underline; border: 1px solid "
+                                         "transparent; } QLabel:focus { border: 1px dotted black; }"));
+    lEmail->setFocusPolicy(Qt::StrongFocus);
+    const int mailWidth = std::min(kText, lEmail->sizeHint().width() + 8);
+    lEmail->setGeometry((kText - mailWidth) / 2, y, mailWidth, kLine + 2);
     lEmail->setCursor(Qt::PointingHandCursor);
     lEmail->installEventFilter(this);
     y += kLine + 8;
@@ -57,6 +65,11 @@ Tz_About_bk::Tz_About_bk(TMain_fm &main, QWidget *owner) : TbkBase(owner ? owner
     bDokum = linkButton(QStringLiteral("bDokum"), QStringLiteral("Документация"), 28, QStringLiteral("/radur/dokum"));
     bUpdat = linkButton(QStringLiteral("bUpdat"), QStringLiteral("Обновление"), 62, QStringLiteral("/radur"));
     bVesk = linkButton(QStringLiteral("bVesk"), settings.siteAddress(), 96, QString());
+
+    setTabOrder(bDokum, bUpdat);
+    setTabOrder(bUpdat, bVesk);
+    setTabOrder(bVesk, lEmail);
+    setTabOrder(lEmail, bCancel);
 
     resize(kWidth, y + Margin + BarHeight);
 }
@@ -98,16 +111,27 @@ void Tz_About_bk::FormShow()
 
 bool Tz_About_bk::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto writeMail = [] { QDesktopServices::openUrl(ProgramSettings::current().mailLink(kMailSubject)); };
     if (watched == lEmail && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
-            QDesktopServices::openUrl(ProgramSettings::current().mailLink(kMailSubject));
+            writeMail();
         return true;
     }
-    // The arrows move between the three buttons (and on to "Закрыть") as on the card's own buttons.
-    if (event->type() == QEvent::KeyPress && (watched == bDokum || watched == bUpdat || watched == bVesk)) {
+    if (watched == lEmail && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            writeMail();
+            return true;
+        }
+    }
+    // The arrows move between the three buttons and the mail address (and on to "Закрыть") as on
+    // the card's own buttons.
+    if (event->type() == QEvent::KeyPress &&
+        (watched == bDokum || watched == bUpdat || watched == bVesk || watched == lEmail)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const QList<QWidget *> order{bDokum, bUpdat, bVesk, bCancel};
+        const QList<QWidget *> order{bDokum, bUpdat, bVesk, lEmail, bCancel};
         const int at = order.indexOf(static_cast<QWidget *>(watched));
         int next = -1;
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
