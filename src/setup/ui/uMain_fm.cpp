@@ -153,7 +153,7 @@ void TMain_fm::AddLogLine(const QString &line)
 
 void TMain_fm::NextClicked()
 {
-    if (bNext->text() == QLatin1String("Готово")) {
+    if (bNext->text() == QStringLiteral("Готово")) {
         close();
         return;
     }
