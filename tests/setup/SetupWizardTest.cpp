@@ -117,6 +117,13 @@ TEST(SetupWizardTest, TheFirstPageFollowsThePathAndNoChangesNothing)
     w.bCancel->setFocus();
     QTest::keyClick(w.bCancel, Qt::Key_Left);
     EXPECT_EQ(w.focusWidget(), w.bNext);
+    // Enter on a button presses it.
+    {
+        DialogScript script;
+        script.press(Qt::Key_Escape);
+        QTest::keyClick(w.bNext, Qt::Key_Return);
+        EXPECT_EQ(script.shown(), 1);
+    }
 }
 
 TEST(SetupWizardTest, InstallThenUpdateWriteTheirLogAndEndOnDone)

@@ -192,6 +192,11 @@ bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == bNext || watched == bCancel) {
             switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // Enter presses the focused button, as in a dialog.
+                static_cast<QPushButton *>(watched)->click();
+                return true;
             case Qt::Key_Left:
             case Qt::Key_Up:
                 focusPreviousChild();
