@@ -12,6 +12,9 @@
 #include "setup/SetupRuns.h"
 #include "setup/Unattended.h"
 #include "support/CliRun.h"
+#include "support/DatabaseHolder.h"
+#include "support/ProgramFolder.h"
+#include "fbapi/FbConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,6 +258,31 @@ TEST(SetupRunsTest, AFailingUpdateScriptLeavesTheInstallationAsItWas)
     EXPECT_EQ(fileHash(archiveCopy(install) + "/data/radur.fdb"), dbBefore);
 }
 
+TEST(SetupRunsTest, AnUpdateWhileTheProgramHoldsItsDatabaseChangesNothing)
+{
+    SetupMedia media;
+    const SetupContext c = media.context();
+    const QString install = media.newFolder("Radur");
+    makeOlderInstallation(media, install);
+    const QString db = install + "/data/radur.fdb";
+    const PathAnalysis a = AnalysePath(c, install);
+    ASSERT_TRUE(a.updatePossible);
+    const QByteArray programBefore = fileHash(install + "/radur");
+
+    DatabaseHolder running(db);
+    ASSERT_TRUE(running.waitUntilHeld(db));
+    ProgressLog log;
+    EXPECT_FALSE(SetupRuns::RunUpdate(c, install, a.installedVersion, log));
+    EXPECT_TRUE(joined(log).contains(db)) << joined(log).toStdString();
+    EXPECT_FALSE(joined(log).contains("Обновление программы"));
+    running.release();
+
+    EXPECT_EQ(fileHash(install + "/radur"), programBefore);
+    EXPECT_TRUE(isql(db, "select VER from S_OFFIC;").contains("2014-09-01"));
+    EXPECT_TRUE(QFileInfo::exists(install + "/backup/radur2014090110.fdb"));
+    EXPECT_EQ(archiveCopy(install), QString()); // the unfinished copy is not left behind
+}
+
 TEST(SetupRunsTest, AnInstallationOfTheOlderGenerationGetsItsSettingsAsTheProgramsIni)
 {
     SetupMedia media;
@@ -377,4 +405,53 @@ TEST(MediaTest, TheBuildsMediaInstallsAProgramThatRunsOnItsOwnEngine)
     EXPECT_FALSE(radur.waitForFinished(3000)) << radur.readAllStandardError().constData();
     radur.terminate();
     radur.waitForFinished(10000);
+}
+
+// An installation whose database lives on another computer: the server's address is written so
+// that it does not read as this computer ("127.1" still reaches the test server).
+TEST(SetupRunsTest, ADatabaseOnAnotherComputerIsUpdatedOnlyAtTheSameVersion)
+{
+    if (testServer().isEmpty())
+        GTEST_SKIP() << "no test server (RADUR_TEST_SERVER)";
+    SetupMedia media;
+    SetupContext c = media.context();
+    c.password = testPassword();
+    const QString install = media.newFolder("Radur");
+    ProgressLog installLog;
+    ASSERT_TRUE(SetupRuns::RunInstall(c, install, installLog));
+    const QString db = install + "/data/radur.fdb";
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                  QFile::ReadOther | QFile::WriteOther);
+    const QString port = testServer().section(QLatin1Char('/'), 1);
+    QFile ini(install + "/radur.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(("[db]\r\nmode=\r\nserver=127.1/" + port + "\r\npath=" + db + "\r\n").toUtf8());
+    ini.close();
+
+    PathAnalysis a = AnalysePath(c, install);
+    EXPECT_EQ(a.line1, "содержит программу версии от 05.10.2015");
+    ASSERT_TRUE(a.updatePossible) << a.line2.toStdString();
+    ProgressLog log;
+    ASSERT_TRUE(SetupRuns::RunUpdate(c, install, a.installedVersion, log)) << joined(log).toStdString();
+    // The archive copy keeps working on the same network database; it holds no copy of it.
+    const QString archive = archiveCopy(install);
+    EXPECT_FALSE(QFileInfo::exists(archive + "/data/radur.fdb"));
+    QFile copied(archive + "/radur.ini");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    const QByteArray settings = copied.readAll();
+    EXPECT_TRUE(settings.contains("path=" + db.toUtf8() + "\r\n")) << settings.constData();
+    EXPECT_TRUE(settings.contains("server=127.1/" + port.toUtf8() + "\r\n"));
+
+    FbConnection server;
+    FbConnectParams p;
+    p.database = "127.1/" + port + ":" + db;
+    p.embedded = false;
+    p.password = testPassword();
+    server.open(p);
+    server.execute("update S_OFFIC set VER = DATE '2014-09-01'");
+    server.close();
+    a = AnalysePath(c, install);
+    EXPECT_EQ(a.line1, "содержит программу версии от 01.09.2014 с базой данных на сетевом компьютере");
+    EXPECT_EQ(a.line2, "Обновление запрещено");
+    EXPECT_FALSE(a.buttonEnabled());
 }

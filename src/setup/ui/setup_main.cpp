@@ -24,6 +24,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Nothing to load or copy before the window: the engine's Unicode libraries and a copy of the
+    // client library under another name are needed on another platform only; here the client
+    // library of the media's fb/ is loaded when the first database is opened.
     const QString setupDir = QCoreApplication::applicationDirPath();
     const TSetupIni ini(setupDir);
     if (!ini.error().isEmpty()) {

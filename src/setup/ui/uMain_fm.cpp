@@ -2,7 +2,6 @@
 
 #include "controls/VeskCaption.h"
 #include "controls/VeskEditEh.h"
-#include "framework/FileMessages.h"
 #include "framework/ui/DialogService.h"
 #include "setup/SetupRuns.h"
 #include "setup/ui/uVeskDlgForm.h"
@@ -106,7 +105,8 @@ TMain_fm::TMain_fm(const SetupContext &context, QWidget *parent) : QWidget(paren
 
     // The file routines' messages (a file that could not be copied) come as the installer's
     // error dialog.
-    FileMessages::setHandler([this](const QString &message) { VeskDlg::ShowError(this, message); });
+    m_previousMessages =
+        FileMessages::setHandler([this](const QString &message) { VeskDlg::ShowError(this, message); });
 
     lProgVers->clear();
     lProgTodo->clear();
@@ -121,7 +121,7 @@ TMain_fm::TMain_fm(const SetupContext &context, QWidget *parent) : QWidget(paren
 
 TMain_fm::~TMain_fm()
 {
-    FileMessages::setHandler({});
+    FileMessages::setHandler(m_previousMessages);
 }
 
 void TMain_fm::PathChanged(const QString &text)

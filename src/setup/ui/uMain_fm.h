@@ -5,6 +5,7 @@
 // install, update, or neither (AnalysePath); on the second page the confirmed run writes its
 // progress log (SetupRuns). The window only shows what the core decides.
 
+#include "framework/FileMessages.h"
 #include "setup/PathAnalysis.h"
 #include "setup/SetupContext.h"
 
@@ -60,6 +61,7 @@ private:
     SetupContext m_context;
     PathAnalysis m_analysis;
     bool m_succeeded = false;
+    FileMessages::Handler m_previousMessages;
 };
 
 } // namespace Setup
