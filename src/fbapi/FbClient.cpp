@@ -72,6 +72,12 @@ Firebird::IMaster *FbClient::loadLocked(void *statePtr)
     QString path = bundledLibraryPath();
     void *handle = nullptr;
     if (QFileInfo::exists(path)) {
+        // An installed program carries the engine beside the library (configuration, messages,
+        // the embedded engine's plugin, character sets): fb/ is then the engine's root folder,
+        // unless the user named one.
+        const QString root = QFileInfo(path).absolutePath();
+        if (qEnvironmentVariableIsEmpty("FIREBIRD") && QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
+            qputenv("FIREBIRD", QFile::encodeName(root));
         handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             tried << QString::fromLocal8Bit(dlerror());

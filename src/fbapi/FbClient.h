@@ -2,7 +2,9 @@
 
 // The Firebird client library, loaded at run time. The program folder's own copy
 // (<program folder>/fb/libfbclient.so.2) wins over the system's libfbclient.so.2; the
-// library is loaded once per process, on first use, from any thread.
+// library is loaded once per process, on first use, from any thread. When fb/ also holds a
+// firebird.conf it is the engine's root folder (FIREBIRD), so that an installed program runs
+// the embedded engine it carries.
 //
 //     Firebird::IMaster *master = FbClient::master();   // throws FbError when missing
 //

@@ -133,8 +133,8 @@ ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec)
         return r;
     }
 
-    bool ok = makeFolder(target + QStringLiteral("/data"));
-    if (ok) {
+    bool ok = !spec.copyDatabase || makeFolder(target + QStringLiteral("/data"));
+    if (ok && spec.copyDatabase) {
         if (spec.beforeDbCopy)
             spec.beforeDbCopy();
         const SafeCopyResult copy =
@@ -156,7 +156,9 @@ ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec)
     const QString backupDir = FileUtilsVesk::NativePath(spec.backupDir);
     BackupTree backups;
     if (ok)
-        ok = FileUtilsVesk::CopyTree(programDir + QStringLiteral("/fb/"), target + QStringLiteral("/fb"), true);
+        ok = FileUtilsVesk::CopyTree(spec.fbDir.isEmpty() ? programDir + QStringLiteral("/fb/")
+                                                          : FileUtilsVesk::AddTrailingSeparator(spec.fbDir),
+                                     target + QStringLiteral("/fb"), true);
     if (ok)
         ok = FileUtilsVesk::CopyTree(programDir + QStringLiteral("/reports/"), target + QStringLiteral("/reports"),
                                      true);
@@ -171,16 +173,25 @@ ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec)
         ok = copyBackupTree(backupDir, backups, target + QStringLiteral("/backup"));
     }
     // The settings are written in any case; on a failure they go with the rest of the copy.
-    ok = writeArchiveIni(spec) && ok;
+    ok = (spec.writeSettings ? spec.writeSettings(target) : writeArchiveIni(spec)) && ok;
 
     if (!ok) {
         FileUtilsVesk::DeleteFolder(target);
         r.outcome = ArchiveResult::Failed;
         return r;
     }
-    removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
+    if (spec.moveBackups)
+        removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
     r.outcome = ArchiveResult::Done;
     return r;
+}
+
+void RemoveArchivedBackups(const ArchiveSpec &spec)
+{
+    const QString target = FileUtilsVesk::NativePath(spec.target);
+    const QString backupDir = FileUtilsVesk::NativePath(spec.backupDir);
+    const BackupTree backups = listBackupTree(backupDir, QFileInfo(target).absolutePath());
+    removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
 }
 
 QString ProgramExecutable(const QString &programDir, const QString &programId)

@@ -37,6 +37,17 @@ struct ArchiveSpec {
     std::function<void()> afterDbCopy;
     // The message for a database file another process holds open; empty: the copy routine's own.
     std::function<QString(const QString &path)> busyMessage;
+
+    // The installer's variations. A database on another computer is not copied (the copy's
+    // settings point at it instead). The backup copies are copied but left in the backup folder
+    // until RemoveArchivedBackups, so that an update that fails later takes nothing away from the
+    // installed program. fb/ comes from this folder instead of the program folder's. The copy's
+    // settings are written by writeSettings instead of the program's own <id>.ini; it gets the
+    // copy's folder and says whether that succeeded.
+    bool copyDatabase = true;
+    bool moveBackups = true;
+    QString fbDir;
+    std::function<bool(const QString &target)> writeSettings;
 };
 
 struct ArchiveResult {
@@ -56,6 +67,10 @@ struct ArchiveResult {
 // Makes the archive copy of `spec`. Every file that cannot be copied is shown through
 // FileMessages ("Ошибка при копировании файла " + name + ".").
 ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec);
+
+// Deletes the backup copies of spec.backupDir that the archive copy spec.target holds with the
+// same size (after a MakeArchiveCopy with moveBackups off); the folders are kept.
+void RemoveArchivedBackups(const ArchiveSpec &spec);
 
 // The program file of this installation: <program folder>/<id> when it is there, otherwise the
 // running program when it carries that name; empty when neither.

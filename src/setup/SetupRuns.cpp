@@ -1,0 +1,293 @@
+#include "setup/SetupRuns.h"
+
+#include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
+#include "framework/FileUtilsVesk.h"
+#include "framework/IniFile.h"
+#include "framework/PlatformFiles.h"
+#include "framework/SafeFileCopy.h"
+#include "service/ArchiveCopies.h"
+#include "setup/DesktopLauncher.h"
+#include "setup/ProgIni.h"
+#include "setup/SetupContext.h"
+#include "setup/SetupIni.h"
+#include "setup/UpdateScripts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+QString join(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+// Makes a folder with its parents; the file routines' own message is not wanted here, the run
+// says it in its log.
+bool makePath(const QString &path)
+{
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+void failLine(ProgressLog &log, const QString &text)
+{
+    log.add(QString());
+    log.step(text);
+}
+
+bool makeLauncher(const SetupContext &context, const QString &installPath, ProgressLog &log)
+{
+    QString error;
+    const QString file = DesktopLauncher::CreateDesktopShortcut(
+        context.desktopDir, join(installPath, context.programId), context.linkName, context.linkDesc, &error);
+    if (file.isEmpty()) {
+        failLine(log, QStringLiteral("Невозможно создать ярлык: ") + error);
+        return false;
+    }
+    log.step(QStringLiteral("Готово"));
+    log.add(QString());
+    log.add(QStringLiteral("Ярлык для запуска Программы на Рабочем столе"));
+    log.step(QFileInfo(file).fileName());
+    return true;
+}
+
+// The companion program travels beside the program when the media has it.
+bool copyCompanion(const SetupContext &context, const QString &installPath)
+{
+    const QString name = context.programId + QStringLiteral("-cli");
+    const QString from = join(context.programTree(), name);
+    return !QFileInfo(from).isFile() || FileUtilsVesk::CopyFile(from, join(installPath, name));
+}
+
+// The settings of the archive copy, pointed at the copy's own folders; mode, server and port stay.
+bool writeArchiveSettings(const SetupContext &context, const TProgIni &prog, const QString &target, QString &error)
+{
+    const QString id = context.programId;
+    IniFile ini(join(target, prog.baseName + QStringLiteral(".ini")));
+    if (!ini.readError().isEmpty()) {
+        error = ini.readError();
+        return false;
+    }
+    if (prog.olderGeneration()) {
+        ini.setValue(QStringLiteral("DB"), QStringLiteral("Path"), target + QStringLiteral("/data/") + id + ".fdb");
+        ini.setValue(QStringLiteral("Backup"), QStringLiteral("Dir"), target + QStringLiteral("/backup"));
+        ini.setValue(QStringLiteral("Backup"), QStringLiteral("Name"), QStringLiteral("yyyymmddhh"));
+        ini.setValue(QStringLiteral("Archive"), QStringLiteral("Dir"), target + QStringLiteral("/archive"));
+        ini.setValue(QStringLiteral("Archive"), QStringLiteral("Name"), QStringLiteral("yyyymmdd"));
+    } else {
+        ini.setValue(QStringLiteral("db"), QStringLiteral("path"),
+                     prog.localDatabase() ? QStringLiteral("\\data\\") + id + QStringLiteral(".fdb")
+                                          : prog.resolvedDbPath());
+        ini.setValue(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
+        ini.setValue(QStringLiteral("backup"), QStringLiteral("name"), QStringLiteral("yyyymmddhh"));
+        ini.setValue(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
+        ini.setValue(QStringLiteral("archive"), QStringLiteral("name"), QStringLiteral("yyyymmdd"));
+        ini.setValue(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
+        if (context.member().extraIniSections) {
+            ini.setValue(QStringLiteral("e-otch"), QStringLiteral("dir"), QStringLiteral("\\e-otch"));
+            ini.setValue(QStringLiteral("sprav"), QStringLiteral("dir"), QStringLiteral("\\sprav"));
+        }
+    }
+    return ini.save(&error);
+}
+
+// Runs the update scripts on a copy of the database beside it and puts the copy in its place
+// only when all of them succeeded and the database was not touched meanwhile. On any failure the
+// database file is left exactly as it was.
+bool updateDatabase(const SetupContext &context, const QString &dbPath, const QDate &installedVersion, ProgressLog &log)
+{
+    const QFileInfo before(dbPath);
+    const QDateTime modified = before.lastModified();
+    const qint64 size = before.size();
+    const QString work = dbPath + QStringLiteral(".update");
+    QFile::remove(work);
+    const SafeCopyResult copy = CopyFileLocked(dbPath, work);
+    if (!copy.ok()) {
+        failLine(log, copy.message);
+        return false;
+    }
+    const bool ok = UpdateScripts::run(join(context.programTree(), QStringLiteral("update")), work,
+                                       SetupDates::scriptForm(installedVersion), context.password, log);
+    if (!ok) {
+        QFile::remove(work);
+        failLine(log, QStringLiteral("Обновление базы данных не выполнено: база данных ") + dbPath +
+                          QStringLiteral(" оставлена без изменений"));
+        return false;
+    }
+    // The working database must not be open anywhere (and unchanged since it was copied) while
+    // its updated copy takes its place.
+    PlatformFiles::LockedFile lock;
+    const PlatformFiles::LockedFile::Status status = lock.open(dbPath);
+    const QFileInfo now(dbPath);
+    QString why;
+    if (status != PlatformFiles::LockedFile::Locked)
+        why = QStringLiteral("База данных ") + dbPath + QStringLiteral(" используется другой программой");
+    else if (now.lastModified() != modified || now.size() != size)
+        why = QStringLiteral("База данных ") + dbPath + QStringLiteral(" изменилась во время обновления");
+    else if (const int e = PlatformFiles::RenameOver(work, dbPath); e != 0)
+        why = QStringLiteral("Невозможно заменить файл ") + dbPath + QStringLiteral(": ") + PlatformFiles::ErrorText(e);
+    if (!why.isEmpty()) {
+        QFile::remove(work);
+        failLine(log, why);
+        failLine(log, QStringLiteral("База данных оставлена без изменений"));
+        return false;
+    }
+    PlatformFiles::SyncFolder(QFileInfo(dbPath).absolutePath());
+    return true;
+}
+
+} // namespace
+
+QString SetupRuns::UpdateArchiveName(const QString &programId, const QDateTime &now)
+{
+    return programId.left(1).toUpper() + programId.mid(1) + now.toString(QStringLiteral("_yyyyMMddHHmmss")) +
+           QStringLiteral("_upd");
+}
+
+bool SetupRuns::RunInstall(const SetupContext &context, const QString &installPath, ProgressLog &log)
+{
+    const FamilyMember &m = context.member();
+    log.clear();
+    log.step(QStringLiteral("Установка программы ..."));
+    if (!makePath(installPath)) {
+        failLine(log, QStringLiteral("Невозможно создать каталог ") + installPath);
+        return false;
+    }
+    const QString tree = context.programTree();
+    for (const QString &folder : m.folders) {
+        if (!FileUtilsVesk::CopyTree(join(tree, folder) + QLatin1Char('/'), join(installPath, folder), true))
+            return false;
+    }
+    for (const QString &file : {context.programId, context.programId + QStringLiteral(".ini")}) {
+        if (!FileUtilsVesk::CopyFile(join(tree, file), join(installPath, file)))
+            return false;
+    }
+    if (!copyCompanion(context, installPath))
+        return false;
+    if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
+        return false;
+    log.step(QStringLiteral("Готово"));
+    log.add(QString());
+
+    // The new database: the latest known version is the installed one, the version check starts
+    // from today and makes its installation identifier itself.
+    try {
+        FbConnection db;
+        FbConnectParams p;
+        p.database = join(installPath, QStringLiteral("data/") + context.programId + QStringLiteral(".fdb"));
+        p.embedded = true;
+        p.password = context.password;
+        db.open(p);
+        db.execute(m.markInstalledStatement());
+        db.close();
+    } catch (const FbError &e) {
+        failLine(log, e.text());
+        return false;
+    }
+
+    log.step(QStringLiteral("Создание ярлыков ..."));
+    return makeLauncher(context, installPath, log);
+}
+
+bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPath, const QDate &installedVersion,
+                          ProgressLog &log, const QDateTime &now)
+{
+    const FamilyMember &m = context.member();
+    const QString id = context.programId;
+    TProgIni prog(id);
+    log.clear();
+    log.add(QString());
+    log.step(QStringLiteral("Создание архивной копии программы ..."));
+    if (!prog.read(installPath)) {
+        failLine(log, QStringLiteral("Не найден файл настроек программы в каталоге ") + installPath);
+        return false;
+    }
+    const bool local = prog.localDatabase();
+    const bool legacyClient = m.rootClientBelow.isValid() && installedVersion < m.rootClientBelow;
+
+    ArchiveSpec spec;
+    spec.target = join(FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), UpdateArchiveName(id, now));
+    spec.programDir = installPath;
+    spec.executable = join(installPath, id);
+    spec.dbPath = FileUtilsVesk::NativePath(prog.resolvedDbPath());
+    spec.backupDir = FileUtilsVesk::NativePath(prog.resolvedBackupDir());
+    spec.programId = id;
+    spec.copyDatabase = local;
+    spec.moveBackups = false;
+    spec.fbDir = context.engineDir();
+    QString settingsError;
+    spec.writeSettings = [&](const QString &target) {
+        return FileUtilsVesk::CopyFile(prog.settingsFile(), join(target, QFileInfo(prog.settingsFile()).fileName())) &&
+               writeArchiveSettings(context, prog, target, settingsError);
+    };
+    const ArchiveResult archived = MakeArchiveCopy(spec);
+    if (!archived.ok()) {
+        if (archived.outcome == ArchiveResult::Exists || archived.outcome == ArchiveResult::FolderFailed)
+            failLine(log, QStringLiteral("Невозможно создать каталог ") + spec.target);
+        else if (!archived.error.isEmpty())
+            failLine(log, archived.error);
+        else if (!settingsError.isEmpty())
+            failLine(log, settingsError);
+        return false;
+    }
+
+    // An older version finds its client library beside itself instead of in fb/.
+    if (legacyClient && m.id != QLatin1String("morka") && m.id != QLatin1String("kelsa")) {
+        const QString client = join(context.engineDir(), QStringLiteral("libfbclient.so.2"));
+        if (QFileInfo(client).isFile() &&
+            !FileUtilsVesk::CopyFile(client, join(spec.target, QStringLiteral("libfbclient.so.2"))))
+            return false;
+    }
+    if (m.adminPwd) {
+        QFile archivePwd(join(spec.target, QStringLiteral("data/admin.pwd")));
+        if (local)
+            archivePwd.open(QIODevice::WriteOnly);
+        const QString besideDb = join(QFileInfo(spec.dbPath).absolutePath(), QStringLiteral("admin.pwd"));
+        if (!QFileInfo::exists(besideDb)) {
+            QFile pwd(besideDb);
+            pwd.open(QIODevice::WriteOnly);
+        }
+    }
+    log.step(QStringLiteral("Готово"));
+    log.add(QString());
+    log.step(QStringLiteral("Обновление программы ..."));
+
+    // A database on another computer gets no scripts: the analysis allows such an update only
+    // at the same version.
+    if (local && !updateDatabase(context, spec.dbPath, installedVersion, log))
+        return false;
+
+    // The database is up to date: from here on the program files are replaced.
+    if (prog.olderGeneration() && m.configIniBelow.isValid() && installedVersion < m.configIniBelow) {
+        // The settings of the older generation become the program's ini file.
+        if (!FileUtilsVesk::CopyFile(prog.settingsFile(), join(installPath, id + QStringLiteral(".ini"))))
+            return false;
+    }
+    const QString tree = context.programTree();
+    if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
+        return false;
+    if (!FileUtilsVesk::CopyTree(join(tree, QStringLiteral("reports/")), join(installPath, QStringLiteral("reports")),
+                                 true))
+        return false;
+    FileUtilsVesk::CopyTree(join(tree, QStringLiteral("sprav/")), join(installPath, QStringLiteral("sprav")), true);
+    if (!FileUtilsVesk::CopyFile(join(tree, id), join(installPath, id)))
+        return false;
+    if (!copyCompanion(context, installPath))
+        return false;
+    if (QFileInfo(join(tree, id + QStringLiteral(".chm"))).isFile())
+        FileUtilsVesk::CopyFile(join(tree, id + QStringLiteral(".chm")),
+                                join(installPath, id + QStringLiteral(".chm")));
+
+    // The backups live on in the archive copy, where the old version can restore them.
+    RemoveArchivedBackups(spec);
+
+    // Leftovers of the older layouts.
+    for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "config.ini", "fbembed.dll",
+                             "firebird.conf", "ib_util.dll", "icudt30.dll", "icuin30.dll", "icuuc30.dll"})
+        QFile::remove(join(installPath, QLatin1String(name)));
+
+    return makeLauncher(context, installPath, log);
+}
