@@ -108,19 +108,26 @@ void openWhatWasAsked(TMain_fm &fm, const QString &what, int delay)
 QImage capture(QWidget &window)
 {
     QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
+    // The main window and whatever stands over it: a card taller than the main window shows
+    // whole.
+    const QList<QWidget *> over = windowsOver(window);
+    QRect area = window.frameGeometry();
+    for (const QWidget *w : over)
+        area |= w->frameGeometry();
+    if (screen)
+        area &= screen->geometry();
     if (screen && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const QPixmap shot = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
         if (!shot.isNull())
             return shot.toImage();
     }
     // No screen to read from (offscreen platform): the widgets paint themselves.
-    QImage image(frame.size(), QImage::Format_RGB32);
+    QImage image(area.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.drawPixmap(window.geometry().topLeft() - frame.topLeft(), window.grab());
-    for (QWidget *over : windowsOver(window))
-        painter.drawPixmap(over->geometry().topLeft() - frame.topLeft(), over->grab());
+    painter.drawPixmap(window.geometry().topLeft() - area.topLeft(), window.grab());
+    for (QWidget *w : over)
+        painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
     return image;
 }
 
