@@ -37,7 +37,7 @@ TBANKS_bk::TBANKS_bk(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm, s
     int y = 14;
     eKLIEN->setGeometry(100, y, 180, kLine);
     setCaption(eKLIEN, QStringLiteral("Клиент"), 92);
-    eSCHET->setGeometry(362, y, 104, kLine);
+    eSCHET->setGeometry(352, y, 100, kLine);
     setCaption(eSCHET, QStringLiteral("Корр.счет"), 76);
     dDAT_R->setGeometry(kWidth - 2 * Margin - 10 - 118, y, 118, kLine);
     setCaption(dDAT_R, QStringLiteral("Дата"), 44);
