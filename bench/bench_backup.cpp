@@ -18,6 +18,7 @@
 #include "framework/SafeFileCopy.h"
 #include "service/BackupCopies.h"
 #include "service/ConnectionPause.h"
+#include "service/DatabaseIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
 
     const QString plainTarget = folder + QStringLiteral("/backup/plain.fdb");
 
-    std::vector<double> cp, cpSync, backup, restore, plain, pauses;
+    std::vector<double> cp, cpSync, backup, restore, plain, pauses, checks, over;
     bool ok = true;
     const int rounds = 3;
     for (int round = 0; round < rounds; ++round) {
@@ -131,6 +132,15 @@ int main(int argc, char *argv[])
         QFile::remove(plainTarget);
         plain.push_back(
             seconds([&] { return CopyFileLocked(copies.FileOf(QStringLiteral("bench")), plainTarget).ok(); }, ok));
+        // The parts of a restore: the copy checked on an attachment of its own, and the copy
+        // routine replacing a file as it replaces the working database (locked, owner kept).
+        checks.push_back(
+            seconds([&] { return CheckDatabaseIdentity(dm, copies.FileOf(QStringLiteral("bench"))).ok(); }, ok));
+        SafeCopyOptions replace;
+        replace.lockTarget = true;
+        replace.keepTargetMode = true;
+        over.push_back(seconds(
+            [&] { return CopyFileLocked(copies.FileOf(QStringLiteral("bench")), plainTarget, replace).ok(); }, ok));
         pauses.push_back(seconds(
             [&] {
                 ConnectionPause pause(dm, &data);
@@ -150,6 +160,8 @@ int main(int argc, char *argv[])
     std::printf("cp:                         %.3f s\n", base);
     std::printf("cp + sync:                  %.3f s (%.2f x cp)\n", median(cpSync), median(cpSync) / base);
     std::printf("copy routine alone:         %.3f s (%.2f x cp)\n", median(plain), median(plain) / base);
+    std::printf("copy routine over a file:   %.3f s (%.2f x cp)\n", median(over), median(over) / base);
+    std::printf("copy checked (attachment):  %.3f s\n", median(checks));
     std::printf("connection closed, reopened: %.3f s\n", median(pauses));
     std::printf("backup (BackupCopies):      %.3f s (%.2f x cp, goal <= 1.3)\n", median(backup), median(backup) / base);
     std::printf("restore (BackupCopies):     %.3f s (%.2f x cp, goal <= 1.3)\n", median(restore),

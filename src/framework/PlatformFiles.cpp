@@ -28,6 +28,20 @@ int retryClose(int fd)
 }
 
 // Plain reads and writes, for file systems where the kernel cannot copy between files.
+// Starts writing a copied range to the disk while the copy goes on, so that the flush that
+// ends every copy (SyncFile) finds most of the file written already instead of writing all of
+// it then. Only a hint: the flush still decides, and reports, whether the data reached the disk.
+void startWriteback(int out, qint64 from, qint64 count)
+{
+#ifdef __linux__
+    (void)::sync_file_range(out, off64_t(from), off64_t(count), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)out;
+    (void)from;
+    (void)count;
+#endif
+}
+
 int copyByReading(int in, int out, qint64 &written, const CopyFaultHook &fault)
 {
     constexpr size_t kBlock = 1 << 20;
@@ -56,6 +70,7 @@ int copyByReading(int in, int out, qint64 &written, const CopyFaultHook &fault)
             done += put;
             written += put;
         }
+        startWriteback(out, written - got, got);
     }
 }
 
@@ -116,6 +131,7 @@ int CopyContent(int in, int out, qint64 &written, const CopyFaultHook &fault)
         }
         if (n == 0)
             return 0;
+        startWriteback(out, written, n);
         written += n;
     }
 #else

@@ -8,6 +8,7 @@
 #include "framework/ui/dlgBase_u.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -528,7 +529,9 @@ TEST(MainWindowTest, SiteLabelShowsTheAddress)
     TMain_fm w(pf.path());
     EXPECT_EQ(w.lSite()->text(), "www.radur.example");
     EXPECT_EQ(w.lSite()->toolTip(), "www.radur.example");
-    EXPECT_EQ(w.lSite()->width(), 108);
+    // 108 pixels, wider when the address needs more in the program's font.
+    EXPECT_GE(w.lSite()->width(), 108);
+    EXPECT_GE(w.lSite()->width(), QFontMetricsF(w.lSite()->font()).horizontalAdvance(w.lSite()->text()));
     EXPECT_EQ(w.lSite()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(w.p2()->height(), 24);
 }

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 const QString TMain_fm::TitlePrefix = QStringLiteral("  Vesk · Банк    ");
 const QString TMain_fm::NotBuiltText = QStringLiteral("Функция будет доступна в следующей версии");
@@ -122,9 +126,11 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     const ProgramSettings settings = ProgramSettings::current();
     m_lSite = new QLabel(settings.siteAddress(), m_p2);
     m_lSite->setObjectName(QStringLiteral("lSite"));
-    m_lSite->setFixedWidth(108);
-    m_lSite->setAlignment(Qt::AlignCenter);
     m_lSite->setFont(programFont());
+    // 108 pixels, or what the address (a setting) needs in the program's font.
+    m_lSite->setFixedWidth(
+        std::max(108, int(std::ceil(QFontMetricsF(m_lSite->font()).horizontalAdvance(settings.siteAddress()))) + 2));
+    m_lSite->setAlignment(Qt::AlignCenter);
     m_lSite->setStyleSheet(QStringLiteral("color: blue;"));
     m_lSite->setToolTip(settings.siteAddress());
     m_lSite->setCursor(Qt::PointingHandCursor);
