@@ -10,6 +10,7 @@
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgError_u.h"
+#include "framework/ui/ProgramLook.h"
 #include "framework/ui/WaitCursor.h"
 #include "framework/ui/dlgYesNo_u.h"
 
@@ -19,12 +20,14 @@
 #include <QDialog>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 const QString TMain_fm::TitlePrefix = QStringLiteral("  Vesk · Банк    ");
@@ -32,14 +35,6 @@ const QString TMain_fm::NotBuiltText = QStringLiteral("Функция будет
 
 namespace
 {
-
-QFont programFont()
-{
-    // Verdana may be missing; Qt then substitutes a similar face.
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
-    return font;
-}
 
 // The items of a drop-down the arrow keys stop on: separators are skipped.
 QAction *selectableItem(QMenu *menu, int position)
@@ -82,7 +77,7 @@ void assignAccelerators(const QList<QAction *> &actions)
 TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main_fm"));
-    setFont(programFont());
+    setFont(ProgramLook::uiFont());
 
     // The data modules first: the menu handlers and the first activation use them.
     m_vesk_dm = std::make_unique<Tvesk_dm>(programDir);
@@ -122,9 +117,12 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     const ProgramSettings settings = ProgramSettings::current();
     m_lSite = new QLabel(settings.siteAddress(), m_p2);
     m_lSite->setObjectName(QStringLiteral("lSite"));
-    m_lSite->setFixedWidth(108);
     m_lSite->setAlignment(Qt::AlignCenter);
-    m_lSite->setFont(programFont());
+    m_lSite->setFont(ProgramLook::uiFont());
+    // 108 pixels, or what the address needs in the font in use (rounded up, with a pixel of air
+    // on either side).
+    m_lSite->setFixedWidth(
+        qMax(108, qCeil(QFontMetricsF(m_lSite->font()).horizontalAdvance(settings.siteAddress())) + 2));
     m_lSite->setStyleSheet(QStringLiteral("color: blue;"));
     m_lSite->setToolTip(settings.siteAddress());
     m_lSite->setCursor(Qt::PointingHandCursor);
