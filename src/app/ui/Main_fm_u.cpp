@@ -10,6 +10,7 @@
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgError_u.h"
+#include "framework/ui/ProgramLook.h"
 #include "framework/ui/WaitCursor.h"
 #include "framework/ui/dlgYesNo_u.h"
 
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,14 +38,6 @@ const QString TMain_fm::NotBuiltText = QStringLiteral("Функция будет
 
 namespace
 {
-
-QFont programFont()
-{
-    // Verdana may be missing; Qt then substitutes a similar face.
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
-    return font;
-}
 
 // The items of a drop-down the arrow keys stop on: separators are skipped.
 QAction *selectableItem(QMenu *menu, int position)
@@ -86,7 +80,7 @@ void assignAccelerators(const QList<QAction *> &actions)
 TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main_fm"));
-    setFont(programFont());
+    setFont(ProgramLook::uiFont());
 
     // The data modules first: the menu handlers and the first activation use them.
     m_vesk_dm = std::make_unique<Tvesk_dm>(programDir);
@@ -126,15 +120,17 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     const ProgramSettings settings = ProgramSettings::current();
     m_lSite = new QLabel(settings.siteAddress(), m_p2);
     m_lSite->setObjectName(QStringLiteral("lSite"));
-    m_lSite->setFont(programFont());
-    // 108 pixels, or what the address (a setting) needs in the program's font.
-    m_lSite->setFixedWidth(
-        std::max(108, int(std::ceil(QFontMetricsF(m_lSite->font()).horizontalAdvance(settings.siteAddress()))) + 2));
     m_lSite->setAlignment(Qt::AlignCenter);
+    m_lSite->setFont(ProgramLook::uiFont());
+    // 108 pixels, or what the address needs in the font in use (rounded up, with a pixel of air
+    // on either side).
+    m_lSite->setFixedWidth(
+        qMax(108, qCeil(QFontMetricsF(m_lSite->font()).horizontalAdvance(settings.siteAddress())) + 2));
     m_lSite->setStyleSheet(QStringLiteral("color: blue;"));
     m_lSite->setToolTip(settings.siteAddress());
     m_lSite->setCursor(Qt::PointingHandCursor);
     m_lSite->installEventFilter(this);
+    menuBar()->installEventFilter(this);
     bar->addWidget(m_lSite);
     layout->addWidget(m_p2);
     setCentralWidget(central);
@@ -148,6 +144,17 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     m_aClose->setShortcutContext(Qt::WindowShortcut);
     connect(m_aClose, &QAction::triggered, this, &QWidget::close);
     addAction(m_aClose);
+
+    // F10 reaches the menu bar from anywhere in the window, as Alt does.
+    m_aMenu = new QAction(this);
+    m_aMenu->setObjectName(QStringLiteral("aMenu"));
+    m_aMenu->setShortcut(QKeySequence(Qt::Key_F10));
+    m_aMenu->setShortcutContext(Qt::WindowShortcut);
+    connect(m_aMenu, &QAction::triggered, this, [this] {
+        if (!menuBar()->hasFocus())
+            ActivateMenuBar();
+    });
+    addAction(m_aMenu);
 
     SetTitle(QString());
 
@@ -386,19 +393,81 @@ void TMain_fm::ActivateMenuBar()
         popup->close();
     if (!isActiveWindow())
         activateWindow();
-    // The menu bar's own keyboard mode is what the Alt key starts: a shortcut check of Alt
-    // followed by its release. The menu bar then keeps the widget that had the focus and gives
-    // the focus back to it when the user leaves the menu with Esc.
+    // The menu bar's own keyboard mode is what the Alt key starts (the program's style turns it
+    // on, ProgramLook): the shortcut check of Alt held down, then its release. The first item is
+    // highlighted and nothing is open, so Right moves along the bar and Down opens a drop-down,
+    // as after the user's own Alt. The menu bar keeps the widget that had the focus and gives
+    // it back when the user leaves the menu with Esc.
     if (!bar->hasFocus()) {
-        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
         QCoreApplication::sendEvent(this, &over);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(this, &release);
+        if (bar->hasFocus() && !m_topActions.isEmpty() && bar->activeAction() == m_topActions.first())
+            return;
     }
-    if (!bar->hasFocus())
-        bar->setFocus(Qt::MenuBarFocusReason);
+    // The bar had the keyboard already, or the Alt route did not take (no widget had the focus
+    // yet): the first item by hand.
     if (!m_topActions.isEmpty())
-        bar->setActiveAction(m_topActions.first());
+        highlightTopItem(m_topActions.first());
+}
+
+void TMain_fm::highlightTopItem(QAction *top)
+{
+    QMenuBar *bar = menuBar();
+    if (!top->menu()) {
+        bar->setFocus(Qt::MenuBarFocusReason);
+        bar->setActiveAction(top);
+        return;
+    }
+    // The bar highlights an item with a drop-down only by opening it; Esc in the drop-down then
+    // leaves the bar as the user's Esc does: the item highlighted and nothing open.
+    bar->setActiveAction(nullptr);
+    bar->setActiveAction(top);
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(popup, &esc);
+    }
+    bar->setFocus(Qt::MenuBarFocusReason);
+}
+
+bool TMain_fm::menuBarKey(QKeyEvent *key)
+{
+    // Only while the bar is highlighted with nothing open: there the arrows walk along the bar
+    // without opening, and Down, Up or Enter open the highlighted drop-down on its first item.
+    QMenuBar *bar = menuBar();
+    QAction *current = bar->activeAction();
+    if (QApplication::activePopupWidget() || !current || (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QList<QAction *> walk;
+    for (QAction *a : bar->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+            walk << a;
+    }
+    const qsizetype at = walk.indexOf(current);
+    if (at < 0 || walk.isEmpty())
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const qsizetype step = key->key() == Qt::Key_Right ? 1 : walk.size() - 1;
+        highlightTopItem(walk.at((at + step) % walk.size()));
+        return true;
+    }
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!current->menu())
+            return false;
+        bar->setActiveAction(nullptr);
+        bar->setActiveAction(current);
+        if (QAction *first = selectableItem(current->menu(), 1))
+            current->menu()->setActiveAction(first);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TMain_fm::doReturnToMenu(int top, int id)
@@ -413,7 +482,12 @@ void TMain_fm::doReturnToMenu(int top, int id)
     if (!topAction || !topAction->isEnabled())
         return;
     QMenuBar *bar = menuBar();
-    bar->setActiveAction(topAction); // opens the drop-down when the item has one
+    if (!topAction->menu()) {
+        // An item without a drop-down is highlighted only: the next Right moves on along the bar.
+        highlightTopItem(topAction);
+        return;
+    }
+    bar->setActiveAction(topAction); // opens the drop-down
     QMenu *menu = topAction->menu();
     if (!menu || !menu->isVisible())
         return;
@@ -640,6 +714,8 @@ bool TMain_fm::CheckFolder(const QString &folder, bool backup)
 
 bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == menuBar() && event->type() == QEvent::KeyPress && menuBarKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == m_lSite && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_lSite->rect().contains(mouse->position().toPoint())) {

@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -153,6 +154,10 @@ private:
     bool CheckFolder(const QString &folder, bool backup);
     void openSite();
     void doReturnToMenu(int top, int id);
+    // The top item highlighted on the focused bar with nothing open.
+    void highlightTopItem(QAction *top);
+    // The arrows and Enter on the bar while nothing is open (eventFilter); true when handled.
+    bool menuBarKey(QKeyEvent *key);
     void continueTermination();
 
     std::unique_ptr<Tvesk_dm> m_vesk_dm;
@@ -165,6 +170,7 @@ private:
     QLabel *m_lSite = nullptr;
     QWidget *m_child = nullptr;
     QAction *m_aClose = nullptr;
+    QAction *m_aMenu = nullptr; // F10
 
     QList<QObject *> m_menuObjects;  // menus and top items of the current build
     QHash<int, QAction *> m_actions; // keyOf(top, id) -> item

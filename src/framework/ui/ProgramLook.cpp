@@ -1,9 +1,11 @@
 #include "framework/ui/ProgramLook.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -24,6 +26,24 @@ public:
         if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // The item the keyboard stands on in a focused menu bar is drawn highlighted, also when the
+    // program put the keyboard there itself (the bar draws it only in the keyboard mode that the
+    // user's own Alt starts).
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *bar = qobject_cast<const QMenuBar *>(widget);
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuBarItem && bar && item && bar->hasFocus() && bar->activeAction() &&
+            option->rect == bar->actionGeometry(bar->activeAction())) {
+            QStyleOptionMenuItem copy(*item);
+            copy.state |= State_Selected | State_Sunken;
+            QProxyStyle::drawControl(element, &copy, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "service/ui/ServiceList_fm.h"
 
+#include "framework/ui/ProgramLook.h"
+
 #include "app/ui/Main_fm_u.h"
 #include "framework/ui/ListActions.h"
 
@@ -24,9 +26,7 @@ TServiceList_fm::TServiceList_fm(TMain_fm &main, const QString &title, int listW
     : TfmBase(&main), m_main(main)
 {
     setWindowTitle(title);
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(ProgramLook::uiFont());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
