@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     // The end of the session (SIGTERM, SIGINT) ends the program as "Да" to the closing question.
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &mainWindow, &TMain_fm::Terminate);
+    QObject::connect(&mainWindow, &TMain_fm::terminated, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     Screenshot::armFromEnvironment(mainWindow);
     mainWindow.show();
     return app.exec();

@@ -12,6 +12,7 @@
 #include "fbapi/FbConnection.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,9 @@ TEST(TerminationTest, SigtermCancelsWhatIsOpenAndClosesWithoutTheQuestion)
     TMain_fm w(pf.path());
     TerminationSignals handlers;
     QObject::connect(&handlers, &TerminationSignals::terminationRequested, &w, &TMain_fm::Terminate);
+    // The program ends on this signal (radur's main quits the application), so that nothing
+    // left on the screen, such as a drop-down the menu bar opens again, keeps it running.
+    QSignalSpy ended(&w, &TMain_fm::terminated);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
@@ -64,6 +68,7 @@ TEST(TerminationTest, SigtermCancelsWhatIsOpenAndClosesWithoutTheQuestion)
     EXPECT_TRUE(listClosed);
     EXPECT_TRUE(gui::waitFor([&] { return !w.isVisible(); })) << "closed without the question";
     EXPECT_TRUE(w.Terminating());
+    EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(w.vesk_dm().db().queryValue("select NAMEP from S_KLIEN where KLIEN = 'K1'").toString(), "Старое имя");
     EXPECT_EQ(w.dm().qS_KLIEN.state(), Dataset::State::Inactive) << "the list closed its dataset";
 }

@@ -667,6 +667,7 @@ void TMain_fm::closeEvent(QCloseEvent *event)
 {
     if (m_terminating) {
         event->accept();
+        emit terminated();
         return;
     }
     if (ShowYesNo(0, m_p1, QStringLiteral("Завершить работу"), QString(), QString(), 1)) {

@@ -137,6 +137,9 @@ public:
 signals:
     // After the working date changed.
     void workDateChanged(const QDate &date);
+    // The window closed for the end of the session: the program ends now, whatever else is
+    // still on the screen (a drop-down the menu bar opened again, a window of the preview's).
+    void terminated();
 
 protected:
     bool event(QEvent *event) override;
