@@ -1,5 +1,6 @@
 // The installer: the wizard, or with --install/--update DIR the same runs without it.
 
+#include "framework/ui/ProgramLook.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 #include "setup/Unattended.h"
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // The program's fonts and window conventions (an empty title stays empty).
+    ProgramLook::apply(app);
     // Nothing to load or copy before the window: the engine's Unicode libraries and a copy of the
     // client library under another name are needed on another platform only; here the client
     // library of the media's fb/ is loaded when the first database is opened.
