@@ -99,17 +99,17 @@ void removeMovedBackups(const QString &root, const BackupTree &tree, const QStri
     }
 }
 
-bool writeArchiveIni(const ArchiveSpec &spec)
+bool writeArchiveIni(const ArchivePlan &plan)
 {
-    IniFile ini(spec.target + QLatin1Char('/') + spec.programId + QStringLiteral(".ini"));
-    ini.setValue(QStringLiteral("db"), QStringLiteral("mode"), spec.DbMode);
-    ini.setValue(QStringLiteral("db"), QStringLiteral("server"), spec.DbServer);
-    ini.setValue(QStringLiteral("db"), QStringLiteral("port"), spec.DbPort);
-    ini.setValue(QStringLiteral("db"), QStringLiteral("path"), QStringLiteral("\\data\\") + spec.programId + ".fdb");
+    IniFile ini(plan.target + QLatin1Char('/') + plan.programId + QStringLiteral(".ini"));
+    ini.setValue(QStringLiteral("db"), QStringLiteral("mode"), plan.DbMode);
+    ini.setValue(QStringLiteral("db"), QStringLiteral("server"), plan.DbServer);
+    ini.setValue(QStringLiteral("db"), QStringLiteral("port"), plan.DbPort);
+    ini.setValue(QStringLiteral("db"), QStringLiteral("path"), QStringLiteral("\\data\\") + plan.programId + ".fdb");
     ini.setValue(QStringLiteral("backup"), QStringLiteral("dir"), QStringLiteral("\\backup"));
-    ini.setValue(QStringLiteral("backup"), QStringLiteral("name"), spec.BackupName);
+    ini.setValue(QStringLiteral("backup"), QStringLiteral("name"), plan.BackupName);
     ini.setValue(QStringLiteral("archive"), QStringLiteral("dir"), QStringLiteral("\\archive"));
-    ini.setValue(QStringLiteral("archive"), QStringLiteral("name"), spec.ArchiveName);
+    ini.setValue(QStringLiteral("archive"), QStringLiteral("name"), plan.ArchiveName);
     ini.setValue(QStringLiteral("buffer"), QStringLiteral("dir"), QStringLiteral("\\buffer"));
     QString error;
     if (ini.save(&error))
@@ -120,10 +120,10 @@ bool writeArchiveIni(const ArchiveSpec &spec)
 
 } // namespace
 
-ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec)
+ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
 {
     ArchiveResult r;
-    const QString target = FileUtilsVesk::NativePath(spec.target);
+    const QString target = FileUtilsVesk::NativePath(plan.target);
     if (target.isEmpty() || QFileInfo::exists(target)) {
         r.outcome = target.isEmpty() ? ArchiveResult::FolderFailed : ArchiveResult::Exists;
         return r;
@@ -133,17 +133,17 @@ ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec)
         return r;
     }
 
-    bool ok = !spec.copyDatabase || makeFolder(target + QStringLiteral("/data"));
-    if (ok && spec.copyDatabase) {
-        if (spec.beforeDbCopy)
-            spec.beforeDbCopy();
+    bool ok = !plan.copyDatabase || makeFolder(target + QStringLiteral("/data"));
+    if (ok && plan.copyDatabase) {
+        if (plan.beforeDbCopy)
+            plan.beforeDbCopy();
         const SafeCopyResult copy =
-            CopyFileLocked(spec.dbPath, target + QStringLiteral("/data/") + spec.programId + QStringLiteral(".fdb"));
-        if (spec.afterDbCopy)
-            spec.afterDbCopy();
+            CopyFileLocked(plan.dbPath, target + QStringLiteral("/data/") + plan.programId + QStringLiteral(".fdb"));
+        if (plan.afterDbCopy)
+            plan.afterDbCopy();
         if (!copy.ok()) {
             ok = false;
-            r.error = copy.status == SafeCopyResult::SourceBusy && spec.busyMessage ? spec.busyMessage(spec.dbPath)
+            r.error = copy.status == SafeCopyResult::SourceBusy && plan.busyMessage ? plan.busyMessage(plan.dbPath)
                                                                                     : copy.message;
         }
     }
@@ -152,44 +152,44 @@ ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec)
             ok = ok && makeFolder(target + QLatin1Char('/') + QLatin1String(folder));
     }
 
-    const QString programDir = FileUtilsVesk::NativePath(spec.programDir);
-    const QString backupDir = FileUtilsVesk::NativePath(spec.backupDir);
+    const QString programDir = FileUtilsVesk::NativePath(plan.programDir);
+    const QString backupDir = FileUtilsVesk::NativePath(plan.backupDir);
     BackupTree backups;
     if (ok)
-        ok = FileUtilsVesk::CopyTree(spec.fbDir.isEmpty() ? programDir + QStringLiteral("/fb/")
-                                                          : FileUtilsVesk::AddTrailingSeparator(spec.fbDir),
+        ok = FileUtilsVesk::CopyTree(plan.fbDir.isEmpty() ? programDir + QStringLiteral("/fb/")
+                                                          : FileUtilsVesk::AddTrailingSeparator(plan.fbDir),
                                      target + QStringLiteral("/fb"), true);
     if (ok)
         ok = FileUtilsVesk::CopyTree(programDir + QStringLiteral("/reports/"), target + QStringLiteral("/reports"),
                                      true);
     if (ok) {
-        const QFileInfo exe(spec.executable);
+        const QFileInfo exe(plan.executable);
         ok = exe.isFile() && FileUtilsVesk::CopyFile(exe.filePath(), target + QLatin1Char('/') + exe.fileName());
         if (!ok)
-            copyFailed(exe.fileName().isEmpty() ? spec.programId : exe.fileName());
+            copyFailed(exe.fileName().isEmpty() ? plan.programId : exe.fileName());
     }
     if (ok) {
         backups = listBackupTree(backupDir, QFileInfo(target).absolutePath());
         ok = copyBackupTree(backupDir, backups, target + QStringLiteral("/backup"));
     }
     // The settings are written in any case; on a failure they go with the rest of the copy.
-    ok = (spec.writeSettings ? spec.writeSettings(target) : writeArchiveIni(spec)) && ok;
+    ok = (plan.writeSettings ? plan.writeSettings(target) : writeArchiveIni(plan)) && ok;
 
     if (!ok) {
         FileUtilsVesk::DeleteFolder(target);
         r.outcome = ArchiveResult::Failed;
         return r;
     }
-    if (spec.moveBackups)
+    if (plan.moveBackups)
         removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
     r.outcome = ArchiveResult::Done;
     return r;
 }
 
-void RemoveArchivedBackups(const ArchiveSpec &spec)
+void RemoveArchivedBackups(const ArchivePlan &plan)
 {
-    const QString target = FileUtilsVesk::NativePath(spec.target);
-    const QString backupDir = FileUtilsVesk::NativePath(spec.backupDir);
+    const QString target = FileUtilsVesk::NativePath(plan.target);
+    const QString backupDir = FileUtilsVesk::NativePath(plan.backupDir);
     const BackupTree backups = listBackupTree(backupDir, QFileInfo(target).absolutePath());
     removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
 }
@@ -242,22 +242,22 @@ bool ArchiveCopies::Exists(const QString &name) const
     return CopyNameError(name).isEmpty() && QFileInfo::exists(FolderOf(name));
 }
 
-ArchiveSpec ArchiveCopies::Spec(const QString &name) const
+ArchivePlan ArchiveCopies::Plan(const QString &name) const
 {
     const VeskConfig &cfg = m_dm.config();
-    ArchiveSpec spec;
-    spec.target = FolderOf(name);
-    spec.programDir = cfg.programDir();
-    spec.executable = ProgramExecutable(cfg.programDir(), Tvesk_dm::ProgramId);
-    spec.dbPath = cfg.GetDbPath();
-    spec.backupDir = cfg.GetBackupDir();
-    spec.programId = Tvesk_dm::ProgramId;
-    spec.DbMode = cfg.DbMode;
-    spec.DbServer = cfg.DbServer;
-    spec.DbPort = cfg.DbPort;
-    spec.BackupName = cfg.BackupName;
-    spec.ArchiveName = cfg.ArchiveName;
-    return spec;
+    ArchivePlan plan;
+    plan.target = FolderOf(name);
+    plan.programDir = cfg.programDir();
+    plan.executable = ProgramExecutable(cfg.programDir(), Tvesk_dm::ProgramId);
+    plan.dbPath = cfg.GetDbPath();
+    plan.backupDir = cfg.GetBackupDir();
+    plan.programId = Tvesk_dm::ProgramId;
+    plan.DbMode = cfg.DbMode;
+    plan.DbServer = cfg.DbServer;
+    plan.DbPort = cfg.DbPort;
+    plan.BackupName = cfg.BackupName;
+    plan.ArchiveName = cfg.ArchiveName;
+    return plan;
 }
 
 ArchiveCopies::Outcome ArchiveCopies::Create(const QString &name)
@@ -269,16 +269,16 @@ ArchiveCopies::Outcome ArchiveCopies::Create(const QString &name)
         out.result.error = wrong;
         return out;
     }
-    ArchiveSpec spec = Spec(name);
+    ArchivePlan plan = Plan(name);
     std::optional<ConnectionPause> pause;
-    spec.beforeDbCopy = [&] { pause.emplace(m_dm, m_data); };
-    spec.afterDbCopy = [&] {
+    plan.beforeDbCopy = [&] { pause.emplace(m_dm, m_data); };
+    plan.afterDbCopy = [&] {
         if (pause)
             out.reconnect = pause->Resume();
     };
     const VeskConfig config = m_dm.config();
-    spec.busyMessage = [config](const QString &path) { return DatabaseBusyMessage(config, path); };
-    out.result = MakeArchiveCopy(spec);
+    plan.busyMessage = [config](const QString &path) { return DatabaseBusyMessage(config, path); };
+    out.result = MakeArchiveCopy(plan);
     return out;
 }
 

@@ -7,8 +7,8 @@
 // points at these folders. A failed copy is removed again; the backup copies leave the backup
 // folder only once all of them are in the archive copy.
 //
-// MakeArchiveCopy does the work from an ArchiveSpec and needs no connection (the installer
-// makes an archive copy before every update); ArchiveCopies fills the spec from the program's
+// MakeArchiveCopy does the work from an ArchivePlan and needs no connection (the installer
+// makes an archive copy before every update); ArchiveCopies fills the plan from the program's
 // configuration and closes and reopens the connection around the database copy.
 
 #include "app/vesk_dm_u.h"
@@ -21,7 +21,7 @@
 
 class TDm;
 
-struct ArchiveSpec {
+struct ArchivePlan {
     QString target;     // the archive copy's folder; must not exist yet
     QString programDir; // fb/ and reports/ are copied from here
     QString executable; // the program, copied into the target under its own name
@@ -64,13 +64,13 @@ struct ArchiveResult {
     bool ok() const { return outcome == Done; }
 };
 
-// Makes the archive copy of `spec`. Every file that cannot be copied is shown through
+// Makes the archive copy of `plan`. Every file that cannot be copied is shown through
 // FileMessages ("Ошибка при копировании файла " + name + ".").
-ArchiveResult MakeArchiveCopy(const ArchiveSpec &spec);
+ArchiveResult MakeArchiveCopy(const ArchivePlan &plan);
 
-// Deletes the backup copies of spec.backupDir that the archive copy spec.target holds with the
+// Deletes the backup copies of plan.backupDir that the archive copy plan.target holds with the
 // same size (after a MakeArchiveCopy with moveBackups off); the folders are kept.
-void RemoveArchivedBackups(const ArchiveSpec &spec);
+void RemoveArchivedBackups(const ArchivePlan &plan);
 
 // The program file of this installation: <program folder>/<id> when it is there, otherwise the
 // running program when it carries that name; empty when neither.
@@ -90,8 +90,8 @@ public:
     QString FolderOf(const QString &name) const;
     bool Exists(const QString &name) const;
 
-    // The spec for a new copy called `name` of this program.
-    ArchiveSpec Spec(const QString &name) const;
+    // The plan for a new copy called `name` of this program.
+    ArchivePlan Plan(const QString &name) const;
 
     struct Outcome {
         ArchiveResult result;

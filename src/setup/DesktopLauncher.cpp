@@ -50,7 +50,7 @@ QString unescapeValue(const QString &value)
     return out;
 }
 
-// One argument of an Exec line: always quoted, with the characters the specification reserves
+// One argument of an Exec line: always quoted, with the characters the desktop entry format reserves
 // inside quotes escaped, and "%" doubled (field codes).
 QString quoteArgument(const QString &arg)
 {

@@ -208,25 +208,25 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     const bool local = prog.localDatabase();
     const bool legacyClient = m.rootClientBelow.isValid() && installedVersion < m.rootClientBelow;
 
-    ArchiveSpec spec;
-    spec.target = join(FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), UpdateArchiveName(id, now));
-    spec.programDir = installPath;
-    spec.executable = join(installPath, id);
-    spec.dbPath = FileUtilsVesk::NativePath(prog.resolvedDbPath());
-    spec.backupDir = FileUtilsVesk::NativePath(prog.resolvedBackupDir());
-    spec.programId = id;
-    spec.copyDatabase = local;
-    spec.moveBackups = false;
-    spec.fbDir = context.engineDir();
+    ArchivePlan plan;
+    plan.target = join(FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), UpdateArchiveName(id, now));
+    plan.programDir = installPath;
+    plan.executable = join(installPath, id);
+    plan.dbPath = FileUtilsVesk::NativePath(prog.resolvedDbPath());
+    plan.backupDir = FileUtilsVesk::NativePath(prog.resolvedBackupDir());
+    plan.programId = id;
+    plan.copyDatabase = local;
+    plan.moveBackups = false;
+    plan.fbDir = context.engineDir();
     QString settingsError;
-    spec.writeSettings = [&](const QString &target) {
+    plan.writeSettings = [&](const QString &target) {
         return FileUtilsVesk::CopyFile(prog.settingsFile(), join(target, QFileInfo(prog.settingsFile()).fileName())) &&
                writeArchiveSettings(context, prog, target, settingsError);
     };
-    const ArchiveResult archived = MakeArchiveCopy(spec);
+    const ArchiveResult archived = MakeArchiveCopy(plan);
     if (!archived.ok()) {
         if (archived.outcome == ArchiveResult::Exists || archived.outcome == ArchiveResult::FolderFailed)
-            failLine(log, QStringLiteral("Невозможно создать каталог ") + spec.target);
+            failLine(log, QStringLiteral("Невозможно создать каталог ") + plan.target);
         else if (!archived.error.isEmpty())
             failLine(log, archived.error);
         else if (!settingsError.isEmpty())
@@ -238,14 +238,14 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     if (legacyClient && m.id != QLatin1String("morka") && m.id != QLatin1String("kelsa")) {
         const QString client = join(context.engineDir(), QStringLiteral("libfbclient.so.2"));
         if (QFileInfo(client).isFile() &&
-            !FileUtilsVesk::CopyFile(client, join(spec.target, QStringLiteral("libfbclient.so.2"))))
+            !FileUtilsVesk::CopyFile(client, join(plan.target, QStringLiteral("libfbclient.so.2"))))
             return false;
     }
     if (m.adminPwd) {
-        QFile archivePwd(join(spec.target, QStringLiteral("data/admin.pwd")));
+        QFile archivePwd(join(plan.target, QStringLiteral("data/admin.pwd")));
         if (local)
             archivePwd.open(QIODevice::WriteOnly);
-        const QString besideDb = join(QFileInfo(spec.dbPath).absolutePath(), QStringLiteral("admin.pwd"));
+        const QString besideDb = join(QFileInfo(plan.dbPath).absolutePath(), QStringLiteral("admin.pwd"));
         if (!QFileInfo::exists(besideDb)) {
             QFile pwd(besideDb);
             pwd.open(QIODevice::WriteOnly);
@@ -257,7 +257,7 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
 
     // A database on another computer gets no scripts: the analysis allows such an update only
     // at the same version.
-    if (local && !updateDatabase(context, spec.dbPath, installedVersion, log))
+    if (local && !updateDatabase(context, plan.dbPath, installedVersion, log))
         return false;
 
     // The database is up to date: from here on the program files are replaced.
@@ -282,7 +282,7 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
                                 join(installPath, id + QStringLiteral(".chm")));
 
     // The backups live on in the archive copy, where the old version can restore them.
-    RemoveArchivedBackups(spec);
+    RemoveArchivedBackups(plan);
 
     // Leftovers of the older layouts.
     for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "config.ini", "fbembed.dll",
