@@ -37,6 +37,14 @@ void TVeskCaption::setCaptionWidth(int width)
     place();
 }
 
+void TVeskCaption::setPlainCaption(const QString &text, int width)
+{
+    setCaptionField(false);
+    setCheckedVisible(false);
+    setText(text);
+    setCaptionWidth(width);
+}
+
 void TVeskCaption::setAnchor(Anchor anchor)
 {
     m_anchor = anchor;

@@ -39,6 +39,9 @@ public:
 
     int captionWidth() const { return m_captionWidth; }
     void setCaptionWidth(int width);
+    // A caption of the window's own: this text at this width, not the bound column's label,
+    // and without a check mark.
+    void setPlainCaption(const QString &text, int width);
     Anchor anchor() const { return m_anchor; }
     void setAnchor(Anchor anchor);
     CaptionAlignment captionAlignment() const { return m_alignment; }

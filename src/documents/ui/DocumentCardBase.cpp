@@ -135,11 +135,8 @@ void DocumentCardBase::setCaption(QWidget *field, const QString &text, int width
     TVeskCaption *c = captionOf(field);
     if (!c)
         return;
-    c->setCaptionField(false);
-    c->setCheckedVisible(false);
     c->setFont(CaptionFont());
-    c->setText(text);
-    c->setCaptionWidth(width);
+    c->setPlainCaption(text, width);
 }
 
 void DocumentCardBase::createClientField(QWidget *parent)

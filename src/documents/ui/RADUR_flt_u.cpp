@@ -19,12 +19,8 @@ constexpr int kGap = 8;
 
 void caption(TVeskCaption *c, const QString &text, int width)
 {
-    if (!c)
-        return;
-    c->setCaptionField(false);
-    c->setCheckedVisible(false);
-    c->setText(text);
-    c->setCaptionWidth(width);
+    if (c)
+        c->setPlainCaption(text, width);
 }
 
 } // namespace

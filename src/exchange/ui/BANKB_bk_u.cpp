@@ -30,11 +30,8 @@ void plainCaption(TVeskCaption *caption, const QString &text, int width)
 {
     if (!caption)
         return;
-    caption->setCaptionField(false);
-    caption->setCheckedVisible(false);
     caption->setFont(TfmBase::CaptionFont());
-    caption->setText(text);
-    caption->setCaptionWidth(width);
+    caption->setPlainCaption(text, width);
 }
 
 } // namespace

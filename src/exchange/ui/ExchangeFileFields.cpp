@@ -21,11 +21,8 @@ void plainCaption(TVeskCaption *caption, const QString &text)
 {
     if (!caption)
         return;
-    caption->setCaptionField(false);
-    caption->setCheckedVisible(false);
     caption->setFont(TfmBase::CaptionFont());
-    caption->setText(text);
-    caption->setCaptionWidth(kCaptionWidth);
+    caption->setPlainCaption(text, kCaptionWidth);
 }
 
 } // namespace

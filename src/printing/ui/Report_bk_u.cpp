@@ -23,12 +23,8 @@ constexpr int kGap = 8;
 
 void caption(TVeskCaption *c, const QString &text, int width)
 {
-    if (!c)
-        return;
-    c->setCaptionField(false);
-    c->setCheckedVisible(false);
-    c->setText(text);
-    c->setCaptionWidth(width);
+    if (c)
+        c->setPlainCaption(text, width);
 }
 
 void setKey(TVeskEditEh *edit, const QVariant &key, const QString &shown)

@@ -25,12 +25,8 @@ QString digits(int n)
 
 void setCaption(TVeskCaption *caption, const QString &text, int width)
 {
-    if (!caption)
-        return;
-    caption->setCaptionField(false);
-    caption->setCheckedVisible(false);
-    caption->setText(text);
-    caption->setCaptionWidth(width);
+    if (caption)
+        caption->setPlainCaption(text, width);
 }
 
 } // namespace
