@@ -251,28 +251,17 @@ void TBANKS_fm::buildHints()
 QAction *TBANKS_fm::makeAction(const QString &name, const QKeySequence &key, const QString &caption,
                                QToolButton *button, std::function<void()> work, bool locks)
 {
-    auto *a = new QAction(this);
-    a->setObjectName(name);
+    // A locking action runs with the others disabled and gives the grid the focus back.
     std::function<void()> handler = locks ? [this, work] { runLocked(work); } : std::move(work);
-    SetupAction(caption.isEmpty() ? nullptr : pmGrid, key, a, caption, button, std::move(handler), this);
+    QAction *a = AddListAction(this, alGrid, pmGrid, name, key, caption, button, std::move(handler));
     // The keys belong to the list only while it has the focus (not while the menu bar has it).
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    alGrid << a;
     return a;
 }
 
 void TBANKS_fm::runLocked(const std::function<void()> &work)
 {
-    struct Unlock {
-        TBANKS_fm *fm;
-        ~Unlock()
-        {
-            EnableActions(fm->alGrid, fm->p2);
-            fm->g->setFocus();
-        }
-    } unlock{this};
-    DisableActions(alGrid, p2);
-    work();
+    RunWithActionsDisabled(alGrid, p2, work, [this] { g->setFocus(); });
 }
 
 void TBANKS_fm::showEvent(QShowEvent *event)

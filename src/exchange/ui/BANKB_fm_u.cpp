@@ -240,22 +240,14 @@ void TBANKB_fm::PlaceRegister(QWidget *window)
 QAction *TBANKB_fm::makeAction(const QString &name, const QKeySequence &key, const QString &caption,
                                QToolButton *button, std::function<void()> work)
 {
-    auto *a = new QAction(this);
-    a->setObjectName(name);
+    // Every action but closing runs with the others disabled.
     std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work) : [this, work] { runAction(work); };
-    SetupAction(caption.isEmpty() ? nullptr : pmGrid, key, a, caption, button, std::move(handler), this);
-    alList << a;
-    return a;
+    return AddListAction(this, alList, pmGrid, name, key, caption, button, std::move(handler));
 }
 
 void TBANKB_fm::runAction(const std::function<void()> &work)
 {
-    struct Enable {
-        TBANKB_fm *fm;
-        ~Enable() { EnableActions(fm->alList, fm->p2); }
-    } enable{this};
-    DisableActions(alList, p2);
-    work();
+    RunWithActionsDisabled(alList, p2, work);
 }
 
 void TBANKB_fm::showEvent(QShowEvent *event)

@@ -63,6 +63,35 @@ void SetupAction(QMenu *popup, const QKeySequence &shortcut, QAction *action, co
     }
 }
 
+QAction *AddListAction(QWidget *owner, QList<QAction *> &actions, QMenu *popup, const QString &name,
+                       const QKeySequence &key, const QString &caption, QToolButton *button,
+                       std::function<void()> handler)
+{
+    auto *a = new QAction(owner);
+    a->setObjectName(name);
+    SetupAction(caption.isEmpty() ? nullptr : popup, key, a, caption, button, std::move(handler), owner);
+    actions << a;
+    return a;
+}
+
+void RunWithActionsDisabled(const QList<QAction *> &actions, QWidget *legend, const std::function<void()> &work,
+                            const std::function<void()> &after)
+{
+    struct Enable {
+        const QList<QAction *> &actions;
+        QWidget *legend;
+        const std::function<void()> &after;
+        ~Enable()
+        {
+            EnableActions(actions, legend);
+            if (after)
+                after();
+        }
+    } enable{actions, legend, after};
+    DisableActions(actions, legend);
+    work();
+}
+
 void EnableActions(const QList<QAction *> &actions, QWidget *legend)
 {
     setEnabledByTag(actions, legend, true);

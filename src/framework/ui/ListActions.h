@@ -27,6 +27,19 @@ void SetTag(QObject *object, int tag);
 void SetupAction(QMenu *popup, const QKeySequence &shortcut, QAction *action, const QString &caption,
                  QToolButton *button, std::function<void()> handler, QWidget *owner);
 
+// A list's action: a new action of `owner` named `name`, set up by SetupAction (the pop-up menu
+// gets an entry only when the action has a caption: Esc and the like stay out of it) and appended
+// to `actions`, the list the enabling routines walk.
+QAction *AddListAction(QWidget *owner, QList<QAction *> &actions, QMenu *popup, const QString &name,
+                       const QKeySequence &key, const QString &caption, QToolButton *button,
+                       std::function<void()> handler);
+
+// Runs `work` with the actions and the legend's labels disabled, so that no second action starts
+// while a card the first one opened is still being set up; enables them again, then calls `after`
+// (if given), however `work` ends, by an exception too.
+void RunWithActionsDisabled(const QList<QAction *> &actions, QWidget *legend, const std::function<void()> &work,
+                            const std::function<void()> &after = {});
+
 // Enables (disables) every action of the list whose tag is 0 and every label of the legend
 // panel whose tag is 0.
 void EnableActions(const QList<QAction *> &actions, QWidget *legend);

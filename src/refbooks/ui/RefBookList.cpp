@@ -166,24 +166,10 @@ TRefBook_fm::~TRefBook_fm()
 QAction *TRefBook_fm::makeAction(const QString &name, const QKeySequence &key, const QString &caption,
                                  QToolButton *button, std::function<void()> work)
 {
-    auto *a = new QAction(this);
-    a->setObjectName(name);
-    // Every action but closing runs with the others disabled, so no second one starts while a
-    // card it opened is still being set up.
-    std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work) : [this, work] { runAction(work); };
-    SetupAction(caption.isEmpty() ? nullptr : pmGrid, key, a, caption, button, std::move(handler), this);
-    alList << a;
-    return a;
-}
-
-void TRefBook_fm::runAction(const std::function<void()> &work)
-{
-    struct Enable {
-        TRefBook_fm *fm;
-        ~Enable() { EnableActions(fm->alList, fm->p2); }
-    } enable{this};
-    DisableActions(alList, p2);
-    work();
+    // Every action but closing runs with the others disabled.
+    std::function<void()> handler =
+        name == QLatin1String("aEsc") ? std::move(work) : [this, work] { RunWithActionsDisabled(alList, p2, work); };
+    return AddListAction(this, alList, pmGrid, name, key, caption, button, std::move(handler));
 }
 
 void TRefBook_fm::showEvent(QShowEvent *event)

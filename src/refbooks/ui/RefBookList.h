@@ -88,7 +88,6 @@ protected:
 private:
     QAction *makeAction(const QString &name, const QKeySequence &key, const QString &caption, QToolButton *button,
                         std::function<void()> work);
-    void runAction(const std::function<void()> &work);
     void showCard(quint8 mode);
 
     Tvesk_dm &m_vdm;

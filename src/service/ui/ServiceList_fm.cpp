@@ -97,29 +97,14 @@ QLabel *TServiceList_fm::AddLegend(const QString &name, const QString &text)
 QAction *TServiceList_fm::AddAction(const QString &name, const QKeySequence &key, const QString &caption,
                                     QToolButton *button, std::function<void()> work)
 {
-    auto *a = new QAction(this);
-    a->setObjectName(name);
-    SetupAction(
-        pmGrid, key, a, caption, button, [this, work] { runAction(work); }, this);
-    alForm << a;
-    return a;
-}
-
-void TServiceList_fm::runAction(const std::function<void()> &work)
-{
-    struct Enable {
-        TServiceList_fm *fm;
-        ~Enable()
-        {
-            EnableActions(fm->alForm, fm->p2);
-            // A card that showed a message before it closed can leave the window system's focus
-            // on neither of them; the keyboard belongs to this window again.
-            if (fm->isVisible() && !fm->isActiveWindow())
-                fm->activateWindow();
-        }
-    } enable{this};
-    DisableActions(alForm, p2);
-    work();
+    const auto reactivate = [this] {
+        // A card that showed a message before it closed can leave the window system's focus
+        // on neither of them; the keyboard belongs to this window again.
+        if (isVisible() && !isActiveWindow())
+            activateWindow();
+    };
+    return AddListAction(this, alForm, pmGrid, name, key, caption, button,
+                         [this, work, reactivate] { RunWithActionsDisabled(alForm, p2, work, reactivate); });
 }
 
 void TServiceList_fm::FixSize()

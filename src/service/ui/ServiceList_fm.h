@@ -50,7 +50,4 @@ protected:
     void FixSize();
 
     TMain_fm &m_main;
-
-private:
-    void runAction(const std::function<void()> &work);
 };
