@@ -1,11 +1,14 @@
 // Backup and restore of a large database beside cp of the same file, in the same run: makes a
 // program folder with a database grown to the size asked for (documents as the other benchmarks have them), then
-// times, in alternating rounds, `cp` of the database file, `cp` followed by `sync` of the copy
-// (our copies are flushed to the disk before they count as made), a backup copy
+// times, in alternating rounds, `cp` of the database file to a new file and over an existing
+// one (as a restore replaces the working file), each also followed by `sync` of the copy (our
+// copies are flushed to the disk before they count as made), a backup copy
 // (BackupCopies::Create with the program's connection open: it is closed, the file copied locked
 // through a temporary file, flushed, renamed, and the connection reopened) and a restore of
 // that copy (checked on its own attachment, copied over the working file the same way,
-// reconnected). The medians are printed with their ratios to cp. Goal: at most 1.3 x cp.
+// reconnected). The medians are printed with their ratios to the cp that does the same work: a
+// backup to cp to a new file, a restore to cp over the file it replaces; each to the bare cp,
+// which leaves the copy in the file cache, and to cp + sync, which makes it as durable as ours.
 //
 //   bench_backup [SIZE_MB] [FOLDER]      (defaults: 500 MB, a temporary folder in /tmp)
 
@@ -110,7 +113,7 @@ int main(int argc, char *argv[])
 
     const QString plainTarget = folder + QStringLiteral("/backup/plain.fdb");
 
-    std::vector<double> cp, cpSync, backup, restore, plain, pauses, checks, over;
+    std::vector<double> cp, cpSync, cpOver, cpOverSync, backup, restore, plain, pauses, checks, over;
     bool ok = true;
     const int rounds = 3;
     for (int round = 0; round < rounds; ++round) {
@@ -120,6 +123,13 @@ int main(int argc, char *argv[])
         cp.push_back(seconds([&] { return run(QStringLiteral("cp"), {dbPath, cpTarget}); }, ok));
         QFile::remove(cpTarget);
         cpSync.push_back(seconds(
+            [&] {
+                return run(QStringLiteral("cp"), {dbPath, cpTarget}) && run(QStringLiteral("sync"), {cpTarget});
+            },
+            ok));
+        // Over an existing file of the same size: cp truncates it, which frees its blocks first.
+        cpOver.push_back(seconds([&] { return run(QStringLiteral("cp"), {dbPath, cpTarget}); }, ok));
+        cpOverSync.push_back(seconds(
             [&] {
                 return run(QStringLiteral("cp"), {dbPath, cpTarget}) && run(QStringLiteral("sync"), {cpTarget});
             },
@@ -159,12 +169,16 @@ int main(int argc, char *argv[])
     std::printf("medians of %d rounds, %.0f MB:\n", rounds, mb);
     std::printf("cp:                         %.3f s\n", base);
     std::printf("cp + sync:                  %.3f s (%.2f x cp)\n", median(cpSync), median(cpSync) / base);
+    std::printf("cp over the file:           %.3f s\n", median(cpOver));
+    std::printf("cp over the file + sync:    %.3f s\n", median(cpOverSync));
     std::printf("copy routine alone:         %.3f s (%.2f x cp)\n", median(plain), median(plain) / base);
     std::printf("copy routine over a file:   %.3f s (%.2f x cp)\n", median(over), median(over) / base);
     std::printf("copy checked (attachment):  %.3f s\n", median(checks));
     std::printf("connection closed, reopened: %.3f s\n", median(pauses));
-    std::printf("backup (BackupCopies):      %.3f s (%.2f x cp, goal <= 1.3)\n", median(backup), median(backup) / base);
-    std::printf("restore (BackupCopies):     %.3f s (%.2f x cp, goal <= 1.3)\n", median(restore),
-                median(restore) / base);
+    std::printf("backup (BackupCopies):      %.3f s (%.2f x cp, %.2f x cp + sync; goal <= 1.3)\n", median(backup),
+                median(backup) / base, median(backup) / median(cpSync));
+    std::printf("restore (BackupCopies):     %.3f s (%.2f x cp over the file, %.2f x cp over the file + sync; "
+                "goal <= 1.3)\n",
+                median(restore), median(restore) / median(cpOver), median(restore) / median(cpOverSync));
     return 0;
 }
