@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +41,17 @@ public:
             option->rect == bar->actionGeometry(bar->activeAction())) {
             QStyleOptionMenuItem copy(*item);
             copy.state |= State_Selected | State_Sunken;
+            QProxyStyle::drawControl(element, &copy, painter, widget);
+            return;
+        }
+        // A button or check box with the keyboard shows it at once: the platform draws the focus
+        // only after a key has moved it, and a card that opens with the focus on Cancel would
+        // otherwise not tell the user where Enter goes.
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if ((element == CE_PushButton || element == CE_CheckBox || element == CE_RadioButton) && button &&
+            (button->state & State_HasFocus) && !(button->state & State_KeyboardFocusChange)) {
+            QStyleOptionButton copy(*button);
+            copy.state |= State_KeyboardFocusChange;
             QProxyStyle::drawControl(element, &copy, painter, widget);
             return;
         }
