@@ -7,7 +7,9 @@
 #include "framework/ui/bkBase_u.h"
 #include "framework/ui/dlgBase_u.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QWindow>
 
@@ -71,4 +73,17 @@ TEST(WindowConventions, FocusedButtonShowsItsFocusAlsoWhenTheProgramPutItThere)
     ASSERT_TRUE(second->hasFocus());
     ASSERT_FALSE(window.testAttribute(Qt::WA_KeyboardFocusChange)) << "no key has moved the focus yet";
     EXPECT_NE(second->grab().toImage(), withoutFocus) << "the focused button looks like any other";
+}
+
+TEST(WindowConventions, QtsOwnFileBrowserSpeaksRussian)
+{
+    // Where the desktop brings no file dialog of its own, Qt's is shown: its labels and buttons
+    // must not be English in a Russian program.
+    QFileDialog dialog(nullptr, "Файл базы данных:");
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Reject}) {
+        const QString text = dialog.labelText(label);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression("[А-Яа-я]"))) << "an English label";
+    }
 }

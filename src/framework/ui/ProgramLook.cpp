@@ -1,6 +1,8 @@
 #include "framework/ui/ProgramLook.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
@@ -8,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -138,6 +141,16 @@ void apply(QApplication &app)
         QApplication::setStyle(new ProgramStyle(base));
     }
     QApplication::setFont(uiFont());
+    // Qt's own texts in Russian as well: the file and folder browsers where the desktop has no
+    // dialogs of its own, the context menu of the edit fields. Without the translations installed
+    // they stay English.
+    static QTranslator *qtTexts = nullptr;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(&app);
+        if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
 }
 
 } // namespace ProgramLook
