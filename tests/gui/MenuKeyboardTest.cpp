@@ -80,3 +80,17 @@ TEST_F(MenuKeyboard, AltAndF10ReachTheMenuBarFromTheDocumentList)
     gui::flushEvents();
     EXPECT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
 }
+
+TEST_F(MenuKeyboard, F10ReachesTheMenuBarAgainAfterEscLeftItInTheEmptyWindow)
+{
+    // At start the bar has the keyboard; Esc leaves it with nothing highlighted. With no window
+    // open the bar keeps the focus (there is no other widget to give it back to), and F10 must
+    // still bring the highlight back, as Alt does.
+    ASSERT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+    key(Qt::Key_Escape);
+    ASSERT_EQ(bar()->activeAction(), nullptr);
+    ASSERT_TRUE(w.isVisible()); // Esc on the bar must not have asked the closing question
+
+    key(Qt::Key_F10);
+    EXPECT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+}

@@ -145,13 +145,15 @@ TMain_fm::TMain_fm(const QString &programDir, QWidget *parent) : QMainWindow(par
     connect(m_aClose, &QAction::triggered, this, &QWidget::close);
     addAction(m_aClose);
 
-    // F10 reaches the menu bar from anywhere in the window, as Alt does.
+    // F10 reaches the menu bar from anywhere in the window, as Alt does. The bar may hold the
+    // focus with nothing highlighted: Esc left it in a window where no other widget could take the
+    // keyboard back. Only a highlighted item means the bar has the keyboard already.
     m_aMenu = new QAction(this);
     m_aMenu->setObjectName(QStringLiteral("aMenu"));
     m_aMenu->setShortcut(QKeySequence(Qt::Key_F10));
     m_aMenu->setShortcutContext(Qt::WindowShortcut);
     connect(m_aMenu, &QAction::triggered, this, [this] {
-        if (!menuBar()->hasFocus())
+        if (!menuBar()->hasFocus() || !menuBar()->activeAction())
             ActivateMenuBar();
     });
     addAction(m_aMenu);
@@ -397,8 +399,10 @@ void TMain_fm::ActivateMenuBar()
     // on, ProgramLook): the shortcut check of Alt held down, then its release. The first item is
     // highlighted and nothing is open, so Right moves along the bar and Down opens a drop-down,
     // as after the user's own Alt. The menu bar keeps the widget that had the focus and gives
-    // it back when the user leaves the menu with Esc.
-    if (!bar->hasFocus()) {
+    // it back when the user leaves the menu with Esc. A bar that holds the focus with nothing
+    // highlighted (Esc left it where no other widget could take the keyboard) is out of that
+    // mode and goes the same way.
+    if (!bar->hasFocus() || !bar->activeAction()) {
         QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
         QCoreApplication::sendEvent(this, &over);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);

@@ -1,12 +1,16 @@
 #include "framework/ui/ProgramLook.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -40,6 +44,17 @@ public:
             option->rect == bar->actionGeometry(bar->activeAction())) {
             QStyleOptionMenuItem copy(*item);
             copy.state |= State_Selected | State_Sunken;
+            QProxyStyle::drawControl(element, &copy, painter, widget);
+            return;
+        }
+        // A button or check box with the keyboard shows it at once: the platform draws the focus
+        // only after a key has moved it, and a card that opens with the focus on Cancel would
+        // otherwise not tell the user where Enter goes.
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if ((element == CE_PushButton || element == CE_CheckBox || element == CE_RadioButton) && button &&
+            (button->state & State_HasFocus) && !(button->state & State_KeyboardFocusChange)) {
+            QStyleOptionButton copy(*button);
+            copy.state |= State_KeyboardFocusChange;
             QProxyStyle::drawControl(element, &copy, painter, widget);
             return;
         }
@@ -126,6 +141,16 @@ void apply(QApplication &app)
         QApplication::setStyle(new ProgramStyle(base));
     }
     QApplication::setFont(uiFont());
+    // Qt's own texts in Russian as well: the file and folder browsers where the desktop has no
+    // dialogs of its own, the context menu of the edit fields. Without the translations installed
+    // they stay English.
+    static QTranslator *qtTexts = nullptr;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(&app);
+        if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
 }
 
 } // namespace ProgramLook

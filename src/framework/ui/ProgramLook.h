@@ -17,7 +17,9 @@
 // sees to two things every window keeps to: a window without a caption shows an empty title bar,
 // not the program's name the platform would put there, and a dialog that the window manager
 // minimises comes straight back (its owner waits for it; some window managers draw the minimise
-// and maximise buttons whatever the window asks for).
+// and maximise buttons whatever the window asks for). It also loads Qt's own texts in Russian
+// (qt6-translations-l10n), and the style shows the focus of a button the program put the
+// keyboard on, not only after a key has moved it.
 
 #include <QFont>
 
