@@ -8,7 +8,9 @@
 #include "framework/ui/dlgYesNo_u.h"
 
 #include "framework/ui/ProgramLook.h"
+#include "support/GuiHelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -220,4 +222,34 @@ TEST(DialogTest, PickersAnswerThroughService)
     });
     EXPECT_EQ(DialogService::getExistingDirectory(nullptr, "Папка", "/tmp"), "/tmp/backup");
     EXPECT_TRUE(DialogService::getOpenFileName(nullptr, "Файл", "/tmp", "*.txt").isEmpty());
+}
+
+// A card that closes itself as soon as the pick list it opened is left (a new document whose
+// client is not chosen) hands the keyboard back to the window that opened it, and so does a
+// single dialog: no window is left without the activation.
+TEST(DialogTest, ClosedDialogsGiveTheActivationBackToTheirOwner)
+{
+    QWidget owner;
+    owner.resize(400, 300);
+    ASSERT_TRUE(gui::showActive(owner));
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested);
+        QDialog card(&owner);
+        QDialog book(&card);
+        DialogScript script;
+        script.expect([&](DialogService::Request &request) {
+            EXPECT_EQ(request.dialog, &card);
+            if (!nested) {
+                DialogScript::pressOn(card, Qt::Key_Escape);
+                return;
+            }
+            DialogService::exec(book); // left with Esc below
+            card.reject();             // and the card goes with it
+        });
+        if (nested)
+            script.press(Qt::Key_Escape);
+        DialogService::exec(card);
+        EXPECT_FALSE(card.isVisible());
+        EXPECT_TRUE(gui::waitFor([&] { return QApplication::activeWindow() == &owner; }, 1000));
+    }
 }

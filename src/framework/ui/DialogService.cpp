@@ -18,6 +18,20 @@ DialogService::Responder &currentResponder()
     return responder;
 }
 
+// Gives the activation back to the window that opened `dialog`, now closed, when no shown window
+// holds it. The window manager does this by itself for one dialog, but when two close at once
+// (a card that closes itself as the pick list it opened closes) it can lose track and leave no
+// window active, and the keyboard then reaches nothing until the user clicks a window.
+void handBackActivation(const QDialog &dialog)
+{
+    if (dialog.isVisible() || !dialog.parentWidget())
+        return;
+    QWidget *owner = dialog.parentWidget()->window();
+    const QWidget *active = QApplication::activeWindow();
+    if (owner->isVisible() && (!active || !active->isVisible()))
+        owner->activateWindow();
+}
+
 } // namespace
 
 int DialogService::exec(QDialog &dialog)
@@ -35,8 +49,11 @@ int DialogService::run(Request &request)
     QDialog &dialog = *request.dialog;
     // Copy: the responder may install another one while it answers.
     const Responder responder = currentResponder();
-    if (!responder)
-        return dialog.exec();
+    if (!responder) {
+        const int result = dialog.exec();
+        handBackActivation(dialog);
+        return result;
+    }
 
     // Shown as a modal window would be, but without a nested event loop: the responder drives
     // it and the result is read back afterwards.
@@ -53,6 +70,7 @@ int DialogService::run(Request &request)
         return request.result < 0 ? 0 : request.result;
     if (dialog.isVisible())
         dialog.done(request.result < 0 ? int(QDialog::Rejected) : request.result);
+    handBackActivation(dialog);
     return dialog.result();
 }
 
@@ -86,7 +104,9 @@ QString DialogService::pick(Request &request, QWidget *parent)
     }
     request.dialog = &dialog;
     if (!currentResponder()) {
-        if (dialog.exec() != QDialog::Accepted)
+        const int result = dialog.exec();
+        handBackActivation(dialog);
+        if (result != QDialog::Accepted)
             return QString();
         return dialog.selectedFiles().value(0);
     }
