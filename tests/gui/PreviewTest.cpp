@@ -182,9 +182,9 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
     EXPECT_FALSE(pp.aHTML->isEnabled());
     EXPECT_EQ(pp.aDesign->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return));
     QStringList buttons;
-    for (QToolButton *b : pp.tbPreview->findChildren<QToolButton *>())
-        if (b->defaultAction() && b->defaultAction()->isVisible())
-            buttons << b->objectName();
+    for (QAction *place : pp.tbPreview->actions())
+        if (place->isVisible() && pp.tbPreview->widgetForAction(place))
+            buttons << pp.tbPreview->widgetForAction(place)->objectName();
     EXPECT_EQ(buttons, (QStringList{"bPrn", "bZoomDefault", "bZoomPageWidth", "bZoomPageWhole", "bZoomPlus",
                                     "bZoomMinus", "bWord", "bExcel", "bPDF"}));
 }

@@ -75,7 +75,10 @@ TppBase::TppBase(QWidget *owner, report::Engine &engine, const QString &programD
             b->setObjectName(QLatin1Char('b') + QLatin1String(name).mid(1));
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b->setFocusPolicy(Qt::NoFocus);
-            tbPreview->addWidget(b);
+            // A button in a tool bar is shown and hidden through its place there; it follows
+            // its action, so a hidden action leaves no greyed button behind.
+            QAction *place = tbPreview->addWidget(b);
+            connect(a, &QAction::changed, place, [a, place] { place->setVisible(a->isVisible()); });
         }
         SetupAction(nullptr, key, a, caption, b, std::move(work), this);
     };
