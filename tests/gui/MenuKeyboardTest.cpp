@@ -94,3 +94,33 @@ TEST_F(MenuKeyboard, F10ReachesTheMenuBarAgainAfterEscLeftItInTheEmptyWindow)
     key(Qt::Key_F10);
     EXPECT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
 }
+
+// A report card closed from the keyboard puts the keyboard back on its menu item before the main
+// window is active again; leaving the menu with Esc then gives it back to the document list, as
+// after the user's own Alt.
+TEST_F(MenuKeyboard, EscAfterTheReturnToTheMenuGivesTheKeyboardBackToTheList)
+{
+    w.RunMenuItem(TMain_fm::TopDocuments, 10);
+    ASSERT_TRUE(gui::waitFor([&] { return w.ChildWindow() != nullptr; }));
+    gui::flushEvents();
+    QWidget *inList = QApplication::focusWidget();
+    ASSERT_NE(inList, nullptr);
+    ASSERT_TRUE(w.ChildWindow()->isAncestorOf(inList));
+
+    // Another window holds the activation (no widget of the program has the keyboard) when the
+    // return to the menu runs.
+    QWidget other;
+    ASSERT_TRUE(gui::showActive(other));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    w.ReturnToMenu(TMain_fm::TopReports, 10);
+    gui::flushEvents();
+    other.hide();
+    ASSERT_TRUE(gui::showActive(w));
+    ASSERT_TRUE(gui::waitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+    gui::flushEvents();
+
+    key(Qt::Key_Escape); // the drop-down closes
+    key(Qt::Key_Escape); // the bar is left
+    gui::flushEvents();
+    EXPECT_EQ(QApplication::focusWidget(), inList);
+}

@@ -391,6 +391,11 @@ void TMain_fm::ReturnToMenu(int top, int id)
 void TMain_fm::ActivateMenuBar()
 {
     QMenuBar *bar = menuBar();
+    // The bar gives the keyboard back on Esc by itself only when the Alt route below takes; a
+    // return from a window that has just closed comes before this window is active again, and
+    // the bar then knows no widget to give it to (leaveMenuBar does).
+    if (QWidget *before = focusWidget(); before && before != bar)
+        m_focusBeforeMenu = before;
     while (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     if (!isActiveWindow())
@@ -472,6 +477,16 @@ bool TMain_fm::menuBarKey(QKeyEvent *key)
     default:
         return false;
     }
+}
+
+void TMain_fm::leaveMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    if (!bar->hasFocus() || bar->activeAction() || QApplication::activePopupWidget())
+        return; // still on the bar, or the bar gave the keyboard back itself
+    if (m_focusBeforeMenu && m_focusBeforeMenu->window() == this && m_focusBeforeMenu->isVisible() &&
+        m_focusBeforeMenu->isEnabled())
+        m_focusBeforeMenu->setFocus(Qt::MenuBarFocusReason);
 }
 
 void TMain_fm::doReturnToMenu(int top, int id)
@@ -719,8 +734,13 @@ bool TMain_fm::CheckFolder(const QString &folder, bool backup)
 
 bool TMain_fm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == menuBar() && event->type() == QEvent::KeyPress && menuBarKey(static_cast<QKeyEvent *>(event)))
-        return true;
+    if (watched == menuBar() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (menuBarKey(key))
+            return true;
+        if (key->key() == Qt::Key_Escape && !QApplication::activePopupWidget())
+            QTimer::singleShot(0, this, [this] { leaveMenuBar(); });
+    }
     if (watched == m_lSite && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_lSite->rect().contains(mouse->position().toPoint())) {

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
@@ -161,6 +162,8 @@ private:
     void highlightTopItem(QAction *top);
     // The arrows and Enter on the bar while nothing is open (eventFilter); true when handled.
     bool menuBarKey(QKeyEvent *key);
+    // After Esc on the bar: the keyboard back where it was when the program put it on the bar.
+    void leaveMenuBar();
     void continueTermination();
 
     std::unique_ptr<Tvesk_dm> m_vesk_dm;
@@ -173,7 +176,8 @@ private:
     QLabel *m_lSite = nullptr;
     QWidget *m_child = nullptr;
     QAction *m_aClose = nullptr;
-    QAction *m_aMenu = nullptr; // F10
+    QAction *m_aMenu = nullptr;          // F10
+    QPointer<QWidget> m_focusBeforeMenu; // where Esc on the bar gives the keyboard back
 
     QList<QObject *> m_menuObjects;  // menus and top items of the current build
     QHash<int, QAction *> m_actions; // keyOf(top, id) -> item
