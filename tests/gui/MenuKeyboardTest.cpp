@@ -58,18 +58,26 @@ protected:
                << "bar focus " << bar()->hasFocus() << ", highlighted " << text(bar()->activeAction())
                << ", open drop-down " << (QApplication::activePopupWidget() != nullptr);
     }
+
+    // Opens the document list from the menu; `inList` is the widget of the list that has the
+    // keyboard.
+    void openDocumentList(QWidget *&inList)
+    {
+        w.RunMenuItem(TMain_fm::TopDocuments, 10);
+        ASSERT_TRUE(gui::waitFor([&] { return w.ChildWindow() != nullptr; }));
+        gui::flushEvents();
+        inList = QApplication::focusWidget();
+        ASSERT_NE(inList, nullptr);
+        ASSERT_TRUE(w.ChildWindow()->isAncestorOf(inList));
+    }
 };
 
 } // namespace
 
 TEST_F(MenuKeyboard, AltAndF10ReachTheMenuBarFromTheDocumentList)
 {
-    w.RunMenuItem(TMain_fm::TopDocuments, 10);
-    ASSERT_TRUE(gui::waitFor([&] { return w.ChildWindow() != nullptr; }));
-    gui::flushEvents();
-    QWidget *inList = QApplication::focusWidget();
-    ASSERT_NE(inList, nullptr);
-    ASSERT_TRUE(w.ChildWindow()->isAncestorOf(inList));
+    QWidget *inList = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDocumentList(inList));
 
     alt(inList);
     ASSERT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
@@ -100,12 +108,8 @@ TEST_F(MenuKeyboard, F10ReachesTheMenuBarAgainAfterEscLeftItInTheEmptyWindow)
 // after the user's own Alt.
 TEST_F(MenuKeyboard, EscAfterTheReturnToTheMenuGivesTheKeyboardBackToTheList)
 {
-    w.RunMenuItem(TMain_fm::TopDocuments, 10);
-    ASSERT_TRUE(gui::waitFor([&] { return w.ChildWindow() != nullptr; }));
-    gui::flushEvents();
-    QWidget *inList = QApplication::focusWidget();
-    ASSERT_NE(inList, nullptr);
-    ASSERT_TRUE(w.ChildWindow()->isAncestorOf(inList));
+    QWidget *inList = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openDocumentList(inList));
 
     // Another window holds the activation (no widget of the program has the keyboard) when the
     // return to the menu runs.
