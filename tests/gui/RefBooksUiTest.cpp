@@ -252,6 +252,32 @@ TEST_F(RefBooksUi, CardReReadsOnlyItsOwnRow)
     EXPECT_EQ(reloads.count(), 0);
 }
 
+// A saved new entry stands in its place in the book's order, the list on it.
+TEST_F(RefBooksUi, NewEntryTakesItsPlaceInTheOrder)
+{
+    add(RefBook::Schet, {{"SCHET", "51.01"}, {"NAMEV", "Расчетный"}});
+    add(RefBook::Schet, {{"SCHET", "53.01"}, {"NAMEV", "Аккредитив"}});
+    auto l = list(RefBook::Schet, 0);
+    Dataset &ds = *l->DataSet;
+    {
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            gui::retype(card->FieldControl("SCHET"), "5201");
+            gui::retype(card->FieldControl("NAMEV"), "Валютный");
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+        });
+        press(l.get(), Qt::Key_Insert);
+    }
+    ASSERT_EQ(ds.recordCount(), 3);
+    const int code = ds.fieldIndex("SCHET");
+    EXPECT_EQ(ds.valueAt(0, code).toString(), "51.01");
+    EXPECT_EQ(ds.valueAt(1, code).toString(), "52.01");
+    EXPECT_EQ(ds.valueAt(2, code).toString(), "53.01");
+    EXPECT_EQ(ds.recNo(), 1) << "the list stands on the new entry";
+}
+
 // Esc on a new entry's card leaves nothing behind.
 TEST_F(RefBooksUi, CancelledNewCardLeavesNoRow)
 {

@@ -191,7 +191,13 @@ void TRefBook_fm::showCard(quint8 mode)
 void TRefBook_fm::CreateRow()
 {
     InsertRefBookRow(*DataSet, m_vdm.NewKey());
-    showCard(1);
+    const QVariant key = DataSet->value(DataSet->keyField());
+    if (ExecRowCard(NewCard(DataSet), 1, 1, g) != mrOk)
+        return;
+    // A saved new entry takes its place in the book's order: the list is read again (a book is
+    // small) and stands on it. An edit or Esc reads no more than the card's own row.
+    DataSet->reopen();
+    DataSet->locate(DataSet->keyField(), key);
 }
 
 void TRefBook_fm::OpenRow()
