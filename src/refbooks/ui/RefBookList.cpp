@@ -183,16 +183,16 @@ TbkQ *TRefBook_fm::NewCard(Dataset *dataset)
     return NewRefBookCard(Book, this, dataset);
 }
 
-void TRefBook_fm::showCard(quint8 mode)
+int TRefBook_fm::showCard(quint8 mode)
 {
-    ExecRowCard(NewCard(DataSet), 1, mode, g);
+    return ExecRowCard(NewCard(DataSet), 1, mode, g);
 }
 
 void TRefBook_fm::CreateRow()
 {
     InsertRefBookRow(*DataSet, m_vdm.NewKey());
     const QVariant key = DataSet->value(DataSet->keyField());
-    if (ExecRowCard(NewCard(DataSet), 1, 1, g) != mrOk)
+    if (showCard(1) != mrOk)
         return;
     // A saved new entry takes its place in the book's order: the list is read again (a book is
     // small) and stands on it. An edit or Esc reads no more than the card's own row.

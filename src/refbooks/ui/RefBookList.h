@@ -88,7 +88,7 @@ protected:
 private:
     QAction *makeAction(const QString &name, const QKeySequence &key, const QString &caption, QToolButton *button,
                         std::function<void()> work);
-    void showCard(quint8 mode);
+    int showCard(quint8 mode); // the card's modal result
 
     Tvesk_dm &m_vdm;
 };
