@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 
@@ -414,6 +417,8 @@ void StatementReader::readDevice(QIODevice &device, const QString &name, const S
     m_lines = 0;
     m_sections = 0;
     m_sawFileEnd = false;
+    m_codePageUnread = false;
+    m_unfinishedLine = 0;
     m_notes.clear();
     m_notesLeftOut = 0;
     chooseEncoding(device, name);
@@ -423,11 +428,18 @@ void StatementReader::readDevice(QIODevice &device, const QString &name, const S
 }
 
 // First pass: checks the file (text, line lengths, the format's first line) and chooses how
-// to decode it.
+// to decode it. The format's own lines ("Кодировка", the section markers, the end of the file)
+// have Cyrillic keys, so a code page that reads them is one the file is written in: each is
+// tried in all three, and the file's "Кодировка" line names the one to take when the file reads
+// in it. The card's choice counts only when the file names none it reads in; when neither reads
+// it, the code page its lines were found in does.
 void StatementReader::chooseEncoding(QIODevice &device, const QString &name)
 {
     static const StatementEncoding kAll[] = {StatementEncoding::Windows1251, StatementEncoding::Ibm866,
                                              StatementEncoding::Utf8};
+    static const QString kMarkers[] = {ClientBank::SectionStart, ClientBank::SectionEnd, ClientBank::FileEnd,
+                                       QStringLiteral("СекцияРасчСчет"), QStringLiteral("КонецРасчСчет")};
+    static const QString kCodePageKey = QStringLiteral("Кодировка");
     LineSplitter lines(device, name);
     QByteArray raw;
     bool first = true;
@@ -437,8 +449,10 @@ void StatementReader::chooseEncoding(QIODevice &device, const QString &name)
     bool ended = false;
     bool utf8 = true;
     int cyrillic = 0;
-    bool headerDos = false;
-    bool headerUtf8 = false;
+    int found[3] = {0, 0, 0}; // lines of the format read in each of kAll
+    bool nonAsciiKeys = false;
+    std::optional<StatementEncoding> named;
+    bool namedSeen = false;
 
     while (!ended && lines.next(raw)) {
         if (first) {
@@ -461,41 +475,69 @@ void StatementReader::chooseEncoding(QIODevice &device, const QString &name)
         if (utf8)
             utf8 = validUtf8(raw, cyrillic);
 
-        // The code page line of the header, the first section (which ends the header) and the
-        // end of the file are told by their keys, whose code page is not known yet: each is
-        // tried in all three. Past the header only lines without "=" can be the end.
+        // Past the header only the markers matter: the first section's marker ends the header,
+        // and a line with "=" there is a value of a document.
         const qsizetype eq = raw.indexOf('=');
         const QByteArray keyBytes = eq < 0 ? raw : raw.left(eq);
         if (keyBytes.size() > 64 || (!inHeader && eq >= 0))
             continue;
-        for (const StatementEncoding e : kAll) {
+        if (std::all_of(keyBytes.cbegin(), keyBytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+            continue; // no Cyrillic key: nothing the code page could decide
+        nonAsciiKeys = true;
+        for (int i = 0; i < 3; ++i) {
+            const StatementEncoding e = kAll[i];
             const QString key = trimValue(decode(keyBytes, e));
-            if (eq < 0 && sameWord(key, ClientBank::FileEnd)) {
-                ended = true; // nothing after the end of the file is read
+            if (inHeader && eq >= 0 && sameWord(key, kCodePageKey)) {
+                ++found[i];
+                if (!namedSeen) {
+                    namedSeen = true;
+                    const QString v = trimValue(decode(raw.mid(eq + 1), e));
+                    if (sameWord(v, QStringLiteral("Windows")))
+                        named = StatementEncoding::Windows1251;
+                    else if (sameWord(v, QStringLiteral("DOS")))
+                        named = StatementEncoding::Ibm866;
+                    else if (sameWord(v, QStringLiteral("UTF-8")) || sameWord(v, QStringLiteral("UTF8")))
+                        named = StatementEncoding::Utf8;
+                }
                 break;
             }
-            if (sameWord(key, ClientBank::SectionStart)) {
+            const auto known = std::find_if(std::begin(kMarkers), std::end(kMarkers),
+                                            [&key](const QString &m) { return sameWord(key, m); });
+            if (known == std::end(kMarkers))
+                continue;
+            ++found[i];
+            if (*known == ClientBank::SectionStart)
                 inHeader = false;
-                break;
-            }
-            if (inHeader && eq >= 0 && sameWord(key, QStringLiteral("Кодировка"))) {
-                const QString v = trimValue(decode(raw.mid(eq + 1), e));
-                headerDos = headerDos || sameWord(v, QStringLiteral("DOS"));
-                headerUtf8 = headerUtf8 || sameWord(v, QStringLiteral("UTF-8")) || sameWord(v, QStringLiteral("UTF8"));
-                break;
-            }
+            else if (eq < 0 && *known == ClientBank::FileEnd)
+                ended = true; // nothing after the end of the file is read
+            break;
         }
     }
     m_lines = lines.number();
     if (!marker)
         throw ExchangeError(fileName(name) + QStringLiteral(" пуст, загружать нечего."));
 
-    if (utf8 && (cyrillic > 0 || bom || headerUtf8))
+    if (!utf8)
+        found[2] = 0; // some bytes are not UTF-8: the file is not
+    const auto index = [](StatementEncoding e) {
+        return e == StatementEncoding::Windows1251 ? 0 : e == StatementEncoding::Ibm866 ? 1 : 2;
+    };
+    const StatementEncoding card =
+        m_card == ClientBank::CodePage::Dos ? StatementEncoding::Ibm866 : StatementEncoding::Windows1251;
+    const bool formatFound = found[0] + found[1] + found[2] > 0;
+    m_codePageUnread = !formatFound && nonAsciiKeys;
+    if (named && found[index(*named)] > 0) {
+        m_encoding = *named;
+    } else if (found[index(card)] > 0) {
+        m_encoding = card;
+    } else if (formatFound) {
+        m_encoding = kAll[std::max_element(std::begin(found), std::end(found)) - std::begin(found)];
+    } else if (utf8 && (cyrillic > 0 || bom || named == StatementEncoding::Utf8)) {
+        // No line of the format was read at all; the bytes themselves are the only hint.
         m_encoding = StatementEncoding::Utf8;
-    else if (m_card == ClientBank::CodePage::Dos || headerDos)
-        m_encoding = StatementEncoding::Ibm866;
-    else
-        m_encoding = StatementEncoding::Windows1251;
+    } else {
+        m_encoding = named.value_or(card);
+    }
 }
 
 void StatementReader::parse(QIODevice &device, const QString &name, const SectionHandler &onSection)
@@ -608,9 +650,11 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         }
     }
     m_lines = lines.number();
-    if (open && marked)
+    if (open && marked) {
+        m_unfinishedLine = s.startLine;
         note(s.startLine, QStringLiteral("документ не завершён строкой \"КонецДокумента\" (файл обрывается) и не "
                                          "загружен"));
+    }
     if (!m_sawFileEnd)
         note(0, QStringLiteral("нет строки \"КонецФайла\": возможно, файл передан не полностью"));
 }

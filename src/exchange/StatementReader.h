@@ -3,21 +3,23 @@
 // Reads a bank statement in the client-bank exchange format ("1CClientBankExchange") and hands
 // every complete document section to the caller, in file order. Forgiving where banks differ:
 // keys are compared without regard to case and blanks around them, values are trimmed of blanks
-// and control characters, lines end with CR LF, LF or CR, a UTF-8 byte-order mark is skipped, and
-// the text is read as Windows-1251, as 866 when the card's choice or the file's header says
-// "DOS", or as UTF-8 when the bytes are valid UTF-8 holding Cyrillic (some banks send UTF-8
-// whatever the header says). Safe on any input: a binary file, an empty file, a line longer than
-// MaxLineBytes or a file of another format stop the reading with an ExchangeError whose Russian
-// text names the file and the line; memory stays bounded by the line limit whatever the file's
-// size, because the file is read twice in chunks (first to choose the code page and check it,
-// then to parse) and never held whole.
+// and control characters, lines end with CR LF, LF or CR, and a UTF-8 byte-order mark is skipped.
+// The code page is the file's own: the one its "Кодировка=" line names (Windows, DOS, UTF-8)
+// when the format's Cyrillic keys read in it; else the card's choice when they read in that;
+// else the one of Windows-1251, 866 and UTF-8 they read in (some banks send UTF-8 whatever the
+// header says). Safe on any input: a binary file, an empty file, a line longer than MaxLineBytes
+// or a file of another format stop the reading with an ExchangeError whose Russian text names
+// the file and the line; memory stays bounded by the line limit whatever the file's size,
+// because the file is read twice in chunks (first to choose the code page and check it, then to
+// parse) and never held whole.
 //
 //     StatementReader reader(ClientBank::CodePage::Windows);
 //     reader.readFile(path, [&](const StatementSection &s) { ... });   // throws ExchangeError
 //     for (const StatementNote &n : reader.notes()) ...                // unreadable values etc.
 //
 // Only "КонецДокумента" written exactly so ends a section; a section still open at the end of
-// the file (a truncated file) is not handed over but reported in the notes.
+// the file (a truncated file) is not handed over but reported in the notes and unfinishedLine();
+// whether a file that is cut is taken at all is the caller's decision (the import refuses it).
 
 #include "exchange/ClientBankFormat.h"
 #include "framework/Value.h"
@@ -80,6 +82,7 @@ public:
 
     using SectionHandler = std::function<void(const StatementSection &)>;
 
+    // cardCodePage: the user's choice, for a file that names no code page it can be read in.
     explicit StatementReader(ClientBank::CodePage cardCodePage);
 
     // Reads the file. Throws ExchangeError for a file that cannot be opened or read, and for
@@ -96,6 +99,13 @@ public:
     int sectionCount() const { return m_sections; }
     // "КонецФайла" was found.
     bool sawFileEnd() const { return m_sawFileEnd; }
+    // The line where the last section begins when the file ends (or "КонецФайла" comes) before
+    // its "КонецДокумента"; 0 when it was ended.
+    int unfinishedLine() const { return m_unfinishedLine; }
+    // Keys in letters beyond ASCII were there, but not one of the format's ("Кодировка", a
+    // section marker, the end of the file) read in any of the three code pages: the file is in
+    // some other code page.
+    bool codePageUnread() const { return m_codePageUnread; }
     const QList<StatementNote> &notes() const { return m_notes; }
     // Notes beyond MaxNotes, counted only.
     int notesLeftOut() const { return m_notesLeftOut; }
@@ -119,6 +129,8 @@ private:
     int m_lines = 0;
     int m_sections = 0;
     bool m_sawFileEnd = false;
+    bool m_codePageUnread = false;
+    int m_unfinishedLine = 0;
     QList<StatementNote> m_notes;
     int m_notesLeftOut = 0;
 };

@@ -184,6 +184,23 @@ const ShapeCase kShapes[] = {
     {"UTF-8 with a byte-order mark", "UTF-8", "\r\n", "Кодировка=Windows", CP::Windows, true, SE::Utf8},
     {"UTF-8 without a mark, header says Windows", "UTF-8", "\n", "Кодировка=Windows", CP::Windows, false, SE::Utf8},
     {"UTF-8 although the card says DOS", "UTF-8", "\r\n", "Кодировка=DOS", CP::Dos, false, SE::Utf8},
+    {"UTF-8 said in the header, card DOS", "UTF-8", "\n", "Кодировка=UTF-8", CP::Dos, false, SE::Utf8},
+    // The file's own line decides over the card: after an export in DOS a Windows statement
+    // is still read as Windows, and the other way round.
+    {"1251 said in the header, card DOS", "windows-1251", "\r\n", "Кодировка=Windows", CP::Dos, false, SE::Windows1251},
+    {"866 said in the header, card Windows", "IBM866", "\r\n", "Кодировка=DOS", CP::Windows, false, SE::Ibm866},
+    // A file that names no code page: the card's choice when the file reads in it...
+    {"no code page named, 866 on the card", "IBM866", "\r\n", "Отправитель=Банк", CP::Dos, false, SE::Ibm866},
+    {"no code page named, 1251 on the card", "windows-1251", "\r\n", "Отправитель=Банк", CP::Windows, false,
+     SE::Windows1251},
+    // ... and the code page its keys read in when it does not.
+    {"no code page named, 1251 against the card", "windows-1251", "\r\n", "Отправитель=Банк", CP::Dos, false,
+     SE::Windows1251},
+    {"no code page named, 866 against the card", "IBM866", "\n", "Отправитель=Банк", CP::Windows, false, SE::Ibm866},
+    // A name the file cannot be read in, or an unknown one, is passed over the same way.
+    {"1251 that says DOS, card DOS", "windows-1251", "\r\n", "Кодировка=DOS", CP::Dos, false, SE::Windows1251},
+    {"866 that says Windows, card Windows", "IBM866", "\r\n", "Кодировка=Windows", CP::Windows, false, SE::Ibm866},
+    {"an unknown name, 1251, card DOS", "windows-1251", "\r\n", "Кодировка=KOI8", CP::Dos, false, SE::Windows1251},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StatementShapeTest, ::testing::ValuesIn(kShapes));
@@ -263,6 +280,56 @@ TEST(StatementReaderTest, ATruncatedFileGivesItsCompleteSectionsOnly)
     EXPECT_EQ(r.notes[0].line, 30); // where the unfinished document begins
     EXPECT_EQ(r.notes[1].line, 0);  // no end of file
     EXPECT_FALSE(r.fileEnd);
+}
+
+// What the reader tells of a file's shape, for the import to judge it.
+TEST(StatementReaderTest, TellsWhereAFileIsCut)
+{
+    const QStringList whole = receivedPayment();   // the section: lines 11..29, end of file 30
+    const QStringList section = whole.mid(10, 19); // "СекцияДокумент" .. "КонецДокумента"
+    const QStringList head = whole.mid(0, 10);     // up to the balance block
+    const struct {
+        const char *what;
+        QStringList lines;
+        int sections;
+        bool fileEnd;
+        int unfinishedLine;
+    } cases[] = {
+        {"whole", whole, 1, true, 0},
+        {"no end of file", head + section, 1, false, 0},
+        {"cut inside the last section", head + section + section.mid(0, 5), 1, false, 30},
+        {"cut right after a section marker", head + section + section.mid(0, 1), 1, false, 30},
+        {"end of file inside the last section", head + section + section.mid(0, 5) + QStringList{"КонецФайла"}, 1, true,
+         30},
+        {"a section without its end before another", head + section.mid(0, 5) + section + QStringList{"КонецФайла"}, 1,
+         true, 0},
+        {"cut inside the header", head.mid(0, 4), 0, false, 0},
+    };
+    for (const auto &c : cases) {
+        StatementReader reader(ClientBank::CodePage::Windows);
+        int sections = 0;
+        reader.readBytes(encode(c.lines, "windows-1251"), "выписка.txt", [&](const StatementSection &) { ++sections; });
+        EXPECT_EQ(sections, c.sections) << c.what;
+        EXPECT_EQ(reader.sawFileEnd(), c.fileEnd) << c.what;
+        EXPECT_EQ(reader.unfinishedLine(), c.unfinishedLine) << c.what;
+        EXPECT_FALSE(reader.codePageUnread()) << c.what;
+    }
+}
+
+TEST(StatementReaderTest, AFileInAnotherCodePageIsToldApart)
+{
+    // KOI8-R: none of the format's keys reads in Windows-1251, 866 or UTF-8.
+    StatementReader koi(ClientBank::CodePage::Windows);
+    int sections = 0;
+    koi.readBytes(encode(receivedPayment(), "KOI8-R"), "выписка.txt", [&](const StatementSection &) { ++sections; });
+    EXPECT_EQ(sections, 0);
+    EXPECT_TRUE(koi.codePageUnread());
+    EXPECT_FALSE(koi.sawFileEnd());
+
+    // A file of Latin keys only gives the code page nothing to go by: it is not "another one".
+    StatementReader latin(ClientBank::CodePage::Windows);
+    latin.readBytes("1CClientBankExchange\r\nVersion=1\r\n", "выписка.txt", [](const StatementSection &) {});
+    EXPECT_FALSE(latin.codePageUnread());
 }
 
 TEST(StatementReaderTest, TwoIdenticalSectionsAreTwoSections)
