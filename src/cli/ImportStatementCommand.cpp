@@ -2,6 +2,7 @@
 
 #include "cli/CliDatabase.h"
 #include "cli/CliOptions.h"
+#include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSettings.h"
 #include "exchange/StatementImport.h"
 #include "fbapi/FbStatement.h"
@@ -44,10 +45,18 @@ int ImportStatementCommand::run(const QStringList &args, QTextStream &out, QText
         return 1;
     return base.guarded(err, [&] {
         FbConnection &db = base.db();
-        // Without --codepage the card's remembered choice counts, as in the program.
+        // Without --codepage the card's remembered choice counts, as in the program (for a file
+        // that names no code page it can be read in).
         if (!cpGiven)
             ClientBank::parseCodePage(ReadImportSettings(db).codePage, cp);
-        const StatementImportResult r = ImportStatement(db, path, cp);
+        StatementImportResult r;
+        try {
+            r = ImportStatement(db, path, cp);
+        } catch (const ExchangeError &e) {
+            // A file refused as a whole: the register keeps the rows of the last import.
+            err << e.message() << '\n' << "Реестр загруженных документов не изменен." << '\n';
+            return 1;
+        }
         StoreImportSettings(db, path, ClientBank::codePageName(cp));
         printRegister(db, out);
         if (StatementImportHasRemarks(r)) {

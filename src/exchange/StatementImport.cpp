@@ -1,6 +1,7 @@
 #include "exchange/StatementImport.h"
 
 #include "exchange/BookMatcher.h"
+#include "exchange/ExchangeError.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
 #include "fbapi/FbTransaction.h"
@@ -103,6 +104,11 @@ private:
     FbStatement m_insert;
 };
 
+QString fileName(const QString &path)
+{
+    return QStringLiteral("Файл '") + QDir::toNativeSeparators(path) + QLatin1Char('\'');
+}
+
 // The clients by counterparty: INN and account; the first in the book's order wins.
 QHash<QPair<QString, QString>, QString> readClients(FbConnection &db)
 {
@@ -161,17 +167,42 @@ QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount
     return rows;
 }
 
-StatementImportResult ImportStatement(FbConnection &db, const QString &path, ClientBank::CodePage cardCodePage)
+QString StatementRefusal(const StatementImportResult &r)
+{
+    const QString file = fileName(r.path);
+    if (r.codePageUnread)
+        return file + QStringLiteral(": строки формата (\"СекцияДокумент\", \"КонецФайла\") не прочитаны ни в "
+                                     "кодировке Windows-1251, ни в DOS (866), ни в UTF-8: файл записан в другой "
+                                     "кодировке. Файл не загружен.");
+    if (r.unfinishedLine > 0)
+        return file + QStringLiteral(" неполный (оборван при передаче): документ со строки %1 не завершен строкой "
+                                     "\"КонецДокумента\". Файл не загружен.")
+                          .arg(r.unfinishedLine);
+    if (!r.fileEnd)
+        return file + QStringLiteral(" неполный (оборван при передаче): нет строки \"КонецФайла\". Файл не "
+                                     "загружен.");
+    if (r.loaded == 0) {
+        QStringList lines{file + QStringLiteral(" (%1): в нем нет документов для реестра, файл не загружен.")
+                                     .arg(StatementEncodingName(r.encoding))};
+        lines << StatementImportReport(r).mid(1);
+        if (r.otherOrganisation > 0)
+            lines << QStringLiteral("Загружаются документы организации с ИНН %1 по счету %2.")
+                         .arg(r.organisation.INN, r.organisation.R_SCH);
+        return lines.join(QLatin1Char('\n'));
+    }
+    return QString();
+}
+
+StatementImportResult ReadStatementImport(FbConnection &db, const QString &path, ClientBank::CodePage cardCodePage)
 {
     StatementImportResult result;
     result.path = path;
 
     const QVariantMap office = db.queryRow(QStringLiteral("select INN, R_SCH from S_OFFIC"));
-    const OrganisationAccount org{office.value(QStringLiteral("INN")).toString(),
-                                  office.value(QStringLiteral("R_SCH")).toString()};
+    result.organisation = {office.value(QStringLiteral("INN")).toString(),
+                           office.value(QStringLiteral("R_SCH")).toString()};
     const QHash<QPair<QString, QString>, QString> clients = readClients(db);
     BookMatcher book(db);
-    RegisterWriter writer(db);
     // The import's own notes, as many as are shown; the rest only counted.
     QList<StatementNote> notes;
     int notesLeftOut = 0;
@@ -188,7 +219,7 @@ StatementImportResult ImportStatement(FbConnection &db, const QString &path, Cli
     reader.readFile(path, [&](const StatementSection &s) {
         ++result.sections;
         QList<StatementNote> sectionNotes;
-        const QList<BankbRow> rows = SectionRows(s, org, &sectionNotes);
+        const QList<BankbRow> rows = SectionRows(s, result.organisation, &sectionNotes);
         addNotes(sectionNotes);
         if (rows.isEmpty()) {
             if (s.operation.isEmpty()) {
@@ -210,20 +241,40 @@ StatementImportResult ImportStatement(FbConnection &db, const QString &path, Cli
                 if (r.DAT_R == r.DAT_B)
                     r.STS.clear();
             }
-            writer.insert(r);
-            ++result.loaded;
+            result.rows << r;
         }
     });
-    writer.commit();
+    result.loaded = int(result.rows.size());
 
     result.encoding = reader.encoding();
+    result.codePageUnread = reader.codePageUnread();
+    result.fileEnd = reader.sawFileEnd();
+    result.unfinishedLine = reader.unfinishedLine();
     notes.append(reader.notes());
     std::stable_sort(notes.begin(), notes.end(),
                      [](const StatementNote &a, const StatementNote &b) { return a.line < b.line; });
     const int keep = std::min<int>(int(notes.size()), StatementReader::MaxNotes);
     result.notesLeftOut = notesLeftOut + reader.notesLeftOut() + int(notes.size()) - keep;
     result.notes = notes.mid(0, keep);
+
+    if (const QString refusal = StatementRefusal(result); !refusal.isEmpty())
+        throw ExchangeError(refusal);
     return result;
+}
+
+void ReplaceRegister(FbConnection &db, const StatementImportResult &r)
+{
+    RegisterWriter writer(db);
+    for (const BankbRow &row : r.rows)
+        writer.insert(row);
+    writer.commit();
+}
+
+StatementImportResult ImportStatement(FbConnection &db, const QString &path, ClientBank::CodePage cardCodePage)
+{
+    StatementImportResult r = ReadStatementImport(db, path, cardCodePage);
+    ReplaceRegister(db, r);
+    return r;
 }
 
 bool StatementImportHasRemarks(const StatementImportResult &r)

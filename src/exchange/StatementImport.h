@@ -4,12 +4,16 @@
 // section of the file whose organisation side is ours (our INN and our account) becomes a row:
 // "kt" for money written off (the counterparty is the recipient), "dt" for money received (the
 // counterparty is the payer), the client found by the counterparty's INN and account, and the
-// book entry it already stands for (BookMatcher) with its sub-account and book date. The
-// register is replaced as a whole in one transaction that is committed only after the whole file
-// was read: a file that cannot be read, or a database error on the way, leaves the register as it
-// was.
+// book entry it already stands for (BookMatcher) with its sub-account and book date.
 //
-//     StatementImportResult r = ImportStatement(db, path, ClientBank::CodePage::Windows);
+// The register holds the user's work (clients and marks set by hand), so it is replaced only by
+// something better: the whole file is read and judged first (StatementRefusal), and a file that
+// is cut ("КонецФайла" or the last "КонецДокумента" missing), in a code page none of whose
+// lines read, or that gives no row at all, is refused as a whole. Only then is the register
+// replaced, in one transaction; a database error on the way leaves it as it was.
+//
+//     StatementImportResult r = ReadStatementImport(db, path, ClientBank::CodePage::Windows);
+//     if (RegisterRowCount(db) == 0 || userAgrees) ReplaceRegister(db, r);   // or ImportStatement
 //     for (const QString &line : StatementImportReport(r)) ...
 
 #include "exchange/ClientBankFormat.h"
@@ -62,17 +66,33 @@ QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount
 struct StatementImportResult {
     QString path;
     StatementEncoding encoding = StatementEncoding::Windows1251;
-    int sections = 0;          // complete document sections in the file
-    int loaded = 0;            // rows written to the register
-    int otherOrganisation = 0; // sections of another organisation or account, not loaded
-    int withoutDirection = 0;  // sections with neither date written off nor date received
+    OrganisationAccount organisation; // whose documents are taken
+    int sections = 0;                 // complete document sections in the file
+    int loaded = 0;                   // rows for the register (written by ReplaceRegister)
+    int otherOrganisation = 0;        // sections of another organisation or account, not loaded
+    int withoutDirection = 0;         // sections with neither date written off nor date received
+    // What the reader found of the file's shape.
+    bool codePageUnread = false; // no Cyrillic key of the format read in any code page
+    bool fileEnd = false;        // "КонецФайла" was there
+    int unfinishedLine = 0;      // the last section's line when it has no "КонецДокумента"
     // What was not read as it stood (the reader's notes and the import's own), by line.
     QList<StatementNote> notes;
     int notesLeftOut = 0;
+    QList<BankbRow> rows; // the register to be, in file order
 };
 
-// Throws ExchangeError for a file that is not a readable statement and FbError for a database
-// error; in both cases the register is untouched.
+// Why the register is not replaced by the file read as `r`, in Russian, naming the file; empty
+// when the file is taken.
+QString StatementRefusal(const StatementImportResult &r);
+
+// Reads the file and makes its rows; the register is not touched. Throws ExchangeError for a
+// file that is not a readable statement or that StatementRefusal refuses, FbError for a database
+// error.
+StatementImportResult ReadStatementImport(FbConnection &db, const QString &path, ClientBank::CodePage cardCodePage);
+// Replaces the register by the rows of `r`, in one transaction: all or nothing.
+void ReplaceRegister(FbConnection &db, const StatementImportResult &r);
+// ReadStatementImport, then ReplaceRegister: a refused file or an error leaves the register as
+// it was.
 StatementImportResult ImportStatement(FbConnection &db, const QString &path, ClientBank::CodePage cardCodePage);
 
 // The outcome in lines for the user: the counts, then the notes with their line numbers.

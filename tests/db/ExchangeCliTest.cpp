@@ -95,6 +95,78 @@ TEST_F(ExchangeCli, ABadFileLeavesTheRegisterAndSaysWhy)
     EXPECT_EQ(runCli({"import-statement", "--dir", pf.path()}).status, 2);
 }
 
+// A file that is cut, or gives nothing for the register, is refused: the register and what the
+// user did to it stay, the message says why, the status is 1, and nothing is remembered.
+TEST_F(ExchangeCli, ARefusedStatementKeepsTheRegisterAndFails)
+{
+    const QString good = file(bytes(lines({incoming("1", "13.03.2015", "1", "16.03.2015", kLuch)})));
+    ASSERT_EQ(runCli({"import-statement", good, "--dir", pf.path()}).status, 0);
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        dm.db().execute("update BANKB set KLIEN = 'ВЕКТОР', STS = ''");
+    }
+    Party otherAccount = us();
+    otherAccount.account = "40702810500000099999";
+    Doc foreign = incoming("2", "13.03.2015", "2", "16.03.2015", kLuch);
+    foreign.recipient = otherAccount;
+    QStringList cut = lines({incoming("3", "13.03.2015", "3", "16.03.2015", kLuch)});
+    cut.removeLast(); // "КонецФайла"
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"cut", bytes(cut), "неполный (оборван при передаче): нет строки \"КонецФайла\""},
+        {"another account", bytes(lines({foreign})), "в нем нет документов для реестра"},
+    };
+    for (const auto &c : cases) {
+        const QString path = pf.filePath("refused.txt");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const CliResult r = runCli({"import-statement", path, "--dir", pf.path()});
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_TRUE(r.err.startsWith("Файл '" + path + "'")) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.reason)) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("Реестр загруженных документов не изменен.\n")) << c.what;
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        EXPECT_EQ(
+            dm.db().queryValue("select count(*) from BANKB where KLIEN = 'ВЕКТОР' and STS = '' and DOKU = '1'").toInt(),
+            1)
+            << c.what;
+        EXPECT_EQ(dm.db().queryValue("select count(*) from BANKB").toInt(), 1) << c.what;
+        EXPECT_EQ(dm.db().queryValue("select PATH2 from S_OFFIC").toString(), good) << c.what;
+    }
+}
+
+// The code page remembered from an export in DOS does not turn a Windows statement into nothing.
+TEST_F(ExchangeCli, AWindowsStatementAfterAnExportInDos)
+{
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+    }
+    const CliResult exported = runCli({"--dir", pf.path(), "export-clientbank", pf.filePath("klient_bank.txt"),
+                                       "--codepage", "DOS", "--from", "01.03.2015", "--to", "31.03.2015"});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        ASSERT_EQ(dm.db().queryValue("select KODIR from S_OFFIC").toString(), "DOS");
+    }
+    const QString path = file(bytes(lines({incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor)})));
+    const CliResult r = runCli({"import-statement", path, "--dir", pf.path()});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Операция\tДата\tНомер\tСумма\tИНН\tСчет\tКлиент\tSIMP\n"
+                     "dt\t16.03.2015\t417\t118000.00\t6671045297\t40702810816540001234\tВЕКТОР\t\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
 {
     {

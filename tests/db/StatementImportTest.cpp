@@ -113,12 +113,14 @@ TEST_F(StatementImportDb, DropsDocumentsOfAnotherOrganisationOrAccount)
     Doc wrongAccount = incoming("2", "14.03.2015", "2", "16.03.2015", kLuch);
     wrongAccount.recipient = otherAccount;
     Doc noDate = incoming("3", "14.03.2015", "3", "", kLuch);
-    const StatementImportResult r = import({wrongInn, wrongAccount, noDate});
-    EXPECT_EQ(r.sections, 3);
-    EXPECT_EQ(r.loaded, 0);
+    Doc ours = incoming("4", "14.03.2015", "4", "16.03.2015", kLuch);
+    const StatementImportResult r = import({wrongInn, wrongAccount, noDate, ours});
+    EXPECT_EQ(r.sections, 4);
+    EXPECT_EQ(r.loaded, 1);
     EXPECT_EQ(r.otherOrganisation, 2);
     EXPECT_EQ(r.withoutDirection, 1);
-    EXPECT_TRUE(rows().isEmpty());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0].startsWith("dt|16.03.2015|<null>|14.03.2015|4|4.00|")) << rows()[0].toStdString();
     const QStringList report = StatementImportReport(r);
     EXPECT_TRUE(report.contains("Не загружены документы другой организации или другого счета: 2"));
     EXPECT_TRUE(report.filter("документ № 3 без даты списания и поступления").size() == 1);
@@ -267,4 +269,125 @@ TEST_F(StatementImportDb, ReadsDosAndUtf8Files)
     r = ImportStatement(db(), utf8, ClientBank::CodePage::Dos);
     EXPECT_EQ(r.encoding, StatementEncoding::Utf8);
     EXPECT_TRUE(rows().value(0).contains("|ВЕКТОР|"));
+}
+
+// A register the user has worked on: the rows of an import, a client set by hand on one and the
+// mark taken off the other.
+namespace
+{
+
+class RegisterKeptDb : public StatementImportDb
+{
+protected:
+    void SetUp() override
+    {
+        StatementImportDb::SetUp();
+        addCounterparty(db(), "ЛУЧ", kLuch.inn, kLuch.account);
+        import({incoming("1", "13.03.2015", "10.00", "16.03.2015", kVektor),
+                outgoing("2", "13.03.2015", "20.00", "16.03.2015", kVektor)});
+        db().execute("update BANKB set KLIEN = 'ЛУЧ' where DOKU = '1'");
+        db().execute("update BANKB set STS = '' where DOKU = '2'");
+        before = rows();
+        ASSERT_EQ(before.size(), 2);
+    }
+
+    // The message of the refusal of `path`, or "<loaded>".
+    QString refusal(const QString &path, ClientBank::CodePage cp = ClientBank::CodePage::Windows)
+    {
+        try {
+            ImportStatement(db(), path, cp);
+        } catch (const ExchangeError &e) {
+            return e.message();
+        }
+        return "<loaded>";
+    }
+
+    QStringList before;
+};
+
+struct RefusedFile {
+    const char *what;
+    QByteArray bytes;
+    QStringList message; // each of these is in the message
+};
+
+QStringList withoutLast(QStringList l, int n = 1)
+{
+    l.erase(l.end() - n, l.end());
+    return l;
+}
+
+} // namespace
+
+// Every file that is refused leaves the register as it was, and the message says why.
+TEST_F(RegisterKeptDb, AFileRefusedOrWithoutDocumentsLeavesTheRegister)
+{
+    const QList<Doc> one{incoming("7", "14.03.2015", "70.00", "17.03.2015", kLuch)};
+    Party otherAccount = us();
+    otherAccount.account = "40702810500000099999";
+    Doc foreign = incoming("8", "14.03.2015", "80.00", "17.03.2015", kLuch);
+    foreign.recipient = otherAccount;
+    const RefusedFile files[] = {
+        {"cut after its last document",
+         bytes(withoutLast(lines(one))),
+         {"неполный (оборван при передаче): нет строки \"КонецФайла\". Файл не загружен."}},
+        {"cut inside its last document",
+         bytes(withoutLast(lines(one), 8)),
+         {"неполный (оборван при передаче): документ со строки 15 не завершен строкой \"КонецДокумента\"."}},
+        {"its last document without end",
+         bytes(withoutLast(lines(one), 2) << "КонецФайла"),
+         {"документ со строки 15 не завершен строкой \"КонецДокумента\""}},
+        {"cut in the header", bytes(lines(one).mid(0, 6)), {"нет строки \"КонецФайла\""}},
+        {"for another account",
+         bytes(lines({foreign})),
+         {"(Windows-1251): в нем нет документов для реестра, файл не загружен.", "Загружено документов: 0 из 1",
+          "Не загружены документы другой организации или другого счета: 1",
+          "Загружаются документы организации с ИНН 7721538648 по счету 40702810500000012345."}},
+        {"without documents", bytes(lines({})), {"в нем нет документов для реестра", "Загружено документов: 0 из 0"}},
+        {"only a document without dates",
+         bytes(lines({incoming("9", "14.03.2015", "1.00", "", kLuch)})),
+         {"в нем нет документов для реестра", "документ № 9 без даты списания и поступления не загружен"}},
+        {"in another code page",
+         bytes(lines(one), "KOI8-R"),
+         {"не прочитаны ни в кодировке Windows-1251, ни в DOS (866), ни в UTF-8", "Файл не загружен."}},
+    };
+    for (const RefusedFile &f : files) {
+        const QString path = file(f.bytes, "refused.txt");
+        const QString message = refusal(path);
+        EXPECT_TRUE(message.startsWith("Файл '" + path + "'")) << f.what << ": " << message.toStdString();
+        for (const QString &part : f.message)
+            EXPECT_TRUE(message.contains(part)) << f.what << ": " << message.toStdString();
+        EXPECT_EQ(rows(), before) << f.what;
+    }
+}
+
+// After an export in DOS the card says DOS; a Windows statement is still read as one.
+TEST_F(RegisterKeptDb, TheFilesOwnCodePageWinsOverTheCards)
+{
+    const QList<Doc> one{incoming("7", "14.03.2015", "70.00", "17.03.2015", kLuch)};
+    const StatementImportResult r = ImportStatement(db(), file(bytes(lines(one))), ClientBank::CodePage::Dos);
+    EXPECT_EQ(r.encoding, StatementEncoding::Windows1251);
+    EXPECT_EQ(r.loaded, 1);
+    EXPECT_TRUE(r.notes.isEmpty());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0].startsWith("dt|17.03.2015|ЛУЧ|14.03.2015|7|70.00|")) << rows()[0].toStdString();
+    EXPECT_TRUE(rows()[0].contains("|АО \"ЛУЧ\"|")) << rows()[0].toStdString();
+}
+
+// The file is read and judged before the register is touched; then it is replaced at once.
+TEST_F(RegisterKeptDb, ReadingTouchesNothingAndTheReplacementIsWhole)
+{
+    const StatementImportResult r =
+        ReadStatementImport(db(),
+                            file(bytes(lines({incoming("7", "14.03.2015", "70.00", "17.03.2015", kLuch),
+                                              incoming("8", "14.03.2015", "80.00", "17.03.2015", kLuch)}))),
+                            ClientBank::CodePage::Windows);
+    EXPECT_EQ(r.loaded, 2);
+    EXPECT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(rows(), before);
+    ReplaceRegister(db(), r);
+    const QStringList after = rows();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_TRUE(after[0].startsWith("dt|17.03.2015|ЛУЧ|14.03.2015|7|70.00|")) << after[0].toStdString();
+    EXPECT_TRUE(after[1].startsWith("dt|17.03.2015|ЛУЧ|14.03.2015|8|80.00|")) << after[1].toStdString();
 }
