@@ -151,7 +151,8 @@ QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount
         r.DOKU = cutNoted(s.number, kDoku, QStringLiteral("номер"), s.startLine, notes);
         r.SUMMA = s.amount;
         r.NAZNA = cut(s.purpose, kNazna);
-        r.STS = s.amountRead ? QStringLiteral("*") : QString();
+        // Only an amount read and above zero is a payment to accept as it stands.
+        r.STS = s.amountRead && s.amount.kopecks > 0 ? QStringLiteral("*") : QString();
         r.PLATE = cut(them.name1.isEmpty() ? them.name : them.name1, kPlate);
         r.INN = cutNoted(them.inn, kInn, QStringLiteral("ИНН"), s.startLine, notes);
         r.KPP = cutNoted(them.kpp, kKpp, QStringLiteral("КПП"), s.startLine, notes);
@@ -164,6 +165,10 @@ QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount
     if (notes && !s.amountRead && !rows.isEmpty())
         notes->append({s.startLine, documentName(s) + QStringLiteral(": сумма не прочитана, документ загружен без "
                                                                      "метки и с нулевой суммой")});
+    else if (notes && s.amount.kopecks <= 0 && !rows.isEmpty())
+        notes->append({s.startLine, documentName(s) + QStringLiteral(": сумма %1 не больше нуля, документ загружен "
+                                                                     "без метки")
+                                                          .arg(s.amount.toPlainString())});
     return rows;
 }
 

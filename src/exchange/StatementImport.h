@@ -60,7 +60,8 @@ struct OrganisationAccount {
 // The rows a section gives, without client and book entry: none when neither side is ours or
 // the section has no readable statement date; one for the side that is ours; two only when both
 // sides are our account. Texts are cut to the table's columns (identifiers with a note); an
-// amount that could not be read gives a row without mark, so it is not accepted unchecked.
+// amount that could not be read, or of zero or below, gives a row without mark (with a note), so
+// it is not accepted unchecked.
 QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount &org, QList<StatementNote> *notes);
 
 struct StatementImportResult {

@@ -391,3 +391,32 @@ TEST_F(RegisterKeptDb, ReadingTouchesNothingAndTheReplacementIsWhole)
     EXPECT_TRUE(after[0].startsWith("dt|17.03.2015|ЛУЧ|14.03.2015|7|70.00|")) << after[0].toStdString();
     EXPECT_TRUE(after[1].startsWith("dt|17.03.2015|ЛУЧ|14.03.2015|8|80.00|")) << after[1].toStdString();
 }
+
+// An amount of zero or below is no payment to accept unchecked: loaded without its mark.
+TEST_F(StatementImportDb, AnAmountOfZeroOrBelowIsLoadedUnmarked)
+{
+    const struct {
+        const char *amount;
+        const char *stored;
+        const char *note; // empty: marked, no note
+    } cases[] = {
+        {"-5", "-5.00", "документ № 1: сумма -5.00 не больше нуля, документ загружен без метки"},
+        {"0", "0.00", "документ № 1: сумма 0.00 не больше нуля, документ загружен без метки"},
+        {"-0.00", "0.00", "документ № 1: сумма 0.00 не больше нуля, документ загружен без метки"},
+        {"0.01", "0.01", ""},
+    };
+    for (const auto &c : cases) {
+        const StatementImportResult r = import({incoming("1", "14.03.2015", c.amount, "17.03.2015", kLuch)});
+        const QStringList got = rows();
+        ASSERT_EQ(got.size(), 1) << c.amount;
+        const QString mark = *c.note ? "" : "*";
+        EXPECT_TRUE(got[0].startsWith(QString("dt|17.03.2015|<null>|14.03.2015|1|%1|<null>|%2|").arg(c.stored, mark)))
+            << c.amount << ": " << got[0].toStdString();
+        const QStringList report = StatementImportReport(r);
+        if (*c.note) {
+            EXPECT_EQ(report.filter(c.note).size(), 1) << c.amount << ": " << report.join('\n').toStdString();
+        } else {
+            EXPECT_FALSE(StatementImportHasRemarks(r)) << c.amount;
+        }
+    }
+}
