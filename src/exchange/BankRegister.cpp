@@ -121,6 +121,11 @@ QString refusal(const RegisterRow &r, int korsc)
 
 } // namespace
 
+int RegisterRowCount(FbConnection &db)
+{
+    return db.queryValue(QStringLiteral("select count(*) from BANKB")).toInt();
+}
+
 int RecheckRegister(FbConnection &db)
 {
     return recheck(db, readRegister(db));

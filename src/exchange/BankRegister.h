@@ -20,6 +20,9 @@
 class Dataset;
 class FbConnection;
 
+// The rows in the register: none of them is accepted yet (acceptance takes a row out).
+int RegisterRowCount(FbConnection &db);
+
 // Re-checks every row against the book: SIMP "dat" and DAT_B the entry's book date when a
 // matching entry exists, SIMP empty and no DAT_B otherwise; STS and SCHET are not touched. Only
 // rows whose state changes are written (one transaction). Returns the rows changed.

@@ -318,6 +318,84 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
     EXPECT_EQ(reg->DataSet->recordCount(), 1);
 }
 
+// Rows not accepted yet are the user's work: the card asks before a file replaces them, "Нет"
+// first, and "Нет" keeps them.
+TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
+{
+    ImportStatement(db(),
+                    statement({incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch),
+                               incoming("2", "13.03.2015", "20.00", "16.03.2015", kLuch)}),
+                    ClientBank::CodePage::Windows);
+    db().execute("update BANKB set KLIEN = 'ВЕКТОР', STS = ''");
+    const QString path = pf.filePath("new.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes(lines({incoming("3", "14.03.2015", "30.00", "17.03.2015", kVektor)})));
+    f.close();
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        card->ePATH2->setPlainText(path);
+        press(card, Qt::Key_Return, Qt::ControlModifier); // answered "Нет"
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(query("select count(*) from BANKB where KLIEN = 'ВЕКТОР' and STS = ''").toInt(), 2);
+        activate(card);
+        press(card, Qt::Key_Return, Qt::ControlModifier); // answered "Да"
+    });
+    script.expect([&](DialogService::Request &r) {
+        auto *d = qobject_cast<TdlgBase *>(r.dialog);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->lText1->text(), "В реестре есть непринятые документы: 2.");
+        EXPECT_EQ(d->lText2->text(), "Заменить их документами из файла?");
+        EXPECT_EQ(d->focusWidget(), d->bNo);
+        DialogScript::pressOn(*r.dialog, Qt::Key_Return);
+    });
+    script.expect(yes("Заменить их документами из файла?"));
+    press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    ASSERT_EQ(reg->DataSet->recordCount(), 1);
+    EXPECT_EQ(reg->DataSet->value("DOKU").toString(), "3");
+    EXPECT_EQ(query("select PATH2 from S_OFFIC").toString(), path);
+}
+
+// A file cut in transfer is refused before anything is asked or replaced.
+TEST_F(ExchangeUi, ACutStatementLeavesAFilledRegister)
+{
+    ImportStatement(db(), statement({incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch)}),
+                    ClientBank::CodePage::Windows);
+    db().execute("update BANKB set KLIEN = 'ВЕКТОР'");
+    QStringList cut = lines({incoming("2", "13.03.2015", "20.00", "16.03.2015", kLuch),
+                             incoming("3", "13.03.2015", "30.00", "16.03.2015", kLuch)});
+    cut = cut.mid(0, cut.size() - 10);
+    const QString path = pf.filePath("cut.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes(cut));
+    f.close();
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        card->ePATH2->setPlainText(path);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(card->isVisible());
+        press(card, Qt::Key_Escape);
+    });
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains("Файл '" + path +
+                                      "' неполный (оборван при передаче): документ со строки 47 "
+                                      "не завершен строкой \"КонецДокумента\". Файл не загружен."))
+            << texts(r).toStdString();
+        EXPECT_TRUE(texts(r).contains("Реестр загруженных документов не изменен.")) << texts(r).toStdString();
+        r.result = QMessageBox::Ok;
+    });
+    press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    ASSERT_EQ(reg->DataSet->recordCount(), 1);
+    EXPECT_EQ(query("select KLIEN from BANKB").toString(), "ВЕКТОР");
+}
+
 TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
 {
     db().execute("insert into BANKB (NMR, OPER, DAT_R, DATA, DOKU, SUMMA, SCHET, STS, NAZNA) values "

@@ -1,6 +1,7 @@
 #include "exchange/ui/BANKB_imp_u.h"
 
 #include "app/vesk_dm_u.h"
+#include "exchange/BankRegister.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSettings.h"
 #include "exchange/StatementImport.h"
@@ -9,6 +10,7 @@
 #include "framework/ui/DialogService.h"
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgYesNo_u.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,11 +84,21 @@ void TBANKB_imp::DoSave()
     StatementImportResult r;
     try {
         WaitCursor wait;
-        r = ImportStatement(m_vdm.db(), file, cp);
+        r = ReadStatementImport(m_vdm.db(), file, cp);
     } catch (const ExchangeError &e) {
         // Nothing was changed: the register keeps the documents of the last import.
         DialogService::message(this, e.message() + QStringLiteral("\n\nРеестр загруженных документов не изменен."));
         return;
+    }
+    // The rows still waiting hold the user's work (clients, marks): replaced only when asked.
+    if (const int waiting = RegisterRowCount(m_vdm.db()); waiting > 0) {
+        if (!ShowYesNo(0, this, QStringLiteral("В реестре есть непринятые документы: %1.").arg(waiting),
+                       QStringLiteral("Заменить их документами из файла?"), QString(), 1))
+            return;
+    }
+    {
+        WaitCursor wait;
+        ReplaceRegister(m_vdm.db(), r);
     }
     StoreImportSettings(m_vdm.db(), path, codePageName);
     if (StatementImportHasRemarks(r))

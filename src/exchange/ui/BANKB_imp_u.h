@@ -1,9 +1,11 @@
 #pragma once
 
 // The statement import card "  Загрузка документов "Банк-Клиент"": the statement file (the last
-// one loaded) and the code page. "Загрузить" replaces the register with the file's documents
-// (StatementImport: all or nothing), tells what it could not take as it stood and remembers the
-// file and the code page; Cancel changes nothing.
+// one loaded) and the code page (for a file that names none it can be read in). "Загрузить"
+// reads and judges the file (StatementImport), asks before it replaces rows of the register that
+// were not accepted yet ("Нет" first), then replaces the register with the file's documents,
+// tells what it could not take as it stood and remembers the file and the code page. A refused
+// file, "Нет" and Cancel change nothing.
 
 #include "framework/ui/bkQ_u.h"
 
