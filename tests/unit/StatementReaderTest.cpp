@@ -154,6 +154,12 @@ struct ShapeCase {
     StatementEncoding expected;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const ShapeCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class StatementShapeTest : public ::testing::TestWithParam<ShapeCase>
 {
 };
