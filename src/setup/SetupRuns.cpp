@@ -1,6 +1,7 @@
 #include "setup/SetupRuns.h"
 
 #include "fbapi/FbConnection.h"
+#include "app/FolderRules.h"
 #include "fbapi/FbError.h"
 #include "framework/FileUtilsVesk.h"
 #include "framework/IniFile.h"
@@ -63,10 +64,12 @@ bool copyCompanion(const SetupContext &context, const QString &installPath)
 }
 
 // The settings of the archive copy, pointed at the copy's own folders; mode, server and port stay.
-bool writeArchiveSettings(const SetupContext &context, const TProgIni &prog, const QString &target, QString &error)
+// `folder`: where the copy is being made; `target`: the copy's folder that its settings name.
+bool writeArchiveSettings(const SetupContext &context, const TProgIni &prog, const QString &folder,
+                          const QString &target, QString &error)
 {
     const QString id = context.programId;
-    IniFile ini(join(target, prog.baseName + QStringLiteral(".ini")));
+    IniFile ini(join(folder, prog.baseName + QStringLiteral(".ini")));
     if (!ini.readError().isEmpty()) {
         error = ini.readError();
         return false;
@@ -139,6 +142,24 @@ bool updateDatabase(const SetupContext &context, const QString &dbPath, const QD
     return true;
 }
 
+// The backup and archive folders of the installation must lie apart from its program and data
+// folders: the update copies the backup folder's tree into the archive copy and then deletes the
+// backup copies from it. Empty when they do; otherwise why not.
+QString copyFoldersError(const TProgIni &prog, const QString &installPath)
+{
+    FolderRules::KeptFolders kept;
+    kept.program = installPath;
+    kept.installation = prog.folder;
+    if (prog.localDatabase())
+        kept.data = QFileInfo(FileUtilsVesk::NativePath(prog.resolvedDbPath())).absolutePath();
+    QString why = FolderRules::copyFolderError(FolderRules::BackupFolder,
+                                               FileUtilsVesk::NativePath(prog.resolvedBackupDir()), kept);
+    if (why.isEmpty())
+        why = FolderRules::copyFolderError(FolderRules::ArchiveFolder,
+                                           FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), kept);
+    return why;
+}
+
 } // namespace
 
 QString SetupRuns::UpdateArchiveName(const QString &programId, const QDateTime &now)
@@ -205,6 +226,14 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
         failLine(log, QStringLiteral("Не найден файл настроек программы в каталоге ") + installPath);
         return false;
     }
+    // Checked before anything is touched: such an update would take the database or the program
+    // with the backup copies.
+    if (const QString why = copyFoldersError(prog, installPath); !why.isEmpty()) {
+        failLine(log, why);
+        failLine(log, QStringLiteral("Программа не обновлена, в каталоге ") + installPath +
+                          QStringLiteral(" ничего не изменено"));
+        return false;
+    }
     const bool local = prog.localDatabase();
     const bool legacyClient = m.rootClientBelow.isValid() && installedVersion < m.rootClientBelow;
 
@@ -219,10 +248,14 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     plan.moveBackups = false;
     plan.fbDir = context.engineDir();
     QString settingsError;
-    plan.writeSettings = [&](const QString &target) {
-        return FileUtilsVesk::CopyFile(prog.settingsFile(), join(target, QFileInfo(prog.settingsFile()).fileName())) &&
-               writeArchiveSettings(context, prog, target, settingsError);
+    plan.writeSettings = [&](const QString &folder, const QString &target) {
+        return FileUtilsVesk::CopyFile(prog.settingsFile(), join(folder, QFileInfo(prog.settingsFile()).fileName())) &&
+               writeArchiveSettings(context, prog, folder, target, settingsError);
     };
+    // An archive copy that an earlier update left half made (it was killed) goes first.
+    for (const QString &unfinished : RemoveUnfinishedArchiveCopies(QFileInfo(plan.target).absolutePath())) {
+        log.step(QStringLiteral("Удалена незавершенная архивная копия ") + unfinished);
+    }
     const ArchiveResult archived = MakeArchiveCopy(plan);
     if (!archived.ok()) {
         if (archived.outcome == ArchiveResult::Exists || archived.outcome == ArchiveResult::FolderFailed)
@@ -281,8 +314,14 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
         FileUtilsVesk::CopyFile(join(tree, id + QStringLiteral(".chm")),
                                 join(installPath, id + QStringLiteral(".chm")));
 
-    // The backups live on in the archive copy, where the old version can restore them.
-    RemoveArchivedBackups(plan);
+    // The backups live on in the archive copy, where the old version can restore them; only the
+    // files that were copied there go, and only while they are still what was copied.
+    const QStringList stayed = RemoveArchivedBackups(plan, archived);
+    for (const QString &file : stayed) {
+        log.add(QString());
+        log.step(QStringLiteral("Резервная копия ") + join(plan.backupDir, file) +
+                 QStringLiteral(" оставлена: она изменилась после копирования или не удаляется"));
+    }
 
     // Leftovers of the older layouts.
     for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "config.ini", "fbembed.dll",
