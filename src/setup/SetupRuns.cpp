@@ -10,6 +10,7 @@
 #include "service/ArchiveCopies.h"
 #include "setup/DesktopLauncher.h"
 #include "setup/ProgIni.h"
+#include "setup/ReportTemplates.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 #include "setup/UpdateScripts.h"
@@ -190,6 +191,12 @@ bool SetupRuns::RunInstall(const SetupContext &context, const QString &installPa
         return false;
     if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
         return false;
+    const QString reports = join(installPath, QStringLiteral("reports"));
+    if (QString why; !ReportTemplates::writeManifest(join(tree, QStringLiteral("reports")), reports, &why)) {
+        failLine(log, QStringLiteral("Невозможно записать файл ") + ReportTemplates::manifestPath(reports) +
+                          QStringLiteral(": ") + why);
+        return false;
+    }
     log.step(QStringLiteral("Готово"));
     log.add(QString());
 
@@ -300,11 +307,22 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
             return false;
     }
     const QString tree = context.programTree();
+    // The templates the user changed are kept (beside the new ones) before any is replaced.
+    const QString shippedReports = join(tree, QStringLiteral("reports"));
+    const QString reports = join(installPath, QStringLiteral("reports"));
+    ReportTemplates::Plan templates;
+    if (!ReportTemplates::prepare(shippedReports, reports, templates))
+        return false;
+    ReportTemplates::report(templates, log);
     if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
         return false;
-    if (!FileUtilsVesk::CopyTree(join(tree, QStringLiteral("reports/")), join(installPath, QStringLiteral("reports")),
-                                 true))
+    if (!ReportTemplates::install(shippedReports, reports, templates))
         return false;
+    if (QString why; !ReportTemplates::writeManifest(shippedReports, reports, &why)) {
+        failLine(log, QStringLiteral("Невозможно записать файл ") + ReportTemplates::manifestPath(reports) +
+                          QStringLiteral(": ") + why);
+        return false;
+    }
     FileUtilsVesk::CopyTree(join(tree, QStringLiteral("sprav/")), join(installPath, QStringLiteral("sprav")), true);
     if (!FileUtilsVesk::CopyFile(join(tree, id), join(installPath, id)))
         return false;

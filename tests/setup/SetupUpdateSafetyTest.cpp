@@ -1,7 +1,7 @@
 // What an update may take away from an installation, on real files and databases: nothing but the
 // backup copies it has put into the archive copy. Copy folders that hold the program or its data
-// are refused before anything is touched; an archive copy left half made by a killed run is
-// recognised and removed at the next one.
+// are refused before anything is touched; report templates the user changed are kept; an archive
+// copy left half made by a killed run is recognised and removed at the next one.
 
 #include "SetupMedia.h"
 
@@ -10,6 +10,7 @@
 #include "framework/PlatformFiles.h"
 #include "service/ArchiveCopies.h"
 #include "setup/PathAnalysis.h"
+#include "setup/ReportTemplates.h"
 #include "setup/SetupRuns.h"
 #include "setup/Unattended.h"
 
@@ -256,4 +257,75 @@ TEST(UpdateSafetyTest, AnArchiveCopyLeftUnfinishedIsRemovedAtTheNextUpdate)
     EXPECT_EQ(visible.size(), 2); // the copy made above and this update's
     for (const QString &name : visible)
         EXPECT_FALSE(QFileInfo::exists(archive + "/" + name + "/.unfinished")) << name.toStdString();
+}
+
+// The update keeps every template the user changed: in place when this version ships the same
+// one again, otherwise beside the new one as "<name>.изменен.fr3", each named in the log. Without
+// the checksums of an older installation, every template that differs from the new one is kept.
+TEST(UpdateSafetyTest, ChangedReportTemplatesAreKept)
+{
+    SetupMedia media;
+    const SetupContext c = media.context();
+    const QString install = installed(media, "Radur");
+    const QString reports = install + "/reports";
+    const QString shipped = media.tree() + "/reports";
+    ASSERT_TRUE(readFile(reports + "/shipped.sha256").contains(fileHash(shipped + "/p_kp.fr3") + "  p_kp.fr3\n"));
+    EXPECT_EQ(ReportTemplates::readManifest(reports), ReportTemplates::checksums(shipped));
+
+    const QByteArray originalOpera = readFile(reports + "/pr_opera.fr3");
+    const QByteArray userOpera = originalOpera + "<!-- мои поля -->\n";
+    const QByteArray userOboro = readFile(reports + "/pr_oboro.fr3") + "<!-- моя подпись -->\n";
+    writeFile(reports + "/pr_opera.fr3", userOpera);
+    writeFile(reports + "/pr_oboro.fr3", userOboro);
+    // The new version changes pr_opera (changed by the user too) and p_kp (not changed by the user).
+    const QByteArray newOpera = originalOpera + "<!-- new version -->\n";
+    const QByteArray newKp = readFile(shipped + "/p_kp.fr3") + "<!-- new version -->\n";
+    writeFile(shipped + "/pr_opera.fr3", newOpera);
+    writeFile(shipped + "/p_kp.fr3", newKp);
+
+    PathAnalysis a = AnalysePath(c, install);
+    ASSERT_TRUE(a.updatePossible);
+    ProgressLog log;
+    ASSERT_TRUE(SetupRuns::RunUpdate(c, install, a.installedVersion, log)) << joined(log).toStdString();
+    const QString text = joined(log);
+    EXPECT_TRUE(text.contains(" · Шаблон pr_opera.fr3 изменен пользователем: установлен новый, измененный сохранен "
+                              "как pr_opera.изменен.fr3"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(" · Шаблон pr_oboro.fr3 изменен пользователем и оставлен: новая версия его не меняет"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("p_kp")) << text.toStdString();
+    EXPECT_EQ(readFile(reports + "/pr_opera.fr3"), newOpera);
+    EXPECT_EQ(readFile(reports + "/pr_opera.изменен.fr3"), userOpera);
+    EXPECT_EQ(readFile(reports + "/pr_oboro.fr3"), userOboro);
+    EXPECT_FALSE(QFileInfo::exists(reports + "/pr_oboro.изменен.fr3"));
+    EXPECT_EQ(readFile(reports + "/p_kp.fr3"), newKp);
+    EXPECT_FALSE(QFileInfo::exists(reports + "/p_kp.изменен.fr3"));
+    EXPECT_EQ(ReportTemplates::readManifest(reports), ReportTemplates::checksums(shipped));
+
+    // An installation from before the checksums: what differs from the new template is kept beside
+    // it; a name already taken by another file gets a number.
+    ASSERT_TRUE(QFile::remove(reports + "/shipped.sha256"));
+    const QByteArray userDat = readFile(reports + "/pr_dat_d.fr3") + "<!-- ? -->\n";
+    writeFile(reports + "/pr_dat_d.fr3", userDat);
+    writeFile(reports + "/pr_dat_d.изменен.fr3", "an earlier change\n");
+    a = AnalysePath(c, install);
+    ProgressLog second;
+    ASSERT_TRUE(SetupRuns::RunUpdate(c, install, a.installedVersion, second, QDateTime::currentDateTime().addSecs(5)))
+        << joined(second).toStdString();
+    const QString text2 = joined(second);
+    EXPECT_TRUE(text2.contains(" · Шаблон pr_dat_d.fr3 отличается от нового (возможно, изменен пользователем): "
+                               "установлен новый, прежний сохранен как pr_dat_d.изменен.2.fr3"))
+        << text2.toStdString();
+    EXPECT_TRUE(text2.contains(" · Шаблон pr_oboro.fr3 отличается от нового (возможно, изменен пользователем): "
+                               "установлен новый, прежний сохранен как pr_oboro.изменен.fr3"))
+        << text2.toStdString();
+    EXPECT_EQ(readFile(reports + "/pr_dat_d.изменен.2.fr3"), userDat);
+    EXPECT_EQ(readFile(reports + "/pr_dat_d.изменен.fr3"), "an earlier change\n");
+    EXPECT_EQ(readFile(reports + "/pr_dat_d.fr3"), readFile(shipped + "/pr_dat_d.fr3"));
+    EXPECT_EQ(readFile(reports + "/pr_oboro.изменен.fr3"), userOboro);
+    EXPECT_EQ(readFile(reports + "/pr_oboro.fr3"), readFile(shipped + "/pr_oboro.fr3"));
+    // pr_opera is the new one now: nothing more to keep.
+    EXPECT_FALSE(text2.contains("pr_opera")) << text2.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(reports + "/pr_opera.изменен.2.fr3"));
+    EXPECT_TRUE(QFileInfo(reports + "/shipped.sha256").isFile());
 }
