@@ -341,10 +341,16 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
                  QStringLiteral(" оставлена: она изменилась после копирования или не удаляется"));
     }
 
-    // Leftovers of the older layouts.
-    for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "config.ini", "fbembed.dll",
-                             "firebird.conf", "ib_util.dll", "icudt30.dll", "icuin30.dll", "icuuc30.dll"})
-        QFile::remove(join(installPath, QLatin1String(name)));
+    // Leftovers of the older layouts, only when the installation had that layout: then they are
+    // the old program's own files (the engine beside the program, the settings now in <id>.ini and
+    // in the archive copy). In a later layout a file of such a name is someone else's and stays.
+    if (legacyClient) {
+        for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "fbembed.dll", "firebird.conf",
+                                 "ib_util.dll", "icudt30.dll", "icuin30.dll", "icuuc30.dll"})
+            QFile::remove(join(installPath, QLatin1String(name)));
+    }
+    if (prog.olderGeneration() && QFileInfo(join(installPath, id + QStringLiteral(".ini"))).isFile())
+        QFile::remove(prog.settingsFile());
 
     return makeLauncher(context, installPath, log);
 }

@@ -194,6 +194,23 @@ TEST(UpdateSafetyTest, OnlyTheBackupCopiesTakenIntoTheArchiveCopyAreDeleted)
     EXPECT_EQ(readFile(plan.target + "/backup/c.fdb"), "third\n");
 }
 
+// The files an older layout kept beside the program go only when the installation had that layout;
+// in a current one a file of such a name is someone else's.
+TEST(UpdateSafetyTest, FilesOfOlderLayoutsGoOnlyFromAnInstallationOfThatLayout)
+{
+    SetupMedia media;
+    const SetupContext c = media.context();
+    const QString install = installed(media, "Radur");
+    writeFile(install + "/config.ini", "[notes]\r\nmine=1\r\n");
+    writeFile(install + "/libfbclient.so.2", "the administrator's own client library");
+    const PathAnalysis a = AnalysePath(c, install);
+    ASSERT_TRUE(a.updatePossible);
+    ProgressLog log;
+    ASSERT_TRUE(SetupRuns::RunUpdate(c, install, a.installedVersion, log)) << joined(log).toStdString();
+    EXPECT_EQ(readFile(install + "/config.ini"), "[notes]\r\nmine=1\r\n");
+    EXPECT_EQ(readFile(install + "/libfbclient.so.2"), "the administrator's own client library");
+}
+
 // An archive copy is made under a hidden name with a locked marker and takes its name only when
 // complete; the next update removes what a killed one left, and nothing else.
 TEST(UpdateSafetyTest, AnArchiveCopyLeftUnfinishedIsRemovedAtTheNextUpdate)
