@@ -1,9 +1,11 @@
 #include "service/ArchiveCopies.h"
 
+#include "app/FolderRules.h"
 #include "framework/DateTimePattern.h"
 #include "framework/FileMessages.h"
 #include "framework/FileUtilsVesk.h"
 #include "framework/IniFile.h"
+#include "framework/PlatformFiles.h"
 #include "framework/SafeFileCopy.h"
 #include "service/ConnectionPause.h"
 #include "service/CopyNames.h"
@@ -71,15 +73,24 @@ BackupTree listBackupTree(const QString &root, const QString &excluded)
     return tree;
 }
 
-bool copyBackupTree(const QString &root, const BackupTree &tree, const QString &target)
+// Copies the backup tree into `target` and says which files the copy holds as they were: a file
+// that changed while it was copied is not among them, so it is never deleted as "archived".
+bool copyBackupTree(const QString &root, const BackupTree &tree, const QString &target, QList<ArchivedFile> &copied)
 {
     bool ok = makeFolder(target);
     for (const QString &folder : tree.folders)
         ok = makeFolder(target + QLatin1Char('/') + folder) && ok;
     for (const QString &file : tree.files) {
-        if (!FileUtilsVesk::CopyFile(root + QLatin1Char('/') + file, target + QLatin1Char('/') + file)) {
+        const QString original = root + QLatin1Char('/') + file;
+        const QString copy = target + QLatin1Char('/') + file;
+        const QFileInfo before(original);
+        if (!FileUtilsVesk::CopyFile(original, copy)) {
             copyFailed(QFileInfo(file).fileName());
             ok = false;
+        } else if (const QFileInfo after(original); !before.isSymLink() && after.size() == before.size() &&
+                                                    after.lastModified() == before.lastModified() &&
+                                                    QFileInfo(copy).size() == before.size()) {
+            copied.append({file, before.size(), before.lastModified()});
         }
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
@@ -87,21 +98,53 @@ bool copyBackupTree(const QString &root, const BackupTree &tree, const QString &
     return ok;
 }
 
-// Deletes the backup files that are now in the archive copy; only a file whose copy is there
-// with the same size goes.
-void removeMovedBackups(const QString &root, const BackupTree &tree, const QString &target)
+// Deletes the backup files that are now in the archive copy: exactly the files that were copied,
+// each only while it is still the file that was copied and its copy is there with its size.
+QStringList removeMovedBackups(const QString &root, const QList<ArchivedFile> &files, const QString &target)
 {
-    for (const QString &file : tree.files) {
-        const QFileInfo original(root + QLatin1Char('/') + file);
-        const QFileInfo copy(target + QLatin1Char('/') + file);
-        if (copy.isFile() && copy.size() == original.size())
-            QFile::remove(original.filePath());
+    QStringList kept;
+    for (const ArchivedFile &file : files) {
+        const QFileInfo original(root + QLatin1Char('/') + file.relativePath);
+        const QFileInfo copy(target + QLatin1Char('/') + file.relativePath);
+        const bool same = original.isFile() && !original.isSymLink() && original.size() == file.size &&
+                          original.lastModified() == file.modified && copy.isFile() && copy.size() == file.size;
+        if (!same || !QFile::remove(original.filePath()))
+            kept << file.relativePath;
     }
+    return kept;
 }
 
-bool writeArchiveIni(const ArchivePlan &plan)
+// The marker of an archive copy being made: present (and locked by the run making it) from the
+// moment the folder is made until the copy has its name.
+const QString kUnfinishedMarker = QStringLiteral(".unfinished");
+const QString kUnfinishedSuffix = QStringLiteral(".unfinished");
+
+bool isUnfinishedName(const QString &name)
 {
-    IniFile ini(plan.target + QLatin1Char('/') + plan.programId + QStringLiteral(".ini"));
+    return name.size() > 1 + kUnfinishedSuffix.size() && name.startsWith(QLatin1Char('.')) &&
+           name.endsWith(kUnfinishedSuffix);
+}
+
+// Removes one unfinished copy: with its marker when no run holds the marker any more, without
+// one only while the folder is still empty (the run was killed right after making it).
+bool removeUnfinished(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || !isUnfinishedName(info.fileName()))
+        return false;
+    const QString marker = folder + QLatin1Char('/') + kUnfinishedMarker;
+    if (QFileInfo(marker).isFile() && !QFileInfo(marker).isSymLink()) {
+        PlatformFiles::LockedFile lock;
+        if (lock.open(marker) != PlatformFiles::LockedFile::Locked)
+            return false; // another run is making it now
+        return FileUtilsVesk::DeleteFolder(folder);
+    }
+    return QDir(folder).isEmpty() && QDir().rmdir(folder);
+}
+
+bool writeArchiveIni(const ArchivePlan &plan, const QString &folder)
+{
+    IniFile ini(folder + QLatin1Char('/') + plan.programId + QStringLiteral(".ini"));
     ini.setValue(QStringLiteral("db"), QStringLiteral("mode"), plan.DbMode);
     ini.setValue(QStringLiteral("db"), QStringLiteral("server"), plan.DbServer);
     ini.setValue(QStringLiteral("db"), QStringLiteral("port"), plan.DbPort);
@@ -120,6 +163,26 @@ bool writeArchiveIni(const ArchivePlan &plan)
 
 } // namespace
 
+QString UnfinishedArchiveFolder(const QString &target)
+{
+    const QFileInfo info(FileUtilsVesk::NativePath(target));
+    return info.path() + QStringLiteral("/.") + info.fileName() + kUnfinishedSuffix;
+}
+
+QStringList RemoveUnfinishedArchiveCopies(const QString &archiveDir)
+{
+    QStringList removed;
+    const QString dir = FileUtilsVesk::NativePath(archiveDir);
+    if (dir.isEmpty())
+        return removed;
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (isUnfinishedName(entry.fileName()) && removeUnfinished(entry.filePath()))
+            removed << entry.filePath();
+    }
+    return removed;
+}
+
 ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
 {
     ArchiveResult r;
@@ -128,17 +191,33 @@ ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
         r.outcome = target.isEmpty() ? ArchiveResult::FolderFailed : ArchiveResult::Exists;
         return r;
     }
-    if (!makeFolder(target)) {
+    // The copy is made in a hidden folder of its own and takes its name when complete.
+    const QString work = UnfinishedArchiveFolder(target);
+    if (QFileInfo::exists(work) && !removeUnfinished(work)) {
+        r.outcome = ArchiveResult::Exists;
+        return r;
+    }
+    if (!makeFolder(work)) {
+        r.outcome = ArchiveResult::FolderFailed;
+        return r;
+    }
+    PlatformFiles::LockedFile marker;
+    {
+        QFile file(work + QLatin1Char('/') + kUnfinishedMarker);
+        file.open(QIODevice::WriteOnly);
+    }
+    if (marker.open(work + QLatin1Char('/') + kUnfinishedMarker) != PlatformFiles::LockedFile::Locked) {
+        QDir(work).removeRecursively();
         r.outcome = ArchiveResult::FolderFailed;
         return r;
     }
 
-    bool ok = !plan.copyDatabase || makeFolder(target + QStringLiteral("/data"));
+    bool ok = !plan.copyDatabase || makeFolder(work + QStringLiteral("/data"));
     if (ok && plan.copyDatabase) {
         if (plan.beforeDbCopy)
             plan.beforeDbCopy();
         const SafeCopyResult copy =
-            CopyFileLocked(plan.dbPath, target + QStringLiteral("/data/") + plan.programId + QStringLiteral(".fdb"));
+            CopyFileLocked(plan.dbPath, work + QStringLiteral("/data/") + plan.programId + QStringLiteral(".fdb"));
         if (plan.afterDbCopy)
             plan.afterDbCopy();
         if (!copy.ok()) {
@@ -149,49 +228,56 @@ ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
     }
     if (ok) {
         for (const char *folder : {"archive", "backup", "buffer"})
-            ok = ok && makeFolder(target + QLatin1Char('/') + QLatin1String(folder));
+            ok = ok && makeFolder(work + QLatin1Char('/') + QLatin1String(folder));
     }
 
     const QString programDir = FileUtilsVesk::NativePath(plan.programDir);
     const QString backupDir = FileUtilsVesk::NativePath(plan.backupDir);
-    BackupTree backups;
+    QList<ArchivedFile> backups;
     if (ok)
         ok = FileUtilsVesk::CopyTree(plan.fbDir.isEmpty() ? programDir + QStringLiteral("/fb/")
                                                           : FileUtilsVesk::AddTrailingSeparator(plan.fbDir),
-                                     target + QStringLiteral("/fb"), true);
+                                     work + QStringLiteral("/fb"), true);
     if (ok)
-        ok = FileUtilsVesk::CopyTree(programDir + QStringLiteral("/reports/"), target + QStringLiteral("/reports"),
-                                     true);
+        ok = FileUtilsVesk::CopyTree(programDir + QStringLiteral("/reports/"), work + QStringLiteral("/reports"), true);
     if (ok) {
         const QFileInfo exe(plan.executable);
-        ok = exe.isFile() && FileUtilsVesk::CopyFile(exe.filePath(), target + QLatin1Char('/') + exe.fileName());
+        ok = exe.isFile() && FileUtilsVesk::CopyFile(exe.filePath(), work + QLatin1Char('/') + exe.fileName());
         if (!ok)
             copyFailed(exe.fileName().isEmpty() ? plan.programId : exe.fileName());
     }
     if (ok) {
-        backups = listBackupTree(backupDir, QFileInfo(target).absolutePath());
-        ok = copyBackupTree(backupDir, backups, target + QStringLiteral("/backup"));
+        const BackupTree tree = listBackupTree(backupDir, QFileInfo(target).absolutePath());
+        ok = copyBackupTree(backupDir, tree, work + QStringLiteral("/backup"), backups);
     }
     // The settings are written in any case; on a failure they go with the rest of the copy.
-    ok = (plan.writeSettings ? plan.writeSettings(target) : writeArchiveIni(plan)) && ok;
+    ok = (plan.writeSettings ? plan.writeSettings(work, target) : writeArchiveIni(plan, work)) && ok;
 
+    // Never over a folder that appeared meanwhile (Qt renames without replacing).
+    if (ok && !QDir().rename(work, target))
+        ok = false;
     if (!ok) {
-        FileUtilsVesk::DeleteFolder(target);
+        FileUtilsVesk::DeleteFolder(work);
         r.outcome = ArchiveResult::Failed;
         return r;
     }
+    PlatformFiles::SyncFolder(QFileInfo(target).absolutePath());
+    marker.close();
+    QFile::remove(target + QLatin1Char('/') + kUnfinishedMarker);
     if (plan.moveBackups)
         removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
+    r.backups = backups;
     r.outcome = ArchiveResult::Done;
     return r;
 }
 
-void RemoveArchivedBackups(const ArchivePlan &plan)
+QStringList RemoveArchivedBackups(const ArchivePlan &plan, const ArchiveResult &archived)
 {
+    if (!archived.ok())
+        return {};
     const QString target = FileUtilsVesk::NativePath(plan.target);
     const QString backupDir = FileUtilsVesk::NativePath(plan.backupDir);
-    const BackupTree backups = listBackupTree(backupDir, QFileInfo(target).absolutePath());
-    removeMovedBackups(backupDir, backups, target + QStringLiteral("/backup"));
+    return removeMovedBackups(backupDir, archived.backups, target + QStringLiteral("/backup"));
 }
 
 QString ProgramExecutable(const QString &programDir, const QString &programId)
@@ -269,6 +355,14 @@ ArchiveCopies::Outcome ArchiveCopies::Create(const QString &name)
         out.result.error = wrong;
         return out;
     }
+    // The backup copies leave the backup folder once they are in the copy: a backup folder that
+    // holds the database or the program would take them along.
+    if (const QString why = FolderRules::copyFoldersError(m_dm.config()); !why.isEmpty()) {
+        out.result.outcome = ArchiveResult::Failed;
+        out.result.error = why;
+        return out;
+    }
+    RemoveUnfinishedArchiveCopies(Folder());
     ArchivePlan plan = Plan(name);
     std::optional<ConnectionPause> pause;
     plan.beforeDbCopy = [&] { pause.emplace(m_dm, m_data); };

@@ -5,7 +5,12 @@
 // closed), empty archive/ and buffer/, backup/ (the backup copies, moved there), fb/ and
 // reports/ (copies of the program folder's), the program itself and a radur.ini of its own that
 // points at these folders. A failed copy is removed again; the backup copies leave the backup
-// folder only once all of them are in the archive copy.
+// folder only once all of them are in the archive copy, and only the files that were copied go.
+//
+// A copy is made under a hidden name (".<name>.unfinished", holding a locked marker file) and
+// takes its name only when complete, so the list of archive copies never shows half a copy, and
+// one left behind by a run that was killed is recognised and removed later
+// (RemoveUnfinishedArchiveCopies).
 //
 // MakeArchiveCopy does the work from an ArchivePlan and needs no connection (the installer
 // makes an archive copy before every update); ArchiveCopies fills the plan from the program's
@@ -14,6 +19,7 @@
 #include "app/vesk_dm_u.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,11 +49,20 @@ struct ArchivePlan {
     // until RemoveArchivedBackups, so that an update that fails later takes nothing away from the
     // installed program. fb/ comes from this folder instead of the program folder's. The copy's
     // settings are written by writeSettings instead of the program's own <id>.ini; it gets the
-    // copy's folder and says whether that succeeded.
+    // folder the copy is being made in and the copy's final folder (the one its settings name),
+    // and says whether that succeeded.
     bool copyDatabase = true;
     bool moveBackups = true;
     QString fbDir;
-    std::function<bool(const QString &target)> writeSettings;
+    std::function<bool(const QString &folder, const QString &target)> writeSettings;
+};
+
+// A backup copy taken into an archive copy: its path relative to the backup folder and what the
+// file was when it was copied. Only such a file, still as it was, is ever deleted afterwards.
+struct ArchivedFile {
+    QString relativePath;
+    qint64 size = -1;
+    QDateTime modified;
 };
 
 struct ArchiveResult {
@@ -61,6 +76,8 @@ struct ArchiveResult {
     // Why the database could not be copied (for the error dialog); the failures of single files
     // were shown by the file routines as they happened.
     QString error;
+    // The backup copies that the archive copy holds (Done only).
+    QList<ArchivedFile> backups;
     bool ok() const { return outcome == Done; }
 };
 
@@ -68,9 +85,19 @@ struct ArchiveResult {
 // FileMessages ("Ошибка при копировании файла " + name + ".").
 ArchiveResult MakeArchiveCopy(const ArchivePlan &plan);
 
-// Deletes the backup copies of plan.backupDir that the archive copy plan.target holds with the
-// same size (after a MakeArchiveCopy with moveBackups off); the folders are kept.
-void RemoveArchivedBackups(const ArchivePlan &plan);
+// Deletes from plan.backupDir the backup copies that MakeArchiveCopy copied into plan.target
+// (`archived`: its result, made with moveBackups off), each only while it is the file that was
+// copied (same size and time) and its copy is there with that size; nothing else, and the folders
+// are kept. Returns the relative paths of the files that stay although they were copied.
+QStringList RemoveArchivedBackups(const ArchivePlan &plan, const ArchiveResult &archived);
+
+// Removes the archive copies that were left unfinished in archiveDir (a run killed while it made
+// one): hidden folders named ".<name>.unfinished" whose marker file no running copy holds, or
+// that are still empty. Returns the folders removed. Nothing else in the folder is touched.
+QStringList RemoveUnfinishedArchiveCopies(const QString &archiveDir);
+
+// The hidden folder an archive copy at `target` is made in until it is complete.
+QString UnfinishedArchiveFolder(const QString &target);
 
 // The program file of this installation: <program folder>/<id> when it is there, otherwise the
 // running program when it carries that name; empty when neither.

@@ -1,5 +1,6 @@
 #include "service/ProgrSettings.h"
 
+#include "app/FolderRules.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
 #include "framework/IniFile.h"
@@ -88,6 +89,11 @@ ProgrApplyResult ApplyProgrSettings(Tvesk_dm &dm, TDm *data, const ProgrValues &
     const VeskConfig previous = dm.config();
     const bool wasOpen = dm.db().isOpen();
     const VeskConfig next = ConfigWithValues(previous, values);
+    if (const QString why = FolderRules::copyFoldersError(next); !why.isEmpty()) {
+        r.outcome = ProgrApplyResult::FolderRefused;
+        r.message = why;
+        return r;
+    }
 
     const auto restorePrevious = [&] {
         dm.Disconnect();

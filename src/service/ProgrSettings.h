@@ -35,9 +35,11 @@ QString StoredPathValue(const QString &programDir, const QString &chosen);
 
 struct ProgrApplyResult {
     enum Outcome {
-        Applied,   // connected to the new database; memory and ini updated
-        Refused,   // the new database could not be opened or is not this program's (connect says)
-        IniFailed, // the ini file could not be written; everything as before
+        Applied,       // connected to the new database; memory and ini updated
+        Refused,       // the new database could not be opened or is not this program's (connect says)
+        IniFailed,     // the ini file could not be written; everything as before
+        FolderRefused, // a backup or archive folder takes in the program or data folder
+                       // (FolderRules::copyFoldersError); nothing touched, not even the connection
     };
     Outcome outcome = Refused;
     Tvesk_dm::ConnectResult connect; // the attempt on the new configuration
@@ -45,7 +47,9 @@ struct ProgrApplyResult {
     bool ok() const { return outcome == Applied; }
 };
 
-// Saves the card: closes the connection, opens and checks the database of `values`; on success
+// Saves the card: refuses backup and archive folders that are, hold or lie above the program or
+// data folder (the backup copies are deleted from the backup folder once an archive copy has
+// them); closes the connection, opens and checks the database of `values`; on success
 // writes the ini file and takes the values into the configuration, otherwise reconnects to the
 // previous database. The organisation dataset of `data` is reopened on whichever is open.
 ProgrApplyResult ApplyProgrSettings(Tvesk_dm &dm, TDm *data, const ProgrValues &values);

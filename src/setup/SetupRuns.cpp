@@ -1,6 +1,7 @@
 #include "setup/SetupRuns.h"
 
 #include "fbapi/FbConnection.h"
+#include "app/FolderRules.h"
 #include "fbapi/FbError.h"
 #include "framework/FileUtilsVesk.h"
 #include "framework/IniFile.h"
@@ -9,6 +10,7 @@
 #include "service/ArchiveCopies.h"
 #include "setup/DesktopLauncher.h"
 #include "setup/ProgIni.h"
+#include "setup/ReportTemplates.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 #include "setup/UpdateScripts.h"
@@ -63,10 +65,12 @@ bool copyCompanion(const SetupContext &context, const QString &installPath)
 }
 
 // The settings of the archive copy, pointed at the copy's own folders; mode, server and port stay.
-bool writeArchiveSettings(const SetupContext &context, const TProgIni &prog, const QString &target, QString &error)
+// `folder`: where the copy is being made; `target`: the copy's folder that its settings name.
+bool writeArchiveSettings(const SetupContext &context, const TProgIni &prog, const QString &folder,
+                          const QString &target, QString &error)
 {
     const QString id = context.programId;
-    IniFile ini(join(target, prog.baseName + QStringLiteral(".ini")));
+    IniFile ini(join(folder, prog.baseName + QStringLiteral(".ini")));
     if (!ini.readError().isEmpty()) {
         error = ini.readError();
         return false;
@@ -139,6 +143,24 @@ bool updateDatabase(const SetupContext &context, const QString &dbPath, const QD
     return true;
 }
 
+// The backup and archive folders of the installation must lie apart from its program and data
+// folders: the update copies the backup folder's tree into the archive copy and then deletes the
+// backup copies from it. Empty when they do; otherwise why not.
+QString copyFoldersError(const TProgIni &prog, const QString &installPath)
+{
+    FolderRules::KeptFolders kept;
+    kept.program = installPath;
+    kept.installation = prog.folder;
+    if (prog.localDatabase())
+        kept.data = QFileInfo(FileUtilsVesk::NativePath(prog.resolvedDbPath())).absolutePath();
+    QString why = FolderRules::copyFolderError(FolderRules::BackupFolder,
+                                               FileUtilsVesk::NativePath(prog.resolvedBackupDir()), kept);
+    if (why.isEmpty())
+        why = FolderRules::copyFolderError(FolderRules::ArchiveFolder,
+                                           FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), kept);
+    return why;
+}
+
 } // namespace
 
 QString SetupRuns::UpdateArchiveName(const QString &programId, const QDateTime &now)
@@ -169,6 +191,12 @@ bool SetupRuns::RunInstall(const SetupContext &context, const QString &installPa
         return false;
     if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
         return false;
+    const QString reports = join(installPath, QStringLiteral("reports"));
+    if (QString why; !ReportTemplates::writeManifest(join(tree, QStringLiteral("reports")), reports, &why)) {
+        failLine(log, QStringLiteral("Невозможно записать файл ") + ReportTemplates::manifestPath(reports) +
+                          QStringLiteral(": ") + why);
+        return false;
+    }
     log.step(QStringLiteral("Готово"));
     log.add(QString());
 
@@ -205,6 +233,14 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
         failLine(log, QStringLiteral("Не найден файл настроек программы в каталоге ") + installPath);
         return false;
     }
+    // Checked before anything is touched: such an update would take the database or the program
+    // with the backup copies.
+    if (const QString why = copyFoldersError(prog, installPath); !why.isEmpty()) {
+        failLine(log, why);
+        failLine(log, QStringLiteral("Программа не обновлена, в каталоге ") + installPath +
+                          QStringLiteral(" ничего не изменено"));
+        return false;
+    }
     const bool local = prog.localDatabase();
     const bool legacyClient = m.rootClientBelow.isValid() && installedVersion < m.rootClientBelow;
 
@@ -219,10 +255,14 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     plan.moveBackups = false;
     plan.fbDir = context.engineDir();
     QString settingsError;
-    plan.writeSettings = [&](const QString &target) {
-        return FileUtilsVesk::CopyFile(prog.settingsFile(), join(target, QFileInfo(prog.settingsFile()).fileName())) &&
-               writeArchiveSettings(context, prog, target, settingsError);
+    plan.writeSettings = [&](const QString &folder, const QString &target) {
+        return FileUtilsVesk::CopyFile(prog.settingsFile(), join(folder, QFileInfo(prog.settingsFile()).fileName())) &&
+               writeArchiveSettings(context, prog, folder, target, settingsError);
     };
+    // An archive copy that an earlier update left half made (it was killed) goes first.
+    for (const QString &unfinished : RemoveUnfinishedArchiveCopies(QFileInfo(plan.target).absolutePath())) {
+        log.step(QStringLiteral("Удалена незавершенная архивная копия ") + unfinished);
+    }
     const ArchiveResult archived = MakeArchiveCopy(plan);
     if (!archived.ok()) {
         if (archived.outcome == ArchiveResult::Exists || archived.outcome == ArchiveResult::FolderFailed)
@@ -267,11 +307,22 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
             return false;
     }
     const QString tree = context.programTree();
+    // The templates the user changed are kept (beside the new ones) before any is replaced.
+    const QString shippedReports = join(tree, QStringLiteral("reports"));
+    const QString reports = join(installPath, QStringLiteral("reports"));
+    ReportTemplates::Plan templates;
+    if (!ReportTemplates::prepare(shippedReports, reports, templates))
+        return false;
+    ReportTemplates::report(templates, log);
     if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
         return false;
-    if (!FileUtilsVesk::CopyTree(join(tree, QStringLiteral("reports/")), join(installPath, QStringLiteral("reports")),
-                                 true))
+    if (!ReportTemplates::install(shippedReports, reports, templates))
         return false;
+    if (QString why; !ReportTemplates::writeManifest(shippedReports, reports, &why)) {
+        failLine(log, QStringLiteral("Невозможно записать файл ") + ReportTemplates::manifestPath(reports) +
+                          QStringLiteral(": ") + why);
+        return false;
+    }
     FileUtilsVesk::CopyTree(join(tree, QStringLiteral("sprav/")), join(installPath, QStringLiteral("sprav")), true);
     if (!FileUtilsVesk::CopyFile(join(tree, id), join(installPath, id)))
         return false;
@@ -281,13 +332,25 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
         FileUtilsVesk::CopyFile(join(tree, id + QStringLiteral(".chm")),
                                 join(installPath, id + QStringLiteral(".chm")));
 
-    // The backups live on in the archive copy, where the old version can restore them.
-    RemoveArchivedBackups(plan);
+    // The backups live on in the archive copy, where the old version can restore them; only the
+    // files that were copied there go, and only while they are still what was copied.
+    const QStringList stayed = RemoveArchivedBackups(plan, archived);
+    for (const QString &file : stayed) {
+        log.add(QString());
+        log.step(QStringLiteral("Резервная копия ") + join(plan.backupDir, file) +
+                 QStringLiteral(" оставлена: она изменилась после копирования или не удаляется"));
+    }
 
-    // Leftovers of the older layouts.
-    for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "config.ini", "fbembed.dll",
-                             "firebird.conf", "ib_util.dll", "icudt30.dll", "icuin30.dll", "icuuc30.dll"})
-        QFile::remove(join(installPath, QLatin1String(name)));
+    // Leftovers of the older layouts, only when the installation had that layout: then they are
+    // the old program's own files (the engine beside the program, the settings now in <id>.ini and
+    // in the archive copy). In a later layout a file of such a name is someone else's and stays.
+    if (legacyClient) {
+        for (const char *name : {"libfbclient.so.2", "fbclient.dll", "msvcp60.dll", "fbembed.dll", "firebird.conf",
+                                 "ib_util.dll", "icudt30.dll", "icuin30.dll", "icuuc30.dll"})
+            QFile::remove(join(installPath, QLatin1String(name)));
+    }
+    if (prog.olderGeneration() && QFileInfo(join(installPath, id + QStringLiteral(".ini"))).isFile())
+        QFile::remove(prog.settingsFile());
 
     return makeLauncher(context, installPath, log);
 }

@@ -14,6 +14,10 @@
 //      byte for byte as it was;
 //   3. only then are the program files replaced, the backups (now in the archive copy) cleared
 //      and the launcher made.
+// Before anything is touched the update refuses backup and archive folders that are, hold or lie
+// above the program or data folder (FolderRules::copyFolderError). It deletes only the backup
+// copies it has copied into the archive copy, keeps the report templates the user changed
+// (ReportTemplates) and removes archive copies that a killed update left unfinished.
 // The wizard and `setup --install/--update` call these same functions.
 
 #include <QDate>

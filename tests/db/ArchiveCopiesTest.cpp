@@ -173,6 +173,42 @@ TEST_F(ArchiveCopiesTest, ArchiveFolderInsideTheBackupFolderIsNeitherCopiedNorEm
     EXPECT_FALSE(QFileInfo::exists(pf.filePath("backup/old/radur2014.fdb")));
 }
 
+// The backup copies leave the backup folder once the copy has them: a backup folder that is the
+// data folder would take the working database along. It is refused and nothing is copied.
+TEST_F(ArchiveCopiesTest, BackupFolderThatIsTheDataFolderIsRefused)
+{
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\data"});
+    ASSERT_TRUE(dm.ConnectDb().ok());
+    data.qS_OFFIC.open();
+    const QByteArray database = readFile(pf.dbPath());
+    ArchiveCopies copies(dm, &data);
+    const ArchiveCopies::Outcome r = copies.Create("radur_20151005");
+    EXPECT_EQ(r.result.outcome, ArchiveResult::Failed);
+    EXPECT_EQ(r.result.error, "Каталог резервных копий " + QDir::cleanPath(pf.path()) +
+                                  "/data (настройка [backup] dir) совпадает с каталогом базы данных. Укажите для "
+                                  "копий отдельный каталог.");
+    expectWorking();
+    EXPECT_TRUE(QFileInfo(pf.dbPath()).isFile());
+    EXPECT_EQ(treeOf(archive()), QStringList());
+}
+
+// A copy is made under a hidden name and takes its own only when complete; one a killed program
+// left behind is removed before the next copy, and a hidden folder of someone else's stays.
+TEST_F(ArchiveCopiesTest, AnUnfinishedCopyIsRemovedBeforeTheNextOne)
+{
+    writeFile(archive(".radur_20151004.unfinished/.unfinished"), "");
+    writeFile(archive(".radur_20151004.unfinished/data/radur.fdb"), "half");
+    writeFile(archive(".mine.unfinished/notes"), "mine");
+    ArchiveCopies copies(dm, &data);
+    const ArchiveCopies::Outcome r = copies.Create("radur_20151005");
+    ASSERT_TRUE(r.result.ok()) << messages.messages().join("; ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive(".radur_20151004.unfinished")));
+    EXPECT_EQ(readFile(archive(".mine.unfinished/notes")), "mine");
+    EXPECT_FALSE(QFileInfo::exists(archive(".radur_20151005.unfinished")));
+    EXPECT_FALSE(QFileInfo::exists(archive("radur_20151005/.unfinished")));
+    EXPECT_EQ(copies.List(), QStringList({"radur_20151005"}));
+}
+
 TEST_F(ArchiveCopiesTest, ListStartAndRemove)
 {
     for (const char *name : {"radur_b", "Radur_a", ".hidden"})

@@ -155,6 +155,44 @@ TEST_F(ProgrSettingsTest, RefusedDatabaseLeavesEverythingAsItWas)
     }
 }
 
+// Backup and archive folders must lie apart from the program and the database: refused before
+// the connection or the file is touched, the database's folder taken from the values being saved.
+TEST_F(ProgrSettingsTest, CopyFoldersThatHoldTheProgramOrTheDatabaseAreRefused)
+{
+    otherDatabase("base/second.fdb", "NEW");
+    const QByteArray iniBefore = ini();
+    const QString program = QDir::cleanPath(pf.path());
+    const QString tail = ". Укажите для копий отдельный каталог.";
+    const struct {
+        const char *db;
+        const char *backup;
+        const char *archive;
+        QString message;
+    } cases[] = {
+        {"\\data\\radur.fdb", "\\data", "\\archive",
+         "Каталог резервных копий " + program + "/data (настройка [backup] dir) совпадает с каталогом базы данных" +
+             tail},
+        {"\\base\\second.fdb", "\\base", "\\archive",
+         "Каталог резервных копий " + program + "/base (настройка [backup] dir) совпадает с каталогом базы данных" +
+             tail},
+        {"\\data\\radur.fdb", "\\backup", "\\",
+         "Каталог архивных копий " + program + " (настройка [archive] dir) совпадает с каталогом программы" + tail},
+    };
+    for (const auto &c : cases) {
+        ProgrValues v = ProgrValuesOf(dm.config());
+        v.DbPath = c.db;
+        v.BackupDir = c.backup;
+        v.ArchiveDir = c.archive;
+        const ProgrApplyResult r = ApplyProgrSettings(dm, &data, v);
+        EXPECT_EQ(r.outcome, ProgrApplyResult::FolderRefused) << c.backup;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_TRUE(dm.Connected());
+        EXPECT_EQ(clientCode(), "OLD");
+        EXPECT_EQ(dm.config().BackupDir, "\\backup");
+        EXPECT_EQ(ini(), iniBefore);
+    }
+}
+
 TEST_F(ProgrSettingsTest, IniThatCannotBeWrittenPutsThePreviousConnectionBack)
 {
     otherDatabase("base/second.fdb", "NEW");

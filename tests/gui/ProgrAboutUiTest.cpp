@@ -84,7 +84,7 @@ TEST_F(ServiceUiTest, SettingsBrowseStoresFoldersBelowTheProgramFolder)
             EXPECT_EQ(c->eBackDir->text(), "\\copies\\old");
             c->eArchDir->setFocus();
             gui::press(c, Qt::Key_Insert);
-            EXPECT_EQ(c->eArchDir->text(), QDir::cleanPath(pf.path()));
+            EXPECT_EQ(c->eArchDir->text(), QDir::cleanPath(pf.path() + "-archive"));
             DialogScript::pressOn(*c, Qt::Key_Escape);
         })
         .expect([&](DialogService::Request &request) {
@@ -94,11 +94,64 @@ TEST_F(ServiceUiTest, SettingsBrowseStoresFoldersBelowTheProgramFolder)
             request.path = pf.filePath("copies/old");
         })
         .expect([&](DialogService::Request &request) {
-            // The program folder itself is stored as it is.
-            request.path = pf.path();
+            // A folder beside the program folder (whose name begins the same) is stored in full.
+            request.path = pf.path() + "-archive";
         });
     main->RunMenuItem(TMain_fm::TopService, 40);
     EXPECT_EQ(script.shown(), 3);
+}
+
+// Backup and archive copies must not go where the program or its database lives: the backup
+// copies are deleted from their folder once an archive copy holds them. The card refuses such a
+// folder when it is chosen and when the card is saved, and stores nothing.
+TEST_F(ServiceUiTest, SettingsRefuseCopyFoldersThatHoldTheProgramOrItsData)
+{
+    const QByteArray ini = readFile(pf.filePath("radur.ini"));
+    const QString program = QDir::cleanPath(pf.path());
+    DialogScript script;
+    script
+        .expect([&](DialogService::Request &request) {
+            Tz_Progr_bk *c = progrCard(request);
+            ASSERT_NE(c, nullptr);
+            c->eBackDir->setFocus();
+            gui::press(c, Qt::Key_Insert);
+            EXPECT_EQ(c->eBackDir->text(), "\\backup"); // the refused choice is not taken
+            c->eArchDir->setFocus();
+            gui::press(c, Qt::Key_Insert);
+            EXPECT_EQ(c->eArchDir->text(), "\\archive");
+            // Typed by hand: refused on saving, the card stays open.
+            activate(c);
+            gui::retype(c->eBackDir, "\\");
+            gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(c->isVisible());
+            activate(c);
+            gui::retype(c->eBackDir, "\\backup");
+            gui::retype(c->eArchDir, QDir::cleanPath(pf.path() + "/.."));
+            gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(c->isVisible());
+            activate(c);
+            DialogScript::pressOn(*c, Qt::Key_Escape);
+        })
+        .expect([&](DialogService::Request &request) { request.path = pf.filePath("data"); })
+        .expect(message("dlgError", "Каталог резервных копий " + program +
+                                        "/data (настройка [backup] dir) совпадает с каталогом базы данных. "
+                                        "Укажите для копий отдельный каталог."))
+        .expect([&](DialogService::Request &request) { request.path = pf.path(); })
+        .expect(message("dlgError", "Каталог архивных копий " + program +
+                                        " (настройка [archive] dir) совпадает с каталогом программы. "
+                                        "Укажите для копий отдельный каталог."))
+        .expect(message("dlgError", "Каталог резервных копий " + program +
+                                        " (настройка [backup] dir) совпадает с каталогом программы. "
+                                        "Укажите для копий отдельный каталог."))
+        .expect(message("dlgError", "Каталог архивных копий " + QDir::cleanPath(pf.path() + "/..") +
+                                        " (настройка [archive] dir) содержит каталог программы " + program +
+                                        ". Укажите для копий отдельный каталог."));
+    main->RunMenuItem(TMain_fm::TopService, 40);
+    EXPECT_EQ(script.shown(), 7);
+    EXPECT_EQ(readFile(pf.filePath("radur.ini")), ini);
+    EXPECT_EQ(main->vesk_dm().config().BackupDir, "\\backup");
+    EXPECT_EQ(main->vesk_dm().config().ArchiveDir, "\\archive");
+    expectWorking();
 }
 
 TEST_F(ServiceUiTest, SettingsRefusedDatabaseKeepsTheCardAndTheProgram)

@@ -166,5 +166,9 @@ TEST(SetupWizardTest, InstallThenUpdateWriteTheirLogAndEndOnDone)
     w.bNext->click();
     EXPECT_FALSE(w.runSucceeded());
     EXPECT_TRUE(w.mProgress->toPlainText().endsWith("\n\n · Не обновлено")) << w.mProgress->toPlainText().toStdString();
-    EXPECT_EQ(w.bNext->text(), "Готово");
+    // A failure does not end on "Готово": the button says it closes the wizard, and does.
+    EXPECT_EQ(w.bNext->text(), "Закрыть");
+    EXPECT_EQ(w.focusWidget(), w.bNext);
+    w.bNext->click();
+    EXPECT_FALSE(w.isVisible());
 }

@@ -1,5 +1,6 @@
 #include "service/ui/z_Progr_bk_u.h"
 
+#include "app/FolderRules.h"
 #include "app/VeskConfig.h"
 #include "app/ui/Main_fm_u.h"
 #include "app/vesk_dm_u.h"
@@ -168,8 +169,21 @@ void Tz_Progr_bk::browseFolder(TVeskEditEh *edit, QLabel *caption)
     const QString programDir = m_main.vesk_dm().config().programDir();
     const QString start = VeskConfig::resolvePath(programDir, edit->text(), false);
     const QString chosen = DialogService::getExistingDirectory(this, caption->text(), start);
-    if (!chosen.isEmpty())
-        edit->setText(StoredPathValue(programDir, chosen));
+    if (chosen.isEmpty())
+        return;
+    const QString stored = StoredPathValue(programDir, chosen);
+    // Copies must not go where the program or its database lives (the same rule as on saving).
+    if (edit == eBackDir || edit == eArchDir) {
+        const VeskConfig cfg = ConfigWithValues(m_main.vesk_dm().config(), values());
+        const QString why = FolderRules::copyFolderError(
+            edit == eBackDir ? FolderRules::BackupFolder : FolderRules::ArchiveFolder,
+            VeskConfig::resolvePath(programDir, stored, false), FolderRules::keptFolders(cfg));
+        if (!why.isEmpty()) {
+            ShowError(why);
+            return;
+        }
+    }
+    edit->setText(stored);
 }
 
 void Tz_Progr_bk::browseDatabase()
@@ -187,7 +201,7 @@ void Tz_Progr_bk::browseDatabase()
         eDBPath->setText(StoredPathValue(programDir, chosen));
 }
 
-void Tz_Progr_bk::DoSave()
+ProgrValues Tz_Progr_bk::values() const
 {
     ProgrValues v;
     v.DbMode = Embedded() ? QString::fromLatin1(VeskConfig::kEmbeddedMode) : QString();
@@ -197,6 +211,18 @@ void Tz_Progr_bk::DoSave()
     v.BackupDir = eBackDir->text();
     v.ArchiveDir = eArchDir->text();
     v.BufferDir = eBuffDir->text();
+    return v;
+}
+
+void Tz_Progr_bk::DoSave()
+{
+    const ProgrValues v = values();
+    // Refused folders leave the card open before any window is closed.
+    if (const QString why = FolderRules::copyFoldersError(ConfigWithValues(m_main.vesk_dm().config(), v));
+        !why.isEmpty()) {
+        ShowError(why);
+        return;
+    }
 
     CloseChildWindowsNow(m_main);
     ProgrApplyResult r;

@@ -48,6 +48,7 @@ private:
     QLabel *label(const QString &name, const QString &text, int x, int y, int width);
     TVeskEditEh *edit(const QString &name, bool editable, int x, int y, int width, FieldHandler browse);
     void fill();
+    struct ProgrValues values() const;
     void modeChanged();
     void browseFolder(TVeskEditEh *edit, QLabel *caption);
     void browseDatabase();

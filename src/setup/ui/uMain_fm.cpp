@@ -153,7 +153,7 @@ void TMain_fm::AddLogLine(const QString &line)
 
 void TMain_fm::NextClicked()
 {
-    if (bNext->text() == QStringLiteral("Готово")) {
+    if (m_finished) {
         close();
         return;
     }
@@ -177,7 +177,9 @@ void TMain_fm::NextClicked()
         log.add(QString());
         log.step(install ? QStringLiteral("Не установлено") : QStringLiteral("Не обновлено"));
     }
-    bNext->setText(QStringLiteral("Готово"));
+    // A failed run does not end on "Готово": the log says what went wrong, the button only closes.
+    m_finished = true;
+    bNext->setText(m_succeeded ? QStringLiteral("Готово") : QStringLiteral("Закрыть"));
     bNext->setEnabled(true);
     bNext->setFocus();
 }

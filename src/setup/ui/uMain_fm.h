@@ -61,6 +61,7 @@ private:
     SetupContext m_context;
     PathAnalysis m_analysis;
     bool m_succeeded = false;
+    bool m_finished = false; // the run is over: the button closes the wizard
     FileMessages::Handler m_previousMessages;
 };
 
