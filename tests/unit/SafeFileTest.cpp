@@ -77,10 +77,14 @@ TEST(SafeFileTest, ReplaceThatDoesNotFitLeavesTheOldFile)
                                     IniFile ini(path);
                                     ini.setValue("db", "path", QString(8000, QLatin1Char('p')));
                                     QString why;
-                                    return !ini.save(&why) && !why.isEmpty() ? 0 : 1;
+                                    return !ini.save(&why) && why == "Не удалось записать файл " + path +
+                                                                         ": файл превысил допустимый размер"
+                                               ? 0
+                                               : 1;
                                 }),
               0);
     EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(leftovers(dir.path()), QStringList{"radur.ini"});
 
     EXPECT_TRUE(SafeFile::replace(path, big));
     EXPECT_EQ(readAll(path), big);
