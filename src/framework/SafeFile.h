@@ -2,7 +2,8 @@
 
 // Writing files so that they are never cut short. A full disk, a quota or a size limit makes a
 // write fail part-way; the program's files must then stay as they were, and the caller must
-// learn that it failed. Every file the program writes goes through here.
+// learn that it failed. Every file the program writes goes through here, except the copies of
+// database files, which SafeFileCopy.h makes with the same steps around a copy the kernel does.
 //
 //     SafeFile::Writer file;
 //     if (!file.open(path) || !file.write(header) || !file.write(rows) || !file.commit())
