@@ -3,6 +3,7 @@
 #include "exchange/ExchangeError.h"
 
 #include <QDir>
+#include <QIODevice>
 
 namespace
 {
@@ -12,22 +13,36 @@ QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("Невозможно записать файл '%1': %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+class ExchangeDevice : public QIODevice
+{
+public:
+    explicit ExchangeDevice(SafeFile::Writer &file) : m_file(file) { QIODevice::open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_file.write(data, size))
+            return size;
+        setErrorString(cannotWrite(m_file.path(), m_file.reason()));
+        return -1;
+    }
+
+private:
+    SafeFile::Writer &m_file;
+};
+
 } // namespace
 
-ExchangeFile::ExchangeFile(const QString &path) : m_path(path), m_file(path)
+ExchangeFile::ExchangeFile(const QString &path) : m_path(path)
 {
-    // Renaming over a file another program holds open is allowed on Linux; what matters is
-    // that the folder takes the temporary file and the final name can be replaced.
-    m_file.setDirectWriteFallback(false);
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (!m_file.open(path))
         fail();
 }
 
-ExchangeFile::~ExchangeFile()
-{
-    if (m_file.isOpen())
-        m_file.cancelWriting();
-}
+// The temporary file goes with the writer unless commit() put it in place.
+ExchangeFile::~ExchangeFile() = default;
 
 void ExchangeFile::write(const QByteArray &bytes)
 {
@@ -36,8 +51,15 @@ void ExchangeFile::write(const QByteArray &bytes)
 
 void ExchangeFile::write(const char *data, qint64 size)
 {
-    if (size > 0 && m_file.write(data, size) != size)
+    if (!m_file.write(data, size))
         fail();
+}
+
+QIODevice &ExchangeFile::device()
+{
+    if (!m_device)
+        m_device = std::make_unique<ExchangeDevice>(m_file);
+    return *m_device;
 }
 
 void ExchangeFile::commit()
@@ -48,10 +70,8 @@ void ExchangeFile::commit()
 
 void ExchangeFile::fail()
 {
-    const QString reason = m_file.errorString();
-    if (m_file.isOpen())
-        m_file.cancelWriting();
-    throw ExchangeError(cannotWrite(m_path, reason));
+    m_file.cancel();
+    throw ExchangeError(cannotWrite(m_path, m_file.reason()));
 }
 
 void ExchangeFile::writeAll(const QString &path, const QByteArray &bytes)

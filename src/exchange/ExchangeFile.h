@@ -1,9 +1,10 @@
 #pragma once
 
 // Writing an exchange file so that the final name never holds a half-written file: the bytes go
-// to a temporary file in the same folder, which takes the final name only once everything was
-// written and flushed. A failure (a full disk, a denied folder, an error of the caller while it
-// produces the bytes) leaves a file that existed before as it was.
+// through SafeFile::Writer to a temporary file in the same folder, which takes the final name
+// only once everything was written and reached the disk. A failure (a full disk, a denied
+// folder, an error of the caller while it produces the bytes) leaves a file that existed before
+// as it was and throws ExchangeError "Невозможно записать файл '<path>': <reason in Russian>".
 //
 //     ExchangeFile file(path);          // throws ExchangeError when the folder cannot be written
 //     file.write(header);
@@ -12,9 +13,12 @@
 //
 // Without commit() the temporary file is removed when the object goes.
 
+#include "framework/SafeFile.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
+
+#include <memory>
 
 class ExchangeFile
 {
@@ -28,7 +32,9 @@ public:
     void write(const char *data, qint64 size);
     void commit();
 
-    QIODevice &device() { return m_file; }
+    // The file as a device that can only be written; its errorString() after a failed write is
+    // the message of ExchangeError.
+    QIODevice &device();
     QString path() const { return m_path; }
 
     // Writes `bytes` as the whole file in one go.
@@ -38,5 +44,6 @@ private:
     [[noreturn]] void fail();
 
     QString m_path;
-    QSaveFile m_file;
+    SafeFile::Writer m_file;
+    std::unique_ptr<QIODevice> m_device;
 };

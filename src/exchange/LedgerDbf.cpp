@@ -112,7 +112,7 @@ void LedgerDbfWriter::finish()
 void LedgerDbfWriter::write(const QByteArray &bytes)
 {
     if (m_device.write(bytes) != bytes.size())
-        throw ExchangeError(QStringLiteral("Ошибка записи файла: ") + m_device.errorString());
+        throw ExchangeError(m_device.errorString()); // the file and the reason
 }
 
 int ExportLedger(const Dataset &dataset, const QString &path, const QDate &created)

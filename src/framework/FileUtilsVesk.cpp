@@ -1,15 +1,17 @@
 #include "framework/FileUtilsVesk.h"
 
 #include "framework/FileMessages.h"
+#include "framework/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace FileUtilsVesk
 {
@@ -169,36 +171,28 @@ bool CopyFile(const QString &source, const QString &target)
 
     // Written under a temporary name in the target's folder, then renamed over the target, which
     // replaces it in one step and keeps the old target when anything fails on the way.
-    QTemporaryFile out(toInfo.absolutePath() + QStringLiteral("/.") + toInfo.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
+    SafeFile::Writer out;
+    if (!out.open(to))
         return false;
-
     constexpr qint64 chunkSize = 1 << 20;
-    QByteArray buffer;
     for (;;) {
-        buffer = in.read(chunkSize);
+        const QByteArray buffer = in.read(chunkSize);
         if (buffer.isEmpty()) {
             if (in.error() != QFileDevice::NoError)
                 return false;
             break;
         }
-        if (out.write(buffer) != buffer.size())
+        if (!out.write(buffer))
             return false;
     }
-    if (!out.flush())
+    // The copy takes the source's mode; the copy of a read-only file (from installation media,
+    // say) must be writable by its owner later on.
+    struct stat st {
+    };
+    if (::fstat(in.handle(), &st) != 0 || !out.setMode(uint(st.st_mode & 07777) | S_IWUSR))
         return false;
-
-    // The copy of a read-only file (from installation media, say) must be writable later on.
-    out.setPermissions(fromInfo.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    out.setFileTime(fromInfo.lastModified(), QFileDevice::FileModificationTime);
-    out.close();
-
-    std::error_code ec;
-    std::filesystem::rename(toFsPath(out.fileName()), toFsPath(to), ec);
-    if (ec)
-        return false;
-    out.setAutoRemove(false);
-    return true;
+    out.setModificationTime(fromInfo.lastModified());
+    return out.commit();
 }
 
 bool CopyTree(const QString &source, const QString &target, bool showErrors)

@@ -2,8 +2,16 @@
 
 #include "framework/CodePages.h"
 #include "framework/SafeFile.h"
+#include "framework/SystemErrorText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -47,6 +55,24 @@ QString singleLine(QString text)
     return text;
 }
 
+// Why the file could not be read, in Russian with its name. Qt's file class keeps the system's
+// error number to itself, so it is asked of the system once more.
+QString readFailure(const QString &fileName)
+{
+    int error = EIO;
+    if (QFileInfo(fileName).isDir()) {
+        error = EISDIR;
+    } else {
+        const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            error = errno;
+        else
+            ::close(fd);
+    }
+    return QStringLiteral("Не удалось прочитать файл %1: %2")
+        .arg(QDir::toNativeSeparators(fileName), systemErrorText(error));
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
@@ -56,12 +82,12 @@ IniFile::IniFile(const QString &fileName) : m_fileName(fileName)
         return;
     m_exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
-        m_readError = file.errorString();
+        m_readError = readFailure(fileName);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        m_readError = file.errorString();
+        m_readError = readFailure(fileName);
         return;
     }
     // A file saved by a text editor as UTF-8 says so with its byte order mark; it is read as such

@@ -28,7 +28,8 @@ public:
     const QString &fileName() const { return m_fileName; }
     // True when the file was there when it was read.
     bool exists() const { return m_exists; }
-    // Why an existing file could not be read; empty when it was read (or did not exist).
+    // Why an existing file could not be read ("Не удалось прочитать файл <name>: <reason>");
+    // empty when it was read (or did not exist).
     const QString &readError() const { return m_readError; }
 
     // The key=value lines of the section, in file order (empty when there is no such section).
@@ -46,7 +47,9 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
 
     // Writes the whole file under a temporary name and then puts it in place, so a failed write
-    // leaves the old file as it was. On failure errorText (when given) gets the system's reason.
+    // leaves the old file as it was (SafeFile::Writer). On failure errorText (when given) gets the
+    // message naming the file and the reason in Russian; a file that could not be read is not
+    // written over, and errorText is readError().
     bool save(QString *errorText = nullptr);
 
 private:

@@ -1,10 +1,11 @@
 #include "framework/PlatformFiles.h"
 
+#include "framework/SystemErrorText.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -194,33 +195,7 @@ int RenameOver(const QString &from, const QString &to)
 
 QString ErrorText(int error)
 {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("недостаточно места на диске");
-    case EDQUOT:
-        return QStringLiteral("превышена дисковая квота");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет доступа");
-    case ENOENT:
-        return QStringLiteral("файл или каталог не найден");
-    case ENOTDIR:
-        return QStringLiteral("часть пути не является каталогом");
-    case EISDIR:
-        return QStringLiteral("это каталог");
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case EWOULDBLOCK:
-        return QStringLiteral("файл открыт другой программой");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя");
-    case EFBIG:
-        return QStringLiteral("файл слишком велик");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return systemErrorText(error);
 }
 
 } // namespace PlatformFiles

@@ -70,7 +70,7 @@ int SyncFolder(const QString &folder);
 // Renames in one step, replacing an existing target; 0 or errno.
 int RenameOver(const QString &from, const QString &to);
 
-// The reason of a system error in Russian ("недостаточно места на диске").
+// The reason of a system error in Russian ("нет места на диске"): systemErrorText().
 QString ErrorText(int error);
 
 } // namespace PlatformFiles

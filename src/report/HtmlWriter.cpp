@@ -3,11 +3,10 @@
 
 #include "report/ReportWriters.h"
 
+#include "framework/SafeFile.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 #include "report/TextMeasure.h"
-
-#include <QSaveFile>
 
 namespace report
 {
@@ -106,12 +105,9 @@ QByteArray htmlDocument(const Prepared &report, const DocumentInfo &info)
 
 void writeHtml(const Prepared &report, const QString &path, const DocumentInfo &info)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
-    f.write(htmlDocument(report, info));
-    if (!f.commit())
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
+    QString error;
+    if (!SafeFile::replace(path, htmlDocument(report, info), &error))
+        throw ReportError(error);
 }
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "report/PdfFile.h"
 
+#include "framework/SafeFile.h"
 #include "report/PageScene.h"
 #include "report/PdfFont.h"
 #include "report/ReportError.h"
@@ -7,7 +8,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSaveFile>
 
 #include <charconv>
 #include <memory>
@@ -70,7 +70,7 @@ QByteArray compressed(const QByteArray &data)
 class Writer
 {
 public:
-    Writer(const Prepared &report, QSaveFile &file) : report_(report), file_(file), scene_(report, measure_) {}
+    Writer(const Prepared &report, SafeFile::Writer &file) : report_(report), file_(file), scene_(report, measure_) {}
 
     void write(const PdfInfo &info)
     {
@@ -135,9 +135,8 @@ private:
 
     void flush()
     {
-        if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
-            throw ReportError(
-                QStringLiteral("Не удалось записать файл %1: %2").arg(file_.fileName(), file_.errorString()));
+        if (!buffer_.isEmpty() && !file_.write(buffer_))
+            throw ReportError(file_.errorText());
         buffer_.clear();
     }
 
@@ -279,7 +278,7 @@ private:
     }
 
     const Prepared &report_;
-    QSaveFile &file_;
+    SafeFile::Writer &file_;
     TextMeasure measure_;
     PageScene scene_;
     QByteArray buffer_, content_;
@@ -294,12 +293,12 @@ private:
 
 void writePdf(const Prepared &report, const QString &path, const PdfInfo &info)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+    SafeFile::Writer file;
+    if (!file.open(path))
+        throw ReportError(file.errorText());
     Writer(report, file).write(info);
-    if (!file.flush() || !file.commit())
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+    if (!file.commit())
+        throw ReportError(file.errorText());
 }
 
 } // namespace report

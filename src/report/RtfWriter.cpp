@@ -3,12 +3,12 @@
 
 #include "report/ReportWriters.h"
 
+#include "framework/SafeFile.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 #include "report/TextMeasure.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -245,12 +245,9 @@ QByteArray rtfDocument(const Prepared &report, const DocumentInfo &info)
 
 void writeRtf(const Prepared &report, const QString &path, const DocumentInfo &info)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
-    f.write(rtfDocument(report, info));
-    if (!f.commit())
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, f.errorString()));
+    QString error;
+    if (!SafeFile::replace(path, rtfDocument(report, info), &error))
+        throw ReportError(error);
 }
 
 } // namespace report

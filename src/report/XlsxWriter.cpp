@@ -4,20 +4,26 @@
 
 #include "report/ReportWriters.h"
 
+#include "framework/SafeFile.h"
+#include "framework/SystemErrorText.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace report
 {
@@ -344,50 +350,174 @@ private:
     QHash<QString, lxw_format *> formats_;
 };
 
+// libxlsxwriter's error in Russian; `systemError` is the system's error number when the
+// library failed on a file.
+QString xlsxReason(lxw_error error, int systemError)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemError != 0)
+            return systemErrorText(systemError);
+        return error == LXW_ERROR_CREATING_XLSX_FILE ? QStringLiteral("не удалось создать файл")
+               : error == LXW_ERROR_CREATING_TMPFILE ? QStringLiteral("не удалось создать временный файл")
+               : error == LXW_ERROR_READING_TMPFILE ? QStringLiteral("не удалось прочитать временный файл")
+                                                    : QStringLiteral("ошибка при сжатии файла");
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("не хватает памяти");
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        return QStringLiteral("ошибка при сжатии файла");
+    default:
+        return QStringLiteral("ошибка при составлении таблицы (код %1)").arg(int(error));
+    }
+}
+
+// libxlsxwriter prints its errors in English on the standard error stream; the user gets them
+// in Russian from us instead, so they go nowhere while the workbook is written.
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink < 0)
+            return;
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0)
+            ::dup2(sink, STDERR_FILENO);
+        ::close(sink);
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// A folder of its own in the system's temporary folder for the workbook and libxlsxwriter's
+// parts; removed with everything in it.
+class WorkFolder
+{
+public:
+    WorkFolder()
+    {
+        QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/radur-xlsx-XXXXXX"));
+        if (::mkdtemp(name.data()))
+            path_ = QFile::decodeName(name);
+        else
+            error_ = errno;
+    }
+    ~WorkFolder()
+    {
+        if (!path_.isEmpty())
+            QDir(path_).removeRecursively();
+    }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    const QString &path() const { return path_; }
+    int error() const { return error_; }
+
+private:
+    QString path_;
+    int error_ = 0;
+};
+
+// Copies the finished workbook into the report's file; 0, or the error number of reading it
+// (a failed write is in `out`).
+int copyInto(const QString &from, SafeFile::Writer &out)
+{
+    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0 || !out.write(buffer.constData(), n))
+            break;
+    }
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 void writeXlsx(const Prepared &report, const QString &path, const DocumentInfo &info)
 {
-    // Written beside the target under a temporary name, then put in its place.
-    const QFileInfo target(path);
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.report-XXXXXX.xlsx"));
-    if (!tmp.open())
-        throw ReportError(QStringLiteral("Не удалось записать файл %1: %2").arg(path, tmp.errorString()));
-    const QString tmpPath = tmp.fileName();
-    tmp.close();
-    const QByteArray tmpName = QFile::encodeName(tmpPath);
+    // libxlsxwriter makes the workbook in a folder of its own; the finished workbook then goes
+    // into the report's file through the program's one file writer, so that an earlier file stays
+    // whole whatever fails.
+    const auto failed = [&path](const QString &place, const QString &reason) {
+        return ReportError(QStringLiteral("Не удалось записать файл %1 (временная папка %2): %3")
+                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(place), reason));
+    };
+    const WorkFolder work;
+    if (work.path().isEmpty())
+        throw failed(QDir::tempPath(), systemErrorText(work.error()));
+    const QString book = work.path() + QStringLiteral("/report.xlsx");
+    const QByteArray bookName = QFile::encodeName(book);
+    QByteArray partsFolder = QFile::encodeName(work.path());
+    lxw_workbook_options options = {};
+    options.tmpdir = partsFolder.data();
 
-    lxw_workbook *wb = workbook_new(tmpName.constData());
-    if (!wb)
-        throw ReportError(QStringLiteral("Не удалось записать файл %1").arg(path));
-    const QByteArray title = (info.title.isEmpty() ? report.title : info.title).toUtf8();
-    const QByteArray creator = info.creator.toUtf8();
-    lxw_doc_properties props = {};
-    props.title = const_cast<char *>(title.constData());
-    props.author = const_cast<char *>(creator.constData());
-    props.comments = const_cast<char *>(creator.constData());
-    workbook_set_properties(wb, &props);
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "Отчет");
-    worksheet_set_paper(ws, 9); // A4
-    if (!report.pages.empty() && report.pages.front().width > report.pages.front().height)
-        worksheet_set_landscape(ws);
-    worksheet_set_margins(ws, 0.3, 0.3, 0.3, 0.3);
-    worksheet_fit_to_pages(ws, 1, 0);
-    SheetBuilder(report, wb, ws).build();
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) {
-        QFile::remove(tmpPath);
-        throw ReportError(
-            QStringLiteral("Не удалось записать файл %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
+    lxw_error err;
+    int systemError = 0;
+    {
+        const QuietStandardError quiet;
+        errno = 0;
+        lxw_workbook *wb = workbook_new_opt(bookName.constData(), &options);
+        if (!wb)
+            throw failed(work.path(), xlsxReason(LXW_ERROR_MEMORY_MALLOC_FAILED, 0));
+        const QByteArray title = (info.title.isEmpty() ? report.title : info.title).toUtf8();
+        const QByteArray creator = info.creator.toUtf8();
+        lxw_doc_properties props = {};
+        props.title = const_cast<char *>(title.constData());
+        props.author = const_cast<char *>(creator.constData());
+        props.comments = const_cast<char *>(creator.constData());
+        workbook_set_properties(wb, &props);
+        lxw_worksheet *ws = workbook_add_worksheet(wb, "Отчет");
+        worksheet_set_paper(ws, 9); // A4
+        if (!report.pages.empty() && report.pages.front().width > report.pages.front().height)
+            worksheet_set_landscape(ws);
+        worksheet_set_margins(ws, 0.3, 0.3, 0.3, 0.3);
+        worksheet_fit_to_pages(ws, 1, 0);
+        SheetBuilder(report, wb, ws).build();
+        errno = 0;
+        err = workbook_close(wb);
+        systemError = errno;
     }
-    QFile::remove(path);
-    if (!QFile::rename(tmpPath, path)) {
-        QFile::remove(tmpPath);
-        throw ReportError(QStringLiteral("Не удалось записать файл %1").arg(path));
+    if (err != LXW_NO_ERROR)
+        throw failed(work.path(), xlsxReason(err, systemError));
+
+    SafeFile::Writer file;
+    if (!file.open(path))
+        throw ReportError(file.errorText());
+    if (const int e = copyInto(book, file)) {
+        file.cancel();
+        throw failed(work.path(), systemErrorText(e));
     }
-    tmp.setAutoRemove(false);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
+    if (!file.commit())
+        throw ReportError(file.errorText());
 }
 
 } // namespace report

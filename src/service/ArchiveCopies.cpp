@@ -157,7 +157,7 @@ bool writeArchiveIni(const ArchivePlan &plan, const QString &folder)
     QString error;
     if (ini.save(&error))
         return true;
-    FileMessages::show(QStringLiteral("Ошибка при записи файла ") + ini.fileName() + QStringLiteral(": ") + error);
+    FileMessages::show(error); // names the file and the reason
     return false;
 }
 

@@ -116,8 +116,7 @@ ProgrApplyResult ApplyProgrSettings(Tvesk_dm &dm, TDm *data, const ProgrValues &
     QString error;
     if (!WriteProgramIni(next, &error)) {
         r.outcome = ProgrApplyResult::IniFailed;
-        r.message =
-            QStringLiteral("Не удалось записать файл настроек ") + next.iniPath() + QStringLiteral(": ") + error;
+        r.message = error; // the file and the reason
         restorePrevious();
         return r;
     }

@@ -6,6 +6,7 @@
 #include "framework/FileUtilsVesk.h"
 #include "framework/IniFile.h"
 #include "framework/PlatformFiles.h"
+#include "framework/SafeFile.h"
 #include "framework/SafeFileCopy.h"
 #include "service/ArchiveCopies.h"
 #include "setup/DesktopLauncher.h"
@@ -282,13 +283,13 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
             return false;
     }
     if (m.adminPwd) {
-        QFile archivePwd(join(plan.target, QStringLiteral("data/admin.pwd")));
-        if (local)
-            archivePwd.open(QIODevice::WriteOnly);
+        // Empty marker files; one that cannot be made stops the update with the reason.
+        QString why;
         const QString besideDb = join(QFileInfo(plan.dbPath).absolutePath(), QStringLiteral("admin.pwd"));
-        if (!QFileInfo::exists(besideDb)) {
-            QFile pwd(besideDb);
-            pwd.open(QIODevice::WriteOnly);
+        if ((local && !SafeFile::replace(join(plan.target, QStringLiteral("data/admin.pwd")), QByteArray(), &why)) ||
+            (!QFileInfo::exists(besideDb) && !SafeFile::replace(besideDb, QByteArray(), &why))) {
+            failLine(log, why);
+            return false;
         }
     }
     log.step(QStringLiteral("Готово"));

@@ -137,7 +137,7 @@ TEST_F(ArchiveCopiesTest, FailedDatabaseCopyRemovesThePartlyWrittenCopy)
         ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
         const ArchiveCopies::Outcome r = copies.Create("full");
         EXPECT_EQ(r.result.outcome, ArchiveResult::Failed);
-        EXPECT_TRUE(r.result.error.contains("недостаточно места на диске")) << r.result.error.toStdString();
+        EXPECT_TRUE(r.result.error.contains("нет места на диске")) << r.result.error.toStdString();
         EXPECT_TRUE(r.reconnect.ok());
     }
     expectWorking();

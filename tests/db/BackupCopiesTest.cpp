@@ -269,7 +269,7 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
         ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
         const BackupCopies::Outcome r = unconnected.Restore("copy.fdb");
         EXPECT_FALSE(r.done);
-        EXPECT_TRUE(r.error.contains("недостаточно места на диске")) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains("нет места на диске")) << r.error.toStdString();
     }
     EXPECT_TRUE(readFile(pf.dbPath()) == before);
     EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
@@ -322,7 +322,7 @@ TEST_F(BackupCopiesTest, RestoreOntoAFullDisk)
     const QByteArray before = readFile(small + "/radur.fdb");
     const BackupCopies::Outcome r = copies.Restore("copy.fdb");
     EXPECT_FALSE(r.done);
-    EXPECT_TRUE(r.error.contains("недостаточно места на диске")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("нет места на диске")) << r.error.toStdString();
     EXPECT_TRUE(readFile(small + "/radur.fdb") == before);
     EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList({"radur.fdb"}));
 }

@@ -3,12 +3,16 @@
 
 #include "app/vesk_dm_u.h"
 #include "support/CliRun.h"
+#include "support/FullDisk.h"
 #include "support/ProgramFolder.h"
 #include "support/StatementFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace TestStatement;
 
@@ -202,4 +206,62 @@ TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
         << r.err.toStdString();
     EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--marked", "2"}).status, 2);
     EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank"}).status, 2);
+}
+
+// A full disk, or a folder that may not be written, while the client-bank file or the ledger file
+// is written: the earlier file stays byte for byte, nothing is left beside it, radur-cli says in
+// Russian which file and why, exits with 1 and never prints "Выгружено" or "Данные выгружены".
+TEST_F(ExchangeCli, AFailedExportLeavesTheEarlierFileAndSaysWhy)
+{
+    {
+        Tvesk_dm dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    }
+    const bool administrator = ::geteuid() == 0; // folder modes do not stop the administrator
+    const QString out = pf.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QByteArray earlier = "earlier file\r\n";
+    struct Case {
+        const char *file;
+        QStringList command;
+        bool lockedFolder;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"klient_bank.txt",
+         {"export-clientbank", out + "/klient_bank.txt", "--codepage", "DOS"},
+         false,
+         "нет места на диске"},
+        {"tovik.dbf", {"export-ledger", "--out", out + "/tovik.dbf"}, false, "нет места на диске"},
+        {"klient_bank.txt", {"export-clientbank", out + "/klient_bank.txt"}, true, "нет доступа"},
+        {"tovik.dbf", {"export-ledger", "--out", out + "/tovik.dbf"}, true, "нет доступа"},
+    };
+    for (const Case &c : cases) {
+        if (c.lockedFolder && administrator)
+            continue;
+        const QString file = out + "/" + c.file;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(earlier);
+        f.close();
+        CliResult r;
+        if (c.lockedFolder) {
+            ASSERT_TRUE(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            r = runCli(QStringList{"--dir", pf.path()} + c.command);
+            QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else {
+            const ScopedFullDisk full;
+            r = runCli(QStringList{"--dir", pf.path()} + c.command);
+        }
+        const std::string what = c.command.first().toStdString() + " " + c.reason;
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_EQ(r.err, "Невозможно записать файл '" + file + "': " + QString::fromUtf8(c.reason) + "\n") << what;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), earlier) << what;
+        f.close();
+        EXPECT_EQ(leftovers(out), QStringList{c.file}) << what;
+        ASSERT_TRUE(f.remove());
+    }
 }

@@ -203,7 +203,7 @@ TEST_F(ProgrSettingsTest, IniThatCannotBeWrittenPutsThePreviousConnectionBack)
     v.DbPath = "\\base\\second.fdb";
     const ProgrApplyResult r = ApplyProgrSettings(dm, &data, v);
     EXPECT_EQ(r.outcome, ProgrApplyResult::IniFailed);
-    EXPECT_TRUE(r.message.startsWith("Не удалось записать файл настроек")) << r.message.toStdString();
+    EXPECT_EQ(r.message, "Не удалось прочитать файл " + pf.filePath("radur.ini") + ": это папка, а не файл");
     EXPECT_TRUE(dm.Connected());
     EXPECT_EQ(clientCode(), "OLD");
     EXPECT_EQ(dm.config().DbPath, "\\data\\radur.fdb");

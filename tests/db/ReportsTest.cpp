@@ -3,6 +3,7 @@
 // templates (the zero rule, the filter lines); the payment order drawn to the form's geometry.
 
 #include "support/CliRun.h"
+#include "support/FullDisk.h"
 #include "support/ProgramDbFixture.h"
 
 #include "data/DatabaseCreator.h"
@@ -284,6 +285,42 @@ TEST_F(Reports, RefusalsOfTheCliSayWhy)
     r = cli({"report", "pr_regis", "--out", pdf});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("pr_regis: Файл отчета не найден."))) << r.err.toStdString();
+}
+
+// A full disk while a report or a payment order is written, in every format: radur-cli says in
+// Russian which file and why, exits with 1 and prints no "Записан файл"; the earlier file stays
+// byte for byte and nothing is left beside it.
+TEST_F(Reports, AFullDiskLeavesTheEarlierFileAndSaysWhy)
+{
+    const int a = order(QStringLiteral("232"));
+    ASSERT_TRUE(a);
+    const QString out = pf.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QByteArray earlier = "earlier file";
+    for (const QStringList &command : {QStringList{"report", "pr_opera", "--from", "01.08.2015", "--to", "30.09.2015"},
+                                       QStringList{"print-order", QString::number(a)}}) {
+        for (const QString name : {"r.pdf", "r.doc", "r.xlsx", "r.htm"}) {
+            const QString file = out + QLatin1Char('/') + name;
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+            f.close();
+            CliResult r;
+            {
+                const ScopedFullDisk full;
+                r = cli(command + QStringList{"--out", file});
+            }
+            const std::string what = (command.first() + " " + name).toStdString();
+            EXPECT_EQ(r.status, 1) << what;
+            EXPECT_EQ(r.out, "") << what;
+            EXPECT_EQ(r.err, "Не удалось записать файл " + file + ": нет места на диске\n") << what;
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), earlier) << what;
+            f.close();
+            EXPECT_EQ(leftovers(out), QStringList{name}) << what;
+            ASSERT_TRUE(f.remove());
+        }
+    }
 }
 
 // The payment order drawn to the geometry of form 0401060: the ruled lines of the grid where the

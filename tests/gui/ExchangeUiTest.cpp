@@ -22,6 +22,7 @@
 #include "framework/ui/dlgBase_u.h"
 #include "support/ExchangeFileReader.h"
 #include "support/GuiHelpers.h"
+#include "support/FullDisk.h"
 #include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 
@@ -224,6 +225,40 @@ TEST_F(ExchangeUi, LedgerExportCard)
     });
     script.expect(message("Заменить файл tovik.dbf"));
     EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
+}
+
+// Both export cards on a full disk: the reason in Russian with the file, the earlier file as it
+// was, nothing left beside it, and neither "Выгружено" nor "Данные выгружены"; the card stays.
+TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    Dataset &list = documents();
+    QDir(pf.path()).mkpath("buffer");
+    for (const QString name : {"klient_bank.txt", "tovik.dbf"}) {
+        const QString path = pf.filePath("buffer/" + name);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("earlier");
+        old.close();
+        const ScopedFullDisk full;
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(r.dialog->isVisible());
+            press(r.dialog, Qt::Key_Escape);
+        });
+        script.expect(yes("Заменить файл"));
+        script.expect([&](DialogService::Request &r) {
+            EXPECT_NE(qobject_cast<QMessageBox *>(r.dialog), nullptr);
+            EXPECT_TRUE(texts(r).contains("Невозможно записать файл '" + path + "': нет места на диске"))
+                << texts(r).toStdString();
+            r.result = QMessageBox::Ok;
+        });
+        EXPECT_EQ(name == "tovik.dbf" ? ShowLedgerExport(nullptr, dm, list) : ShowClientBankExport(nullptr, dm, list),
+                  QDialog::Rejected);
+        EXPECT_EQ(readAll(path), "earlier");
+        EXPECT_EQ(leftovers(pf.filePath("buffer")).filter(name), QStringList{name});
+    }
 }
 
 TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)

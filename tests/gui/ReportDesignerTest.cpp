@@ -2,6 +2,7 @@
 // question before a broken text replaces a good file, and its way back into the preview.
 
 #include "DialogScript.h"
+#include "support/FullDisk.h"
 #include "support/GuiHelpers.h"
 
 #include "printing/ui/ReportDesigner.h"
@@ -149,6 +150,30 @@ TEST_F(Designer, AGoodTemplateIsSavedWithoutAQuestionAndClosingAsksAboutChanges)
     EXPECT_EQ(script.shown(), 1);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(read().contains(QStringLiteral("Пока")));
+}
+
+// A template that cannot be saved (a full disk): the reason in Russian with the file, the file
+// on the disk as it was, nothing beside it, and the editor keeps the changes as not saved.
+TEST_F(Designer, ATemplateThatCannotBeSavedStaysAsItWas)
+{
+    ReportDesigner d(nullptr, engine, file, read());
+    ASSERT_TRUE(gui::showActive(d));
+    edit(d, QStringLiteral("Привет"), QStringLiteral("Пока"));
+    DialogScript script;
+    script.expect([this](DialogService::Request &r) {
+        const QStringList texts = DialogService::describe(*r.dialog);
+        EXPECT_TRUE(texts.contains("Не удалось записать файл " + file + ": нет места на диске"))
+            << texts.join(" | ").toStdString();
+        DialogScript::pressOn(*r.dialog, Qt::Key_Return);
+    });
+    {
+        const ScopedFullDisk full;
+        d.aSave->trigger();
+    }
+    EXPECT_EQ(script.shown(), 1);
+    EXPECT_EQ(read(), QString::fromUtf8(kGood));
+    EXPECT_EQ(leftovers(dir.filePath(QStringLiteral("reports"))), QStringList{QStringLiteral("hello.fr3")});
+    EXPECT_TRUE(d.modified());
 }
 
 TEST_F(Designer, TheElementTreeLeadsToTheLine)

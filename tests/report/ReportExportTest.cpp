@@ -11,6 +11,7 @@
 #include "report/TextMeasure.h"
 
 #include "framework/Value.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,59 @@ TEST_F(Export, WritingAgainOverwritesAndAFailureLeavesNothing)
     // Nothing half-written stays in the folder.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, (QStringList{"report.doc", "report.htm", "report.pdf", "report.xlsx"}));
+}
+
+// A full disk in the middle of any format: the earlier file stays byte for byte, nothing is
+// left beside it, and the message names the file and says why in Russian. The disk is full
+// either for every file of the process (a file size limit: libxlsxwriter's own work fails too)
+// or only for the report's file (its writer fails after the workbook was made).
+TEST_F(Export, AFullDiskLeavesTheEarlierFile)
+{
+    enum class Fault { SizeLimit, FullDisk };
+    const QByteArray earlier = "earlier report";
+    for (const Fault fault : {Fault::SizeLimit, Fault::FullDisk}) {
+        for (const char *name : {"report.pdf", "report.doc", "report.xlsx", "report.htm"}) {
+            const QString file = path(QString::fromUtf8(name));
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(earlier);
+            }
+            ExportFormat format;
+            ASSERT_TRUE(formatForFile(file, format));
+            QString message;
+            try {
+                if (fault == Fault::SizeLimit) {
+                    const ScopedFileSizeLimit limit(1024);
+                    ASSERT_TRUE(limit.ok());
+                    writeReport(prepared, file, format);
+                } else {
+                    const ScopedFullDisk full;
+                    writeReport(prepared, file, format);
+                }
+                ADD_FAILURE() << "no error: " << name;
+            } catch (const ReportError &e) {
+                message = e.message();
+            }
+            const QString why = fault == Fault::SizeLimit ? QStringLiteral("файл превысил допустимый размер")
+                                                          : QStringLiteral("нет места на диске");
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось записать файл ") + file))
+                << message.toStdString();
+            EXPECT_TRUE(message.endsWith(QStringLiteral(": ") + why)) << message.toStdString();
+            EXPECT_TRUE(russianOnly(message, {})) << message.toStdString();
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), earlier) << name;
+            EXPECT_EQ(leftovers(dir.path()), QStringList{QString::fromUtf8(name)}) << name;
+            QFile::remove(file);
+            // The spreadsheet's own work folder is gone as well.
+            const QRegularExpressionMatch work =
+                QRegularExpression(QStringLiteral("временная папка ([^)]+)\\)")).match(message);
+            if (work.hasMatch()) {
+                EXPECT_FALSE(QFileInfo::exists(work.captured(1))) << message.toStdString();
+            }
+        }
+    }
 }
 
 TEST(ExportFormats, ByFileEnding)

@@ -1,5 +1,6 @@
 #include "framework/FileMessages.h"
 #include "framework/FileUtilsVesk.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -228,6 +229,26 @@ TEST_F(FileUtilsVeskTest, FailedCopyFileLeavesTheOldTarget)
 
     EXPECT_TRUE(CopyFile(path("src.txt"), path("src.txt"))); // onto itself: content survives
     EXPECT_EQ(readFile(path("src.txt")), QByteArray("new"));
+
+    // A copy that does not fit (a file size limit, as a full disk): the old target stays whole.
+    writeFile(path("big.bin"), QByteArray(3 * 1024 * 1024, 'b'));
+    {
+        const ScopedFileSizeLimit limit(1024 * 1024);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(CopyFile(path("big.bin"), path("folder/dst.bin")));
+        writeFile(path("folder/dst.txt"), "old");
+        EXPECT_FALSE(CopyFile(path("big.bin"), path("folder/dst.txt")));
+    }
+    EXPECT_EQ(readFile(path("folder/dst.txt")), QByteArray("old"));
+    EXPECT_EQ(leftovers(path("folder")), QStringList{"dst.txt"});
+
+    // The copy counts only once it is on the disk: a failed flush fails the copy.
+    {
+        const SafeFile::ScopedFault fault([](SafeFile::Step step) { return step == SafeFile::Step::Sync ? EIO : 0; });
+        EXPECT_FALSE(CopyFile(path("src.txt"), path("folder/dst.txt")));
+    }
+    EXPECT_EQ(readFile(path("folder/dst.txt")), QByteArray("old"));
+    EXPECT_EQ(leftovers(path("folder")), QStringList{"dst.txt"});
 }
 
 TEST_F(FileUtilsVeskTest, CopyTreeReproducesNestedTreeWithEmptyFolders)

@@ -73,7 +73,7 @@ TEST_F(SafeFileCopyTest, FullDiskLeavesTargetUnchangedAndNoPartialFile)
     const SafeCopyResult r = CopyFileLocked(path("a.fdb"), path("b.fdb"));
     EXPECT_EQ(r.status, SafeCopyResult::Failed);
     EXPECT_EQ(r.error, ENOSPC);
-    EXPECT_TRUE(r.message.contains("недостаточно места на диске")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("нет места на диске")) << r.message.toStdString();
     EXPECT_TRUE(r.message.contains(path("b.fdb"))) << r.message.toStdString();
     EXPECT_EQ(readFile(path("b.fdb")), QByteArray("the working file"));
     EXPECT_EQ(entries(), QStringList({"a.fdb", "b.fdb"}));
@@ -127,7 +127,7 @@ TEST_F(SafeFileCopyTest, RefusalsWithoutTouchingAnything)
 
     const SafeCopyResult noFolder = CopyFileLocked(path("a.fdb"), path("no/such/folder/b.fdb"));
     EXPECT_EQ(noFolder.status, SafeCopyResult::Failed);
-    EXPECT_TRUE(noFolder.message.contains("не найден")) << noFolder.message.toStdString();
+    EXPECT_TRUE(noFolder.message.contains("нет такого файла или папки")) << noFolder.message.toStdString();
     EXPECT_EQ(entries(), QStringList({"a.fdb"}));
 }
 

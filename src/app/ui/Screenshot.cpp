@@ -1,9 +1,11 @@
 #include "app/ui/Screenshot.h"
 
 #include "app/ui/Main_fm_u.h"
+#include "framework/SafeFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,7 +49,9 @@ QList<QWidget *> windowsOver(QWidget &window)
 void finish(TMain_fm &fm, const QString &path)
 {
     const QImage image = capture(fm);
-    const bool saved = !image.isNull() && image.save(path, "PNG");
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    const bool saved = !image.isNull() && image.save(&png, "PNG") && SafeFile::replace(path, png.data());
     std::fprintf(stderr, saved ? "radur: screenshot %s\n" : "radur: screenshot %s NOT saved\n", qPrintable(path));
     // Leaves every event loop, modal ones included, without asking the closing question.
     QCoreApplication::exit(saved ? 0 : 1);

@@ -1,5 +1,6 @@
 #include "printing/ui/ReportDesigner.h"
 
+#include "framework/SafeFile.h"
 #include "framework/ui/DialogService.h"
 #include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/ListActions.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTimer>
@@ -244,14 +244,9 @@ bool ReportDesigner::Save()
     if (!error_.isEmpty() && !ShowYesNo(0, this, QStringLiteral("Шаблон содержит ошибку:"), error_,
                                         QStringLiteral("Записать его в файл все равно?"), 1))
         return false;
-    QSaveFile f(file_);
-    if (!f.open(QIODevice::WriteOnly)) {
-        DialogService::message(this, QStringLiteral("Не удалось записать файл %1: %2").arg(file_, f.errorString()));
-        return false;
-    }
-    f.write(text().toUtf8());
-    if (!f.commit()) {
-        DialogService::message(this, QStringLiteral("Не удалось записать файл %1: %2").arg(file_, f.errorString()));
+    QString error;
+    if (!SafeFile::replace(file_, text().toUtf8(), &error)) {
+        DialogService::message(this, error); // the template stays as it was on the disk
         return false;
     }
     mText->document()->setModified(false);
