@@ -4,6 +4,7 @@
 #include "framework/FileMessages.h"
 #include "framework/FileUtilsVesk.h"
 #include "framework/IniFile.h"
+#include "framework/PlatformFiles.h"
 #include "framework/SafeFileCopy.h"
 #include "service/ConnectionPause.h"
 #include "service/CopyNames.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 #include <optional>
@@ -295,8 +295,11 @@ QString ArchiveCopies::Start(const QString &name) const
     const QString program = folder + QLatin1Char('/') + Tvesk_dm::ProgramId;
     if (!QFileInfo(program).isFile())
         return QStringLiteral("Не найдена программа ") + program;
-    // The archived program finds its settings and data beside itself.
-    if (!QProcess::startDetached(program, {}, folder))
-        return QStringLiteral("Не удалось запустить программу ") + program;
+    // The archived program finds its settings and data beside itself. It must not inherit this
+    // program's open files: holding the database file, it would keep this program from copying
+    // its database and from opening it again until it ended.
+    if (const int error = PlatformFiles::StartDetached(program, {}, folder); error != 0)
+        return QStringLiteral("Не удалось запустить программу ") + program + QStringLiteral(": ") +
+               PlatformFiles::ErrorText(error);
     return QString();
 }
