@@ -13,6 +13,22 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// Gives the file its time back: opening a copy with the engine (to check it) writes its header,
+// and the list tells the copies apart by the time they were made.
+void restoreTime(const QString &path, const QDateTime &time)
+{
+    if (!time.isValid() || QFileInfo(path).lastModified() == time)
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
 const QString BackupCopies::Extension = QStringLiteral(".fdb");
 
 BackupCopies::BackupCopies(Tvesk_dm &dm, TDm *data) : m_dm(dm), m_data(data) {}
@@ -154,8 +170,10 @@ BackupCopies::Outcome BackupCopies::Restore(const QString &fileName)
     const QString dbPath = m_dm.config().GetDbPath();
 
     ConnectionPause pause(m_dm, m_data);
+    const QDateTime made = QFileInfo(source).lastModified();
     // The copy is opened on an attachment of its own, never together with the working file.
     const DatabaseIdentity identity = CheckDatabaseIdentity(m_dm, source);
+    restoreTime(source, made);
     if (!identity.ok()) {
         r.error = identity.message;
         r.reconnect = pause.Resume();

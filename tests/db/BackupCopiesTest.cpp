@@ -6,6 +6,7 @@
 #include "support/DatabaseHolder.h"
 #include "support/ProgramDbFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -319,8 +320,17 @@ TEST_F(BackupCopiesTest, RestoreKeepsTheWorkingDataAsASafetyCopyFirst)
     EXPECT_EQ(copies.SafetyName(BackupCopies::SafetyReason::Restore), safety);
     EXPECT_EQ(copies.SafetyName(BackupCopies::SafetyReason::Clearing), copies.ProposedName() + "_до_удаления");
 
+    // The copy keeps the time it was made, which the list shows, although the check opens it.
+    const QDateTime made(QDate(2015, 10, 5), QTime(17, 0));
+    {
+        QFile f(backup("before.fdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(made, QFileDevice::FileModificationTime));
+    }
+
     const BackupCopies::Outcome r = copies.Restore("before.fdb");
     ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(QFileInfo(backup("before.fdb")).lastModified(), made);
     EXPECT_EQ(r.safetyCopy, safety + ".fdb");
     expectWorking();
     EXPECT_EQ(clients(dm), 1);
