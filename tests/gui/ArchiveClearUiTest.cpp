@@ -169,7 +169,7 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgClose");
             EXPECT_EQ(dlg->lText2->text(), "Все документы удалены");
-            EXPECT_EQ(dlg->lText3->text(), "Прежние данные сохранены в копии " + safety);
+            EXPECT_EQ(dlg->lText3->text(), "Прежние данные: " + safety);
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         });
     activate(&fm);

@@ -138,8 +138,8 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     fm.g->setFocus();
     fm.g->selectRow(0);
     script
-        .expect(question("Внимание!!!", "Текущие данные будут удалены.",
-                         "Восстановить данные из резервной копии a_copy.fdb от 05.10.2015 17:00?", true))
+        .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                         "a_copy.fdb от 05.10.2015 17:00?", true))
         .expect(message("dlgClose", "База данных восстановлена из резервной копии", "a_copy.fdb"));
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);
@@ -149,8 +149,8 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 
     // "Нет" to the warning changes nothing.
     addClient("KEEP");
-    script.expect(question("Внимание!!!", "Текущие данные будут удалены.",
-                           "Восстановить данные из резервной копии a_copy.fdb от 05.10.2015 17:00?", false));
+    script.expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                           "a_copy.fdb от 05.10.2015 17:00?", false));
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);
     EXPECT_EQ(clients(), 1);
@@ -254,14 +254,14 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
     // The restore acts on the copy the user stands on, says which, and stays on it.
     QTest::keyClick(fm.g, Qt::Key_Home);
     script
-        .expect(question("Внимание!!!", "Текущие данные будут удалены.",
-                         "Восстановить данные из резервной копии a_real.fdb от 05.10.2015 17:00?", true))
+        .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                         "a_real.fdb от 05.10.2015 17:00?", true))
         .expect([&](DialogService::Request &request) {
             TdlgBase *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->lText1->text(), "База данных восстановлена из резервной копии");
             EXPECT_EQ(dlg->lText2->text(), "a_real.fdb");
-            EXPECT_EQ(dlg->lText3->text(), "Прежние данные сохранены в копии " + proposed() + "_до_восстановления.fdb");
+            EXPECT_EQ(dlg->lText3->text(), "Прежние данные: " + proposed() + "_до_восстановления.fdb");
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         });
     activate(&fm);
@@ -303,8 +303,8 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
     stamp("version.fdb");
     fm.Refill();
     script
-        .expect(question("Внимание!!!", "Текущие данные будут удалены.",
-                         "Восстановить данные из резервной копии version.fdb от 05.10.2015 17:00?", true))
+        .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                         "version.fdb от 05.10.2015 17:00?", true))
         .expect(message("dlgError", "База данных другой версии программы"));
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);

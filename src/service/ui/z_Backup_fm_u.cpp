@@ -75,11 +75,12 @@ void Tz_Backup_fm::Restore()
     const QString name = SelectedName();
     if (name.isEmpty())
         return;
-    // The question names the copy and when it was made, so that the user sees which one acts.
+    // The question names the copy and when it was made, so that the user sees which one acts (on
+    // a line of its own: the dialog's lines do not wrap).
     const QDateTime made = QFileInfo(m_copies.Folder() + QLatin1Char('/') + name).lastModified();
-    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!!"), QStringLiteral("Текущие данные будут удалены."),
-                   QStringLiteral("Восстановить данные из резервной копии ") + name + QStringLiteral(" от ") +
-                       made.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('?'),
+    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!! Текущие данные будут удалены."),
+                   QStringLiteral("Восстановить данные из резервной копии"),
+                   name + QStringLiteral(" от ") + made.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('?'),
                    1))
         return;
     CloseChildWindowsNow(m_main);
@@ -93,7 +94,7 @@ void Tz_Backup_fm::Restore()
         ShowError(r.error);
     else
         ShowClose(this, QStringLiteral("База данных восстановлена из резервной копии"), name,
-                  QStringLiteral("Прежние данные сохранены в копии ") + r.safetyCopy);
+                  QStringLiteral("Прежние данные: ") + r.safetyCopy);
     Refill(name);
 }
 

@@ -71,8 +71,7 @@ void Tz_Clear_fm::Choose()
         ShowError(r.error);
         return;
     }
-    ShowClose(this, QString(), QString::fromUtf8(c.done),
-              QStringLiteral("Прежние данные сохранены в копии ") + r.safetyCopy);
+    ShowClose(this, QString(), QString::fromUtf8(c.done), QStringLiteral("Прежние данные: ") + r.safetyCopy);
 }
 
 int Tz_Clear_fm::Execute(TMain_fm &main)
