@@ -21,13 +21,15 @@ int ClearCommand::run(const QStringList &args, QTextStream &out, QTextStream &er
         err << connected.message << '\n';
         return 1;
     }
-    try {
-        for (const ClearedTable &t : ClearData(dm.db(), scope))
-            out << t.caption << " (" << t.table << "): " << t.rows << '\n';
-    } catch (const std::exception &e) {
-        err << dm.DbErrorMessage(e) << '\n';
+    const ClearOutcome r = ClearDataSafely(dm, nullptr, scope);
+    if (!r.safetyCopy.isEmpty())
+        out << "Прежние данные сохранены в резервной копии " << r.safetyCopy << '\n';
+    if (!r.done) {
+        err << r.error << '\n';
         return 1;
     }
+    for (const ClearedTable &t : r.tables)
+        out << t.caption << " (" << t.table << "): " << t.rows << '\n';
     out << (scope == ClearScope::All ? "Все документы и справочники удалены" : "Все документы удалены") << '\n';
     return 0;
 }

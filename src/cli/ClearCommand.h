@@ -2,7 +2,8 @@
 
 #include "cli/CliCommand.h"
 
-// radur-cli [--dir FOLDER] clear DOC|ALL: deletes all documents (DOC) or the documents and the
+// radur-cli [--dir FOLDER] clear DOC|ALL: keeps the database as a safety copy in the backup folder
+// (nothing is deleted without it), then deletes all documents (DOC) or the documents and the
 // reference books (ALL) and prints how many rows of each table went. It asks nothing: the
 // command is the confirmation.
 class ClearCommand : public CliCommand

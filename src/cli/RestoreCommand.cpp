@@ -21,6 +21,7 @@ int RestoreCommand::run(const QStringList &args, QTextStream &out, QTextStream &
         err << r.error << '\n';
         return 1;
     }
-    out << "База данных восстановлена из резервной копии " << fileName << '\n';
+    out << "База данных восстановлена из резервной копии " << fileName << '\n'
+        << "Прежние данные сохранены в резервной копии " << r.safetyCopy << '\n';
     return 0;
 }

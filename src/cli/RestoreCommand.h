@@ -2,8 +2,9 @@
 
 #include "cli/CliCommand.h"
 
-// radur-cli [--dir FOLDER] restore NAME: checks the copy NAME (with or without ".fdb") and
-// replaces the working database with it, as the backup window does.
+// radur-cli [--dir FOLDER] restore NAME: checks the copy NAME (with or without ".fdb"), keeps the
+// working database as a safety copy in the backup folder and replaces it with the copy, as the
+// backup window does; prints the names of both.
 class RestoreCommand : public CliCommand
 {
 public:

@@ -7,7 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <vector>
+
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +201,121 @@ int RenameOver(const QString &from, const QString &to)
 QString ErrorText(int error)
 {
     return systemErrorText(error);
+}
+
+namespace
+{
+
+// Closes every descriptor from `from` on (below `maxFd` where the kernel cannot close ranges),
+// `keep` excepted. Runs between fork and exec, so only system calls: no allocation, no locks.
+void closeFrom(int from, int keep, long maxFd)
+{
+#if defined(__linux__) && defined(SYS_close_range)
+    bool closed = false;
+    if (keep >= from) {
+        closed = (keep == from || ::syscall(SYS_close_range, unsigned(from), unsigned(keep - 1), 0u) == 0) &&
+                 ::syscall(SYS_close_range, unsigned(keep + 1), ~0u, 0u) == 0;
+    } else {
+        closed = ::syscall(SYS_close_range, unsigned(from), ~0u, 0u) == 0;
+    }
+    if (closed)
+        return;
+#endif
+    for (long fd = from; fd < maxFd; ++fd) {
+        if (fd != keep)
+            (void)::close(int(fd));
+    }
+}
+
+void writeError(int fd, int error)
+{
+    while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+int StartDetached(const QString &program, const QStringList &args, const QString &workingDir, qint64 *pid)
+{
+    // Everything the child needs is prepared before the fork: after it only system calls run.
+    const QByteArray path = encoded(program);
+    const QByteArray dir = encoded(workingDir);
+    std::vector<QByteArray> argBytes;
+    argBytes.push_back(path);
+    for (const QString &a : args)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const long openMax = ::sysconf(_SC_OPEN_MAX);
+    const long maxFd = openMax > 0 ? openMax : 65536;
+
+    // The grandchild reports its process id, or the errno of a failed chdir or exec, through the
+    // pipe; a successful exec closes the pipe (close-on-exec) without a word.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int e = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return e;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        // A session of its own, and a second fork so that the program is nobody's child here.
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild < 0) {
+            writeError(report[1], errno);
+            ::_exit(1);
+        }
+        if (grandchild > 0) {
+            const int id = -int(grandchild); // negative: a process id, not an errno
+            writeError(report[1], id);
+            ::_exit(0);
+        }
+        closeFrom(3, report[1], maxFd);
+        // Signals blocked or ignored here would stay so in the started program.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (!dir.isEmpty() && ::chdir(dir.constData()) != 0) {
+            writeError(report[1], errno);
+            ::_exit(127);
+        }
+        ::execv(path.constData(), argv.data());
+        writeError(report[1], errno);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int result = 0;
+    qint64 started = 0;
+    int word = 0;
+    for (;;) {
+        const ssize_t got = ::read(report[0], &word, sizeof word);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != ssize_t(sizeof word))
+            break;
+        if (word < 0)
+            started = -qint64(word);
+        else
+            result = word;
+    }
+    ::close(report[0]);
+    if (result == 0 && started == 0)
+        result = ECHILD;
+    if (result == 0 && pid)
+        *pid = started;
+    return result;
 }
 
 } // namespace PlatformFiles

@@ -7,6 +7,7 @@
 // system error. The rest of the program uses SafeFileCopy.h over these.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -72,5 +73,13 @@ int RenameOver(const QString &from, const QString &to);
 
 // The reason of a system error in Russian ("нет места на диске"): systemErrorText().
 QString ErrorText(int error);
+
+// Starts `program` with `args` in `workingDir` as a process of its own that outlives this one
+// (not a child to wait for, in a session of its own). It inherits no open file of this process
+// but standard input, output and error: the database file the embedded engine holds open (and
+// locks) in particular, which the started program would otherwise keep, so that this program
+// could neither copy its database nor open it again until that one ended. 0 and the process id
+// in `pid`, or the errno of the failure (the program could not be executed, among others).
+int StartDetached(const QString &program, const QStringList &args, const QString &workingDir, qint64 *pid = nullptr);
 
 } // namespace PlatformFiles

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 #include <optional>
@@ -389,8 +388,11 @@ QString ArchiveCopies::Start(const QString &name) const
     const QString program = folder + QLatin1Char('/') + Tvesk_dm::ProgramId;
     if (!QFileInfo(program).isFile())
         return QStringLiteral("Не найдена программа ") + program;
-    // The archived program finds its settings and data beside itself.
-    if (!QProcess::startDetached(program, {}, folder))
-        return QStringLiteral("Не удалось запустить программу ") + program;
+    // The archived program finds its settings and data beside itself. It must not inherit this
+    // program's open files: holding the database file, it would keep this program from copying
+    // its database and from opening it again until it ended.
+    if (const int error = PlatformFiles::StartDetached(program, {}, folder); error != 0)
+        return QStringLiteral("Не удалось запустить программу ") + program + QStringLiteral(": ") +
+               PlatformFiles::ErrorText(error);
     return QString();
 }

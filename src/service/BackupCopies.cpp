@@ -1,5 +1,6 @@
 #include "service/BackupCopies.h"
 
+#include "app/FolderRules.h"
 #include "framework/DateTimePattern.h"
 #include "framework/SafeFileCopy.h"
 #include "service/ConnectionPause.h"
@@ -11,6 +12,22 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace
+{
+
+// Gives the file its time back: opening a copy with the engine (to check it) writes its header,
+// and the list tells the copies apart by the time they were made.
+void restoreTime(const QString &path, const QDateTime &time)
+{
+    if (!time.isValid() || QFileInfo(path).lastModified() == time)
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+} // namespace
 
 const QString BackupCopies::Extension = QStringLiteral(".fdb");
 
@@ -61,18 +78,72 @@ BackupCopies::Outcome BackupCopies::Create(const QString &name)
         r.reconnect.outcome = Tvesk_dm::ConnectResult::Connected;
         return r;
     }
-    const QString dbPath = m_dm.config().GetDbPath();
-    const QString target = FileOf(name);
-
     ConnectionPause pause(m_dm, m_data);
-    const SafeCopyResult copy = CopyFileLocked(dbPath, target);
+    bool busy = false;
+    r.error = copyOut(name, pause, busy);
     r.reconnect = pause.Resume();
-    r.done = copy.ok();
-    if (copy.status == SafeCopyResult::SourceBusy)
-        r.error = DatabaseBusyMessage(pause.Config(), dbPath);
-    else if (!copy.ok())
-        r.error = copy.message;
+    r.done = r.error.isEmpty();
     return r;
+}
+
+QString BackupCopies::copyOut(const QString &name, const ConnectionPause &pause, bool &busy) const
+{
+    const QString dbPath = pause.Config().GetDbPath();
+    const SafeCopyResult copy = CopyFileLocked(dbPath, FileOf(name));
+    busy = copy.status == SafeCopyResult::SourceBusy;
+    if (busy)
+        return DatabaseBusyMessage(pause.Config(), dbPath);
+    if (!copy.ok())
+        return copy.message.isEmpty() ? QStringLiteral("Не удалось скопировать ") + dbPath : copy.message;
+    return QString();
+}
+
+QString BackupCopies::SafetyName(SafetyReason reason, const QDateTime &now) const
+{
+    const QString base = ProposedName(now) + (reason == SafetyReason::Restore ? QStringLiteral("_до_восстановления")
+                                                                              : QStringLiteral("_до_удаления"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(FileOf(name)); ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    return name;
+}
+
+QString BackupCopies::prepareFolder() const
+{
+    const QString folder = Folder();
+    switch (FolderRules::state(folder)) {
+    case FolderRules::Refused:
+        return FolderRules::refusedText() + QStringLiteral(": ") + folder;
+    case FolderRules::Missing:
+        if (!FolderRules::make(folder))
+            return FolderRules::madeText(false) + QStringLiteral(": ") + folder;
+        break;
+    case FolderRules::Exists:
+        break;
+    }
+    return QString();
+}
+
+BackupCopies::Outcome BackupCopies::CreateSafetyCopy(SafetyReason reason)
+{
+    Outcome r;
+    r.reconnect.outcome = Tvesk_dm::ConnectResult::Connected;
+    r.error = prepareFolder();
+    if (!r.error.isEmpty())
+        return r;
+    const QString name = SafetyName(reason);
+    r = Create(name);
+    if (r.done)
+        r.safetyCopy = name + Extension;
+    return r;
+}
+
+QString BackupCopies::SafetyFailedText(SafetyReason reason, const QString &error)
+{
+    return QStringLiteral("Резервная копия текущих данных НЕ создана, ") +
+           (reason == SafetyReason::Restore ? QStringLiteral("восстановление не выполнено: ")
+                                            : QStringLiteral("данные не удалены: ")) +
+           error;
 }
 
 QString BackupCopies::checkedFile(const QString &fileName, QString &error) const
@@ -99,13 +170,25 @@ BackupCopies::Outcome BackupCopies::Restore(const QString &fileName)
     const QString dbPath = m_dm.config().GetDbPath();
 
     ConnectionPause pause(m_dm, m_data);
+    const QDateTime made = QFileInfo(source).lastModified();
     // The copy is opened on an attachment of its own, never together with the working file.
     const DatabaseIdentity identity = CheckDatabaseIdentity(m_dm, source);
+    restoreTime(source, made);
     if (!identity.ok()) {
         r.error = identity.message;
         r.reconnect = pause.Resume();
         return r;
     }
+    // The working data are kept as a copy of their own before anything replaces them.
+    const QString safety = SafetyName(SafetyReason::Restore);
+    bool busy = false;
+    if (const QString failed = copyOut(safety, pause, busy); !failed.isEmpty()) {
+        // A database another process holds open could not be replaced either: that is the reason.
+        r.error = busy ? failed : SafetyFailedText(SafetyReason::Restore, failed);
+        r.reconnect = pause.Resume();
+        return r;
+    }
+    r.safetyCopy = safety + Extension;
     SafeCopyOptions options;
     options.lockTarget = true;
     options.keepTargetMode = true;

@@ -10,6 +10,11 @@
 //   if (!r.error.isEmpty()) showError(r.error);      // why the copy was not made
 //   if (!r.reconnect.ok()) ...                       // the connection could not be reopened
 //
+// Before the working database is replaced (a restore) or emptied (data clearing), a safety copy
+// of it is made: a normal backup copy named after the moment and what follows it
+// ("radur2015100517_до_восстановления.fdb"), shown in the list like any other. When the safety
+// copy cannot be made, the restore or the clearing does not happen.
+//
 // Nothing is ever lost: a copy that fails leaves no partly written file; a restore first opens
 // the chosen copy on an attachment of its own and checks program and version, then writes it
 // under a temporary name beside the working file and renames it over the working file only when
@@ -23,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+class ConnectionPause;
 class TDm;
 
 class BackupCopies
@@ -35,7 +41,13 @@ public:
         QString error;     // what went wrong, for the error dialog; empty when done
         // The connection reopened afterwards (Connected also when none was open before).
         Tvesk_dm::ConnectResult reconnect;
+        // The safety copy of the working database made before it was replaced or emptied (file
+        // name, ".fdb" included); empty when none was made.
+        QString safetyCopy;
     };
+
+    // What a safety copy is made before.
+    enum class SafetyReason { Restore, Clearing };
 
     // `data`: the program's datasets, whose organisation dataset is reopened afterwards.
     explicit BackupCopies(Tvesk_dm &dm, TDm *data = nullptr);
@@ -55,13 +67,29 @@ public:
     // closed meanwhile and reopened afterwards, whatever happened.
     Outcome Create(const QString &name);
     // Replaces the working database with the copy `fileName` (a name of List(), ".fdb"
-    // included) after checking it; the connection is reopened afterwards.
+    // included) after checking it; the connection is reopened afterwards. The working database
+    // is first saved as a safety copy (Outcome::safetyCopy); without it nothing is restored.
     Outcome Restore(const QString &fileName);
     // Deletes the copy; false when the file system refuses.
     bool Remove(const QString &fileName);
 
+    // The name of a new safety copy: the proposed name, "_до_восстановления" or "_до_удаления",
+    // and "_2", "_3"... when a copy of that name exists already (an earlier one is never replaced).
+    QString SafetyName(SafetyReason reason, const QDateTime &now = QDateTime::currentDateTime()) const;
+    // Makes a safety copy of the working database (the backup folder is made when it is missing):
+    // done with its file name in safetyCopy, or the error.
+    Outcome CreateSafetyCopy(SafetyReason reason);
+    // The message for a safety copy that could not be made, with what therefore was not done:
+    // "Резервная копия текущих данных НЕ создана, восстановление не выполнено: " + error.
+    static QString SafetyFailedText(SafetyReason reason, const QString &error);
+
 private:
     QString checkedFile(const QString &fileName, QString &error) const;
+    // The backup folder made when it is missing; empty, or why it cannot be used.
+    QString prepareFolder() const;
+    // Copies the working database file to FileOf(name) while `pause` holds the connection
+    // closed; empty, or the error (busy: another process holds the database open).
+    QString copyOut(const QString &name, const ConnectionPause &pause, bool &busy) const;
 
     Tvesk_dm &m_dm;
     TDm *m_data;

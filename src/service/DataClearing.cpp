@@ -2,6 +2,7 @@
 
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbProcedure.h"
+#include "service/BackupCopies.h"
 
 namespace
 {
@@ -60,4 +61,27 @@ QList<ClearedTable> ClearData(FbConnection &db, ClearScope scope)
     for (ClearedTable &t : tables)
         t.rows = qMax<qint64>(0, t.rows - rowCount(db, t.table.toLatin1().constData()));
     return tables;
+}
+
+ClearOutcome ClearDataSafely(Tvesk_dm &dm, TDm *data, ClearScope scope)
+{
+    ClearOutcome out;
+    const BackupCopies::Outcome copy = BackupCopies(dm, data).CreateSafetyCopy(BackupCopies::SafetyReason::Clearing);
+    out.reconnect = copy.reconnect;
+    if (!copy.done) {
+        out.error = BackupCopies::SafetyFailedText(BackupCopies::SafetyReason::Clearing, copy.error);
+        return out;
+    }
+    out.safetyCopy = copy.safetyCopy;
+    if (!copy.reconnect.ok()) {
+        out.error = copy.reconnect.message;
+        return out;
+    }
+    try {
+        out.tables = ClearData(dm.db(), scope);
+        out.done = true;
+    } catch (const std::exception &e) {
+        out.error = dm.DbErrorMessage(e);
+    }
+    return out;
 }

@@ -2,12 +2,17 @@
 
 // Clearing the database so that work can start afresh: all documents, or all documents and
 // the reference books. The deletion is the stored procedure ZZ_CLEAR's ('DOC' or 'ALL'); this
-// unit calls it and counts what went, for radur-cli to print.
+// unit calls it and counts what went, for radur-cli to print. The window and radur-cli clear
+// through ClearDataSafely, which first keeps the working database as a safety copy in the backup
+// folder and deletes nothing without it.
+
+#include "app/vesk_dm_u.h"
 
 #include <QList>
 #include <QString>
 
 class FbConnection;
+class TDm;
 
 enum class ClearScope { Documents, All };
 
@@ -25,3 +30,17 @@ struct ClearedTable {
 // Runs ZZ_CLEAR (committed at once) and returns, for every table it may empty, the rows that
 // went. A database error propagates, with nothing deleted.
 QList<ClearedTable> ClearData(FbConnection &db, ClearScope scope);
+
+struct ClearOutcome {
+    bool done = false;
+    QString safetyCopy; // the safety copy's file name (".fdb" included); empty when none was made
+    QString error;      // why nothing was deleted; empty when done
+    QList<ClearedTable> tables;
+    // The connection reopened after the safety copy (Connected also when none was open).
+    Tvesk_dm::ConnectResult reconnect;
+};
+
+// Makes the safety copy of the working database (BackupCopies::CreateSafetyCopy, with the
+// connection closed meanwhile) and then runs ClearData on dm's connection, which must be open.
+// Without the safety copy nothing is deleted; a database error is returned as its text.
+ClearOutcome ClearDataSafely(Tvesk_dm &dm, TDm *data, ClearScope scope);

@@ -2,6 +2,7 @@
 #include "framework/IniFile.h"
 #include "framework/SafeFileCopy.h"
 #include "service/ArchiveCopies.h"
+#include "service/BackupCopies.h"
 #include "support/ProgramDbFixture.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace
 {
@@ -231,4 +233,45 @@ TEST_F(ArchiveCopiesTest, ListStartAndRemove)
     EXPECT_FALSE(copies.Create("../outside").result.ok());
     EXPECT_TRUE(QFileInfo::exists(pf.dbPath()));
     EXPECT_FALSE(QFileInfo::exists(pf.filePath("outside")));
+}
+
+// The started copy holds none of this program's open files: with the database file (which the
+// embedded engine holds open and locked) it kept this program from making its next backup and
+// from opening its database again until it ended.
+TEST_F(ArchiveCopiesTest, StartedCopyHoldsNoFileOfThisProgram)
+{
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
+        GTEST_SKIP() << "needs /proc";
+    // The copy lists the files it has open, says it has done so and stays a while.
+    writeFile(pf.filePath("radur"), "#!/bin/sh\nfor f in /proc/$$/fd/*; do readlink \"$f\"; done > fds.txt\n"
+                                    "echo $$ > pid\ntouch started\nexec sleep 20\n");
+    ArchiveCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("run").result.ok()) << messages.messages().join("; ").toStdString();
+    ASSERT_TRUE(dm.Connected());
+    const QString db = QFileInfo(pf.dbPath()).canonicalFilePath();
+    QStringList ours;
+    for (const QFileInfo &fd :
+         QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        ours << fd.symLinkTarget();
+    ASSERT_TRUE(ours.contains(db)) << "the engine holds the database open";
+
+    ASSERT_TRUE(copies.Start("run").isEmpty());
+    for (int i = 0; i < 400 && !QFileInfo::exists(archive("run/started")); ++i)
+        QThread::msleep(25);
+    ASSERT_TRUE(QFileInfo::exists(archive("run/started")));
+    struct Stop {
+        qint64 pid;
+        ~Stop()
+        {
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    } stop{readFile(archive("run/pid")).trimmed().toLongLong()};
+    const QStringList held = QString::fromUtf8(readFile(archive("run/fds.txt"))).split('\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(held.contains(db)) << held.join(' ').toStdString();
+
+    // While the copy still runs this program makes its backup and opens its database again.
+    const BackupCopies::Outcome backup = BackupCopies(dm, &data).Create("while_running");
+    EXPECT_TRUE(backup.done) << backup.error.toStdString();
+    expectWorking();
 }

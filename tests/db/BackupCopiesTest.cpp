@@ -6,6 +6,7 @@
 #include "support/DatabaseHolder.h"
 #include "support/ProgramDbFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,12 +265,20 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
     ASSERT_TRUE(cli.config().read());
     BackupCopies unconnected(cli);
     const QByteArray before = readFile(pf.dbPath());
+    // The safety copy of the working data goes through; the disk fills up once the first block
+    // of the restored file is written.
+    int copiesStarted = 0;
+    const auto fullAtTheRestore = [&copiesStarted](qint64 written) {
+        if (written == 0)
+            ++copiesStarted;
+        return copiesStarted > 1 && written > 0 ? ENOSPC : 0;
+    };
     {
-        // The disk fills up once the first block is written.
-        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        ScopedCopyFault full(fullAtTheRestore);
         const BackupCopies::Outcome r = unconnected.Restore("copy.fdb");
         EXPECT_FALSE(r.done);
         EXPECT_TRUE(r.error.contains("нет места на диске")) << r.error.toStdString();
+        EXPECT_FALSE(r.safetyCopy.isEmpty());
     }
     EXPECT_TRUE(readFile(pf.dbPath()) == before);
     EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
@@ -278,11 +287,14 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
     ASSERT_TRUE(dm.ConnectDb().ok());
     data.qS_OFFIC.open();
     {
-        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        copiesStarted = 0;
+        ScopedCopyFault full(fullAtTheRestore);
         EXPECT_FALSE(copies.Restore("copy.fdb").done);
     }
     expectWorking();
     EXPECT_EQ(clients(dm), 2);
+    const QString safety = copies.ProposedName() + "_до_восстановления";
+    EXPECT_EQ(copies.List(), QStringList({"copy.fdb", safety + ".fdb", safety + "_2.fdb"}));
 
     // A backup that fails leaves no partial copy either.
     {
@@ -292,7 +304,62 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
         EXPECT_FALSE(r.error.isEmpty());
     }
     expectWorking();
-    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden), QStringList({"copy.fdb"}));
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"copy.fdb", safety + ".fdb", safety + "_2.fdb"}));
+}
+
+// Before a restore replaces the working data they are kept as a backup copy of their own, named
+// for what it is; two restores in an hour keep both; without the safety copy nothing is restored.
+TEST_F(BackupCopiesTest, RestoreKeepsTheWorkingDataAsASafetyCopyFirst)
+{
+    addClient("KEEP");
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("before").done);
+    addClient("LATER");
+    const QString safety = copies.ProposedName() + "_до_восстановления";
+    EXPECT_EQ(copies.SafetyName(BackupCopies::SafetyReason::Restore), safety);
+    EXPECT_EQ(copies.SafetyName(BackupCopies::SafetyReason::Clearing), copies.ProposedName() + "_до_удаления");
+
+    // The copy keeps the time it was made, which the list shows, although the check opens it.
+    const QDateTime made(QDate(2015, 10, 5), QTime(17, 0));
+    {
+        QFile f(backup("before.fdb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(made, QFileDevice::FileModificationTime));
+    }
+
+    const BackupCopies::Outcome r = copies.Restore("before.fdb");
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(QFileInfo(backup("before.fdb")).lastModified(), made);
+    EXPECT_EQ(r.safetyCopy, safety + ".fdb");
+    expectWorking();
+    EXPECT_EQ(clients(dm), 1);
+    EXPECT_EQ(valueOn(backup(safety + ".fdb"), "select count(*) from S_KLIEN").toInt(), 2);
+
+    // Another restore in the same hour: the first safety copy stays as it was.
+    addClient("THIRD");
+    const BackupCopies::Outcome again = copies.Restore("before.fdb");
+    ASSERT_TRUE(again.done) << again.error.toStdString();
+    EXPECT_EQ(again.safetyCopy, safety + "_2.fdb");
+    EXPECT_EQ(valueOn(backup(safety + ".fdb"), "select count(*) from S_KLIEN").toInt(), 2);
+    EXPECT_EQ(valueOn(backup(safety + "_2.fdb"), "select count(*) from S_KLIEN").toInt(), 2);
+    EXPECT_EQ(copies.List(), QStringList({"before.fdb", safety + ".fdb", safety + "_2.fdb"}));
+
+    // The safety copy fails (the disk is full): the working data stay, nothing is left behind.
+    addClient("FOURTH");
+    {
+        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        const BackupCopies::Outcome failed = copies.Restore("before.fdb");
+        EXPECT_FALSE(failed.done);
+        EXPECT_TRUE(failed.safetyCopy.isEmpty());
+        EXPECT_TRUE(failed.error.startsWith("Резервная копия текущих данных НЕ создана, восстановление не выполнено: "))
+            << failed.error.toStdString();
+        EXPECT_TRUE(failed.error.contains("недостаточно места на диске")) << failed.error.toStdString();
+    }
+    expectWorking();
+    EXPECT_EQ(clients(dm), 2);
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"before.fdb", safety + ".fdb", safety + "_2.fdb"}));
 }
 
 TEST_F(BackupCopiesTest, RestoreOntoAFullDisk)

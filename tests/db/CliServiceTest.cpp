@@ -74,7 +74,13 @@ TEST(CliBackup, RestoreChecksTheCopyFirst)
 
     CliResult r = runCli({"restore", "--dir", pf.path(), "copy"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "База данных восстановлена из резервной копии copy.fdb\n");
+    // The former data are kept as a backup copy first, named in the output.
+    const QRegularExpressionMatch restored =
+        QRegularExpression("^База данных восстановлена из резервной копии copy\\.fdb\n"
+                           "Прежние данные сохранены в резервной копии (radur\\d{10}_до_восстановления\\.fdb)\n$")
+            .match(r.out);
+    ASSERT_TRUE(restored.hasMatch()) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo(pf.filePath("backup/" + restored.captured(1))).isFile());
     EXPECT_EQ(clients(pf), 1);
 
     // A copy of another program changes nothing.
@@ -107,11 +113,26 @@ TEST(CliClear, DeletesWithoutAskingAndSaysWhat)
             "'2015-10-05', '2015-10-05', 'K1', 1)");
     CliResult r = runCli({"clear", "--dir", pf.path(), "doc"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "Документы (RADUR): 1\nЗагруженные документы банка (BANKB): 0\nВсе документы удалены\n");
+    // First the data are kept as a backup copy (the backup folder is made for it).
+    const QRegularExpressionMatch cleared =
+        QRegularExpression(
+            "^Прежние данные сохранены в резервной копии (radur\\d{10}_до_удаления)\\.fdb\n"
+            "Документы \\(RADUR\\): 1\nЗагруженные документы банка \\(BANKB\\): 0\nВсе документы удалены\n$")
+            .match(r.out);
+    ASSERT_TRUE(cleared.hasMatch()) << r.out.toStdString();
+    const QString safety = cleared.captured(1);
+    EXPECT_TRUE(QFileInfo(pf.filePath("backup/" + safety + ".fdb")).isFile());
     EXPECT_EQ(clients(pf), 1);
 
     r = runCli({"--dir", pf.path(), "clear", "ALL"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    // A second one in the same hour does not replace the first.
+    const QRegularExpressionMatch second =
+        QRegularExpression("^Прежние данные сохранены в резервной копии (radur\\d{10}_до_удаления(_2)?\\.fdb)\n")
+            .match(r.out);
+    ASSERT_TRUE(second.hasMatch()) << r.out.toStdString();
+    EXPECT_NE(second.captured(1), safety + ".fdb");
+    EXPECT_TRUE(QFileInfo(pf.filePath("backup/" + second.captured(1))).isFile());
     EXPECT_TRUE(r.out.contains("Клиенты (S_KLIEN): 1\n")) << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith("Все документы и справочники удалены\n"));
     EXPECT_EQ(clients(pf), 0);
@@ -119,6 +140,19 @@ TEST(CliClear, DeletesWithoutAskingAndSaysWhat)
     r = runCli({"clear", "--dir", pf.path(), "everything"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("Укажите DOC")) << r.err.toStdString();
+}
+
+// Without the safety copy nothing is deleted: a Russian message and the status 1.
+TEST(CliClear, NothingDeletedWithoutTheSafetyCopy)
+{
+    ProgramFolder pf;
+    addClient(pf, "K1");
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=/"});
+    const CliResult r = runCli({"clear", "--dir", pf.path(), "ALL"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Резервная копия текущих данных НЕ создана, данные не удалены: Неправильно указан каталог: /\n");
+    EXPECT_EQ(clients(pf), 1);
 }
 
 TEST(CliService, WithoutSettingsFile)

@@ -6,11 +6,15 @@
 #include "service/ui/z_Archive_bk_u.h"
 #include "service/ui/z_Archive_fm_u.h"
 #include "service/ui/z_Clear_fm_u.h"
+#include "service/BackupCopies.h"
+#include "framework/SafeFileCopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTableWidget>
+
+#include <cerrno>
 
 using namespace service_ui;
 
@@ -157,13 +161,24 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
 
     main->RunMenuItem(TMain_fm::TopDocuments, 10);
     ASSERT_NE(main->ChildWindow(), nullptr);
+    // The data are kept as a backup copy first, named in the message.
+    const QString safety = BackupCopies(main->vesk_dm()).ProposedName() + "_до_удаления.fdb";
     script.expect(question("Внимание!!!", "Все документы будут удалены.", "Удалить документы", true))
-        .expect(message("dlgClose", "", "Все документы удалены"));
+        .expect([&](DialogService::Request &request) {
+            TdlgBase *dlg = messageDialog(request);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->objectName(), "dlgClose");
+            EXPECT_EQ(dlg->lText2->text(), "Все документы удалены");
+            EXPECT_EQ(dlg->lText3->text(), "Прежние данные: " + safety);
+            DialogScript::pressOn(*dlg, Qt::Key_Escape);
+        });
     activate(&fm);
     gui::press(&fm, Qt::Key_Return);
     EXPECT_EQ(script.shown(), 3);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(clients(), 1);
+    EXPECT_TRUE(QFileInfo(pf.filePath("backup/" + safety)).isFile());
+    expectWorking();
     // The document list was closed and is not reopened; the window stays open.
     EXPECT_EQ(main->ChildWindow(), nullptr);
     EXPECT_TRUE(fm.isVisible());
@@ -184,4 +199,34 @@ TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(clients(), 0);
+}
+
+// Without the safety copy (the disk is full) nothing is deleted and the user is told why.
+TEST_F(ClearUiTest, NothingDeletedWhenTheSafetyCopyFails)
+{
+    Tz_Clear_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    fm.g->setFocus();
+    DialogScript script;
+    script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
+        .expect([](DialogService::Request &request) {
+            TdlgBase *dlg = messageDialog(request);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->objectName(), "dlgError");
+            const QString text = dlg->lText1->text() + dlg->lText2->text();
+            EXPECT_TRUE(text.startsWith("Резервная копия текущих данных НЕ создана, данные не удалены: "))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains("недостаточно места на диске")) << text.toStdString();
+            DialogScript::pressOn(*dlg, Qt::Key_Escape);
+        });
+    fm.g->selectRow(1);
+    {
+        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        activate(&fm);
+        gui::press(&fm, Qt::Key_Return);
+    }
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(clients(), 1);
+    expectWorking();
 }

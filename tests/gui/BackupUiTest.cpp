@@ -5,8 +5,11 @@
 #include "service/ui/z_Backup_bk_u.h"
 #include "service/ui/z_Backup_fm_u.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QTest>
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
@@ -25,6 +28,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
     }
     QString proposed() { return BackupCopies(main->vesk_dm()).ProposedName(); }
+    // Gives the copy the time the restore question shows: 05.10.2015 17:00.
+    void stamp(const QString &fileName)
+    {
+        QFile f(pf.filePath("backup/" + fileName));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2015, 10, 5), QTime(17, 0)), QFileDevice::FileModificationTime));
+    }
     QStringList rows(const Tz_Backup_fm &fm)
     {
         QStringList out;
@@ -104,6 +114,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     BackupCopies copies(main->vesk_dm(), &main->dm());
     ASSERT_TRUE(copies.Create("a_copy").done);
     ASSERT_TRUE(copies.Create("b_copy").done);
+    stamp("a_copy.fdb");
     addClient("LATER");
 
     DialogScript script;
@@ -122,12 +133,13 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     EXPECT_EQ(menu, QStringList({"Создать", "Восстановить", "Удалить"}));
     EXPECT_EQ(fm.tbOpe->text(), "Восстановить");
 
-    // Backspace restores after the warning; the later client is gone and the program goes on.
+    // Backspace restores after the warning that names the copy and its time; the later client is
+    // gone and the program goes on.
     fm.g->setFocus();
     fm.g->selectRow(0);
     script
-        .expect(
-            question("Внимание!!!", "Текущие данные будут удалены.", "Восстановить данные из резервной копии", true))
+        .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                         "a_copy.fdb от 05.10.2015 17:00?", true))
         .expect(message("dlgClose", "База данных восстановлена из резервной копии", "a_copy.fdb"));
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);
@@ -137,17 +149,23 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 
     // "Нет" to the warning changes nothing.
     addClient("KEEP");
-    script.expect(
-        question("Внимание!!!", "Текущие данные будут удалены.", "Восстановить данные из резервной копии", false));
+    script.expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                           "a_copy.fdb от 05.10.2015 17:00?", false));
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);
     EXPECT_EQ(clients(), 1);
 
-    // Del deletes the selected copy after asking; the list is built again.
-    script.expect(question("", "Удалить резервную копию данных", "", true));
+    // Del deletes the selected copy after asking; the list is built again. The restore left the
+    // former data as a copy of its own, and the list on the restored copy.
+    const QString safety = proposed() + "_до_восстановления.fdb";
+    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb", "b_copy.fdb", safety}));
+    EXPECT_EQ(fm.SelectedName(), "a_copy.fdb");
+    fm.g->selectRow(1);
+    script.expect(question("", "Удалить резервную копию данных", "b_copy.fdb", true));
     activate(&fm);
     gui::press(&fm, Qt::Key_Delete);
-    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb"}));
+    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb", safety}));
+    EXPECT_EQ(fm.SelectedName(), safety);
     EXPECT_EQ(script.shown(), 5);
 
     // Ins offers a new copy with the focus on "Отмена".
@@ -160,10 +178,99 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     activate(&fm);
     gui::press(&fm, Qt::Key_Insert);
     EXPECT_EQ(script.shown(), 6);
-    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb"}));
+    EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb", safety}));
     activate(&fm);
     gui::press(&fm, Qt::Key_Escape);
     EXPECT_FALSE(fm.isVisible());
+}
+
+// The list keeps the row the user stands on: an operation acts on the copy chosen, and the list
+// afterwards stands where the user expects it, not on its last row.
+TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
+{
+    BackupCopies copies(main->vesk_dm(), &main->dm());
+    ASSERT_TRUE(copies.Create("a_real").done);
+    stamp("a_real.fdb");
+    QStringList names{"a_real.fdb"};
+    for (int i = 1; i <= 20; ++i) {
+        const QString name = QString("c%1.fdb").arg(i, 2, 10, QChar('0'));
+        QFile f(pf.filePath("backup/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        names << name;
+    }
+    addClient("LATER");
+
+    DialogScript script;
+    script.press(Qt::Key_Escape); // the offer
+    Tz_Backup_fm fm(*main);
+    ASSERT_TRUE(gui::showActive(fm));
+    ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
+    gui::flushEvents();
+    ASSERT_EQ(rows(fm), names);
+    EXPECT_EQ(fm.SelectedName(), "c20.fdb");
+    fm.g->setFocus();
+
+    // Home, End and the page keys (the list shows 12 rows).
+    const struct {
+        Qt::Key key;
+        const char *row;
+    } moves[] = {
+        {Qt::Key_Home, "a_real.fdb"}, {Qt::Key_PageDown, "c11.fdb"},  {Qt::Key_PageDown, "c20.fdb"},
+        {Qt::Key_PageUp, "c09.fdb"},  {Qt::Key_PageUp, "a_real.fdb"}, {Qt::Key_End, "c20.fdb"},
+        {Qt::Key_Down, "c20.fdb"},    {Qt::Key_Up, "c19.fdb"},
+    };
+    for (const auto &m : moves) {
+        QTest::keyClick(fm.g, m.key);
+        EXPECT_EQ(fm.SelectedName(), m.row) << QKeySequence(m.key).toString().toStdString();
+    }
+
+    // A new copy: the list stands on it.
+    fm.g->selectRow(2);
+    script.expect([](DialogService::Request &request) {
+        Tz_Backup_bk *c = card(request);
+        ASSERT_NE(c, nullptr);
+        gui::retype(c->eBackName, "b_new");
+        gui::press(c, Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.expect(message("dlgClose", "Резервная копия данных создана", "b_new.fdb"));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Insert);
+    EXPECT_EQ(script.shown(), 3);
+    EXPECT_EQ(fm.SelectedName(), "b_new.fdb");
+
+    // A deleted copy: the next row, and at the end the one before.
+    fm.g->selectRow(3); // c02
+    script.expect(question("", "Удалить резервную копию данных", "c02.fdb", true));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Delete);
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath("backup/c02.fdb")));
+    EXPECT_EQ(fm.SelectedName(), "c03.fdb");
+    QTest::keyClick(fm.g, Qt::Key_End);
+    script.expect(question("", "Удалить резервную копию данных", "c20.fdb", true));
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Delete);
+    EXPECT_EQ(fm.SelectedName(), "c19.fdb");
+
+    // The restore acts on the copy the user stands on, says which, and stays on it.
+    QTest::keyClick(fm.g, Qt::Key_Home);
+    script
+        .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                         "a_real.fdb от 05.10.2015 17:00?", true))
+        .expect([&](DialogService::Request &request) {
+            TdlgBase *dlg = messageDialog(request);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->lText1->text(), "База данных восстановлена из резервной копии");
+            EXPECT_EQ(dlg->lText2->text(), "a_real.fdb");
+            EXPECT_EQ(dlg->lText3->text(), "Прежние данные: " + proposed() + "_до_восстановления.fdb");
+            DialogScript::pressOn(*dlg, Qt::Key_Escape);
+        });
+    activate(&fm);
+    gui::press(&fm, Qt::Key_Backspace);
+    EXPECT_EQ(script.shown(), 7);
+    EXPECT_EQ(clients(), 0);
+    EXPECT_EQ(fm.SelectedName(), "a_real.fdb");
+    EXPECT_TRUE(rows(fm).contains(proposed() + "_до_восстановления.fdb"));
+    expectWorking();
 }
 
 TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
@@ -193,15 +300,18 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
         db.execute("update S_OFFIC set VER = date '2016-01-01'");
     }
     addClient("KEEP");
+    stamp("version.fdb");
     fm.Refill();
     script
-        .expect(
-            question("Внимание!!!", "Текущие данные будут удалены.", "Восстановить данные из резервной копии", true))
+        .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
+                         "version.fdb от 05.10.2015 17:00?", true))
         .expect(message("dlgError", "База данных другой версии программы"));
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);
     EXPECT_EQ(script.shown(), 3);
     EXPECT_EQ(clients(), 1);
+    // A refused copy leaves no safety copy behind.
+    EXPECT_EQ(rows(fm), QStringList({"version.fdb"}));
     expectWorking();
 }
 

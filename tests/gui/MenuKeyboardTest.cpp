@@ -6,11 +6,15 @@
 #include "support/ProgramFolder.h"
 
 #include "app/ui/Main_fm_u.h"
+#include "data/dm_u.h"
+#include "documents/ui/RADUR_fm_u.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,3 +132,116 @@ TEST_F(MenuKeyboard, EscAfterTheReturnToTheMenuGivesTheKeyboardBackToTheList)
     gui::flushEvents();
     EXPECT_EQ(QApplication::focusWidget(), inList);
 }
+
+namespace
+{
+
+// The items of the menu that open a list, chosen again while their list is open.
+struct ListItem {
+    const char *caption;
+    int top;
+    int id;
+    bool offersAtOpening; // the backup window offers a new copy first
+};
+
+const ListItem kListItems[] = {
+    {"Документы", TMain_fm::TopDocuments, 10, false},    {"Назн.платежа", TMain_fm::TopRefBooks, 10, false},
+    {"Корр.счета", TMain_fm::TopRefBooks, 20, false},    {"КБК", TMain_fm::TopRefBooks, 30, false},
+    {"ОКТМО", TMain_fm::TopRefBooks, 40, false},         {"Клиенты", TMain_fm::TopRefBooks, 50, false},
+    {"Резерв", TMain_fm::TopService, 10, true},          {"Архивы", TMain_fm::TopService, 20, false},
+    {"Удалить данные", TMain_fm::TopService, 30, false},
+};
+
+void PrintTo(const ListItem &item, std::ostream *out)
+{
+    *out << item.caption;
+}
+
+class ListChosenAgain : public MenuKeyboard, public ::testing::WithParamInterface<ListItem>
+{
+protected:
+    // F10 and Enter on the widget that has the keyboard: the item "Документы" from the bar.
+    void documentsFromTheBar()
+    {
+        key(Qt::Key_F10);
+        ASSERT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+        key(Qt::Key_Return);
+        gui::flushEvents();
+    }
+};
+
+} // namespace
+
+// The document list lives in the main window, whose menu stays within reach: chosen again, the
+// item brings the open list back with the keyboard, its rows and its keys (a second list built
+// beside it found the dataset closed by the first as it went: an empty list, deaf to the keys,
+// and "Набор данных не открыт" on Ins). A list in a window of its own keeps the keyboard: the menu
+// bar is out of reach while it is open.
+TEST_P(ListChosenAgain, TheOpenListKeepsWorking)
+{
+    const ListItem item = GetParam();
+    ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
+    ASSERT_TRUE(QDir().mkpath(pf.filePath("archive")));
+    ASSERT_EQ(w.MenuAction(item.top, item.id)->text().remove(QLatin1Char('&')), QString::fromUtf8(item.caption));
+
+    if (item.top == TMain_fm::TopDocuments) {
+        ASSERT_NO_FATAL_FAILURE(documentsFromTheBar());
+        auto *list = qobject_cast<TBANKS_fm *>(w.ChildWindow());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(gui::waitFor([&] { return list->isAncestorOf(QApplication::focusWidget()); }));
+        QWidget *inList = QApplication::focusWidget();
+
+        ASSERT_NO_FATAL_FAILURE(documentsFromTheBar());
+        gui::flushEvents();
+        EXPECT_EQ(w.ChildWindow(), list);
+        EXPECT_EQ(w.findChildren<TBANKS_fm *>().size(), 1);
+        EXPECT_TRUE(w.dm().qRADUR.isOpen());
+        EXPECT_TRUE(gui::waitFor([&] { return QApplication::focusWidget() == inList; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(none)");
+
+        // Ins answers: the chooser of the new document's kind, not an error.
+        QString shown;
+        DialogScript script;
+        script.expect([&](DialogService::Request &request) {
+            shown = request.dialog->objectName();
+            DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+        });
+        key(Qt::Key_Insert);
+        EXPECT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
+        EXPECT_NE(shown, "dlgError");
+        return;
+    }
+
+    QPointer<QDialog> listWindow;
+    bool stayed = false;
+    DialogScript script;
+    // The backup window offers a copy as soon as it is shown, before it is handed over here.
+    if (item.offersAtOpening)
+        script.press(Qt::Key_Escape);
+    script.expect([&](DialogService::Request &request) {
+        listWindow = request.dialog;
+        QApplication::setActiveWindow(request.dialog);
+        gui::flushEvents();
+        QWidget *inList = QApplication::focusWidget();
+        ASSERT_NE(inList, nullptr);
+        // F10 and Alt with the list open: the menu bar stays out of reach, the list keeps the keys.
+        QTest::keyClick(inList, Qt::Key_F10);
+        gui::flushEvents();
+        alt(inList);
+        EXPECT_EQ(bar()->activeAction(), nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), request.dialog);
+        EXPECT_EQ(QApplication::focusWidget(), inList);
+        stayed = request.dialog->isVisible();
+        DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+    });
+    w.RunMenuItem(item.top, item.id);
+    gui::flushEvents();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(listWindow.isNull() || !listWindow->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuLists, ListChosenAgain, ::testing::ValuesIn(kListItems),
+                         [](const ::testing::TestParamInfo<ListItem> &p) {
+                             return "Top" + std::to_string(p.param.top) + "Item" + std::to_string(p.param.id);
+                         });

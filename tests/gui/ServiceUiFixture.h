@@ -118,9 +118,9 @@ inline DialogScript::Answer question(const QString &text1, const QString &text2,
         TdlgBase *dlg = messageDialog(request);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "dlgYesNo");
-        EXPECT_EQ(dlg->lText1->text(), text1);
-        EXPECT_EQ(dlg->lText2->text(), text2);
-        EXPECT_EQ(dlg->lText3->text(), text3);
+        EXPECT_EQ(dlg->lText1->text().toStdString(), text1.toStdString());
+        EXPECT_EQ(dlg->lText2->text().toStdString(), text2.toStdString());
+        EXPECT_EQ(dlg->lText3->text().toStdString(), text3.toStdString());
         EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
         if (yes)
             dlg->bYes->click();

@@ -1,6 +1,8 @@
+#include "framework/PlatformFiles.h"
 #include "framework/SafeFileCopy.h"
 #include "service/CopyNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,9 @@
 
 #include <cerrno>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace
@@ -154,4 +159,78 @@ TEST(CopyNames, NamesThatLeadElsewhereAreRefused)
     for (const char *bad :
          {"", "  ", "../radur", "..", "a/b", "a\\b", "/etc/passwd", ".hidden", "x..y", "radur.", "a\tb"})
         EXPECT_FALSE(CopyNameError(QString::fromUtf8(bad)).isEmpty()) << bad;
+}
+
+namespace
+{
+
+// The files a running process holds open, by the paths /proc shows for them.
+QStringList openFilesOf(qint64 pid)
+{
+    QStringList out;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        out << fd.symLinkTarget();
+    return out;
+}
+
+} // namespace
+
+// A started program inherits none of the open files of this one (a locked database above all:
+// while the program held it, this one could neither copy its database nor open it again).
+TEST(StartDetached, StartedProgramInheritsNoOpenFile)
+{
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir() || !QFileInfo(QStringLiteral("/bin/sleep")).isExecutable())
+        GTEST_SKIP() << "needs /proc and /bin/sleep";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString held = dir.filePath(QStringLiteral("held.fdb"));
+    writeFile(held, "database");
+    PlatformFiles::LockedFile lock;
+    ASSERT_EQ(lock.open(held), PlatformFiles::LockedFile::Locked);
+    // A descriptor opened without close-on-exec, as a database engine may open its files.
+    QFile plain(held);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::fcntl(plain.handle(), F_SETFD, 0), 0);
+    ASSERT_EQ(::fcntl(lock.fd(), F_SETFD, 0), 0);
+    ASSERT_TRUE(openFilesOf(QCoreApplication::applicationPid()).contains(held));
+
+    qint64 pid = 0;
+    ASSERT_EQ(PlatformFiles::StartDetached(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, dir.path(), &pid), 0);
+    ASSERT_GT(pid, 0);
+    struct Stop {
+        qint64 pid;
+        ~Stop() { ::kill(pid_t(pid), SIGKILL); }
+    } stop{pid};
+    // Once it runs the sleeping program (its working folder the one given), its files are final.
+    QString cwd;
+    for (int i = 0; i < 200; ++i) {
+        cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith(QStringLiteral("sleep")))
+            break;
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(cwd, QFileInfo(dir.path()).canonicalFilePath());
+    const QStringList files = openFilesOf(pid);
+    EXPECT_FALSE(files.contains(held)) << files.join(' ').toStdString();
+    EXPECT_LE(files.size(), 3) << files.join(' ').toStdString();
+
+    // The lock is this program's alone: closed here, another open file may take it.
+    lock.close();
+    plain.close();
+    PlatformFiles::LockedFile again;
+    EXPECT_EQ(again.open(held), PlatformFiles::LockedFile::Locked);
+}
+
+TEST(StartDetached, ProgramThatCannotRunGivesItsError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(PlatformFiles::StartDetached(dir.filePath(QStringLiteral("missing")), {}, dir.path()), ENOENT);
+    const QString text = dir.filePath(QStringLiteral("text"));
+    writeFile(text, "not a program");
+    EXPECT_EQ(PlatformFiles::StartDetached(text, {}, dir.path()), EACCES);
+    EXPECT_EQ(PlatformFiles::StartDetached(QStringLiteral("/bin/sleep"), {QStringLiteral("0")},
+                                           dir.filePath(QStringLiteral("no-such-folder"))),
+              ENOENT);
 }

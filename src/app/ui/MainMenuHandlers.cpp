@@ -24,8 +24,13 @@
 void InstallMenuHandlers(TMain_fm &fm)
 {
     // "Документы" (0, 10): the document list as the one child window; Esc closes it and gives
-    // the keyboard back to the menu bar.
+    // the keyboard back to the menu bar. Chosen again while the list is open, it brings that list
+    // back (a second one would find the list's dataset closed by the first as it went).
     fm.SetMenuHandler(TMain_fm::TopDocuments, 10, [](TMain_fm &main) {
+        if (qobject_cast<TBANKS_fm *>(main.ChildWindow())) {
+            main.RaiseChildWindow();
+            return;
+        }
         auto *list = new TBANKS_fm(&main, main.vesk_dm(), main.dm(), [&main] { return main.WorkDate(); });
         QObject::connect(list, &TBANKS_fm::closeRequested, &main, [&main] {
             main.CloseChildWindows();

@@ -599,6 +599,25 @@ void TMain_fm::ShowChildWindow(QWidget *child)
     child->setFocus();
 }
 
+void TMain_fm::RaiseChildWindow()
+{
+    if (!m_child)
+        return;
+    m_child->raise();
+    const auto focus = [this] {
+        if (!m_child)
+            return;
+        QWidget *target = m_child->focusWidget() ? m_child->focusWidget() : m_child;
+        if (m_focusBeforeMenu && m_child->isAncestorOf(m_focusBeforeMenu) && m_focusBeforeMenu->isVisible() &&
+            m_focusBeforeMenu->isEnabled())
+            target = m_focusBeforeMenu;
+        target->setFocus(Qt::OtherFocusReason);
+    };
+    focus();
+    // The menu bar that ran the item hands the keyboard back after it; the child takes it then.
+    QTimer::singleShot(0, this, focus);
+}
+
 void TMain_fm::CloseChildWindows()
 {
     LockRedraw();

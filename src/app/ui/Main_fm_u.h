@@ -107,6 +107,11 @@ public:
     // by the main window; p1 is hidden while it is there.
     void ShowChildWindow(QWidget *child);
     QWidget *ChildWindow() const { return m_child; }
+    // Gives the keyboard back to the open child window, where it had it before the menu bar took
+    // it. The menu item that opened the child does this when chosen again while the child is
+    // open: a second child built beside the first would share its datasets, which the first
+    // closes as it goes.
+    void RaiseChildWindow();
     // Frees the child window and shows p1 again.
     void CloseChildWindows();
 

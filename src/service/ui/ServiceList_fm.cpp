@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
@@ -23,7 +24,7 @@ constexpr int kRowHeight = 18;
 } // namespace
 
 TServiceList_fm::TServiceList_fm(TMain_fm &main, const QString &title, int listWidth, int listRows)
-    : TfmBase(&main), m_main(main)
+    : TfmBase(&main), m_main(main), m_listRows(listRows)
 {
     setWindowTitle(title);
     setFont(ProgramLook::uiFont());
@@ -54,6 +55,7 @@ TServiceList_fm::TServiceList_fm(TMain_fm &main, const QString &title, int listW
     g->setTabKeyNavigation(false);
     g->setFixedSize(listWidth + 2 * g->frameWidth(), listRows * kRowHeight + 2 * g->frameWidth());
     g->setContextMenuPolicy(Qt::CustomContextMenu);
+    g->installEventFilter(this);
     layout->addWidget(g);
 
     p2 = new QWidget(this);
@@ -125,6 +127,53 @@ void TServiceList_fm::FillList(const QStringList &names, int select)
     const int row = select < 0 || select >= g->rowCount() ? g->rowCount() - 1 : select;
     g->setCurrentCell(row, 0);
     g->selectRow(row);
+}
+
+void TServiceList_fm::RefillList(const QStringList &names, const QString &standOn)
+{
+    const QString current = SelectedName();
+    const int currentRow = SelectedRow();
+    int row = standOn.isEmpty() ? -1 : int(names.indexOf(standOn));
+    if (row < 0 && !current.isEmpty())
+        row = int(names.indexOf(current));
+    if (row < 0 && currentRow >= 0)
+        row = qMin(currentRow, int(names.size()) - 1);
+    FillList(names, row);
+}
+
+bool TServiceList_fm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list has one column: the table's own Home and End move within the row and so did
+    // nothing; here they go to the first and the last row, and the page keys by the rows shown.
+    if (watched == g && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int last = g->rowCount() - 1;
+        const int row = qMax(0, g->currentRow());
+        const int page = qMax(1, m_listRows - 1);
+        int target = -1;
+        switch (key->key()) {
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = last;
+            break;
+        case Qt::Key_PageUp:
+            target = qMax(0, row - page);
+            break;
+        case Qt::Key_PageDown:
+            target = qMin(last, row + page);
+            break;
+        default:
+            break;
+        }
+        if (target >= 0 && (key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) == 0) {
+            g->setCurrentCell(target, 0);
+            g->selectRow(target);
+            return true;
+        }
+    }
+    return TfmBase::eventFilter(watched, event);
 }
 
 int TServiceList_fm::SelectedRow() const

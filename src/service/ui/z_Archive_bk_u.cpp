@@ -89,6 +89,7 @@ void Tz_Archive_bk::DoSave()
         eArchDir->setFocus();
         return;
     case ArchiveResult::Done:
+        m_created = name;
         ShowClose(this, QStringLiteral("Архивная копия программы создана"), name);
         break;
     case ArchiveResult::Failed:

@@ -22,6 +22,8 @@ public:
     TVeskEditEh *eArchDir = nullptr;
 
     void DoSave() override;
+    // The copy made; empty when none was.
+    QString Created() const { return m_created; }
 
 protected:
     void FormShow() override;
@@ -29,4 +31,5 @@ protected:
 private:
     TMain_fm &m_main;
     ArchiveCopies &m_copies;
+    QString m_created;
 };

@@ -10,6 +10,7 @@
 #include "service/ui/z_Archive_bk_u.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QTableWidget>
 
 Tz_Archive_fm::Tz_Archive_fm(TMain_fm &main)
@@ -34,18 +35,21 @@ Tz_Archive_fm::Tz_Archive_fm(TMain_fm &main)
             aOpe->trigger();
     });
     FixSize();
-    Refill();
+    // At opening the newest copy (the last row) is selected.
+    FillList(m_copies.List());
 }
 
-void Tz_Archive_fm::Refill()
+void Tz_Archive_fm::Refill(const QString &standOn)
 {
-    FillList(m_copies.List());
+    RefillList(m_copies.List(), standOn);
 }
 
 int Tz_Archive_fm::OpenCreateCard()
 {
-    const int result = ExecCard(new Tz_Archive_bk(m_main, m_copies, this), 0, 0, g);
-    Refill();
+    QPointer<Tz_Archive_bk> card = new Tz_Archive_bk(m_main, m_copies, this);
+    const int result = ExecCard(card, 0, 0, g);
+    // The list stands on the copy just made.
+    Refill(card ? card->Created() : QString());
     return result;
 }
 

@@ -26,7 +26,9 @@ public:
     QAction *aDel = nullptr;
 
     ArchiveCopies &Copies() { return m_copies; }
-    void Refill();
+    // Rebuilds the list from the folder, keeping the user's place (RefillList); `standOn`: the
+    // copy to stand on.
+    void Refill(const QString &standOn = QString());
 
     int OpenCreateCard();
     // Starts the selected copy after asking.

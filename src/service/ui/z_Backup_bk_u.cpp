@@ -99,6 +99,8 @@ void Tz_Backup_bk::DoSave()
     if (!r.error.isEmpty())
         ShowError(r.error);
     if (r.done)
+        m_created = name;
+    if (r.done)
         ShowClose(this, QStringLiteral("Резервная копия данных создана"), name + BackupCopies::Extension);
     else
         ShowError(QStringLiteral("Резервная копия данных НЕ создана"));

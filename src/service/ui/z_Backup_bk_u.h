@@ -26,6 +26,8 @@ public:
     QLabel *lExt = nullptr;
 
     void DoSave() override;
+    // The copy made (name without ".fdb"); empty when none was.
+    QString Created() const { return m_created; }
 
 protected:
     void FormShow() override;
@@ -33,4 +35,5 @@ protected:
 private:
     TMain_fm &m_main;
     BackupCopies &m_copies;
+    QString m_created;
 };

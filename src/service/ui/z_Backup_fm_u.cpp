@@ -11,7 +11,10 @@
 #include "service/ui/z_Backup_bk_u.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -32,12 +35,13 @@ Tz_Backup_fm::Tz_Backup_fm(TMain_fm &main)
     aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
                      [this] { Delete(); });
     FixSize();
-    Refill();
+    // At opening the newest copy (the last row) is selected.
+    FillList(m_copies.List());
 }
 
-void Tz_Backup_fm::Refill()
+void Tz_Backup_fm::Refill(const QString &standOn)
 {
-    FillList(m_copies.List());
+    RefillList(m_copies.List(), standOn);
 }
 
 bool Tz_Backup_fm::event(QEvent *event)
@@ -58,10 +62,11 @@ bool Tz_Backup_fm::event(QEvent *event)
 
 int Tz_Backup_fm::OpenCreateCard(bool atOpening)
 {
-    auto *card = new Tz_Backup_bk(m_main, m_copies, this);
+    QPointer<Tz_Backup_bk> card = new Tz_Backup_bk(m_main, m_copies, this);
     const int result =
         ExecCard(card, 0, atOpening ? Tz_Backup_bk::ProposalAtOpening : Tz_Backup_bk::ProposalFromKey, g);
-    Refill();
+    // The list stands on the copy just made.
+    Refill(card && !card->Created().isEmpty() ? card->Created() + BackupCopies::Extension : QString());
     return result;
 }
 
@@ -70,8 +75,13 @@ void Tz_Backup_fm::Restore()
     const QString name = SelectedName();
     if (name.isEmpty())
         return;
-    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!!"), QStringLiteral("Текущие данные будут удалены."),
-                   QStringLiteral("Восстановить данные из резервной копии"), 1))
+    // The question names the copy and when it was made, so that the user sees which one acts (on
+    // a line of its own: the dialog's lines do not wrap).
+    const QDateTime made = QFileInfo(m_copies.Folder() + QLatin1Char('/') + name).lastModified();
+    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!! Текущие данные будут удалены."),
+                   QStringLiteral("Восстановить данные из резервной копии"),
+                   name + QStringLiteral(" от ") + made.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('?'),
+                   1))
         return;
     CloseChildWindowsNow(m_main);
     BackupCopies::Outcome r;
@@ -83,8 +93,9 @@ void Tz_Backup_fm::Restore()
     if (!r.error.isEmpty())
         ShowError(r.error);
     else
-        ShowClose(this, QStringLiteral("База данных восстановлена из резервной копии"), name);
-    Refill();
+        ShowClose(this, QStringLiteral("База данных восстановлена из резервной копии"), name,
+                  QStringLiteral("Прежние данные: ") + r.safetyCopy);
+    Refill(name);
 }
 
 void Tz_Backup_fm::Delete()
@@ -92,7 +103,7 @@ void Tz_Backup_fm::Delete()
     const QString name = SelectedName();
     if (name.isEmpty())
         return;
-    if (ShowYesNo(0, this, QString(), QStringLiteral("Удалить резервную копию данных"), QString(), 1) &&
+    if (ShowYesNo(0, this, QString(), QStringLiteral("Удалить резервную копию данных"), name, 1) &&
         !m_copies.Remove(name))
         ShowClose(this, QString(), QStringLiteral("Не удалось удалить"), QString());
     Refill();

@@ -28,12 +28,14 @@ public:
     QAction *aDel = nullptr;
 
     BackupCopies &Copies() { return m_copies; }
-    // Rebuilds the list from the folder; the last copy selected.
-    void Refill();
+    // Rebuilds the list from the folder, keeping the user's place (RefillList); `standOn`: the
+    // copy to stand on (file name).
+    void Refill(const QString &standOn = QString());
 
     // Opens the create card; atOpening: the offer of the first activation (focus on "Создать"),
     // otherwise from the key (focus on "Отмена"). The result of the card.
     int OpenCreateCard(bool atOpening);
+    // Restores the selected copy after a question that names it and its time.
     void Restore();
     void Delete();
 

@@ -5,6 +5,7 @@
 #include "framework/ui/DialogService.h"
 #include "framework/ui/bkBase_u.h"
 #include "framework/ui/dlgClose_u.h"
+#include "framework/ui/dlgError_u.h"
 #include "framework/ui/dlgYesNo_u.h"
 #include "service/DataClearing.h"
 #include "service/ui/ServiceUi.h"
@@ -59,11 +60,18 @@ void Tz_Clear_fm::Choose()
                    1))
         return;
     CloseChildWindowsNow(m_main);
+    // First a safety copy of the data in the backup folder; without it nothing is deleted.
+    ClearOutcome r;
     {
         BusyCursor busy;
-        ClearData(m_main.vesk_dm().db(), c.scope);
+        r = ClearDataSafely(m_main.vesk_dm(), &m_main.dm(), c.scope);
     }
-    ShowClose(this, QString(), QString::fromUtf8(c.done), QString());
+    ConnectionReopened(m_main, r.reconnect);
+    if (!r.done) {
+        ShowError(r.error);
+        return;
+    }
+    ShowClose(this, QString(), QString::fromUtf8(c.done), QStringLiteral("Прежние данные: ") + r.safetyCopy);
 }
 
 int Tz_Clear_fm::Execute(TMain_fm &main)
