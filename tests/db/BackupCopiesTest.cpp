@@ -354,7 +354,7 @@ TEST_F(BackupCopiesTest, RestoreKeepsTheWorkingDataAsASafetyCopyFirst)
         EXPECT_TRUE(failed.safetyCopy.isEmpty());
         EXPECT_TRUE(failed.error.startsWith("Резервная копия текущих данных НЕ создана, восстановление не выполнено: "))
             << failed.error.toStdString();
-        EXPECT_TRUE(failed.error.contains("недостаточно места на диске")) << failed.error.toStdString();
+        EXPECT_TRUE(failed.error.contains("нет места на диске")) << failed.error.toStdString();
     }
     expectWorking();
     EXPECT_EQ(clients(dm), 2);

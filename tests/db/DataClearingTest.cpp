@@ -80,7 +80,7 @@ TEST_F(DataClearingTest, SafetyCopyComesFirstAndWithoutItNothingIsDeleted)
         EXPECT_TRUE(r.safetyCopy.isEmpty());
         EXPECT_TRUE(r.error.startsWith("Резервная копия текущих данных НЕ создана, данные не удалены: "))
             << r.error.toStdString();
-        EXPECT_TRUE(r.error.contains("недостаточно места на диске")) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains("нет места на диске")) << r.error.toStdString();
     }
     EXPECT_TRUE(dm.Connected());
     EXPECT_TRUE(data.qS_OFFIC.isOpen());

@@ -216,7 +216,7 @@ TEST_F(ClearUiTest, NothingDeletedWhenTheSafetyCopyFails)
             const QString text = dlg->lText1->text() + dlg->lText2->text();
             EXPECT_TRUE(text.startsWith("Резервная копия текущих данных НЕ создана, данные не удалены: "))
                 << text.toStdString();
-            EXPECT_TRUE(text.contains("недостаточно места на диске")) << text.toStdString();
+            EXPECT_TRUE(text.contains("нет места на диске")) << text.toStdString();
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         });
     fm.g->selectRow(1);
