@@ -233,7 +233,32 @@ TEST(MainWindowTest, FolderChecks)
     cases.push_back({"backup C:\\", true, "C:\\", {lineTwo("dlgCancel", "Неправильно указан каталог")}, false, false});
     cases.push_back({"archive C:\\", false, "C:\\", {lineTwo("dlgClose", "Неправильно указан каталог")}, false, false});
     cases.push_back({"backup root", true, "/", {lineTwo("dlgCancel", "Неправильно указан каталог")}, false, true});
-    cases.push_back({"backup exists", true, "\\data", {}, true, true});
+    cases.push_back({"backup exists", true, "\\backup", {}, true, true});
+    // A copy folder that is or holds the data or the program folder: the working database would
+    // be listed (and deleted) as a copy.
+    const auto overlap = [](const char *objectName, const char *setting, const char *kept) {
+        return [=](DialogService::Request &request) {
+            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->objectName(), objectName);
+            EXPECT_TRUE(dlg->lText1->text().contains(QString::fromUtf8(setting))) << dlg->lText1->text().toStdString();
+            EXPECT_TRUE(dlg->lText1->text().contains(QString::fromUtf8(kept))) << dlg->lText1->text().toStdString();
+            EXPECT_EQ(dlg->lText2->text(), "Укажите для копий отдельный каталог.");
+            DialogScript::pressOn(*dlg, Qt::Key_Escape);
+        };
+    };
+    cases.push_back({"backup is the data folder",
+                     true,
+                     "\\data",
+                     {overlap("dlgCancel", "(настройка [backup] dir) совпадает с каталогом базы данных", "")},
+                     false,
+                     true});
+    cases.push_back({"archive holds the program",
+                     false,
+                     "\\",
+                     {overlap("dlgClose", "(настройка [archive] dir) совпадает с каталогом программы", "")},
+                     false,
+                     true});
     cases.push_back({"backup created",
                      true,
                      "\\new\\sub",
@@ -286,8 +311,8 @@ TEST(MainWindowTest, BackupItemOpensItsWindowOnlyAfterTheFolderCheck)
         w.MenuAction(3, 10)->trigger();
     }
     EXPECT_EQ(opened, 0);
-    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\data"});
-    QDir(pf.path()).mkpath("data");
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\backup"});
+    QDir(pf.path()).mkpath("backup");
     ASSERT_TRUE(w.vesk_dm().config().read());
     w.MenuAction(3, 10)->trigger();
     EXPECT_EQ(opened, 1);

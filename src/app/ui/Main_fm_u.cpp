@@ -730,18 +730,29 @@ bool TMain_fm::CheckArchiveFolder()
 
 bool TMain_fm::CheckFolder(const QString &folder, bool backup)
 {
-    switch (FolderRules::state(folder)) {
-    case FolderRules::Exists:
-        return true;
-    case FolderRules::Refused:
+    // The message lines do not wrap: a long text puts its advice on a line of its own.
+    const auto refuse = [&](const QString &text) {
+        const qsizetype cut = text.lastIndexOf(QStringLiteral(". "));
+        const QString first = cut < 0 ? QString() : text.left(cut + 1);
+        const QString second = cut < 0 ? text : text.mid(cut + 2);
         if (backup)
-            ShowCancel(m_p1, QString(), FolderRules::refusedText(), QString());
+            ShowCancel(m_p1, first, second, QString());
         else
-            ShowClose(m_p1, QString(), FolderRules::refusedText(), QString());
+            ShowClose(m_p1, first, second, QString());
         return false;
-    case FolderRules::Missing:
-        break;
-    }
+    };
+    const FolderRules::State state = FolderRules::state(folder);
+    if (state == FolderRules::Refused)
+        return refuse(FolderRules::refusedText());
+    // A copy folder set by hand to the data or program folder would list the working database
+    // as a copy (and delete it with one): neither window opens on such a folder.
+    const QString overlap =
+        FolderRules::copyFolderError(backup ? FolderRules::BackupFolder : FolderRules::ArchiveFolder, folder,
+                                     FolderRules::keptFolders(m_vesk_dm->config()));
+    if (!overlap.isEmpty())
+        return refuse(overlap);
+    if (state == FolderRules::Exists)
+        return true;
     if (!ShowYesNo(0, m_p1, FolderRules::missingText(folder), FolderRules::createQuestion(backup), QString(), 0))
         return false;
     const bool made = FolderRules::make(folder);
