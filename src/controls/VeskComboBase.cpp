@@ -1,10 +1,13 @@
 #include "controls/VeskComboBase.h"
 
+#include "controls/EntryGuard.h"
 #include "controls/VeskField.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 VeskComboBase::VeskComboBase(QWidget *parent) : QComboBox(parent), m_field(new VeskField(this, true))
@@ -37,6 +40,10 @@ void VeskComboBase::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (isEditable() && EntryGuard::isPasteWithoutText(event)) {
+        event->accept(); // the line edit gets the combo's keys directly, past its own guard
+        return;
+    }
     if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         showPopup();
         event->accept();
@@ -54,4 +61,12 @@ void VeskComboBase::wheelEvent(QWheelEvent *event)
 {
     // Scrolling over a card must not change a choice by accident.
     event->ignore();
+}
+
+void VeskComboBase::childEvent(QChildEvent *event)
+{
+    QComboBox::childEvent(event);
+    // Polished, the child is a whole line edit (when added it is still being made).
+    if (event->polished())
+        EntryGuard::watch(qobject_cast<QLineEdit *>(event->child()));
 }

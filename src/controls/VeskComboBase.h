@@ -2,7 +2,8 @@
 
 // What the two captioned drop-down lists share: the caption and its check mark, the data field
 // name, and the keys: Up, Down and Enter move between fields while the list is closed, an open
-// list keeps every key, Ins opens it, and the mouse wheel never changes the choice.
+// list keeps every key, Ins opens it, and the mouse wheel never changes the choice. Text typed
+// into an editable list follows the entry rules of every text field (EntryGuard).
 
 #include <QComboBox>
 #include <QVariant>
@@ -30,6 +31,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // An editable list's line edit follows the program's entry rules (EntryGuard).
+    void childEvent(QChildEvent *event) override;
 
 private:
     VeskField *m_field;

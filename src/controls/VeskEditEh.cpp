@@ -1,7 +1,8 @@
 #include "controls/VeskEditEh.h"
 
-#include "framework/EditMask.h"
+#include "controls/EntryGuard.h"
 #include "controls/VeskField.h"
+#include "framework/EditMask.h"
 #include "framework/Value.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 TVeskEditEh::TVeskEditEh(QWidget *parent) : QLineEdit(parent), m_field(new VeskField(this, true))
 {
     resize(200, 20);
+    EntryGuard::watch(this);
     connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(value()); });
 }
 

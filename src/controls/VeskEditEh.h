@@ -1,6 +1,8 @@
 #pragma once
 
-// The captioned text edit: one line of text, optionally through an entry mask.
+// The captioned text edit: one line of text, optionally through an entry mask. What the user types
+// or pastes goes through the program's entry rules (EntryGuard): no character the database cannot
+// keep, no line break (a pasted one becomes a blank).
 
 #include <QLineEdit>
 #include <QVariant>

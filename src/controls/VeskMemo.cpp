@@ -1,7 +1,12 @@
 #include "controls/VeskMemo.h"
 
+#include "controls/EntryGuard.h"
 #include "controls/VeskField.h"
 #include "framework/Value.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 
 TVeskMemo::TVeskMemo(QWidget *parent) : QPlainTextEdit(parent), m_field(new VeskField(this, true))
 {
@@ -10,6 +15,8 @@ TVeskMemo::TVeskMemo(QWidget *parent) : QPlainTextEdit(parent), m_field(new Vesk
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setTabChangesFocus(true);
+    // First the entry rules, so that the value announced is the kept text.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { keepEntryRules(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] { emit valueChanged(value()); });
 }
 
@@ -27,11 +34,61 @@ QVariant TVeskMemo::value() const
 void TVeskMemo::setValue(const QVariant &value)
 {
     const QString text = value::isNull(value) ? QString() : value::toText(value);
-    if (text != toPlainText())
-        setPlainText(text);
+    if (text == toPlainText())
+        return;
+    m_programSets = true;
+    setPlainText(text);
+    m_programSets = false;
 }
 
 void TVeskMemo::setEnabled(bool enabled)
 {
     m_field->setEnabled(enabled);
+}
+
+void TVeskMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (m_oneLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (VeskField::focusMove(event) > 0) {
+            focusNextPrevChild(true);
+            event->accept();
+        } else {
+            event->ignore(); // Shift+Enter and the like make no line either; the card may want them
+        }
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TVeskMemo::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !EntryGuard::textOf(source).isEmpty();
+}
+
+void TVeskMemo::insertFromMimeData(const QMimeData *source)
+{
+    // Only the plain text of a paste or a drop, and only when there is one: the clipboard may be
+    // empty or hold just a picture.
+    const QString text = EntryGuard::textOf(source);
+    if (text.isEmpty() || isReadOnly())
+        return;
+    EntryText::Cleaned cleaned;
+    EntryGuard::takeUserText(this, text, -1, m_oneLine ? EntryText::Lines::One : EntryText::Lines::Many, cleaned);
+    if (!cleaned.text.isEmpty())
+        insertPlainText(cleaned.text);
+}
+
+void TVeskMemo::keepEntryRules()
+{
+    if (m_programSets)
+        return;
+    const QString text = toPlainText();
+    EntryText::Cleaned cleaned;
+    if (!EntryGuard::takeUserText(this, text, textCursor().position(),
+                                  m_oneLine ? EntryText::Lines::One : EntryText::Lines::Many, cleaned))
+        return;
+    setPlainText(cleaned.text);
+    QTextCursor c = textCursor();
+    c.setPosition(int(qBound<qsizetype>(0, cleaned.cursor, cleaned.text.size())));
+    setTextCursor(c);
 }

@@ -1,14 +1,32 @@
 #include "controls/VeskNumberEditEh.h"
 
+#include "controls/EntryGuard.h"
 #include "controls/VeskField.h"
 #include "framework/Value.h"
 
 #include <QKeyEvent>
+#include <QValidator>
 
 namespace
 {
 QChar g_decimal = QLatin1Char(',');
 QChar g_thousands = QLatin1Char(' ');
+
+// Every change of the text (a key, a paste, a drop, Delete or Backspace) goes past the field's rules;
+// the line edit takes back one that breaks them. A text that came too long from elsewhere stays
+// editable: the line edit checks a change only while the text before it was acceptable.
+class NumberValidator : public QValidator
+{
+public:
+    explicit NumberValidator(const NumberRules &rules, QObject *parent) : QValidator(parent), m_rules(rules) {}
+    State validate(QString &input, int &) const override
+    {
+        return NumberText::acceptsTyped(input, m_rules) ? Acceptable : Invalid;
+    }
+
+private:
+    const NumberRules &m_rules;
+};
 } // namespace
 
 TVeskNumberEditEh::TVeskNumberEditEh(QWidget *parent) : QLineEdit(parent), m_field(new VeskField(this, true))
@@ -22,6 +40,8 @@ TVeskNumberEditEh::TVeskNumberEditEh(QWidget *parent) : QLineEdit(parent), m_fie
         if (value::isNull(m_value))
             setValue(NumberText::parse(QStringLiteral("0"), m_rules));
     };
+    setValidator(new NumberValidator(m_rules, this));
+    EntryGuard::guardPaste(this);
     connect(this, &QLineEdit::textEdited, this, &TVeskNumberEditEh::takeText);
 }
 

@@ -2,9 +2,10 @@
 
 // The captioned number edit. Typing is limited to what the field can hold: the integer places
 // (maximum length less the decimals and the separator), the decimals, a sign only where the range
-// allows negatives; "." and "," both stand for the decimal separator. Leaving the field cuts an
-// integer part typed too long and turns NULL into 0 (the default exit handler). Shown by the
-// display format while the field does not have the focus.
+// allows negatives; "." and "," both stand for the decimal separator. A key or a paste that would
+// leave more than that is refused as it comes, so leaving the field never changes the number; it
+// only turns NULL into 0 (the default exit handler). Shown by the display format while the field
+// does not have the focus.
 
 #include "framework/NumberText.h"
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 DocumentKind documentKind(const QString &oper)
 {
@@ -58,7 +59,10 @@ QString AmountWithHyphen(Money amount)
     return FmtSum(value::of(amount), 2, QString());
 }
 
-QString VatText(const QVariant &sum, int rate)
+namespace
+{
+
+qint64 vatKopecks(const QVariant &sum, int rate)
 {
     const qint64 kopecks = value::toMoney(sum).kopecks;
     // Exact: kopecks * rate / (100 + rate), halves away from zero.
@@ -68,7 +72,14 @@ QString VatText(const QVariant &sum, int rate)
     const qint64 rest = num % den;
     if (2 * (rest < 0 ? -rest : rest) >= den)
         vat += num < 0 ? -1 : 1;
-    return AmountWithHyphen(Money(vat));
+    return vat;
+}
+
+} // namespace
+
+QString VatText(const QVariant &sum, int rate)
+{
+    return AmountWithHyphen(Money(vatKopecks(sum, rate)));
 }
 
 QStringList VatChoices(const QVariant &sum)
@@ -76,6 +87,58 @@ QStringList VatChoices(const QVariant &sum)
     return {QStringLiteral("без налога (НДС)"), QStringLiteral("НДС 0% 0-00"),
             QStringLiteral("НДС 10% ") + VatText(sum, 10), QStringLiteral("НДС 18% ") + VatText(sum, 18),
             QStringLiteral("НДС 20% ") + VatText(sum, 20)};
+}
+
+QString VatTextAfterSumChange(const QString &vat, const QVariant &oldSum, const QVariant &newSum)
+{
+    const int chosen = int(VatChoices(oldSum).indexOf(vat));
+    return chosen < 0 ? vat : VatChoices(newSum).value(chosen);
+}
+
+namespace
+{
+
+// The rate and the amount of a VAT text: "20" and 16667 kopecks of "НДС 20% 166-67". False when the
+// text has no whole-number rate with an amount after it.
+bool vatFigure(const QString &vat, int &rate, qint64 &kopecks)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("(\\d{1,2})\\s*%\\D*?(\\d+(?:[ \\x{00A0}]\\d{3})*)(?:[-.,](\\d{2}))?(?!\\d)"));
+    const QRegularExpressionMatch m = figure.match(vat);
+    if (!m.hasMatch())
+        return false;
+    rate = m.captured(1).toInt();
+    QString roubles = m.captured(2);
+    roubles.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+    bool ok = false;
+    const qint64 whole = roubles.toLongLong(&ok);
+    if (!ok)
+        return false;
+    kopecks = whole * 100 + (m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    return true;
+}
+
+} // namespace
+
+bool VatFitsSum(const QString &vat, const QVariant &sum, QString *expected)
+{
+    int rate = 0;
+    qint64 kopecks = 0;
+    if (!vatFigure(vat, rate, kopecks))
+        return true;
+    if (expected)
+        *expected = VatText(sum, rate);
+    return vatKopecks(sum, rate) == kopecks;
+}
+
+QStringList VatMismatchQuestion(const QString &vat, const QVariant &sum, bool printing)
+{
+    QString expected;
+    VatFitsSum(vat, sum, &expected);
+    return {
+        QStringLiteral("НДС «%1» не соответствует сумме %2").arg(vat.trimmed(), AmountWithHyphen(value::toMoney(sum))),
+        QStringLiteral("(по этой ставке НДС составляет %1)").arg(expected),
+        printing ? QStringLiteral("Напечатать документ?") : QStringLiteral("Сохранить документ?")};
 }
 
 bool UsesOktmo(const QVariant &documentDate)

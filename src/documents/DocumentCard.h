@@ -52,6 +52,18 @@ QString VatText(const QVariant &sum, int rate);
 // The VAT choices for `sum`: "без налога (НДС)", "НДС 0% 0-00", "НДС 10% …", "НДС 18% …",
 // "НДС 20% …".
 QStringList VatChoices(const QVariant &sum);
+// The VAT text after the sum changed from `oldSum` to `newSum`: a text the VAT choice made for the
+// old sum (one of VatChoices(oldSum)) is the same choice for the new one; any other text (typed by
+// hand, or one that did not fit already) is kept as it is.
+QString VatTextAfterSumChange(const QString &vat, const QVariant &oldSum, const QVariant &newSum);
+// Whether the VAT figure of a text fits `sum`: a text with a rate and an amount after it ("НДС 20%
+// 166-67", "в т.ч. НДС 18% - 188.31") fits when the amount is the VAT of the sum at that rate; a
+// text without such a figure ("без налога (НДС)", empty) always fits. `expected`, when given, gets
+// the right text of the figure ("16666666-67").
+bool VatFitsSum(const QString &vat, const QVariant &sum, QString *expected = nullptr);
+// The question before an order whose VAT figure does not fit its sum is saved (`printing` false)
+// or printed: three lines for the yes/no question, whose default answer is "Нет".
+QStringList VatMismatchQuestion(const QString &vat, const QVariant &sum, bool printing);
 
 // The territory code column holds OKATO for documents dated before 2014 and OKTMO from 2014 on
 // (and for a document without a date): the book's column the card passes and takes back.

@@ -47,12 +47,15 @@ QString ClientBankWriter::oneLine(const QString &text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\r')) {
+        const char16_t u = c.unicode();
+        if (u == u'\r') {
             out += QLatin1Char(' ');
             if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n')) {
+        } else if (u == u'\n' || u == u'\t' || u == 0x0B || u == 0x0C || u == 0x2028 || u == 0x2029) {
             out += QLatin1Char(' ');
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            // NUL and the other control characters: nothing a bank's reader could take.
         } else {
             out += c;
         }

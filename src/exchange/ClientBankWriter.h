@@ -72,9 +72,12 @@ public:
     QByteArray bytes() const;
 
     // Texts as the file writes them.
-    static QString date(const QDate &d);         // dd.mm.yyyy, empty for no date
-    static QString amount(Money m);              // "1500.00"
-    static QString oneLine(const QString &text); // line breaks (CR LF, CR, LF) become one blank
+    static QString date(const QDate &d); // dd.mm.yyyy, empty for no date
+    static QString amount(Money m);      // "1500.00"
+    // Line breaks (CR LF, CR, LF, form feeds, Unicode line and paragraph separators) and TAB become
+    // one blank each, NUL and the other control characters go: whatever a row holds, even one
+    // stored before the fields kept them out, a value stays one line of the file.
+    static QString oneLine(const QString &text);
     static QString purpose(const ClientBankOrder &order);
 
 private:

@@ -100,6 +100,8 @@ public:
         return text;
     }
 
+    bool holds(char32_t c) const { return c < 0x80 || (c <= 0xFFFF && m_reverse.contains(char16_t(c))); }
+
     QByteArray encode(const QString &text) const
     {
         QByteArray bytes;
@@ -156,6 +158,16 @@ QString FromWindows1251(const char *data, qsizetype size)
 QByteArray ToWindows1251(const QString &text)
 {
     return codec1251().encode(text);
+}
+
+bool Windows1251Holds(char32_t c)
+{
+    return codec1251().holds(c);
+}
+
+char16_t PlainStandIn(char32_t c)
+{
+    return c <= 0xFFFF ? substitute(char16_t(c)) : 0;
 }
 
 QString FromIbm866(const QByteArray &bytes)

@@ -22,6 +22,13 @@ QByteArray ToWindows1251(const QString &text);
 QString FromIbm866(const QByteArray &bytes);
 QByteArray ToIbm866(const QString &text);
 
+// Whether Windows-1251 has the character itself (a stand-in does not count): what the database,
+// which keeps its texts in Windows-1251, can store unchanged.
+bool Windows1251Holds(char32_t c);
+// The plain form the encoders write for a dash or a typographic quote a code page lacks ("-" for
+// U+2212), 0 for any other character.
+char16_t PlainStandIn(char32_t c);
+
 // Windows-1251 bytes re-encoded in 866 (and back), for exchange files written or read as "DOS".
 QByteArray Windows1251ToIbm866(const QByteArray &bytes);
 QByteArray Ibm866ToWindows1251(const QByteArray &bytes);

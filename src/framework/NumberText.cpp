@@ -60,7 +60,9 @@ bool acceptsTyped(const QString &text, const NumberRules &rules)
         return true;
     const int sep = s.indexOf(rules.decimalSeparator);
     if (!rules.kolvo) {
-        if (sep < 0 && s.size() > rules.integerPlaces())
+        // The integer part (a sign included) counts with or without a separator behind it: a
+        // digit typed in front of a full integer part does not fit either.
+        if ((sep < 0 ? s.size() : sep) > rules.integerPlaces())
             return false;
         if (sep >= 0 && fractionDigits(s, sep) > rules.decimals)
             return false;
@@ -77,12 +79,7 @@ QString leave(const QString &text, const NumberRules &rules)
 {
     if (rules.kolvo || text.isEmpty())
         return text;
-    QString s = normalize(text, rules);
-    const int sep = s.indexOf(rules.decimalSeparator);
-    const int places = rules.integerPlaces();
-    if (sep < 0 || sep > places)
-        s = s.left(qMax(0, places));
-    return s;
+    return normalize(text, rules);
 }
 
 QVariant parse(const QString &text, const NumberRules &rules)

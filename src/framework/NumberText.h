@@ -27,11 +27,12 @@ namespace NumberText
 // separator), "." and "," both turned into the decimal separator.
 QString normalize(const QString &text, const NumberRules &rules);
 
-// Whether the text may stand in the field after a typed character.
+// Whether the text may stand in the field after a typed or pasted change: at most integerPlaces()
+// characters before the separator (or in all without one), at most `decimals` after it.
 bool acceptsTyped(const QString &text, const NumberRules &rules);
 
-// The text kept when the field is left: normalised and cut to the integer places when it has no
-// separator or the separator stands beyond them (the fraction is then lost).
+// The text kept when the field is left: normalised, never cut (a number that does not fit is refused
+// while it is typed; one that came too long from elsewhere stays as it is, digits are not lost).
 QString leave(const QString &text, const NumberRules &rules);
 
 // The value of a field text: NULL for an empty text, 0 for a lone sign, otherwise Money (two

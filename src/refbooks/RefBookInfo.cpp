@@ -32,6 +32,7 @@ QList<RefBookInfo> buildTable()
     schet.keyField = QStringLiteral("SCHET");
     schet.uniqueConstraint = QStringLiteral("UNQ$S_SCHET_SCHET");
     schet.duplicateFocusField = QStringLiteral("SCHET");
+    schet.codeFields = {QStringLiteral("SCHET")};
     schet.title = QStringLiteral("  Корр.счета");
     schet.width = 403;
     schet.columns = {{1, QStringLiteral("SCHET_G"), QStringLiteral("к.сч"), 0, 39},
@@ -53,6 +54,7 @@ QList<RefBookInfo> buildTable()
     kbk.keyField = QStringLiteral("KBK");
     kbk.uniqueConstraint = QStringLiteral("UNQ$S_KBK_KBK");
     kbk.duplicateFocusField = QStringLiteral("KBK");
+    kbk.codeFields = {QStringLiteral("KBK")};
     kbk.title = QStringLiteral("  КБК");
     kbk.width = 403;
     kbk.columns = {{1, QStringLiteral("KBK"), QStringLiteral("КБК"), 0, 144},
@@ -75,6 +77,8 @@ QList<RefBookInfo> buildTable()
     okato.keyField = QStringLiteral("OKATO");
     okato.uniqueConstraint = QStringLiteral("UNQ$S_OKATO_OKATO");
     okato.duplicateFocusField = QStringLiteral("OKATO");
+    // An entry made before 2014 may have only its OKATO code, a later one only its OKTMO code.
+    okato.codeFields = {QStringLiteral("OKTMO"), QStringLiteral("OKATO")};
     okato.title = QStringLiteral("  ОКТМО");
     okato.width = 340;
     okato.columns = {{0, QStringLiteral("OKTMO"), QStringLiteral("ОКТМО"), 0, 81},
@@ -102,6 +106,7 @@ QList<RefBookInfo> buildTable()
     klien.keyField = QStringLiteral("KLIEN");
     klien.uniqueConstraint = QStringLiteral("UNQ$S_KLIEN_KLIEN");
     klien.duplicateFocusField = QStringLiteral("KLIEN");
+    klien.codeFields = {QStringLiteral("KLIEN")};
     klien.title = QStringLiteral("  Клиенты");
     klien.width = 192;
     klien.columns = {{1, QStringLiteral("KLIEN"), QStringLiteral("Клиент"), 0, 0}, stsColumn()};
@@ -130,6 +135,7 @@ QList<RefBookInfo> buildTable()
     nazna.keyField = QStringLiteral("NAZNA");
     nazna.uniqueConstraint = QStringLiteral("UNQ$S_NAZNA_NAZNA");
     nazna.duplicateFocusField = QStringLiteral("NAZNA");
+    nazna.codeFields = {QStringLiteral("NAZNA")};
     nazna.title = QStringLiteral("  Назначения платежа");
     nazna.width = 188;
     nazna.columns = {{1, QStringLiteral("NAZNA"), QStringLiteral("Назначение"), 0, 0}, stsColumn()};
@@ -186,6 +192,67 @@ Dataset &refBookDataset(TDm &dm, RefBook book)
         break;
     }
     return dm.qS_NAZNA;
+}
+
+namespace
+{
+
+const RefBookCardField *cardField(const RefBookInfo &info, const QString &field)
+{
+    for (const RefBookCardField &f : info.cardFields)
+        if (f.field == field)
+            return &f;
+    return nullptr;
+}
+
+// The characters a mask of the program's notation puts into the text by itself ("." of "99.99").
+QString maskLiterals(const QString &mask)
+{
+    static const QString placeholders = QStringLiteral("90aAlLcC#<>!");
+    const QString body = mask.section(QLatin1Char(';'), 0, 0);
+    QString out;
+    for (int i = 0; i < body.size(); ++i) {
+        if (body[i] == QLatin1Char('\\')) {
+            if (i + 1 < body.size())
+                out += body[++i];
+        } else if (!placeholders.contains(body[i])) {
+            out += body[i];
+        }
+    }
+    return out;
+}
+
+QString captionOf(const RefBookInfo &info, const QString &field)
+{
+    const RefBookCardField *f = cardField(info, field);
+    QString caption = f ? f->caption : field;
+    if (caption.startsWith(QLatin1String("* ")))
+        caption = caption.mid(2); // the mark of a field that may stay empty
+    return caption;
+}
+
+} // namespace
+
+QString MissingCodeField(const RefBookInfo &info, const std::function<QVariant(const QString &)> &value)
+{
+    for (const QString &field : info.codeFields) {
+        const RefBookCardField *f = cardField(info, field);
+        const QString literals = f ? maskLiterals(f->mask) : QString();
+        const QVariant v = value(field);
+        const QString text = v.isValid() && !v.isNull() ? v.toString() : QString();
+        for (const QChar c : text)
+            if (!c.isSpace() && !literals.contains(c))
+                return QString();
+    }
+    return info.codeFields.value(0);
+}
+
+QString MissingCodeMessage(const RefBookInfo &info)
+{
+    if (info.codeFields.size() > 1)
+        return QStringLiteral("Не заполнено ни поле «%1», ни поле «%2»")
+            .arg(captionOf(info, info.codeFields[0]), captionOf(info, info.codeFields[1]));
+    return QStringLiteral("Не заполнено поле «%1»").arg(captionOf(info, info.codeFields.value(0)));
 }
 
 QString NextStatus(StatusFamily family, const QString &sts)

@@ -21,6 +21,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 
 class Dataset;
 class TDm;
@@ -61,6 +62,9 @@ struct RefBookInfo {
     QString keyField;            // the code column of the unique constraint
     QString uniqueConstraint;    // "UNQ$S_SCHET_SCHET"
     QString duplicateFocusField; // the card field that gets the focus on "Повтор"
+    // The code of an entry: at least one of these columns must hold one. An empty code is what a
+    // document holds for "none" (no client, no KBK), so no entry may be saved under it.
+    QStringList codeFields;
 
     // List window.
     QString title;
@@ -112,6 +116,13 @@ void OpenRefBook(Dataset &ds, const QVariant &stsFilter);
 
 // The caller's single current value under the book's (first) positioning column.
 QVariantMap PositionValues(RefBook book, const QVariant &current);
+
+// The first code column of `info` when none of its code columns holds a code (blanks and the
+// separators of the field's mask, "  ." of "99.99", count as none), empty when the entry has one.
+// `value` gives the entry's column values.
+QString MissingCodeField(const RefBookInfo &info, const std::function<QVariant(const QString &)> &value);
+// The card's refusal of an entry without a code: "Не заполнено поле «Клиент»".
+QString MissingCodeMessage(const RefBookInfo &info);
 
 // A new row for the card: inserted at the cursor, every column cleared, NMR = `key` (NewKey).
 void InsertRefBookRow(Dataset &ds, int key);

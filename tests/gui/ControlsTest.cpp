@@ -13,6 +13,11 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -360,4 +365,180 @@ TEST(ControlsTest, ComboAndCheckBoxValues)
     EXPECT_EQ(memo.value(), QVariant("две\nстроки"));
     memo.setValue(QVariant());
     EXPECT_FALSE(memo.value().isValid());
+}
+
+namespace
+{
+
+// The word a field's window shows about a refused character, empty when none is shown.
+QString entryHint(QWidget *field)
+{
+    auto *hint = field->window()->findChild<QLabel *>("EntryHint");
+    return hint && hint->isVisible() ? hint->text() : QString();
+}
+
+const char *const kRefusedEmoji = "Символ «😀» нельзя сохранить: база данных хранит текст в кодировке Windows-1251";
+
+void typeKey(QWidget *w, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+QString textOf(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+        return m->toPlainText();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+} // namespace
+
+// Every text field refuses, as it is typed or pasted, a character the database's Windows-1251
+// cannot hold, and says so beside the field without taking the focus; the rest is kept.
+TEST(ControlsTest, TextFieldsRefuseCharactersTheDatabaseCannotHold)
+{
+    Card card;
+    auto *edit = new TVeskEditEh(&card.window);
+    auto *memo = new TVeskMemo(&card.window);
+    auto *combo = new TVeskComboBoxEh(&card.window);
+    combo->setEditable(true);
+    combo->setItems({"без налога (НДС)"});
+    edit->setGeometry(200, 10, 200, 20);
+    memo->setGeometry(200, 40, 200, 40);
+    combo->setGeometry(200, 100, 200, 20);
+    card.show();
+    for (QWidget *w : std::initializer_list<QWidget *>{edit, memo, combo}) {
+        const std::string kind = w->metaObject()->className();
+        if (auto *hint = card.window.findChild<QLabel *>("EntryHint"))
+            hint->hide();
+        w->setFocus();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            c->lineEdit()->clear();
+        gui::typeText(w, "Оплата ");
+        EXPECT_EQ(entryHint(w), "") << kind;
+        typeKey(QApplication::focusWidget(), QString::fromUtf8("😀"));
+        EXPECT_EQ(textOf(w), "Оплата ") << kind;
+        EXPECT_EQ(entryHint(w), QString::fromUtf8(kRefusedEmoji)) << kind;
+        EXPECT_EQ(QApplication::focusWidget(), w->focusProxy() ? w->focusProxy() : w) << kind << ": typing goes on";
+        gui::typeText(w, "汉");
+        EXPECT_EQ(textOf(w), "Оплата ") << kind;
+        EXPECT_TRUE(entryHint(w).contains("«汉»")) << kind;
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("счета 5 👍 − 3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(textOf(w), "Оплата счета 5  - 3") << kind << ": the rest of a paste is kept";
+        EXPECT_TRUE(entryHint(w).contains("«👍»")) << kind;
+    }
+    // The value that goes into the row is the text kept.
+    EXPECT_EQ(edit->value(), QVariant("Оплата счета 5  - 3"));
+    EXPECT_EQ(memo->value(), QVariant("Оплата счета 5  - 3"));
+    EXPECT_EQ(combo->value(), QVariant("Оплата счета 5  - 3"));
+    // Text the program sets (a row being shown) is left alone and says nothing.
+    auto *hint = card.window.findChild<QLabel *>("EntryHint");
+    ASSERT_NE(hint, nullptr);
+    hint->hide();
+    edit->setValue(QString("a\tb"));
+    memo->setValue(QString("a\nb"));
+    EXPECT_EQ(edit->text(), "a\tb");
+    EXPECT_EQ(memo->toPlainText(), "a\nb");
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// One-line fields take no line break: Enter goes on, a pasted break becomes a blank, a TAB too,
+// and NUL goes. A memo that is not one-line keeps its lines.
+TEST(ControlsTest, OneLineFieldsTakeNoLineBreaks)
+{
+    Card card;
+    auto *edit = new TVeskEditEh(&card.window);
+    auto *name = new TVeskMemo(&card.window);
+    name->setOneLine(true);
+    auto *after = new TVeskEditEh(&card.window);
+    auto *lines = new TVeskMemo(&card.window);
+    edit->setGeometry(200, 10, 200, 20);
+    name->setGeometry(200, 40, 200, 40);
+    after->setGeometry(200, 90, 200, 20);
+    lines->setGeometry(200, 120, 200, 40);
+    card.show();
+
+    name->setFocus();
+    gui::typeText(name, "ООО Ромашка");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Enter goes on to the next field";
+    QTest::keyClick(name, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(name->toPlainText(), "ООО Ромашка");
+
+    const QString pasted = QStringLiteral("ООО\r\nВЕКТОР\tПЛЮС") + QChar(0) + QStringLiteral("!");
+    for (QWidget *w : std::initializer_list<QWidget *>{edit, name}) {
+        w->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->clear();
+        else
+            static_cast<QPlainTextEdit *>(w)->clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(textOf(w), "ООО ВЕКТОР ПЛЮС!") << w->metaObject()->className();
+    }
+    EXPECT_EQ(name->value(), QVariant("ООО ВЕКТОР ПЛЮС!"));
+
+    lines->setFocus();
+    QGuiApplication::clipboard()->setText("a\r\nb");
+    QTest::keyClick(lines, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(lines, Qt::Key_Return);
+    EXPECT_EQ(lines->toPlainText(), "a\nb\n");
+}
+
+// Ctrl+V with nothing to paste (an empty clipboard, or a picture only) leaves every text field as
+// it was, the selection too, and the program running.
+TEST(ControlsTest, PasteWithoutTextOnTheClipboardChangesNothing)
+{
+    Card card;
+    auto *edit = new TVeskEditEh(&card.window);
+    auto *memo = new TVeskMemo(&card.window);
+    auto *purpose = new TVeskMemo(&card.window);
+    purpose->setOneLine(true);
+    auto *combo = new TVeskComboBoxEh(&card.window);
+    combo->setEditable(true);
+    auto *number = new TVeskNumberEditEh(&card.window);
+    int y = 10;
+    for (QWidget *w : std::initializer_list<QWidget *>{edit, memo, purpose, combo, number}) {
+        w->setGeometry(200, y, 200, 20);
+        y += 30;
+    }
+    card.show();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::function<void()> clipboards[] = {
+        [] { QGuiApplication::clipboard()->clear(); },
+        [&] {
+            auto *data = new QMimeData;
+            data->setImageData(picture);
+            QGuiApplication::clipboard()->setMimeData(data);
+        },
+    };
+    for (const auto &fill : clipboards) {
+        for (QWidget *w : std::initializer_list<QWidget *>{edit, memo, purpose, combo, number}) {
+            w->setFocus();
+            QWidget *typed = QApplication::focusWidget();
+            gui::typeText(typed, "12");
+            QTest::keyClick(typed, Qt::Key_Left, Qt::ShiftModifier); // "2" selected
+            const QString before = textOf(w);
+            fill();
+            QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(textOf(w), before) << w->metaObject()->className() << ": Ctrl+V";
+            QTest::keyClick(typed, Qt::Key_Insert, Qt::ShiftModifier);
+            EXPECT_EQ(textOf(w), before) << w->metaObject()->className() << ": Shift+Ins";
+            if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+                m->selectAll();
+                m->paste();
+                EXPECT_EQ(textOf(w), before) << "the context menu's paste";
+                m->clear();
+            } else if (auto *e = qobject_cast<QLineEdit *>(typed)) {
+                e->clear();
+            }
+        }
+    }
 }

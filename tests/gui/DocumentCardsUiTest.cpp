@@ -16,7 +16,11 @@
 #include "documents/ui/RADUR_kp_u.h"
 #include "refbooks/ui/S_STT_fm_u.h"
 
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -76,7 +80,9 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
     });
 }
 
-TEST_F(DocumentCards, VatChoicesFollowTheSumButNotTheStoredWording)
+// The VAT text made by the choice follows the sum: the same choice is made again for the new sum.
+// A text typed by hand stays as it is.
+TEST_F(DocumentCards, ChosenVatTextFollowsTheSumTypedOneStays)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
     openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
@@ -92,22 +98,74 @@ TEST_F(DocumentCards, VatChoicesFollowTheSumButNotTheStoredWording)
         EXPECT_EQ(c.cNDS->itemText(3), "НДС 18% 152-54");
         EXPECT_EQ(c.cNDS->itemText(4), "НДС 20% 166-67");
         c.cNDS->setCurrentIndex(4);
-        // A new sum offers new texts; the chosen one stays.
+        // A new sum: new texts, and the chosen one follows it.
         c.eSUMMA->setFocus();
         c.eSUMMA->selectAll();
         gui::typeText(c.eSUMMA, "1100");
+        EXPECT_EQ(c.cNDS->currentText(), "НДС 20% 183-33") << "already while the sum is typed";
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 100-00");
-        EXPECT_EQ(c.cNDS->currentText(), "НДС 20% 166-67");
-        EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 166-67");
-        // Emptied: the sum becomes 0.
+        EXPECT_EQ(c.cNDS->currentText(), "НДС 20% 183-33");
+        EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 183-33");
+        // Emptied: the sum becomes 0, and so does the chosen VAT.
         c.eSUMMA->setFocus();
         c.eSUMMA->selectAll();
         pressKey(&c, Qt::Key_Delete);
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("SUMMA").value<Money>(), Money(0));
         EXPECT_EQ(c.cNDS->itemText(4), "НДС 20% 0-00");
+        EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 0-00");
+
+        // Typed by hand: kept whatever the sum.
+        c.cNDS->setFocus();
+        c.cNDS->lineEdit()->selectAll();
+        gui::typeText(c.cNDS->lineEdit(), "в т.ч. НДС 20% 50-00");
+        gui::retype(c.eSUMMA, "300");
+        pressKey(&c, Qt::Key_Tab);
+        EXPECT_EQ(c.DataSet->value("NDS").toString(), "в т.ч. НДС 20% 50-00");
+        EXPECT_EQ(c.cNDS->itemText(4), "НДС 20% 50-00");
     });
+}
+
+// An order whose VAT figure does not fit its sum (stored so earlier, or typed by hand) is saved or
+// printed only after "Да"; Enter answers "Нет", the default.
+TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
+{
+    addDoc("kp", kDay, "1", 9999999999, {{"KLIEN", "K1"}, {"NDS", "НДС 20% 166-67"}});
+    openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
+        DialogScript script;
+        const auto question = [](const QString &last, bool yes) {
+            return [=](DialogService::Request &r) {
+                const QString texts = dialogTexts(r);
+                EXPECT_TRUE(texts.contains("НДС «НДС 20% 166-67» не соответствует сумме 99999999-99"))
+                    << texts.toStdString();
+                EXPECT_TRUE(texts.contains("(по этой ставке НДС составляет 16666666-67)")) << texts.toStdString();
+                EXPECT_TRUE(texts.contains(last)) << texts.toStdString();
+                auto *d = qobject_cast<TdlgBase *>(r.dialog);
+                ASSERT_NE(d, nullptr);
+                if (yes)
+                    d->bYes->click();
+                else
+                    DialogScript::pressOn(*r.dialog, Qt::Key_Return); // the default button: "Нет"
+            };
+        };
+        gui::retype(c.eNAZNA, "Оплата");
+        script.expect(question("Сохранить документ?", false));
+        pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_TRUE(c.focusWidget() == c.cNDS || c.cNDS->isAncestorOf(c.focusWidget())) << "the focus on the VAT";
+        EXPECT_NE(c.DataSet->state(), Dataset::State::Browse) << "nothing stored";
+
+        script.expect(question("Напечатать документ?", false));
+        pressKey(&c, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_NE(c.DataSet->state(), Dataset::State::Browse) << "nothing stored, nothing printed";
+
+        script.expect(question("Сохранить документ?", true));
+        pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(c.isVisible());
+    });
+    EXPECT_EQ(db("select NAZNA from RADUR").toString(), "Оплата");
+    EXPECT_EQ(db("select NDS from RADUR").toString(), "НДС 20% 166-67");
 }
 
 TEST_F(DocumentCards, TerritoryCodeIsOkatoBefore2014AndOktmoAfter)
@@ -218,6 +276,50 @@ TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
         pressKey(&c, Qt::Key_Up);
         EXPECT_EQ(c.focusWidget(), c.eSUMMA) << "Up from the first line goes back";
     });
+}
+
+// What is typed into a payment order is what is stored: a digit that does not fit the sum is refused
+// (the sum is never cut), an emoji in the purpose is refused with a word beside the field, and
+// Ctrl+V with nothing to paste (an empty clipboard, a picture) changes nothing and loses nothing.
+TEST_F(DocumentCards, WhatIsTypedIntoAnOrderIsWhatIsStored)
+{
+    addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
+    openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
+        c.eSUMMA->setFocus();
+        c.eSUMMA->selectAll();
+        gui::typeText(c.eSUMMA, "12345678,90");
+        c.eSUMMA->home(false);
+        gui::typeText(c.eSUMMA, "9");
+        EXPECT_EQ(c.eSUMMA->text(), "12345678,90");
+        pressKey(&c, Qt::Key_Tab);
+        EXPECT_EQ(c.DataSet->value("SUMMA").value<Money>(), Money(1234567890));
+
+        c.eNAZNA->setFocus();
+        gui::typeText(c.eNAZNA, "Оплата");
+        QTest::sendKeyEvent(QTest::Click, c.eNAZNA, Qt::Key_unknown, QString::fromUtf8("😀"), Qt::NoModifier);
+        EXPECT_EQ(c.eNAZNA->toPlainText(), "Оплата");
+        auto *hint = c.findChild<QLabel *>("EntryHint");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), "Символ «😀» нельзя сохранить: база данных хранит текст в кодировке Windows-1251");
+        EXPECT_EQ(c.focusWidget(), c.eNAZNA) << "typing goes on";
+
+        c.eNAZNA->selectAll();
+        QGuiApplication::clipboard()->clear();
+        pressKey(&c, Qt::Key_V, Qt::ControlModifier);
+        auto *picture = new QMimeData;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        picture->setImageData(image);
+        QGuiApplication::clipboard()->setMimeData(picture);
+        pressKey(&c, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.eNAZNA->toPlainText(), "Оплата");
+        EXPECT_TRUE(c.isVisible());
+        pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(c.isVisible());
+    });
+    EXPECT_EQ(db("select NAZNA from RADUR").toString(), "Оплата");
+    EXPECT_EQ(db("select cast(SUMMA * 100 as bigint) from RADUR").toLongLong(), 1234567890);
 }
 
 // The names of the fields the focus passes through from the focused one when `key` is pressed

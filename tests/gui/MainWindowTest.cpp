@@ -152,6 +152,15 @@ TEST(MainWindowTest, MenuTreeHasTheItemsAndIds)
     EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ");
 }
 
+// A short name stored with a line break (before the field kept them out) is one line in the title.
+TEST(MainWindowTest, TitleShowsTheShortNameOnOneLine)
+{
+    ProgramFolder pf;
+    TMain_fm w(pf.path());
+    w.SetTitle("ООО\r\n\"Ромашка\"\n");
+    EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ООО \"Ромашка\"");
+}
+
 TEST(MainWindowTest, FirstActivationOnGoodDatabaseEnablesMenusAndSetsTitle)
 {
     ProgramFolder pf;

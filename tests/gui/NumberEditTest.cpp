@@ -5,6 +5,7 @@
 #include "support/GuiHelpers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,17 +92,63 @@ TEST(NumberEditTest, LeavingEmptyGivesZeroUnlessTheWindowHasItsOwnHandler)
     }
 }
 
-TEST(NumberEditTest, IntegerPartTypedTooLongIsCutOnLeaving)
+// A digit that does not fit is refused as it comes, wherever the cursor stands; leaving the field
+// never changes the number.
+TEST(NumberEditTest, DigitInFrontOfAFullIntegerPartIsRefused)
 {
     NumberCard card;
     TVeskNumberEditEh *e = card.edit;
     QTest::keyClicks(e, "1234567,8");
     e->home(false);
-    QTest::keyClick(e, Qt::Key_9); // in front of the separator: still allowed while typing
-    EXPECT_EQ(e->text(), "91234567,8");
+    QTest::keyClick(e, Qt::Key_9);
+    EXPECT_EQ(e->text(), "1234567,8");
+    e->setCursorPosition(3);
+    QTest::keyClick(e, Qt::Key_5); // in the middle neither
+    EXPECT_EQ(e->text(), "1234567,8");
     QTest::keyClick(e, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), card.next);
-    EXPECT_EQ(e->value(), value::of(Money::fromRoubles(9123456)));
+    EXPECT_EQ(e->value(), value::of(Money(123456780)));
+    EXPECT_EQ(e->text(), "1234567,80");
+}
+
+// Pasting and deleting the separator go past the same rule as typing.
+TEST(NumberEditTest, PasteOrDeletedSeparatorThatDoesNotFitIsRefused)
+{
+    NumberCard card;
+    TVeskNumberEditEh *e = card.edit;
+    QTest::keyClicks(e, "1234567,89");
+    e->home(false);
+    QGuiApplication::clipboard()->setText("9");
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), "1234567,89");
+    e->setCursorPosition(8); // after the separator
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), "1234567,89") << "without the separator the number would not fit";
+
+    e->clear();
+    QGuiApplication::clipboard()->setText("12,5");
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), "12,5") << "what fits is pasted";
+    EXPECT_EQ(e->value(), value::of(Money(1250)));
+}
+
+// A number that came too long from elsewhere (an older database, another program) is kept whole
+// when the field is left, and can be shortened.
+TEST(NumberEditTest, NumberTooLongFromElsewhereIsKeptOnLeaving)
+{
+    NumberCard card;
+    TVeskNumberEditEh *e = card.edit;
+    e->setValue(value::of(Money(1234567890)));
+    e->setFocus();
+    EXPECT_EQ(e->text(), "12345678,90");
+    card.next->setFocus();
+    EXPECT_EQ(e->value(), value::of(Money(1234567890)));
+    e->setFocus();
+    e->home(false);
+    QTest::keyClick(e, Qt::Key_Delete);
+    EXPECT_EQ(e->text(), "2345678,90");
+    card.next->setFocus();
+    EXPECT_EQ(e->value(), value::of(Money(234567890)));
 }
 
 TEST(NumberEditTest, QuantitySkipsLengthAndFractionLimits)

@@ -24,6 +24,7 @@
 #include "support/ProgramDbFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -358,6 +359,45 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
     EXPECT_EQ(query("select count(*) from S_OKATO").toInt(), 1);
 }
 
+// An entry without a code is never saved, in any book: an empty code is what a document holds for
+// "none". The card says which field is missing, puts the focus there and keeps what was typed.
+TEST_F(RefBooksUi, EntryWithoutACodeIsRefusedInEveryBook)
+{
+    struct Case {
+        RefBook book;
+        QList<QPair<QString, QString>> typed; // field, keys (the code left empty or blank)
+        QString message;
+        QString focus;
+    } cases[] = {
+        {RefBook::Schet, {{"NAMEV", "Расчетный"}}, "Не заполнено поле «Корр.счет»", "SCHET"},
+        {RefBook::Kbk, {{"NAMEV", "НДФЛ"}}, "Не заполнено поле «КБК»", "KBK"},
+        {RefBook::Okato, {{"NAMEV", "Москва"}}, "Не заполнено ни поле «ОКТМО», ни поле «ОКАТО»", "OKTMO"},
+        {RefBook::Klien, {{"KLIEN", "  "}, {"NAMEP", "ООО Ромашка"}}, "Не заполнено поле «Клиент»", "KLIEN"},
+        {RefBook::Nazna, {{"NAMEP", "Оплата аренды"}}, "Не заполнено поле «Назначение»", "NAZNA"},
+    };
+    for (const Case &c : cases) {
+        const RefBookInfo &info = refBookInfo(c.book);
+        SCOPED_TRACE(info.table.toStdString());
+        auto l = list(c.book, 0);
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            ASSERT_NE(card, nullptr);
+            for (const auto &[field, keys] : c.typed)
+                gui::retype(card->FieldControl(field), keys);
+            script.expect(expectRefusal(c.message));
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(card->isVisible());
+            EXPECT_EQ(card->focusWidget(), card->FieldControl(c.focus));
+            EXPECT_EQ(l->DataSet->state(), Dataset::State::Insert) << "what was typed is kept";
+            activate(card);
+            press(card, Qt::Key_Escape);
+        });
+        press(l.get(), Qt::Key_Insert);
+        EXPECT_EQ(query("select count(*) from " + info.table).toInt(), 0);
+    }
+}
+
 // A client used by a document: "Запрет" when it is deleted alone, skipped silently among several.
 TEST_F(RefBooksUi, RefusedDeleteAndSilentSkip)
 {
@@ -610,6 +650,30 @@ TEST_F(RefBooksUi, CodeListsPositionAndReturnTheCode)
 }
 
 // The organisation card saves the one row and leaves PROGR and VER alone; Esc discards.
+// The short name is the main window's title: one line. Enter goes on to the next field, a line
+// break in a paste becomes a blank.
+TEST_F(RefBooksUi, OrganisationShortNameTakesNoLineBreak)
+{
+    data.qS_OFFIC.open();
+    DialogScript script;
+    script.expect([](DialogService::Request &r) {
+        auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        gui::retype(card->eNAMEP, "ООО");
+        press(card, Qt::Key_Return);
+        EXPECT_EQ(card->focusWidget(), card->ePLATE) << "Enter goes on";
+        card->eNAMEP->setFocus();
+        card->eNAMEP->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText("\r\n\"Ромашка\"");
+        press(card, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(card->eNAMEP->toPlainText(), "ООО \"Ромашка\"");
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(card->isVisible());
+    });
+    EXPECT_EQ(ShowOrganisationCard(nullptr, data), QDialog::Accepted);
+    EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО \"Ромашка\"");
+}
+
 TEST_F(RefBooksUi, OrganisationCard)
 {
     const QString ver = query("select VER from S_OFFIC").toString();

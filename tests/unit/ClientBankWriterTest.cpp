@@ -199,6 +199,34 @@ TEST(ClientBankWriterTest, TheIndependentReaderSeesTheFormat)
     EXPECT_EQ(c.keys(1).size(), 37);
 }
 
+// Rows stored before the fields kept control characters out still give a file the bank reads:
+// not one NUL, TAB or other control byte in it, whatever value carried them.
+TEST(ClientBankWriterTest, NoControlCharacterReachesTheFile)
+{
+    const QString dirty = QStringLiteral("A\tB") + QChar(0) + QStringLiteral("C") + QChar(0x07) + QChar(0x7F);
+    ClientBankOrder o = budgetOrder();
+    o.NAZNA = QString::fromUtf8("Оплата\t") + QChar(0) + QString::fromUtf8("по счету");
+    o.NDS = QString::fromUtf8("НДС\t20%");
+    o.KBK = dirty;
+    ClientBankParty org = organisation();
+    org.PLATE = dirty;
+    ClientBankParty cl = client();
+    cl.RADUR = dirty;
+    for (const ClientBank::CodePage page : {ClientBank::CodePage::Windows, ClientBank::CodePage::Dos}) {
+        ClientBankWriter w(org, page, kCreated);
+        w.addOrder(o, cl);
+        const QByteArray bytes = w.bytes();
+        for (const char b : bytes)
+            EXPECT_FALSE(uchar(b) < 0x20 && b != '\r' && b != '\n') << "byte " << int(uchar(b));
+        if (page == ClientBank::CodePage::Windows) {
+            const ExchangeFileContent c = readExchangeFile(bytes, "windows-1251");
+            EXPECT_TRUE(c.crlfEverywhere);
+            EXPECT_EQ(c.value(0, "НазначениеПлатежа"), "Оплата по счету В том числе: НДС 20%");
+            EXPECT_EQ(c.value(0, "ПоказательКБК"), "A BC");
+        }
+    }
+}
+
 TEST(ClientBankWriterTest, NoOrderGivesHeaderAndEndWithTodayAsTheRange)
 {
     const ClientBankWriter w(organisation(), ClientBank::CodePage::Windows, kCreated);
@@ -276,6 +304,17 @@ const LineCase kLineCases[] = {
      "Плательщик", "ИНН 7721538648 ЗАО \"Ромашка\""},
     {"a line break in the number cannot split the line", [](ClientBankOrder &o, auto &, auto &) { o.DOKU = "1\n2"; },
      "Номер", "1 2"},
+    {"a TAB in a purpose is a blank, a NUL goes",
+     [](ClientBankOrder &o, auto &, auto &) {
+         o.NAZNA = QString::fromUtf8("Оплата\tпо счету") + QChar(0) + QStringLiteral("5") + QChar(0x1B);
+     },
+     "НазначениеПлатежа", "Оплата по счету5"},
+    {"Unicode line separators in a name",
+     [](auto &, auto &, ClientBankParty &cl) {
+         cl.PLATE = QString::fromUtf8("ООО") + QChar(0x2028) + QString::fromUtf8("ВЕКТОР") + QChar(0x2029) +
+                    QString::fromUtf8("ПЛЮС");
+     },
+     "Получатель", "ООО ВЕКТОР ПЛЮС"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClientBankLineTest, ::testing::ValuesIn(kLineCases));

@@ -29,11 +29,12 @@ TEST(NumberTextTest, TypedTextRules)
         const char *text;
         bool accepted;
     } cases[] = {
-        {"", true},           {"1234567", true},    {"12345678", false}, // eighth integer digit
-        {"1234567,89", true}, {"1234567.89", true}, {"12,345", false},   // third decimal
-        {"-", true},          {"-5", false},        {"+", true},         // a lone sign is 0; no negatives
-        {"12a", false},       {"1,2,3", false},     {" 12 ", true},
-        {"1 234", true},      {"12345678,5", true}, // the length is only checked without a separator
+        {"", true},           {"1234567", true},     {"12345678", false}, // eighth integer digit
+        {"1234567,89", true}, {"1234567.89", true},  {"12,345", false},   // third decimal
+        {"-", true},          {"-5", false},         {"+", true},         // a lone sign is 0; no negatives
+        {"12a", false},       {"1,2,3", false},      {" 12 ", true},
+        {"1 234", true},      {"12345678,5", false},                        // a digit in front of a full integer part
+        {"1234567,", true},   {"+123456,5", true},   {"+1234567,5", false}, // the sign takes a place
     };
     for (const Case &c : cases)
         EXPECT_EQ(NumberText::acceptsTyped(c.text, money10()), c.accepted) << c.text;
@@ -49,14 +50,20 @@ TEST(NumberTextTest, TypedTextRules)
     EXPECT_FALSE(NumberText::acceptsTyped("1x", kolvo));
 }
 
-TEST(NumberTextTest, LeavingCutsTooLongIntegerPart)
+TEST(NumberTextTest, LeavingNeverCutsTheNumber)
 {
+    // A number too long for the field can only come from elsewhere (typing refuses it): it is
+    // kept whole, never cut to the integer places.
     struct Case {
         const char *text;
         const char *kept;
     } cases[] = {
-        {"12345678,5", "1234567"}, {"1234567,89", "1234567,89"}, {"123", "123"},
-        {"12.5", "12,5"},          {" 1 234,5 ", "1234,5"},
+        {"12345678,5", "12345678,5"},
+        {"123456789", "123456789"},
+        {"1234567,89", "1234567,89"},
+        {"123", "123"},
+        {"12.5", "12,5"},
+        {" 1 234,5 ", "1234,5"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NumberText::leave(c.text, money10()), QString(c.kept)) << c.text;

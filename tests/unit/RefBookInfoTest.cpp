@@ -174,6 +174,39 @@ TEST(RefBookErrors, DuplicateIsTheBooksOwnConstraint)
     EXPECT_FALSE(IsRowInUse(std::runtime_error("335544466")));
 }
 
+// An empty code is the documents' "none": every book names the field it is missing from. Blanks
+// and the separators the mask puts in ("  ." of the sub-account's "99.99") are no code.
+TEST(RefBookTable, EntryWithoutACodeIsNamed)
+{
+    struct Case {
+        RefBook book;
+        QVariantMap values;
+        QString missing;
+    } cases[] = {
+        {RefBook::Klien, {{"KLIEN", ""}}, "KLIEN"},
+        {RefBook::Klien, {{"KLIEN", QVariant()}}, "KLIEN"},
+        {RefBook::Klien, {{"KLIEN", "   "}}, "KLIEN"},
+        {RefBook::Klien, {{"KLIEN", "K1"}}, ""},
+        {RefBook::Klien, {{"KLIEN", "."}}, ""}, // a client's code has no mask: a dot is a code
+        {RefBook::Schet, {{"SCHET", "  ."}}, "SCHET"},
+        {RefBook::Schet, {{"SCHET", "51."}}, ""},
+        {RefBook::Kbk, {{"KBK", ""}}, "KBK"},
+        {RefBook::Nazna, {{"NAZNA", " "}}, "NAZNA"},
+        {RefBook::Nazna, {{"NAZNA", "аренда"}}, ""},
+        {RefBook::Okato, {{"OKTMO", ""}, {"OKATO", ""}}, "OKTMO"},
+        {RefBook::Okato, {{"OKTMO", ""}, {"OKATO", "45286575000"}}, ""}, // an entry from before 2014
+        {RefBook::Okato, {{"OKTMO", "45382000"}, {"OKATO", ""}}, ""},
+    };
+    for (const Case &c : cases) {
+        const RefBookInfo &info = refBookInfo(c.book);
+        EXPECT_EQ(MissingCodeField(info, [&](const QString &f) { return c.values.value(f); }), c.missing)
+            << info.table.toStdString() << " " << QStringList(c.values.keys()).join(",").toStdString();
+    }
+    EXPECT_EQ(MissingCodeMessage(refBookInfo(RefBook::Klien)), "Не заполнено поле «Клиент»");
+    EXPECT_EQ(MissingCodeMessage(refBookInfo(RefBook::Schet)), "Не заполнено поле «Корр.счет»");
+    EXPECT_EQ(MissingCodeMessage(refBookInfo(RefBook::Okato)), "Не заполнено ни поле «ОКТМО», ни поле «ОКАТО»");
+}
+
 TEST(RefBookTable, OnlyTheOktmoListHasColumnSets)
 {
     // Set 0 (the OKTMO code) always shows; set 1 name and status, set 2 name, OKATO and status.

@@ -7,6 +7,7 @@
 #include "app/vesk_dm_u.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
+#include "framework/EntryText.h"
 #include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgError_u.h"
@@ -527,8 +528,9 @@ void TMain_fm::doReturnToMenu(int top, int id)
 
 void TMain_fm::SetTitle(const QString &name)
 {
-    // The window title is what the task bar shows on this platform.
-    setWindowTitle(TitlePrefix + name.trimmed());
+    // The window title is what the task bar shows on this platform. A line break kept in the name
+    // from earlier days would show as a box there: one line, as the name field keeps it now.
+    setWindowTitle(TitlePrefix + EntryText::clean(name, EntryText::Lines::One).text.trimmed());
 }
 
 void TMain_fm::SetWorkDate(const QDate &date)

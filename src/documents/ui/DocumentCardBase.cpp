@@ -98,8 +98,7 @@ private:
     void keepOneParagraph()
     {
         const QString text = m_memo->toPlainText();
-        QString kept = text;
-        kept.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QChar(0x2029), QLatin1Char(' '));
+        QString kept = text; // line breaks are blanks already: the memo is a one-line one
         kept.truncate(kPurposeLength);
         if (kept == text)
             return;
@@ -200,6 +199,7 @@ void DocumentCardBase::createPurposeField(QWidget *parent)
     eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
     eNAZNA->setMaxLines(2);
     eNAZNA->setTabChangesFocus(true);
+    eNAZNA->setOneLine(true);
     SetupMemo(eNAZNA, QStringLiteral("NAZNA"), true);
     eNAZNA->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     new PurposeKeys(eNAZNA, this);
@@ -337,7 +337,7 @@ void DocumentCardBase::postKeepingLock()
 
 void DocumentCardBase::DoSave()
 {
-    if (refuseWithoutDate())
+    if (refuseWithoutDate() || !confirmSave(false))
         return;
     postKeepingLock();
     done(mrOk);

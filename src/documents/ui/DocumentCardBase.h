@@ -48,8 +48,9 @@ public:
     void ClearAccount();
     bool ChoosePurpose();
 
-    // Saves: refuses without a document date (the message, the focus on the date), otherwise
-    // posts and closes with OK. A refused post keeps the card open with what was typed.
+    // Saves: refuses without a document date (the message, the focus on the date), asks what the
+    // card asks before a save (confirmSave), otherwise posts and closes with OK. A refused post
+    // keeps the card open with what was typed.
     void DoSave() override;
     void done(int result) override;
 
@@ -74,6 +75,12 @@ protected:
     virtual void sumLeft();
     // True (after the message) when the document date is missing.
     bool refuseWithoutDate();
+    // The card's question before the row is saved or printed; false when the user declined.
+    virtual bool confirmSave(bool printing)
+    {
+        Q_UNUSED(printing);
+        return true;
+    }
     // Posts the row when it is edited or inserted, letting go of the lock for the moment of the
     // post and taking it again afterwards (a new document gets one once it is stored).
     void postKeepingLock();

@@ -15,6 +15,7 @@
 #include "framework/Value.h"
 #include "framework/ui/DatasetBinder.h"
 #include "framework/ui/FieldKeyFilter.h"
+#include "framework/ui/dlgYesNo_u.h"
 #include "refbooks/ui/RefBookWindows.h"
 
 #include <QLabel>
@@ -105,6 +106,9 @@ void TBANKS_kp::buildFields()
     cNDS->lineEdit()->setMaxLength(20);
     SetupComboBox(cNDS, QStringLiteral("NDS"), true);
     RebuildVatChoices();
+    // Typing a new sum carries a chosen VAT text along at once (a print from the sum field sees
+    // it); leaving the field does the same for what came otherwise.
+    connect(eSUMMA, &QLineEdit::textEdited, this, [this] { guarded([this] { VatFollowsSum(); }); });
 
     cVIDPL = new TVeskComboBoxEh(pBlank);
     cVIDPL->setObjectName(QStringLiteral("cVIDPL"));
@@ -312,14 +316,40 @@ void TBANKS_kp::RebuildVatChoices()
     // The stored wording is left as it is, even when it no longer matches the sum.
     const QSignalBlocker quiet(cNDS);
     const QVariant stored = DataSet && DataSet->isOpen() ? DataSet->value(QStringLiteral("NDS")) : QVariant();
-    cNDS->setItems(VatChoices(eSUMMA ? eSUMMA->value() : QVariant()));
+    m_vatSum = eSUMMA ? eSUMMA->value() : QVariant();
+    cNDS->setItems(VatChoices(m_vatSum));
     cNDS->setValue(value::isNull(stored) ? QVariant() : QVariant(value::toText(stored)));
+}
+
+void TBANKS_kp::VatFollowsSum()
+{
+    const QVariant sum = eSUMMA->value();
+    if (sum == m_vatSum)
+        return;
+    const QString vat = value::toText(cNDS->value());
+    const QString follows = VatTextAfterSumChange(vat, m_vatSum, sum);
+    RebuildVatChoices();
+    if (follows != vat)
+        cNDS->setValue(follows); // through the field into the row
 }
 
 void TBANKS_kp::sumLeft()
 {
     DocumentCardBase::sumLeft();
-    RebuildVatChoices();
+    VatFollowsSum();
+}
+
+bool TBANKS_kp::confirmSave(bool printing)
+{
+    const QString vat = value::toText(DataSet->value(QStringLiteral("NDS")));
+    const QVariant sum = DataSet->value(QStringLiteral("SUMMA"));
+    if (VatFitsSum(vat, sum))
+        return true;
+    const QStringList question = VatMismatchQuestion(vat, sum, printing);
+    if (ShowYesNo(0, this, question.value(0), question.value(1), question.value(2), 1))
+        return true;
+    cNDS->setFocus();
+    return false;
 }
 
 bool TBANKS_kp::ChooseStatus()
@@ -402,7 +432,7 @@ void TBANKS_kp::DoNewRecord()
 
 void TBANKS_kp::DoPrint()
 {
-    if (refuseWithoutDate())
+    if (refuseWithoutDate() || !confirmSave(true))
         return;
     postKeepingLock(); // a new document is stored now; the card stays open
     DocumentActionContext context{this, m_vdm, m_dm, *DataSet, Kind.printTemplate};

@@ -63,6 +63,9 @@ public:
     bool ChoosePaymentType();
     // The VAT choices for the sum now in the field; the stored wording stays as it is.
     void RebuildVatChoices();
+    // After the sum changed: a VAT text the choice made follows the new sum (the same choice made
+    // again), a text typed by hand stays; the choices are rebuilt.
+    void VatFollowsSum();
 
     void DoNewRecord() override;
     void DoPrint() override;
@@ -71,6 +74,8 @@ protected:
     void FormShow() override;
     void clientChanged() override;
     void sumLeft() override;
+    // An order whose VAT figure does not fit its sum is saved or printed only after "Да".
+    bool confirmSave(bool printing) override;
 
 private:
     void buildFields();
@@ -82,4 +87,5 @@ private:
     DatasetBinder *m_office;
     DatasetBinder *m_client;
     QList<QWidget *> m_taxRow; // the tax fields and their captions (hidden on a request)
+    QVariant m_vatSum;         // the sum the VAT choices were made for
 };

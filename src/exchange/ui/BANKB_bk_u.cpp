@@ -105,6 +105,7 @@ TBANKB_bk::TBANKB_bk(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm)
     eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
     eNAZNA->setMaxLines(4);
     eNAZNA->setTabChangesFocus(true);
+    eNAZNA->setOneLine(true);
     SetupMemo(eNAZNA, QStringLiteral("NAZNA"), true);
     FieldKeyFilter::of(eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
     eNAZNA->setGeometry(8, y, kLeft + full, 4 * 16 + 8);

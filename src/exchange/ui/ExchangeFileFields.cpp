@@ -39,6 +39,7 @@ ExchangeFileFields::ExchangeFileFields(TfmBase *card, QWidget *body, const QStri
     ePATH->setObjectName(pathName);
     ePATH->setMaxLines(3);
     ePATH->setTabChangesFocus(true);
+    ePATH->setOneLine(true);
     card->SetupMemo(ePATH, pathName.mid(1), true, m_unbound);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(TfmBase::DataFont().pointSize());

@@ -75,6 +75,9 @@ void TRefBook_bk::buildFields()
             memo->setObjectName(f.control);
             memo->setMaxLines(f.lines);
             memo->setTabChangesFocus(true);
+            // A purpose is one paragraph, as in the documents; only the name on documents may be
+            // laid out over lines of its own for the printed form's box.
+            memo->setOneLine(f.field != QLatin1String("PLATE"));
             SetupMemo(memo, f.field, true);
             memo->setGeometry(kFieldLeft, y, available, f.lines * 16 + 8);
             control = memo;
@@ -181,6 +184,16 @@ void TRefBook_bk::updateWarnings()
 
 void TRefBook_bk::DoSave()
 {
+    // An empty code is a document's "none": no entry may carry it.
+    if (DataSet && DataSet->isOpen()) {
+        const QString missing = MissingCodeField(Info, [this](const QString &field) { return DataSet->value(field); });
+        if (!missing.isEmpty()) {
+            ShowCancel(this, MissingCodeMessage(Info));
+            if (QWidget *key = FieldControl(missing))
+                key->setFocus();
+            return;
+        }
+    }
     SaveOrShowRefusal(this, [this](const std::exception &e) {
         if (!IsDuplicateKey(Info, e))
             return false;

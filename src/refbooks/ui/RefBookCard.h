@@ -3,7 +3,8 @@
 // The card of a reference book entry. One class lays out the fields of any of the five books
 // from RefBookInfo (in tab order, with their captions and masks), shows the caption of the
 // entry's status mark and, on the client card, the warnings about its INN, BIK and accounts.
-// Save (Ctrl+Enter) posts the row; a refusal keeps the card open with everything typed: the
+// Save (Ctrl+Enter) posts the row; an entry without a code (the documents' "none") is refused
+// first, with the focus on the code field. A refusal keeps the card open with everything typed: the
 // book's own duplicate code answers "Повтор" and puts the focus on the key field, any other
 // refusal shows the Russian text of the database's error (its own text goes to the error log).
 

@@ -53,6 +53,8 @@ TS_OFFIC_bk::TS_OFFIC_bk(QWidget *owner, Dataset *dataSet) : TbkQ(owner, dataSet
     y += kLine + kGap;
 
     eNAMEP = memo(QStringLiteral("NAMEP"), QStringLiteral("Наименование"), 2, kLeft, y, full);
+    // The short name is the main window's title: one line, only wrapped in the field.
+    eNAMEP->setOneLine(true);
     y = eNAMEP->geometry().bottom() + 1 + kGap;
     ePLATE = memo(QStringLiteral("PLATE"), QString(), 3, kLeft, y, full);
     setCaption(ePLATE->caption(), QString(), 0);
