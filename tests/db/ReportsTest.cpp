@@ -175,6 +175,7 @@ TEST_F(Reports, TurnoverByAccountsNamesEveryRow)
 
     const ReportInfo *oboro = FindReport(QStringLiteral("pr_oboro"));
     ASSERT_TRUE(oboro);
+    data.qS_OFFIC.open();
     for (const bool subaccounts : {false, true}) {
         SCOPED_TRACE(subaccounts ? "by sub-accounts" : "by accounts");
         ReportParams p;
@@ -235,6 +236,7 @@ TEST_F(Reports, MillionsAreGroupedByThousandsOnPaper)
     day.DF_ = QDate(2015, 12, 15);
     day.DT_ = QDate(2015, 12, 15);
     OpenDocumentList(docs, day);
+    data.qS_OFFIC.open();
     const report::Prepared list =
         PrepareProgramTemplate(dm, data, QStringLiteral("p_radur"), DocumentListVariables(docs));
     QStringList texts;
