@@ -2,6 +2,8 @@
 
 #include "fbapi/FbConnection.h"
 
+#include <QDate>
+
 QVariant ReportPeriod::latestDocumentDate(FbConnection &db)
 {
     return db.queryValue(QStringLiteral("select max(DATA) as DATA from RADUR"));
@@ -39,4 +41,14 @@ void ReportPeriod::setEnd(const QVariant &date)
 {
     m_end = date;
     m_known = true;
+}
+
+QString PeriodOrderError(const QVariant &start, const QVariant &end)
+{
+    const QDate from = start.toDate();
+    const QDate to = end.toDate();
+    if (!from.isValid() || !to.isValid() || from <= to)
+        return QString();
+    return QStringLiteral("Начало периода (%1) позже его конца (%2)")
+        .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy")));
 }

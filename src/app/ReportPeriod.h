@@ -8,6 +8,7 @@
 //     QVariant from = period.start(vdm.db());   // the first question reads the database
 //     period.setEnd(QDate(2015, 12, 31));
 
+#include <QString>
 #include <QVariant>
 
 class FbConnection;
@@ -31,3 +32,9 @@ private:
     QVariant m_end;
     bool m_known = false;
 };
+
+// Why a period cannot be shown: "Начало периода (01.02.2015) позже его конца (01.01.2015)" when
+// both ends are dates and the start lies after the end; empty otherwise (an open end restricts
+// nothing, so it never contradicts the other). The filter card, the report card and radur-cli
+// refuse such a period with this text instead of showing an empty list or report.
+QString PeriodOrderError(const QVariant &start, const QVariant &end);

@@ -102,7 +102,8 @@ QString VeskConfig::resolvePath(const QString &programDir, const QString &value,
 
 bool VeskConfig::read()
 {
-    QDir().mkpath(tempDir()); // a folder that cannot be made is not reported
+    if (makesTempDir_)
+        QDir().mkpath(tempDir()); // a folder that cannot be made is not reported
 
     const QString path = iniPath();
     IniFile ini(path);

@@ -26,9 +26,12 @@ public:
     QString tempDir() const;
 
     // Reads the ini file into the nine values (defaults for missing or empty keys). Creates
-    // the temp folder first. Returns false when the ini file does not exist; the values
-    // then hold the defaults.
+    // the temp folder first (unless told not to, below). Returns false when the ini file does
+    // not exist; the values then hold the defaults.
     bool read();
+    // Whether read() creates the temp folder (yes by default, as the program needs it). A
+    // check or a listing of radur-cli reads the settings without changing the folder.
+    void setMakesTempDir(bool makes) { makesTempDir_ = makes; }
 
     // The values as read (or as the settings card set them).
     QString DbMode, DbServer, DbPort, DbPath, BackupDir, BackupName, ArchiveDir, ArchiveName, BufferDir;
@@ -58,4 +61,5 @@ public:
 private:
     QString programDir_;
     QString programId_;
+    bool makesTempDir_ = true;
 };

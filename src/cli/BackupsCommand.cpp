@@ -10,6 +10,7 @@ int BackupsCommand::run(const QStringList &args, QTextStream &out, QTextStream &
     if (!ReadProgramFolderOptions(*this, args, {}, 0, 0, opts, err))
         return 2;
     Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    dm.config().setMakesTempDir(false); // a listing changes nothing in the program folder
     if (!ReadProgramConfig(dm, err))
         return 1;
     for (const QString &name : BackupCopies(dm).List())

@@ -2,6 +2,7 @@
 
 #include "app/vesk_dm_u.h"
 #include "cli/CliOptions.h"
+#include "cli/ProgramFolderOptions.h"
 
 int CheckCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -12,6 +13,10 @@ int CheckCommand::run(const QStringList &args, QTextStream &out, QTextStream &er
         return 2;
     }
     Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    // A check changes nothing: no temp folder, and none at all in a folder that is not there.
+    if (!ProgramFolderFound(dm, err))
+        return 1;
+    dm.config().setMakesTempDir(false);
     const Tvesk_dm::ConnectResult r = dm.ConnectDb();
     if (!r.ok()) {
         err << r.message << '\n';

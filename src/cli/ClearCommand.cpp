@@ -16,6 +16,8 @@ int ClearCommand::run(const QStringList &args, QTextStream &out, QTextStream &er
         return 2;
     }
     Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    if (!ProgramFolderFound(dm, err))
+        return 1;
     const Tvesk_dm::ConnectResult connected = dm.ConnectDb();
     if (!connected.ok()) {
         err << connected.message << '\n';

@@ -1,5 +1,7 @@
 #include "cli/CliDatabase.h"
 
+#include "cli/ProgramFolderOptions.h"
+
 #include "exchange/ExchangeError.h"
 #include "framework/FileMessages.h"
 
@@ -7,6 +9,8 @@ CliDatabase::CliDatabase(const QString &programDir) : m_dm(programDir) {}
 
 bool CliDatabase::connect(QTextStream &err)
 {
+    if (!ProgramFolderFound(m_dm, err))
+        return false;
     const Tvesk_dm::ConnectResult r = m_dm.ConnectDb();
     if (!r.ok())
         err << r.message << '\n';

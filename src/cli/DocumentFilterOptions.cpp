@@ -1,5 +1,6 @@
 #include "cli/DocumentFilterOptions.h"
 
+#include "app/ReportPeriod.h"
 #include "cli/CliOptions.h"
 
 #include <QDate>
@@ -42,6 +43,9 @@ bool read(const CliOptions &options, DocumentFilter &filter, QString &error)
     DocumentFilter f;
     if (!readDate(options, QStringLiteral("--from"), f.DF_, error) ||
         !readDate(options, QStringLiteral("--to"), f.DT_, error))
+        return false;
+    error = PeriodOrderError(f.DF_, f.DT_);
+    if (!error.isEmpty())
         return false;
     if (options.has(QStringLiteral("--client")))
         f.KLIEN_ = options.value(QStringLiteral("--client"));

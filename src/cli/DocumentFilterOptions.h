@@ -24,7 +24,7 @@ QStringList valueOptions();
 // How they read in a usage line.
 QString usage();
 // The filter the options give (an option not given: no restriction). False with a Russian
-// message for a date that is no date or a mark other than 0 or 1.
+// message for a date that is no date, a --from after the --to or a mark other than 0 or 1.
 bool read(const CliOptions &options, DocumentFilter &filter, QString &error);
 
 } // namespace DocumentFilterOptions

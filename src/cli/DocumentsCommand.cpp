@@ -3,6 +3,7 @@
 #include "app/vesk_dm_u.h"
 #include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
+#include "cli/ProgramFolderOptions.h"
 #include "data/dm_u.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentTotals.h"
@@ -51,6 +52,10 @@ int DocumentsCommand::run(const QStringList &args, QTextStream &out, QTextStream
     }
 
     Tvesk_dm vdm(opts.value(QStringLiteral("--dir")));
+    // A listing changes nothing in the program folder.
+    if (!ProgramFolderFound(vdm, err))
+        return 1;
+    vdm.config().setMakesTempDir(false);
     const Tvesk_dm::ConnectResult r = vdm.ConnectDb();
     if (!r.ok()) {
         err << r.message << '\n';

@@ -3,6 +3,9 @@
 #include "app/vesk_dm_u.h"
 #include "cli/CliCommand.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args, const QStringList &flags,
                               int minPositional, int maxPositional, CliOptions &opts, QTextStream &err)
 {
@@ -18,8 +21,19 @@ bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args
     return false;
 }
 
+bool ProgramFolderFound(const Tvesk_dm &dm, QTextStream &err)
+{
+    const QString folder = dm.config().programDir();
+    if (QFileInfo(folder).isDir())
+        return true;
+    err << "Папка программы не найдена: " << QDir::toNativeSeparators(folder) << '\n';
+    return false;
+}
+
 bool ReadProgramConfig(Tvesk_dm &dm, QTextStream &err)
 {
+    if (!ProgramFolderFound(dm, err))
+        return false;
     if (dm.config().read())
         return true;
     err << Tvesk_dm::ProgramId << ".ini  не найден\n";

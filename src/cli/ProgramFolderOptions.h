@@ -15,5 +15,12 @@ class Tvesk_dm;
 bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args, const QStringList &flags,
                               int minPositional, int maxPositional, CliOptions &opts, QTextStream &err);
 
-// Reads the ini file of the data module's program folder; false with the program's message.
+// True when the data module's program folder (--dir, or radur-cli's own folder) is a folder;
+// otherwise false with "Папка программы не найдена: <folder>" on `err`. Every command asks this
+// before it reads the folder's settings, which would create the folder's temp/ (and with it a
+// mistyped folder) and then only say that radur.ini is missing.
+bool ProgramFolderFound(const Tvesk_dm &dm, QTextStream &err);
+
+// Reads the ini file of the data module's program folder; false with the program's message
+// (a missing program folder first, as ProgramFolderFound says it).
 bool ReadProgramConfig(Tvesk_dm &dm, QTextStream &err);

@@ -55,6 +55,12 @@ int ReportCommand::run(const QStringList &args, QTextStream &out, QTextStream &e
         ReportParams params;
         params.from = opts.has(QStringLiteral("--from")) ? filter.DF_ : period.start(base.db());
         params.to = opts.has(QStringLiteral("--to")) ? filter.DT_ : period.end(base.db());
+        // One end given, the other the proposed one (the latest document's date): they may
+        // still cross, and the report would come out empty.
+        if (const QString crossed = PeriodOrderError(params.from, params.to); !crossed.isEmpty()) {
+            err << crossed << '\n';
+            return 2;
+        }
         params.client = filter.KLIEN_;
         params.account = filter.SCHET_;
         params.subaccounts = opts.has(QStringLiteral("--subaccounts"));

@@ -103,7 +103,13 @@ TDm::TDm(FbConnection *db, QObject *parent) : QObject(parent)
     qPR_OPERA.setSelectSql(
         QStringLiteral("select OPER, DAT_R, KLIEN_NAMEP, DATA, DOKU, SUMMA, SCHET, NAZNA from PR_OPERA(:DF_, :DT_)"));
     DisplayFields::setupPrOpera(qPR_OPERA);
-    qPR_OBORO.setSelectSql(QStringLiteral("select SCHET, SCHET_NAMEV, DEBIT, CREDIT from PR_OBORO(:DF_, :DT_, :STS_)"));
+    // By accounts (STS_ false) an account that the sub-account book does not hold by itself
+    // ("60" or "60.") is named after its first sub-account ("60.01"), so that no row of the
+    // report is left without a name; databases made before keep their procedure, hence here.
+    qPR_OBORO.setSelectSql(
+        QStringLiteral("select O.SCHET, coalesce(nullif(O.SCHET_NAMEV, ''), (select first 1 B.NAMEV from S_SCHET B "
+                       "where O.SCHET <> '' and B.SCHET starting with O.SCHET || '.' order by B.SCHET), '') "
+                       "as SCHET_NAMEV, O.DEBIT, O.CREDIT from PR_OBORO(:DF_, :DT_, :STS_) O"));
     DisplayFields::setupSchetOnly(qPR_OBORO);
     qPR_RASH.setSelectSql(QStringLiteral("select DAT_R, DATA, DOKU, KLIEN_NAMEP, SCHET, SUMMA "
                                          "from PR_RASH(:OPER_, :DF_, :DT_, :KLIEN_, :SCHET_)"));

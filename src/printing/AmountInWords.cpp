@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <initializer_list>
+
 #include <limits>
 
 namespace
@@ -34,7 +36,7 @@ constexpr QStringView kGroupWords[][3] = {
 
 constexpr QStringView kRoubles[] = {u"рубль", u"рубля", u"рублей"};
 constexpr QStringView kKopecks[] = {u"копейка", u"копейки", u"копеек"};
-constexpr QStringView kZero = u"ноль ";
+constexpr QStringView kZero = u"ноль";
 constexpr QStringView kMinus = u"минус ";
 
 quint64 magnitude(qint64 n)
@@ -58,41 +60,42 @@ int pluralForm(quint64 n)
     }
 }
 
-// Only the blanks at both ends go: those inside are part of the text as built.
-QString trimBlanks(const QString &s)
+// The words joined by single blanks; empty words (a missing tens word, an all-zero group of
+// digits) leave nothing behind.
+QString joinWords(std::initializer_list<QStringView> words)
 {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && s[end - 1] == QLatin1Char(' '))
-        --end;
-    return s.mid(begin, end - begin);
+    QString out;
+    for (const QStringView w : words) {
+        if (w.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += QLatin1Char(' ');
+        out += w;
+    }
+    return out;
 }
 
 QString numberInWords(quint64 n, int gender, const QString &form0, const QString &form1, const QString &form2)
 {
     const QString forms[] = {form0, form1, form2};
-    QString result;
-    if (!(form0.isEmpty() && form1.isEmpty() && form2.isEmpty()))
-        result = forms[pluralForm(n)];
+    const QString unit = forms[pluralForm(n)];
     if (n == 0)
-        return kZero.toString() + result;
+        return joinWords({kZero, unit});
 
     // Walk the groups of three digits from the units upwards; group 0 is the units.
+    QString result = unit;
     for (int group = 0; n > 0; ++group, n /= 1000) {
         const int e = int(n % 1000);
-        if (e == 0) {
-            result = QLatin1Char(' ') + result; // an all-zero group leaves its blank
-        } else if (group == 0) {
-            result = TripletInWords(gender, e) + QLatin1Char(' ') + result;
+        if (e == 0)
+            continue; // an all-zero group says nothing
+        if (group == 0) {
+            result = joinWords({TripletInWords(gender, e), result});
         } else {
             const int g = group == 1 ? kGenderFeminine : kGenderMasculine; // одна тысяча, один миллион
-            result = TripletInWords(g, e) + QLatin1Char(' ') +
-                     kGroupWords[group - 1][pluralForm(quint64(e))].toString() + QLatin1Char(' ') + result;
+            result = joinWords({TripletInWords(g, e), kGroupWords[group - 1][pluralForm(quint64(e))], result});
         }
     }
-    return trimBlanks(result);
+    return result;
 }
 
 // roubles and kopecks (0..99) of an amount whose sign is `negative`.
@@ -124,20 +127,17 @@ QString TripletInWords(int gender, int n)
     const int tu = n % 100;
     const int t = tu / 10;
     const int u = n % 10;
-    QString s;
-    if (tu >= 10 && tu <= 19) {
-        s = kTenToNineteen[tu - 10].toString();
-    } else {
-        if (tu >= 20)
-            s = kTens[t - 2].toString();
-        if (u == 1)
-            s += QLatin1Char(' ') + kOne[gender].toString();
-        else if (u == 2)
-            s += QLatin1Char(' ') + kTwo[gender].toString();
-        else if (u >= 3)
-            s += QLatin1Char(' ') + kThreeToNine[u - 3].toString();
-    }
-    return trimBlanks(kHundreds[h].toString() + QLatin1Char(' ') + s);
+    if (tu >= 10 && tu <= 19)
+        return joinWords({kHundreds[h], kTenToNineteen[tu - 10]});
+    const QStringView tens = tu >= 20 ? kTens[t - 2] : QStringView();
+    QStringView units;
+    if (u == 1)
+        units = kOne[gender];
+    else if (u == 2)
+        units = kTwo[gender];
+    else if (u >= 3)
+        units = kThreeToNine[u - 3];
+    return joinWords({kHundreds[h], tens, units});
 }
 
 QString NumberInWords(qint64 n, int gender, const QString &form0, const QString &form1, const QString &form2)

@@ -16,13 +16,14 @@ constexpr int kGenderNeuter = 2;    // одно
 // and 11-19 ("рублей"). Negative n counts by its magnitude.
 int PluralForm(qint64 n);
 
-// 0 to 999 in words for the gender, "" for 0: 215 -> "двести пятнадцать". Other n are taken
+// 0 to 999 in words for the gender, single blanks between the words, "" for 0: 215 ->
+// "двести пятнадцать", 205 -> "двести пять". Other n are taken
 // by the last three digits of their magnitude.
 QString TripletInWords(int gender, int n);
 
-// n in words followed by the unit form that fits it (none when all three forms are empty).
-// Every all-zero group of three digits leaves one blank of its own: 1000 with the rouble
-// forms gives "одна тысяча  рублей". 0 gives "ноль " and the form. Groups above the trillions
+// n in words followed by the unit form that fits it (none when all three forms are empty),
+// the words separated by single blanks: 1000 with the rouble forms gives "одна тысяча рублей",
+// 101 "сто один рубль". 0 gives "ноль" and the form. Groups above the trillions
 // take their own words (квадриллион, квинтиллион), so the whole 64-bit range reads correctly.
 // A negative n is read as "минус " and its magnitude.
 QString NumberInWords(qint64 n, int gender, const QString &form0, const QString &form1, const QString &form2);

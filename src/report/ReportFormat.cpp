@@ -98,6 +98,11 @@ NumberSection parseSection(const QString &s)
             sec.pieces.push_back({Piece::Point, QString()});
         } else if (c == QLatin1Char(',') && sec.pointIndex < 0 && sec.firstDigit >= 0) {
             sec.grouping = true;
+        } else if (c == QLatin1Char(' ') && sec.pointIndex < 0 && sec.firstDigit >= 0 && i + 1 < s.size() &&
+                   (s[i + 1] == QLatin1Char('0') || s[i + 1] == QLatin1Char('#'))) {
+            // A blank between two digit places groups thousands ("# ##0.00"), as a comma does:
+            // the groups repeat over every digit the value has, not only over the places written.
+            sec.grouping = true;
         } else {
             sec.pieces.push_back({Piece::Literal, QString(c)});
         }

@@ -5,8 +5,9 @@
 // write report templates know from Pascal report tools:
 //
 //   numbers  "# ##0.00"   1234.5 -> "1 234,50"   '0' a digit always shown, '#' a digit shown
-//            "0.##"       2.5    -> "2,5"        when needed, '.' the decimal comma, ',' groups
-//            "#,##0"      12345  -> "12 345"     of three digits, text in quotes as it stands,
+//            "0.##"       2.5    -> "2,5"        when needed, '.' the decimal comma, ',' or a
+//            "#,##0"      12345  -> "12 345"     blank between digit places groups every three
+//            "# ##0"   12501398  -> "12 501 398" digits, text in quotes as it stands,
 //            "0.00;(0.00);-"                     ';' separates the forms for positive, negative
 //                                                and zero values
 //   dates    "dd.mm.yyyy" "dd.mm.yy hh:nn"        d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh,

@@ -2,6 +2,7 @@
 #include "support/ProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -92,5 +93,97 @@ TEST(CliCreateDb, FailedCreationLeavesNothingBehind)
 
         const CliResult retry = runCli(args);
         EXPECT_EQ(retry.status, 0) << retry.err.toStdString();
+    }
+}
+
+// Every file and folder below `root`, for "nothing was created" checks.
+static QStringList everythingBelow(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    return out;
+}
+
+// A check changes nothing: a mistyped program folder is named as missing and not made (nor its
+// temp/), an existing folder without settings is left as it was, and a good folder gets no temp/.
+TEST(CliCheck, AMistypedFolderIsNamedAndNothingIsCreated)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString missing = root.filePath("Radr");
+    CliResult r = runCli({"check", "--dir", missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Папка программы не найдена: " + missing + "\n");
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(everythingBelow(root.path()), QStringList()) << "neither the folder nor its temp/ was made";
+
+    r = runCli({"--dir", missing + "/", "check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Папка программы не найдена: " + missing + "\n");
+
+    r = runCli({"check", "--dir", root.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "radur.ini  не найден\n");
+    EXPECT_EQ(everythingBelow(root.path()), QStringList()) << "a folder that is no program folder stays as it was";
+
+    ProgramFolder good;
+    QDir(good.filePath("temp")).removeRecursively();
+    r = runCli({"check", "--dir", good.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(good.filePath("temp")));
+}
+
+// Every command that works on a program folder refuses a mistyped one the same way, before it
+// reads anything there, and makes nothing: not the folder, not its temp/, not an output file.
+TEST(CliProgramFolder, EveryCommandRefusesAMistypedFolderAndMakesNothing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QFile statement(root.filePath("kl_to_1c.txt"));
+    ASSERT_TRUE(statement.open(QIODevice::WriteOnly));
+    statement.write("1CClientBankExchange\r\n");
+    statement.close();
+    const QStringList before = everythingBelow(root.path());
+    const QString missing = root.filePath("Radr");
+    const QString out = root.filePath("out/file");
+    const QList<QStringList> commands = {
+        {"check"},
+        {"documents"},
+        {"documents", "--totals"},
+        {"backups"},
+        {"backup"},
+        {"restore", "radur2015"},
+        {"clear", "DOC"},
+        {"import-statement", statement.fileName()},
+        {"accept"},
+        {"export-clientbank", out + ".txt"},
+        {"export-ledger"},
+        {"export-ledger", "--out", out + ".dbf"},
+        {"report", "pr_opera", "--out", out + ".pdf"},
+        {"print-order", "1", "--out", out + ".pdf"},
+    };
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliResult r = runCli(QStringList{"--dir", missing} + command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Папка программы не найдена: " + missing + "\n");
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(everythingBelow(root.path()), before);
+    }
+}
+
+// The listings read the settings of a good folder without making its temp/ either; a command
+// that writes may make it, as the program does.
+TEST(CliProgramFolder, ListingsLeaveTheFolderAsItWas)
+{
+    ProgramFolder pf;
+    QDir(pf.filePath("temp")).removeRecursively();
+    for (const QStringList &command : QList<QStringList>{{"documents"}, {"documents", "--totals"}, {"backups"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliResult r = runCli(QStringList{"--dir", pf.path()} + command);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pf.filePath("temp")));
     }
 }

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -487,6 +488,42 @@ TEST_F(CliDocuments, RefusesBadOptionsWithItsUsage)
     const CliResult r = runCli({"--dir", empty.path(), "documents"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "radur.ini  не найден\n");
+}
+
+// A period whose start lies after its end would list nothing without a word: every command that
+// takes a period refuses it as a usage error and writes nothing.
+TEST_F(CliDocuments, ACrossedPeriodIsRefusedByEveryCommandThatTakesOne)
+{
+    const QString out = pf.filePath(QStringLiteral("out/file"));
+    const QList<QStringList> commands = {
+        {"documents"},
+        {"documents", "--totals"},
+        {"report", "pr_opera", "--out", out + ".pdf"},
+        {"report", "pr_klien_d", "--out", out + ".xlsx"},
+        {"export-clientbank", out + ".txt"},
+        {"export-ledger", "--out", out + ".dbf"},
+    };
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const CliResult r = runCli(QStringList{"--dir", pf.path()} + command +
+                                   QStringList{"--from", "06.10.2015", "--to", "05.10.2015"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.startsWith("Начало периода (06.10.2015) позже его конца (05.10.2015)\n"))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Использование: radur-cli")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pf.filePath(QStringLiteral("out"))));
+    }
+    // One day is a period.
+    EXPECT_EQ(runCli({"--dir", pf.path(), "documents", "--from", "05.10.2015", "--to", "05.10.2015"}).status, 0);
+
+    // The report's open end is the latest document's date (05.10.2015 here): a start after it
+    // crosses it just the same.
+    const CliResult r =
+        runCli({"--dir", pf.path(), "report", "pr_opera", "--from", "07.10.2015", "--out", out + ".pdf"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Начало периода (07.10.2015) позже его конца (05.10.2015)\n");
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath(QStringLiteral("out"))));
 }
 
 } // namespace

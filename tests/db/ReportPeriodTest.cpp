@@ -6,6 +6,9 @@
 #include "support/ProgramFolder.h"
 
 #include <QDate>
+#include <QDateTime>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -39,4 +42,25 @@ TEST(ReportPeriodTest, FirstQuestionTakesTheLatestDocumentDate)
     EXPECT_TRUE(set.known());
     EXPECT_TRUE(set.start(dm.db()).isNull());
     EXPECT_EQ(ReportPeriod::latestDocumentDate(dm.db()).toDate(), QDate(2015, 10, 5));
+}
+
+TEST(ReportPeriodTest, AStartAfterTheEndIsNamedWithBothDates)
+{
+    const struct {
+        QVariant start, end;
+        const char *error;
+    } cases[] = {
+        {QDate(2015, 2, 1), QDate(2015, 1, 31), "Начало периода (01.02.2015) позже его конца (31.01.2015)"},
+        {QDate(2016, 1, 1), QDate(2015, 12, 31), "Начало периода (01.01.2016) позже его конца (31.12.2015)"},
+        {QDateTime(QDate(2015, 3, 2), QTime(0, 0)), QDate(2015, 3, 1),
+         "Начало периода (02.03.2015) позже его конца (01.03.2015)"},
+        {QDate(2015, 3, 1), QDate(2015, 3, 1), ""}, // one day
+        {QDate(2015, 1, 1), QDate(2015, 12, 31), ""},
+        {QDate(2015, 3, 1), QVariant(), ""}, // an open end restricts nothing
+        {QVariant(), QDate(2015, 3, 1), ""},
+        {QVariant(), QVariant(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PeriodOrderError(c.start, c.end).toStdString(), std::string(c.error))
+            << c.start.toString().toStdString() << " - " << c.end.toString().toStdString();
 }

@@ -7,6 +7,8 @@
 #include "support/ProgramDbFixture.h"
 
 #include "data/DatabaseCreator.h"
+#include "documents/DocumentFilter.h"
+#include "documents/DocumentList.h"
 #include "framework/Value.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ReportOutput.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -154,6 +157,121 @@ TEST_F(Reports, ClearedDatesAndHiddenFiltersGiveNullParameters)
     for (bool ok = data.qPR_OBORO.first(); ok; ok = data.qPR_OBORO.next())
         account |= data.qPR_OBORO.value("SCHET").toString() == QLatin1String("60");
     EXPECT_TRUE(account);
+}
+
+// The turnover report by accounts: an account the sub-account book holds by itself keeps that
+// name, one the book knows only by its sub-accounts takes the first one's name, and the
+// documents without a sub-account make a row of their own that says so.
+TEST_F(Reports, TurnoverByAccountsNamesEveryRow)
+{
+    dm.db().execute(QStringLiteral("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), '62.', "
+                                   "'Расчеты с покупателями')"));
+    dm.db().execute(QStringLiteral("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), '60.09', "
+                                   "'Прочие поставщики')"));
+    dm.db().execute(QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
+                                   "(gen_id(entity_id, 1), 'dt', '2015-09-10', '2015-09-10', 'ФСС', 77.5)"));
+    const QString first60 = query(QStringLiteral("select NAMEV from S_SCHET where SCHET = '60.01'")).toString();
+    ASSERT_FALSE(first60.isEmpty());
+    ASSERT_TRUE(query(QStringLiteral("select count(*) from S_SCHET where SCHET in ('60', '60.')")).toInt() == 0);
+
+    const ReportInfo *oboro = FindReport(QStringLiteral("pr_oboro"));
+    ASSERT_TRUE(oboro);
+    data.qS_OFFIC.open();
+    for (const bool subaccounts : {false, true}) {
+        SCOPED_TRACE(subaccounts ? "by sub-accounts" : "by accounts");
+        ReportParams p;
+        p.from = QDate(2015, 8, 1);
+        p.to = QDate(2015, 9, 30);
+        p.subaccounts = subaccounts;
+        RunReport(data, *oboro, p);
+        QMap<QString, QString> names;
+        for (bool ok = data.qPR_OBORO.first(); ok; ok = data.qPR_OBORO.next())
+            names.insert(data.qPR_OBORO.value("SCHET").toString(), data.qPR_OBORO.value("SCHET_NAMEV").toString());
+        ASSERT_TRUE(names.contains(QString())) << "the documents without a sub-account";
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            EXPECT_TRUE(it.key().isEmpty() || !it.value().isEmpty()) << "no name for " << it.key().toStdString();
+        if (!subaccounts) {
+            EXPECT_EQ(names.value(QStringLiteral("60")), first60);
+            EXPECT_EQ(names.value(QStringLiteral("62")), QStringLiteral("Расчеты с покупателями"));
+        }
+
+        const report::Prepared printed =
+            PrepareProgramTemplate(dm, data, QStringLiteral("pr_oboro"), ReportTemplateVariables(data, *oboro));
+        QStringList texts;
+        for (const report::Page &page : printed.pages)
+            for (const report::Item &it : page.items)
+                texts << it.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("без корр.счета"))) << texts.join('|').toStdString();
+        if (!subaccounts) {
+            const qsizetype row = texts.indexOf(QStringLiteral("60"));
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(texts.value(row + 1), first60);
+        }
+    }
+}
+
+// Amounts of millions on paper: grouped by thousands all the way, in the reports and in the
+// printed list, as a user reads them in the PDF.
+TEST_F(Reports, MillionsAreGroupedByThousandsOnPaper)
+{
+    dm.db().execute(QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
+                                   "(gen_id(entity_id, 1), 'dt', '2015-12-15', '2015-12-15', 'ФСС', 12501398.90)"));
+    dm.db().execute(QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
+                                   "(gen_id(entity_id, 1), 'kp', '2015-12-15', '2015-12-15', 'ФСС', 99535735.43)"));
+    for (const char *id : {"pr_opera", "pr_oboro", "pr_dat_d", "pr_klien_k", "pr_regis"}) {
+        const QString pdf = pf.filePath(QString::fromLatin1(id) + QStringLiteral(".pdf"));
+        const CliResult r = cli({"report", id, "--from", "15.12.2015", "--to", "15.12.2015", "--out", pdf});
+        ASSERT_EQ(r.status, 0) << id << ": " << r.err.toStdString();
+        const QString text = pdfText(pdf);
+        const QString side = QString::fromLatin1(id).endsWith(QLatin1String("_k")) ||
+                                     QString::fromLatin1(id) == QLatin1String("pr_regis")
+                                 ? QStringLiteral("99 535 735,43")
+                                 : QStringLiteral("12 501 398,90");
+        EXPECT_TRUE(text.contains(side)) << id << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d{4} \\d{3},\\d{2}")))) << id;
+    }
+
+    // The printed list of the documents of that day.
+    Dataset &docs = data.qRADUR;
+    DocumentFilter day;
+    day.DF_ = QDate(2015, 12, 15);
+    day.DT_ = QDate(2015, 12, 15);
+    OpenDocumentList(docs, day);
+    data.qS_OFFIC.open();
+    const report::Prepared list =
+        PrepareProgramTemplate(dm, data, QStringLiteral("p_radur"), DocumentListVariables(docs));
+    QStringList texts;
+    for (const report::Item &it : list.pages.at(0).items)
+        texts << it.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("12 501 398,90"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("99 535 735,43"))) << texts.join('|').toStdString();
+}
+
+// The amount in words on the printed order: one blank between the words, whatever digits are
+// zero.
+TEST_F(Reports, AmountInWordsOnTheOrderHasSingleBlanks)
+{
+    const struct {
+        qint64 kopecks;
+        const char *words;
+    } cases[] = {
+        {10100, "Сто один рубль 00 копеек"},
+        {100000, "Одна тысяча рублей 00 копеек"},
+        {100010105, "Один миллион сто один рубль 05 копеек"},
+        {1250139890, "Двенадцать миллионов пятьсот одна тысяча триста девяносто восемь рублей 90 копеек"},
+    };
+    for (const auto &c : cases) {
+        const int key = dm.NewKey();
+        dm.db().execute(QStringLiteral("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
+                                       "(:N, 'kp', '2015-09-15', '2015-09-15', 'ФСС', :S)"),
+                        {{"N", key}, {"S", QVariant::fromValue(Money(c.kopecks))}});
+        const report::Prepared p = PreparePaymentOrders(dm, data, {key});
+        QStringList words;
+        for (const report::Item &it : p.pages.at(0).items)
+            if (it.text.contains(QStringLiteral("копе")))
+                words << it.text;
+        EXPECT_EQ(words, QStringList{QString::fromUtf8(c.words)}) << c.kopecks;
+    }
 }
 
 TEST_F(Reports, TheZeroRuleOfTheTaxFields)

@@ -442,6 +442,39 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
     EXPECT_EQ(listed(), QStringList{"2"});
 }
 
+// A start after the end would show an empty list without a word: the card says why, stays open
+// with the start date focused, and the list keeps its filter until the period is right.
+TEST_F(DocumentsUi, FilterCardRefusesAPeriodThatEndsBeforeItStarts)
+{
+    addDoc("kp", QDate(2015, 1, 10), "1", 100);
+    addDoc("kt", QDate(2015, 2, 10), "2", 100);
+    TBANKS_fm &l = openList();
+    DialogScript script;
+    script.expect([&script](DialogService::Request &r) {
+        auto *f = card<TBANKS_flt>(r);
+        ASSERT_NE(f, nullptr);
+        f->dDF->setFocus();
+        gui::typeText(f->dDF, "01022015");
+        pressKey(f, Qt::Key_Return);
+        gui::typeText(f->dDT, "31012015");
+        script.expect(message("Начало периода (01.02.2015) позже его конца (31.01.2015)"));
+        pressKey(f, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(f->isVisible()) << "the card stays open";
+        EXPECT_EQ(f->focusWidget(), f->dDF);
+        EXPECT_EQ(script.shown(), 2);
+        // One day is a period.
+        f->dDT->setFocus();
+        pressKey(f, Qt::Key_Delete);
+        gui::typeText(f->dDT, "01022015");
+        pressKey(f, Qt::Key_Return, Qt::ControlModifier);
+    });
+    key(Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(l.lFlt->text(), " [ 01.02.15-01.02.15,,,]");
+    EXPECT_EQ(listed(), QStringList());
+    EXPECT_EQ(q().param("DF_"), QVariant(QDate(2015, 2, 1)));
+}
+
 TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
 {
     dm.db().execute("update S_OFFIC set SALDO = -1500");

@@ -110,6 +110,34 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
     EXPECT_EQ(next.dDT->value(), QVariant(QDate(2015, 8, 31)));
 }
 
+// A start after the end would give an empty report without a word: the card says why, stays
+// open with the start date focused, and neither runs the report nor keeps the period.
+TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
+{
+    DialogScript script;
+    script.expect([&script](DialogService::Request &r) {
+        auto *card = qobject_cast<TReport_bk *>(r.dialog);
+        ASSERT_TRUE(card) << "not the report card";
+        card->dDF->setValue(QDate(2015, 9, 1));
+        card->dDT->setValue(QDate(2015, 8, 31));
+        card->dDT->setFocus();
+        script.expect([](DialogService::Request &m) {
+            EXPECT_EQ(m.kind, DialogService::Request::Message);
+            EXPECT_EQ(m.caption, QStringLiteral("Начало периода (01.09.2015) позже его конца (31.08.2015)"));
+            DialogScript::pressOn(*m.dialog, Qt::Key_Escape);
+        });
+        gui::press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(card->isVisible()) << "the card stays open";
+        EXPECT_EQ(card->focusWidget(), card->dDF);
+        EXPECT_EQ(script.shown(), 2) << "no preview";
+        gui::press(card, Qt::Key_Escape);
+    });
+    EXPECT_NE(TReport_bk::Execute(*main, 10), int(TbkBase::mrOk));
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(main->PeriodStart(), QVariant(QDate(2015, 9, 30))) << "the proposed period stays";
+    EXPECT_EQ(main->PeriodEnd(), QVariant(QDate(2015, 9, 30)));
+}
+
 TEST_F(ReportCard, EscClosesWithoutAReport)
 {
     DialogScript script;

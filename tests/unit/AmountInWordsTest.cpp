@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 // Readable failure messages for texts.
 static void PrintTo(const QString &s, std::ostream *os)
@@ -52,24 +53,26 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{11, "Одиннадцать рублей 00 копеек"}, AmountCase{12, "Двенадцать рублей 00 копеек"},
         AmountCase{14, "Четырнадцать рублей 00 копеек"}, AmountCase{111, "Сто одиннадцать рублей 00 копеек"},
         AmountCase{1011, "Одна тысяча одиннадцать рублей 00 копеек"},
-        // Units after hundreds keep the blank of the missing tens word.
-        AmountCase{101, "Сто  один рубль 00 копеек"}, AmountCase{102, "Сто  два рубля 00 копеек"},
+        // Units after hundreds: one blank, although the tens word is missing.
+        AmountCase{101, "Сто один рубль 00 копеек"}, AmountCase{102, "Сто два рубля 00 копеек"},
         AmountCase{22.22, "Двадцать два рубля 22 копейки"}, AmountCase{5.11, "Пять рублей 11 копеек"},
         AmountCase{2.21, "Два рубля 21 копейка"},
-        // Every all-zero group of three digits leaves a blank of its own.
-        AmountCase{1000, "Одна тысяча  рублей 00 копеек"}, AmountCase{2000, "Две тысячи  рублей 00 копеек"},
-        AmountCase{5000, "Пять тысяч  рублей 00 копеек"}, AmountCase{1000000, "Один миллион   рублей 00 копеек"},
-        AmountCase{1000001, "Один миллион  один рубль 00 копеек"},
-        AmountCase{2002000, "Два миллиона две тысячи  рублей 00 копеек"},
+        // All-zero groups of three digits say nothing and leave no blank behind.
+        AmountCase{1000, "Одна тысяча рублей 00 копеек"}, AmountCase{2000, "Две тысячи рублей 00 копеек"},
+        AmountCase{5000, "Пять тысяч рублей 00 копеек"}, AmountCase{1000000, "Один миллион рублей 00 копеек"},
+        AmountCase{1000001, "Один миллион один рубль 00 копеек"},
+        AmountCase{2002000, "Два миллиона две тысячи рублей 00 копеек"},
+        AmountCase{1000100, "Один миллион сто рублей 00 копеек"},
+        AmountCase{100000001, "Сто миллионов один рубль 00 копеек"},
         AmountCase{99999999.99, "Девяносто девять миллионов девятьсот девяносто девять тысяч девятьсот девяносто "
                                 "девять рублей 99 копеек"},
-        AmountCase{1e9, "Один миллиард    рублей 00 копеек"}, AmountCase{3e12, "Три триллиона     рублей 00 копеек"},
+        AmountCase{1e9, "Один миллиард рублей 00 копеек"}, AmountCase{3e12, "Три триллиона рублей 00 копеек"},
         // Kopecks as the amount reads, not as its binary value.
         AmountCase{0.29, "Ноль рублей 29 копеек"}, AmountCase{1.15, "Один рубль 15 копеек"},
         AmountCase{0.07, "Ноль рублей 07 копеек"}, AmountCase{4.35, "Четыре рубля 35 копеек"},
         AmountCase{1234567.89, "Один миллион двести тридцать четыре тысячи пятьсот шестьдесят семь рублей "
                                "89 копеек"},
-        AmountCase{1e15, "Один квадриллион      рублей 00 копеек"}));
+        AmountCase{1e15, "Один квадриллион рублей 00 копеек"}));
 
 struct RoundingCase {
     double amount;
@@ -85,7 +88,7 @@ TEST(AmountInWords, KopecksRoundOnTheDecimalDigitsHalfToEven)
         {1.005, "Один рубль 00 копеек"},
         {0.126, "Ноль рублей 13 копеек"},
         {1.9999, "Два рубля 00 копеек"}, // 100 kopecks carry into the roubles
-        {999.995, "Одна тысяча  рублей 00 копеек"},
+        {999.995, "Одна тысяча рублей 00 копеек"},
         {-0.001, "Ноль рублей 00 копеек"}, // nothing left to be negative
         {-2.675, "Минус два рубля 68 копеек"},
     };
@@ -119,6 +122,40 @@ TEST(AmountInWords, SmallestMoneyDoesNotOverflow)
     EXPECT_TRUE(text.endsWith(QString::fromUtf8("рублей 08 копеек"))) << text.toStdString();
 }
 
+// Whatever groups of digits are empty, whatever tens or units are missing: the words stand one
+// blank apart, and nothing but words at both ends.
+TEST(AmountInWords, SingleBlanksBetweenWordsAndNoneAtTheEnds)
+{
+    std::vector<qint64> kopecks;
+    for (const qint64 head : {1, 2, 5, 10, 11, 20, 21, 100, 101, 110, 111, 200, 205, 999})
+        for (qint64 scale = 1; scale <= 1000000000000LL; scale *= 1000)
+            for (const qint64 tail : {0, 1, 7, 100, 1001})
+                kopecks.push_back(head * scale * 100 + tail);
+    kopecks.push_back(0);
+    kopecks.push_back(std::numeric_limits<qint64>::max());
+    kopecks.push_back(std::numeric_limits<qint64>::min());
+    for (const qint64 k : kopecks) {
+        for (const qint64 signedK : {k, -k}) {
+            if (k == std::numeric_limits<qint64>::min() && signedK != k)
+                continue;
+            const QString text = AmountInWords(Money(signedK));
+            EXPECT_FALSE(text.contains(QStringLiteral("  "))) << text.toStdString();
+            EXPECT_EQ(text, text.trimmed()) << text.toStdString();
+            EXPECT_FALSE(text.isEmpty()) << signedK;
+            if (std::abs(double(signedK)) < 1e15) {
+                EXPECT_EQ(AmountInWords(double(signedK) / 100), text) << signedK;
+            }
+        }
+    }
+    for (int n = 0; n < 1000; ++n) {
+        for (int gender : {kGenderMasculine, kGenderFeminine, kGenderNeuter}) {
+            const QString words = TripletInWords(gender, n);
+            EXPECT_FALSE(words.contains(QStringLiteral("  "))) << n;
+            EXPECT_EQ(words, words.trimmed()) << n;
+        }
+    }
+}
+
 TEST(PluralForm, ByTheLastTwoDigits)
 {
     const struct {
@@ -150,8 +187,9 @@ TEST(TripletInWords, GenderHundredsAndTeens)
         {kGenderMasculine, 40, "сорок"},
         {kGenderFeminine, 999, "девятьсот девяносто девять"},
         {kGenderFeminine, 121, "сто двадцать одна"},
-        // Units without tens keep the blank of the missing tens word inside the text.
-        {kGenderMasculine, 205, "двести  пять"},
+        // Units without tens: one blank after the hundreds.
+        {kGenderMasculine, 205, "двести пять"},
+        {kGenderFeminine, 902, "девятьсот две"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TripletInWords(c.gender, c.n), QString::fromUtf8(c.words)) << c.n;
@@ -162,7 +200,8 @@ TEST(NumberInWords, FormsZeroAndNeuter)
     const QString f0 = QString::fromUtf8("окно"), f1 = QString::fromUtf8("окна"), f2 = QString::fromUtf8("окон");
     EXPECT_EQ(NumberInWords(1, kGenderNeuter, f0, f1, f2), QString::fromUtf8("одно окно"));
     EXPECT_EQ(NumberInWords(0, kGenderNeuter, f0, f1, f2), QString::fromUtf8("ноль окон"));
-    EXPECT_EQ(NumberInWords(0, kGenderMasculine, {}, {}, {}), QString::fromUtf8("ноль "));
+    EXPECT_EQ(NumberInWords(0, kGenderMasculine, {}, {}, {}), QString::fromUtf8("ноль"));
+    EXPECT_EQ(NumberInWords(1000000, kGenderMasculine, {}, {}, {}), QString::fromUtf8("один миллион"));
     EXPECT_EQ(NumberInWords(2001, kGenderMasculine, {}, {}, {}), QString::fromUtf8("две тысячи один"));
     EXPECT_EQ(NumberInWords(21000, kGenderMasculine, {}, {}, {}), QString::fromUtf8("двадцать одна тысяча"));
     EXPECT_EQ(NumberInWords(-3, kGenderMasculine, {}, {}, {}), QString::fromUtf8("минус три"));

@@ -2,6 +2,7 @@
 #include "support/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -40,6 +41,13 @@ TEST(VeskConfig, MissingFileGivesDefaultsAndFalse)
     EXPECT_EQ(c.BufferDir, "\\buffer");
     EXPECT_TRUE(QDir(pf.filePath("temp")).exists()) << "the temp folder is made on every read";
     EXPECT_EQ(c.GetDbPath(), pf.path() + "/data/radur.fdb");
+
+    // Unless the reader changes nothing (a check of radur-cli).
+    ASSERT_TRUE(QDir(pf.filePath("temp")).removeRecursively());
+    VeskConfig reader(pf.path());
+    reader.setMakesTempDir(false);
+    EXPECT_FALSE(reader.read());
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath("temp")));
 }
 
 TEST(VeskConfig, ServerAndPortRules)

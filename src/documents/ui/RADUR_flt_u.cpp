@@ -1,5 +1,6 @@
 #include "documents/ui/RADUR_flt_u.h"
 
+#include "app/ReportPeriod.h"
 #include "controls/VeskCaption.h"
 #include "controls/VeskComboBoxEh.h"
 #include "controls/VeskDateTimeEditEh.h"
@@ -8,6 +9,7 @@
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"
 #include "framework/ui/DatasetBinder.h"
+#include "framework/ui/DialogService.h"
 #include "refbooks/ui/RefBookWindows.h"
 
 namespace
@@ -139,7 +141,14 @@ void TBANKS_flt::FormShow()
 
 void TBANKS_flt::DoSave()
 {
+    const DocumentFilter filter = Filter();
+    // A start after the end would give an empty list without a word: the card stays open.
+    if (const QString crossed = PeriodOrderError(filter.DF_, filter.DT_); !crossed.isEmpty()) {
+        DialogService::message(this, crossed);
+        dDF->setFocus();
+        return;
+    }
     if (DataSet)
-        Filter().applyTo(*DataSet);
+        filter.applyTo(*DataSet);
     TbkQ::DoSave();
 }

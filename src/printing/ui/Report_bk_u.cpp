@@ -1,5 +1,6 @@
 #include "printing/ui/Report_bk_u.h"
 
+#include "app/ReportPeriod.h"
 #include "app/ui/Main_fm_u.h"
 #include "controls/VeskCaption.h"
 #include "controls/VeskCheckBoxEh.h"
@@ -8,6 +9,7 @@
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"
 #include "framework/ui/DatasetBinder.h"
+#include "framework/ui/DialogService.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ui/Report_pp_u.h"
 #include "refbooks/ui/RefBookWindows.h"
@@ -142,6 +144,12 @@ void TReport_bk::DoSave()
     if (!m_info)
         return;
     const ReportParams params = Params();
+    // A start after the end would give an empty report without a word: the card stays open.
+    if (const QString crossed = PeriodOrderError(params.from, params.to); !crossed.isEmpty()) {
+        DialogService::message(this, crossed);
+        dDF->setFocus();
+        return;
+    }
     m_main.SetPeriodStart(params.from);
     m_main.SetPeriodEnd(params.to);
     // A database error leaves the card open with what was chosen; no preview then.
