@@ -163,7 +163,62 @@ void SetAllMarks(FbConnection &db, bool marked)
 
 QString ProposedClientCode(const QString &name, int length)
 {
-    return cutAtWord(name, length);
+    // The legal forms; the first one that matches is taken away.
+    static const QStringList forms = {
+        QStringLiteral("Общество с ограниченной ответственностью"),
+        QStringLiteral("Публичное акционерное общество"),
+        QStringLiteral("Непубличное акционерное общество"),
+        QStringLiteral("Открытое акционерное общество"),
+        QStringLiteral("Закрытое акционерное общество"),
+        QStringLiteral("Акционерное общество"),
+        QStringLiteral("Индивидуальный предприниматель"),
+        QStringLiteral("ООО"),
+        QStringLiteral("ОАО"),
+        QStringLiteral("ЗАО"),
+        QStringLiteral("ПАО"),
+        QStringLiteral("НАО"),
+        QStringLiteral("АО"),
+        QStringLiteral("ИП"),
+        QStringLiteral("ФГУП"),
+        QStringLiteral("ГУП"),
+        QStringLiteral("МУП"),
+        QStringLiteral("АНО"),
+        QStringLiteral("НКО"),
+        QStringLiteral("ТСЖ"),
+        QStringLiteral("СНТ"),
+        QStringLiteral("КФХ"),
+    };
+    static const QString quotes = QStringLiteral("\"'«»„“”");
+    QString s;
+    for (const QChar c : name)
+        s += quotes.contains(c) ? QLatin1Char(' ') : c;
+    s = s.simplified();
+    // Punctuation around the name and left behind by a form ("ООО, Луч", "Луч (ООО)").
+    const auto trimEdges = [&s] {
+        while (!s.isEmpty() && !s.front().isLetterOrNumber())
+            s.remove(0, 1);
+        while (!s.isEmpty() && !s.back().isLetterOrNumber())
+            s.chop(1);
+    };
+    trimEdges();
+    // A form stands first ("ООО Луч") or last ("Луч ООО"), as a word of its own.
+    const auto isWordEnd = [&s](qsizetype at) { return at >= s.size() || !s[at].isLetterOrNumber(); };
+    for (const QString &form : forms) {
+        if (s.startsWith(form, Qt::CaseInsensitive) && isWordEnd(form.size())) {
+            s = s.mid(form.size()).trimmed();
+            break;
+        }
+    }
+    for (const QString &form : forms) {
+        const qsizetype at = s.size() - form.size();
+        if (at > 0 && s.endsWith(form, Qt::CaseInsensitive) && !s[at - 1].isLetterOrNumber()) {
+            s = s.left(at).trimmed();
+            break;
+        }
+    }
+    trimEdges();
+    // A name that is nothing but a form keeps it.
+    return cutAtWord(s.isEmpty() ? name : s, length);
 }
 
 void InsertClientFromRow(Dataset &clients, const Dataset &bankb, int key)

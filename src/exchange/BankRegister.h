@@ -37,9 +37,10 @@ void ToggleMark(Dataset &bankb);
 // "Установить [все]" (true) and "Сбросить [все]" (false).
 void SetAllMarks(FbConnection &db, bool marked);
 
-// The code proposed for a client made from a row: the name cut to `length` characters at the
-// last blank that keeps it within them (at `length` when there is none); line breaks and runs of
-// blanks count as one blank.
+// The code proposed for a client made from a row: the name without its quotes and without the
+// legal form before or after it ("ООО", "ИП", "Акционерное общество", ...), cut to `length`
+// characters at the last blank that keeps it within them (at `length` when there is none); line
+// breaks and runs of blanks count as one blank. A name that is only a form is cut as it is.
 QString ProposedClientCode(const QString &name, int length = 20);
 // Inserts a client into `clients` (S_KLIEN, open) from the register's current row: every column
 // cleared, NMR = key, KLIEN the proposed code, NAMEP and PLATE the row's name (NAMEP cut to its

@@ -472,6 +472,50 @@ TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
     EXPECT_EQ(TBANKB_bk::TitleOf("kp"), "");
 }
 
+// The new client's card as a user reads it: a code without the legal form and the quotes, the
+// long name from its start, the 10-digit INN without blank places, "Отмена" beside "Создать".
+TEST_F(ExchangeUi, NewClientCardIsReadableAndCanBeCancelled)
+{
+    const QString name = "Общество с ограниченной ответственностью \"Северный ветер\"";
+    const QString path = statement(
+        {incoming("1", "13.03.2015", "10.00", "16.03.2015", counterparty("7707083893", "40702810900000000555", name))});
+    ImportStatement(db(), path, ClientBank::CodePage::Windows);
+    auto reg = openRegister();
+    ASSERT_EQ(reg->DataSet->recordCount(), 1);
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKB_kl *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        auto *code = qobject_cast<TVeskEditEh *>(card->FieldControl("KLIEN"));
+        auto *namep = qobject_cast<TVeskEditEh *>(card->FieldControl("NAMEP"));
+        auto *inn = qobject_cast<TVeskEditEh *>(card->FieldControl("INN"));
+        ASSERT_TRUE(code && namep && inn);
+        EXPECT_EQ(code->value().toString(), "Северный ветер");
+        EXPECT_EQ(namep->text(), name);
+        ASSERT_GT(namep->fontMetrics().horizontalAdvance(name), namep->width()) << "the name is longer than its field";
+        // The field with the focus has its text selected, to be typed over; the others show their start.
+        for (auto *edit : card->findChildren<QLineEdit *>()) {
+            if (edit->isVisible() && edit != card->focusWidget()) {
+                EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(inn->displayText().trimmed(), "7707083893");
+        EXPECT_FALSE(inn->displayText().contains('_')) << inn->displayText().toStdString();
+        EXPECT_EQ(inn->value().toString(), "7707083893");
+        EXPECT_TRUE(card->bSave->isVisible());
+        EXPECT_EQ(card->bSave->text(), "Создать");
+        ASSERT_TRUE(card->bCancel->isVisible());
+        EXPECT_EQ(card->bCancel->text(), "Отмена");
+        EXPECT_LT(card->bSave->x(), card->bCancel->x());
+        card->bCancel->click();
+        EXPECT_FALSE(card->isVisible());
+    });
+    press(reg.get(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(script.shown(), 1);
+    EXPECT_EQ(query("select count(*) from S_KLIEN where INN = '7707083893'").toInt(), 0);
+    EXPECT_EQ(query("select count(*) from BANKB where KLIEN > ''").toInt(), 0);
+}
+
 TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
 {
     const QString path = statement({incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch),
@@ -489,7 +533,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
             EXPECT_EQ(card->bSave->text(), "Создать");
             auto *code = qobject_cast<TVeskEditEh *>(card->FieldControl("KLIEN"));
             ASSERT_NE(code, nullptr);
-            EXPECT_EQ(code->value().toString(), "АО \"ЛУЧ\"");
+            EXPECT_EQ(code->value().toString(), "ЛУЧ");
             code->setValue("ЛУЧ");
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });

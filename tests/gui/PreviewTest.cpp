@@ -11,8 +11,10 @@
 #include "report/ReportEngine.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -65,7 +67,10 @@ protected:
         for (int i = 1; i <= 5; ++i)
             rows.addRow({QStringLiteral("N%1").arg(i)});
         engine.setSource(QStringLiteral("frxROWS"), &rows);
-        previousOpener = TppBase::setFileOpener([this](const QString &path) { opened << path; });
+        previousOpener = TppBase::setFileOpener([this](const QString &path) {
+            opened << path;
+            return openerFinds;
+        });
     }
     void TearDown() override { TppBase::setFileOpener(previousOpener); }
 
@@ -90,6 +95,7 @@ protected:
     report::TableSource rows;
     report::Engine engine;
     QStringList opened;
+    bool openerFinds = true; // whether the desktop has a program for the exported type
     TppBase::FileOpener previousOpener;
 };
 
@@ -189,6 +195,62 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
                                     "bZoomMinus", "bWord", "bExcel", "bPDF"}));
 }
 
+// The zoom keys as an X server delivers them: its shortcut matching drops the keypad bit, so the
+// key press itself reaches the focused part of the window (the page area or the thumbnails,
+// which would search by "+"). Sent straight to the widget here, past the shortcut map.
+TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
+{
+    TestPreview pp(nullptr, engine, dir.path());
+    open(pp, QStringLiteral("rows"));
+    ReportPreview *view = pp.frxPreview;
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        double zoom; // 0: page width
+    };
+    const Case cases[] = {
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, "+", 1.2},
+        {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, "-", 0.8},
+        {"Ctrl+keypad +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "", 1.2},
+        {"Ctrl++ (Shift held)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "", 1.2},
+        {"Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, "", 1.2},
+        {"Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, "", 0.8},
+        {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, "", 0},
+    };
+    QWidget *targets[] = {view->pageArea(), view->thumbnails()};
+    for (QWidget *target : targets) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + target->metaObject()->className());
+            pp.aZoomDefault->trigger();
+            target->setFocus();
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+            QApplication::sendEvent(target, &press);
+            if (c.zoom > 0) {
+                EXPECT_NEAR(view->zoom(), c.zoom, 1e-9);
+            } else {
+                EXPECT_EQ(view->zoomMode(), ReportPreview::ZoomMode::PageWidth);
+                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the page fits the width";
+            }
+        }
+    }
+    // The same keys through the window's shortcuts, as the other platforms deliver them.
+    pp.aZoomDefault->trigger();
+    gui::press(&pp, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(view->zoom(), 1.2, 1e-9);
+    gui::press(&pp, Qt::Key_Minus, Qt::ControlModifier);
+    gui::press(&pp, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(view->zoom(), 0.8, 1e-9);
+    gui::press(&pp, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomMode(), ReportPreview::ZoomMode::PageWidth);
+    // Other keys keep their meaning: a plain digit does not zoom.
+    pp.aZoomDefault->trigger();
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+    QApplication::sendEvent(view->pageArea(), &digit);
+    EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
+}
+
 TEST_F(Preview, VariablesAreEmptiedThenFilledAndQuotesArrive)
 {
     engine.setVariable(QStringLiteral("STALE_"), QStringLiteral("1"));
@@ -253,6 +315,24 @@ TEST_F(Preview, AFailingExportIsAMessageAndThePreviewStays)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(pp.isVisible());
     EXPECT_EQ(pp.frxPreview->pageCount(), 3);
+}
+
+TEST_F(Preview, AnExportWithoutAProgramForItsTypeSaysWhereTheFileIs)
+{
+    openerFinds = false;
+    const QString pdf = QDir::toNativeSeparators(dir.filePath(QStringLiteral("temp/report.pdf")));
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_EQ(r.kind, DialogService::Request::Message);
+        EXPECT_EQ(r.caption, "Файл записан: " + pdf + ". Программа для его просмотра не найдена.");
+    });
+    TestPreview pp(nullptr, engine, dir.path());
+    open(pp, QStringLiteral("rows"));
+    pp.aPDF->trigger();
+    EXPECT_EQ(script.shown(), 1);
+    EXPECT_EQ(opened, QStringList{dir.filePath(QStringLiteral("temp/report.pdf"))});
+    EXPECT_GT(QFileInfo(opened.value(0)).size(), 0);
+    EXPECT_TRUE(pp.isVisible());
 }
 
 TEST_F(Preview, PrintsThroughThePrintDialogWithTheShownPageAsCurrent)

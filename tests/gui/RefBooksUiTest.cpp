@@ -11,7 +11,9 @@
 #include "controls/VeskNumberEditEh.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
+#include "framework/ui/DatasetModel.h"
 #include "framework/ui/ExceptionGuard.h"
+#include "framework/ui/ListGrid.h"
 #include "framework/ui/dlgBase_u.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/Oper_fm_u.h"
@@ -31,7 +33,9 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -637,7 +641,7 @@ TEST_F(RefBooksUi, CodeListsPositionAndReturnTheCode)
             auto *l = qobject_cast<TS_STT_fm *>(r.dialog);
             ASSERT_NE(l, nullptr);
             EXPECT_EQ(l->windowTitle(), " ");
-            EXPECT_EQ(l->width(), 345);
+            EXPECT_EQ(l->width(), TS_STT_fm::Width);
             EXPECT_EQ(l->DataSet->recordCount(), statuses);
             EXPECT_EQ(l->DataSet->value("STT").toString(), c.expected);
             press(l, Qt::Key_Return);
@@ -647,6 +651,41 @@ TEST_F(RefBooksUi, CodeListsPositionAndReturnTheCode)
     DialogScript script;
     script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
     EXPECT_TRUE(ChooseCode(nullptr, data, "01", "T").isNull());
+}
+
+// Every name of the three code lists can be read whole: the window is wide and within the screen,
+// and each row is as high as its wrapped name needs.
+TEST_F(RefBooksUi, CodeListsShowTheirNamesWhole)
+{
+    for (const char *kind : {"S", "O", "T"}) {
+        SCOPED_TRACE(kind);
+        DialogScript script;
+        script.expect([&](DialogService::Request &r) {
+            auto *l = qobject_cast<TS_STT_fm *>(r.dialog);
+            ASSERT_NE(l, nullptr);
+            EXPECT_GE(l->width(), 600);
+            EXPECT_LE(l->frameGeometry().right(), l->screen()->availableGeometry().right());
+            ListGrid *g = l->g;
+            const int column = g->datasetModel()->columnOf("NAMEV");
+            ASSERT_GE(column, 0);
+            const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            const int room = g->columnWidth(column) - 2 * margin;
+            int wrapped = 0;
+            for (int row = 0; row < g->model()->rowCount(); ++row) {
+                const QString name = g->model()->index(row, column).data().toString();
+                const QRect need = g->fontMetrics().boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, name);
+                EXPECT_LE(need.width(), room) << name.toStdString();
+                EXPECT_GE(g->rowHeight(row), need.height()) << name.toStdString();
+                if (need.height() > g->fontMetrics().height())
+                    ++wrapped;
+            }
+            if (QLatin1String(kind) == QLatin1String("S")) {
+                EXPECT_GT(wrapped, 0) << "the payer statuses have names longer than a line";
+            }
+            press(l, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(ChooseCode(nullptr, data, QVariant(), kind).isNull());
+    }
 }
 
 // The organisation card saves the one row and leaves PROGR and VER alone; Esc discards.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The card of a client made from a loaded document ("Клиент [новый]"): the client card of the
-// book with its own title and "Создать" for saving; a code that exists already gives "Повтор".
+// book with its own title, "Создать" for saving and "Отмена"; a code that exists already gives
+// "Повтор".
 
 #include "refbooks/ui/S_KLIEN_bk_u.h"
 

@@ -125,8 +125,9 @@ void DatasetModel::onRowAboutToBeRemoved(int row)
         beginReset();
         return;
     }
-    beginRemoveRows(QModelIndex(), row, row);
+    // Set first: the views learn of the removal inside beginRemoveRows and may ask.
     m_pending = Pending::Remove;
+    beginRemoveRows(QModelIndex(), row, row);
 }
 
 void DatasetModel::onRowRemoved(int)

@@ -73,6 +73,10 @@ public:
     // The first row whose text in `column` begins with `prefix` (ignoring case), or -1.
     int findPrefix(int column, const QString &prefix) const;
 
+    // True between a row's announced removal and its end: the dataset's cursor is not to be
+    // moved by what the views do meanwhile.
+    bool removingRow() const { return m_pending == Pending::Remove; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -256,7 +256,9 @@ void ListGrid::followDataset(int row)
 {
     if (m_following || row < 0 || row >= m_model->rowCount())
         return;
-    if (currentIndex().row() == row)
+    // The row the grid moved its cursor to while a row was removed is current but not
+    // selected: it is selected now, so that a row always stands out after a deletion.
+    if (currentIndex().row() == row && selectionModel()->isRowSelected(row, QModelIndex()))
         return;
     m_following = true;
     moveCursorTo(row, currentIndex().column());
@@ -269,7 +271,9 @@ void ListGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     if (!m_searching && (current.row() != previous.row() || current.column() != previous.column()))
         m_search.clear();
     Dataset *ds = m_model->dataset();
-    if (m_following || !ds || !current.isValid() || current.row() == ds->recNo())
+    // While a row is removed the view moves its cursor by its own rule (to the row above); the
+    // dataset chooses the row after the removed one, and the grid follows it afterwards.
+    if (m_following || !ds || !current.isValid() || current.row() == ds->recNo() || m_model->removingRow())
         return;
     if (ds->state() == Dataset::State::Browse) {
         m_following = true;

@@ -8,7 +8,9 @@
 // for) and the free ones share the rest. Typing searches the current column for a row whose text
 // begins with what was typed so far; the search text has no time-out and starts again when the user moves the cursor.
 // Columns belong to column sets: set 0 is always shown, of the sets 1, 2, ... only the current.
-// The grid's current row is the dataset's cursor and the other way round.
+// The grid's current row is the dataset's cursor and the other way round; after a row is
+// deleted the row the dataset moves to (the next one, the one above at the end) is current and
+// selected.
 
 #include "framework/ui/DatasetModel.h"
 

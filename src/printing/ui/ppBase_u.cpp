@@ -11,6 +11,7 @@
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -29,9 +30,14 @@
 namespace
 {
 
+bool desktopOpener(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 TppBase::FileOpener &opener()
 {
-    static TppBase::FileOpener f = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    static TppBase::FileOpener f = desktopOpener;
     return f;
 }
 
@@ -86,14 +92,18 @@ TppBase::TppBase(QWidget *owner, report::Engine &engine, const QString &programD
     action(aPrn, "aPrn", QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Печать"), true, [this] { Print(); });
     action(aZoomDefault, "aZoomDefault", QKeySequence(), QStringLiteral("Реальный размер"), true,
            [this] { frxPreview->setZoom(1.0); });
-    action(aZoomPageWidth, "aZoomPageWidth", QKeySequence(), QStringLiteral("По ширине"), true,
+    action(aZoomPageWidth, "aZoomPageWidth", QKeySequence(Qt::CTRL | Qt::Key_0), QStringLiteral("По ширине"), true,
            [this] { frxPreview->zoomToPageWidth(); });
     action(aZoomPageWhole, "aZoomPageWhole", QKeySequence(), QStringLiteral("По высоте"), true,
            [this] { frxPreview->zoomToWholePage(); });
     action(aZoomPlus, "aZoomPlus", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QStringLiteral("Увеличить"), true,
            [this] { frxPreview->zoomIn(); });
+    aZoomPlus->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                             QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     action(aZoomMinus, "aZoomMinus", QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QStringLiteral("Уменьшить"),
            true, [this] { frxPreview->zoomOut(); });
+    aZoomMinus->setShortcuts(
+        {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     action(aWord, "aWord", QKeySequence(Qt::ALT | Qt::Key_W), QStringLiteral("Выгрузить в Word"), true,
            [this] { Export(report::ExportFormat::Rtf); });
     action(aExcel, "aExcel", QKeySequence(Qt::ALT | Qt::Key_X), QStringLiteral("Выгрузить в Excel"), true,
@@ -107,6 +117,47 @@ TppBase::TppBase(QWidget *owner, report::Engine &engine, const QString &programD
     aDesign->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return),
                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Enter)});
     setFocusProxy(frxPreview);
+    // The window system's shortcut matching may drop the keypad bit (X11 does), so that the
+    // keypad's plus and minus never reach their actions; the preview then takes them, and the
+    // Ctrl combinations, as keys before any of its parts (the thumbnails would search by them).
+    qApp->installEventFilter(this);
+}
+
+QAction *TppBase::ZoomActionFor(const QKeyEvent &event) const
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    if (!keypad && !ctrl)
+        return nullptr;
+    if (keypad && mods != Qt::NoModifier && !ctrl)
+        return nullptr;
+    switch (event.key()) {
+    case Qt::Key_Plus:
+        return aZoomPlus;
+    case Qt::Key_Equal:
+        return ctrl && !keypad ? aZoomPlus : nullptr;
+    case Qt::Key_Minus:
+        return aZoomMinus;
+    case Qt::Key_0:
+        return ctrl && !keypad ? aZoomPageWidth : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool TppBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !isActiveWindow())
+        return QDialog::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    QAction *zoom = ZoomActionFor(*static_cast<QKeyEvent *>(event));
+    if (!zoom || !zoom->isEnabled())
+        return QDialog::eventFilter(watched, event);
+    zoom->trigger();
+    return true;
 }
 
 TppBase::~TppBase() = default;
@@ -139,7 +190,7 @@ QString TppBase::ExportFileName(report::ExportFormat format)
 TppBase::FileOpener TppBase::setFileOpener(FileOpener f)
 {
     FileOpener previous = opener();
-    opener() = f ? std::move(f) : [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    opener() = f ? std::move(f) : FileOpener(desktopOpener);
     return previous;
 }
 
@@ -245,7 +296,11 @@ void TppBase::Export(report::ExportFormat format)
         DialogService::message(this, e.message());
         return;
     }
-    opener()(path);
+    // Without a program for the type the desktop opens nothing and says nothing: the user
+    // learns at least where the file is.
+    if (!opener()(path))
+        DialogService::message(this, QStringLiteral("Файл записан: %1. Программа для его просмотра не найдена.")
+                                         .arg(QDir::toNativeSeparators(path)));
 }
 
 void TppBase::Design()

@@ -3,9 +3,11 @@
 // The print preview: the one window where a report template is prepared and shown. It loads
 // the template named by its caller from the program's "reports" folder, empties the engine's
 // variables and lets the descendant fill them (SetVariables), prepares the report into the
-// preview area, and offers printing through the print dialog, zooming, exports to the
+// preview area, and offers printing through the print dialog, zooming (keypad + and -, Ctrl++,
+// Ctrl+- and Ctrl+0 for the page width, wherever the focus is in the window), exports to the
 // word-processor, spreadsheet and PDF files in the program's "temp" folder (opened in the
-// desktop's program for the type afterwards) and the template editor. The three previews of
+// desktop's program for the type afterwards, or a message where the file is when the desktop
+// has none) and the template editor. The three previews of
 // the program (the document list, the payment order, the reports) derive from it and only
 // fill variables.
 //
@@ -25,6 +27,7 @@
 #include <utility>
 
 class QAction;
+class QKeyEvent;
 class QToolBar;
 class ReportPreview;
 
@@ -70,8 +73,9 @@ public:
     // The template text the preview was prepared from (the designer may have changed it).
     const QByteArray &templateText() const { return templateText_; }
 
-    // Opens an exported file in the desktop's program for its type. Tests replace it.
-    using FileOpener = std::function<void(const QString &path)>;
+    // Opens an exported file in the desktop's program for its type; false when there is none
+    // (the preview then says where the file was written). Tests replace it.
+    using FileOpener = std::function<bool(const QString &path)>;
     static FileOpener setFileOpener(FileOpener opener);
 
     // The steps after a change: prepares the report from the template text into the preview.
@@ -89,8 +93,13 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The zoom action of a key: the keypad's plus and minus (with or without Ctrl), Ctrl++ (also
+    // Ctrl+=, the same key unshifted), Ctrl+- and Ctrl+0 (page width); null for any other key.
+    QAction *ZoomActionFor(const QKeyEvent &event) const;
+
     void FormShow();
 
     report::Engine &engine_;

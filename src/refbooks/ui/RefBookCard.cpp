@@ -17,6 +17,9 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace
 {
@@ -87,6 +90,11 @@ void TRefBook_bk::buildFields()
             edit->setObjectName(f.control);
             edit->setEmptyIsNull(false);
             SetupTextEdit(edit, f.field, nullptr, nullptr, f.mask, true);
+            if (!f.mask.isEmpty() && f.mask.count(QLatin1Char('9')) == f.mask.size()) {
+                // Codes of optional digits (INN, KPP, accounts): the places not filled stay
+                // blank, so a 10-digit INN in its 12 places reads as the number it is.
+                edit->setInputMask(edit->inputMask().section(QLatin1Char(';'), 0, 0) + QStringLiteral("; "));
+            }
             const int w = fieldWidth(chars, available);
             if (f.caption == QLatin1String("/") && previous) {
                 // The KPP follows the INN on its line, after a "/".
@@ -155,6 +163,13 @@ void TRefBook_bk::FormShow()
     TbkQ::FormShow();
     updateStatus();
     updateWarnings();
+    // Texts longer than their field show from their start (a name, not its tail).
+    for (QWidget *control : std::as_const(m_controls)) {
+        if (auto *line = qobject_cast<QLineEdit *>(control))
+            line->setCursorPosition(0);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+            memo->moveCursor(QTextCursor::Start);
+    }
     if (!Info.cardFields.isEmpty()) {
         if (QWidget *first = FieldControl(Info.cardFields.first().field))
             first->setFocus();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TS_STT_fm::TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QString &kind) : TfmQ(owner)
@@ -21,6 +22,11 @@ TS_STT_fm::TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QSt
     AddGridColumn(g, 1, QStringLiteral("STT"), QString(), QString(), 1, 20);
     AddGridColumn(g, 1, QStringLiteral("NAMEV"), QString(), QString(), 0, 0);
     g->horizontalHeader()->hide();
+    // The names of the codes are what the user chooses by: each is shown whole, over as many
+    // lines as it needs, instead of cut with an ellipsis.
+    g->setWordWrap(true);
+    g->setTextElideMode(Qt::ElideNone);
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(g);
 
     pmGrid = new QMenu(this);
@@ -40,7 +46,9 @@ TS_STT_fm::TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QSt
     aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     connect(g, &QAbstractItemView::doubleClicked, this, [this] { aEnt->trigger(); });
 
-    TRefBook_fm::PlaceListWindow(this, 345);
+    // Wide enough for most names on one line, never wider than the screen.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    TRefBook_fm::PlaceListWindow(this, qMin(Width, screen.width() - 40));
 
     Dataset &ds = dm.qS_STT;
     ds.close();

@@ -3,7 +3,7 @@
 // The fixed code lists of the budget-payment fields of a payment order: payer status ("S"),
 // basis of the payment ("O") and payment type ("T"), as the database holds them. Only choosing:
 // Enter or a double click puts the row's STT into Prms under "STT" and closes, Esc closes with
-// "STT" left without value.
+// "STT" left without value. The names are shown whole, wrapped over several lines where needed.
 
 #include "framework/ui/fmBase.h"
 
@@ -18,6 +18,9 @@ public:
     TS_STT_fm(QWidget *owner, TDm &dm, const QVariant &current, const QString &kind);
     // Closes qS_STT.
     ~TS_STT_fm() override;
+
+    // The window's width (narrower on a smaller screen); the names wrap within it.
+    static constexpr int Width = 640;
 
     ListGrid *g = nullptr;
     QMenu *pmGrid = nullptr;
