@@ -294,6 +294,7 @@ TEST(MainWindowTest, FolderChecks)
         ProgramFolder pf(false);
         pf.writeIni({"[db]", "mode=fbembed", c.backup ? "[backup]" : "[archive]", "dir=" + c.dir});
         QDir(pf.path()).mkpath("data");
+        QDir(pf.path()).mkpath("backup");
         TMain_fm w(pf.path());
         ASSERT_TRUE(w.vesk_dm().config().read());
         const QString folder = c.backup ? w.vesk_dm().config().GetBackupDir() : w.vesk_dm().config().GetArchiveDir();
