@@ -4,6 +4,7 @@
 #include "fbapi/FbError.h"
 #include "fbapi/ScriptRunner.h"
 #include "framework/CodePages.h"
+#include "framework/PlatformFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,10 @@ void create(FbConnection &db, const FbConnectParams &params)
     QString error;
     try {
         db.create(params, 8192);
+        // The engine gives a new database file a fixed mode (0660); it is the user's file and
+        // follows the user's umask like any other.
+        if (localFile)
+            PlatformFiles::ApplyCreationMask(params.database);
         db.close();
         error = runScripts(params, scriptPaths());
         if (error.isEmpty())

@@ -166,6 +166,39 @@ bool ReadFileMode(const QString &path, FileMode &mode)
     return true;
 }
 
+uint CreationMask()
+{
+    // umask() can only be read by setting it; /proc tells it without a moment in which another
+    // thread would create files with a wrong mask.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mask & 0777;
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return uint(mask) & 0777;
+}
+
+int ApplyCreationMask(const QString &path)
+{
+    struct stat st {
+    };
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0)
+        return errno;
+    const mode_t wanted = st.st_mode & 07777 & ~mode_t(CreationMask());
+    if (wanted == (st.st_mode & 07777))
+        return 0;
+    return ::chmod(name.constData(), wanted) == 0 ? 0 : errno;
+}
+
 int ApplyFileMode(int fd, const FileMode &mode, bool owner)
 {
     if (owner) {

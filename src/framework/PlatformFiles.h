@@ -63,6 +63,12 @@ bool ReadFileMode(const QString &path, FileMode &mode);
 // Gives the open file the mode, and the owner when allowed (kept as is otherwise). 0 or errno.
 int ApplyFileMode(int fd, const FileMode &mode, bool owner);
 
+// The process's file-creation mask (the umask), read without changing it.
+uint CreationMask();
+// Takes the bits the umask forbids off the file's mode (a file made by another component with a
+// fixed mode, such as the database engine's new database). 0 or errno.
+int ApplyCreationMask(const QString &path);
+
 // Writes the file's data to the disk; 0 or errno.
 int SyncFile(int fd);
 // Writes the folder's entries (a rename in it) to the disk; 0 or errno.

@@ -91,6 +91,10 @@ SafeCopyResult CopyFileLocked(const QString &sourcePath, const QString &targetPa
         keepOwner = true;
     else if (!PlatformFiles::ReadFileMode(source, mode))
         mode.mode = 0600;
+    // A new copy is a file the user makes: the umask takes its bits off the source's mode (a
+    // user who keeps his files private gets private copies of the database).
+    if (!keepOwner && !options.keepSourceMode)
+        mode.mode &= ~PlatformFiles::CreationMask();
 
     const QString folder = targetInfo.absolutePath();
     const auto writeFailure = [&](int error) {

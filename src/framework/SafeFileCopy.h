@@ -38,6 +38,9 @@ struct SafeCopyOptions {
     // The copy takes the owner and mode of the file it replaces (a server running under its own
     // user must open the restored database); otherwise the mode of the source.
     bool keepTargetMode = false;
+    // A new copy takes the source's mode less the user's umask (a file the user makes); a
+    // working copy that is to take the source's place keeps the source's mode as it is.
+    bool keepSourceMode = false;
 };
 
 SafeCopyResult CopyFileLocked(const QString &source, const QString &target, const SafeCopyOptions &options = {});

@@ -109,7 +109,11 @@ bool updateDatabase(const SetupContext &context, const QString &dbPath, const QD
     const qint64 size = before.size();
     const QString work = dbPath + QStringLiteral(".update");
     QFile::remove(work);
-    const SafeCopyResult copy = CopyFileLocked(dbPath, work);
+    // The updated copy takes the database's place: it keeps the database's mode (a server's
+    // group must still write it), whatever the installer's umask.
+    SafeCopyOptions options;
+    options.keepSourceMode = true;
+    const SafeCopyResult copy = CopyFileLocked(dbPath, work, options);
     if (!copy.ok()) {
         failLine(log, copy.message);
         return false;

@@ -1,4 +1,5 @@
 #include "app/vesk_dm_u.h"
+#include "data/DatabaseCreator.h"
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
 #include "framework/SafeFileCopy.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -125,6 +127,30 @@ TEST_F(BackupCopiesTest, CreateCopiesTheDatabaseAndTheProgramGoesOn)
     EXPECT_TRUE(copies.Create("radur1").done);
     EXPECT_EQ(valueOn(backup("radur1.fdb"), "select count(*) from S_KLIEN").toInt(), 2);
     EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Under a umask that keeps the user's files private, a new database and its backup copies are
+// private too (the engine alone makes its new file 0660).
+TEST_F(BackupCopiesTest, NewDatabaseAndCopiesFollowTheUmask)
+{
+    const auto modeOf = [](const QString &file) {
+        struct stat st {
+        };
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? uint(st.st_mode & 0777) : 07777u;
+    };
+    const mode_t before = ::umask(077);
+    const QString created = pf.filePath("data/private.fdb");
+    {
+        FbConnection db;
+        DatabaseCreator::createFile(db, created);
+        db.close();
+    }
+    BackupCopies copies(dm, &data);
+    const BackupCopies::Outcome r = copies.Create("private");
+    ::umask(before);
+    EXPECT_EQ(modeOf(created), 0600u);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(modeOf(backup("private.fdb")), 0600u);
 }
 
 TEST_F(BackupCopiesTest, WithoutAConnectionTheCopyIsByteIdentical)

@@ -152,6 +152,55 @@ TEST_F(SafeFileCopyTest, ReplacedFileKeepsItsModeWhenAsked)
     EXPECT_EQ(readFile(path("b.fdb")), QByteArray("copy"));
 }
 
+// A new copy is the user's file: the umask takes its bits off the source's mode. A file that is
+// replaced with keepTargetMode keeps its own mode whatever the umask.
+TEST_F(SafeFileCopyTest, NewCopiesFollowTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        uint expected;
+    };
+    const Case cases[] = {{077, 0600}, {027, 0640}, {022, 0644}, {002, 0664}};
+    writeFile(path("a.fdb"), "data");
+    ::chmod(QFile::encodeName(path("a.fdb")).constData(), 0664);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.umask);
+        const mode_t before = ::umask(c.umask);
+        EXPECT_EQ(PlatformFiles::CreationMask(), uint(c.umask));
+        QFile::remove(path("b.fdb"));
+        const bool copied = CopyFileLocked(path("a.fdb"), path("b.fdb")).ok();
+        ::umask(before);
+        ASSERT_TRUE(copied);
+        struct stat st {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path("b.fdb")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.expected);
+    }
+
+    SafeCopyOptions options;
+    options.keepTargetMode = true;
+    ::chmod(QFile::encodeName(path("b.fdb")).constData(), 0664);
+    const mode_t before = ::umask(077);
+    const bool copied = CopyFileLocked(path("a.fdb"), path("b.fdb"), options).ok();
+    ::umask(before);
+    ASSERT_TRUE(copied);
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path("b.fdb")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+
+    // A working copy that takes the source's place keeps the source's mode.
+    SafeCopyOptions working;
+    working.keepSourceMode = true;
+    QFile::remove(path("c.fdb"));
+    const mode_t saved = ::umask(077);
+    const bool made = CopyFileLocked(path("a.fdb"), path("c.fdb"), working).ok();
+    ::umask(saved);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(::stat(QFile::encodeName(path("c.fdb")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+}
+
 TEST(CopyNames, NamesThatLeadElsewhereAreRefused)
 {
     for (const char *good : {"radur2015100517", "radur_20151005", "копия 1", "a.b"})
