@@ -3,7 +3,8 @@
 #include "app/vesk_dm_u.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/LedgerDbf.h"
-#include "framework/ui/DialogService.h"
+#include "framework/FileUtilsVesk.h"
+#include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgYesNo_u.h"
 
@@ -69,7 +70,7 @@ void TBANKS_exp_TOVIK::DoSave()
         } restore;
         ExportLedger(*DataSet, path);
     } catch (const ExchangeError &e) {
-        DialogService::message(this, e.message());
+        ShowCloseText(this, e.message());
         return;
     }
     ShowClose(this, QString(), QStringLiteral("Данные выгружены"));

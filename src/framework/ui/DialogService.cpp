@@ -41,6 +41,11 @@ int DialogService::exec(QDialog &dialog)
     request.dialog = &dialog;
     if (auto *box = qobject_cast<QMessageBox *>(&dialog))
         request.caption = box->text();
+    // The program's own message dialogs name their whole text the same way.
+    if (const QVariant text = dialog.property("messageText"); text.isValid()) {
+        request.kind = Request::Message;
+        request.caption = text.toString();
+    }
     return run(request);
 }
 
