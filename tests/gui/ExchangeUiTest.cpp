@@ -232,6 +232,35 @@ TEST_F(ExchangeUi, LedgerExportCard)
     EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
 }
 
+TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    Dataset &list = documents();
+    ASSERT_FALSE(QFileInfo::exists(pf.filePath("buffer")));
+    const QString path = pf.filePath("buffer/tovik.dbf");
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) { press(r.dialog, Qt::Key_Return, Qt::ControlModifier); });
+    script.expect(message("Данные выгружены"));
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(readAll(path).size(), 225 + 292 + 1);
+
+    // A folder that cannot be made (a file holds its name) is said, and the card stays.
+    ASSERT_TRUE(QDir(pf.filePath("buffer")).removeRecursively());
+    QFile blocker(pf.filePath("buffer"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DialogService::installFileMessages();
+    script.expect([&](DialogService::Request &r) {
+        press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(r.dialog->isVisible());
+        press(r.dialog, Qt::Key_Escape);
+    });
+    script.expect(message("Невозможно создать каталог '" + pf.filePath("buffer") + "'"));
+    script.expect(message("Запрет"));
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
+    FileMessages::setHandler(nullptr);
+}
+
 // Both export cards on a full disk: the reason in Russian with the file, the earlier file as it
 // was, nothing left beside it, and neither "Выгружено" nor "Данные выгружены"; the card stays.
 TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)

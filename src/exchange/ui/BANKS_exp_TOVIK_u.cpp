@@ -60,6 +60,13 @@ void TBANKS_exp_TOVIK::FormShow()
 void TBANKS_exp_TOVIK::DoSave()
 {
     const QString path = FilePath();
+    // A missing exchange folder is made, as for the client-bank file; one that cannot be made
+    // has said why already.
+    QString folder = QFileInfo(path).path();
+    if (!FileUtilsVesk::EnsureFolder(folder)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
     if (QFileInfo::exists(path) &&
         !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл ") + QFileInfo(path).fileName(), QString(), 1))
         return;
