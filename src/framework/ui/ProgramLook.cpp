@@ -99,6 +99,36 @@ protected:
 
 } // namespace
 
+namespace
+{
+
+// The file browsers' "Kind" column in Russian.
+class FileKindTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char *source;
+            const char *text;
+        } kTexts[] = {
+            {"Folder", "Папка"}, {"File", "Файл"},    {"%1 File", "Файл %1"},
+            {"Drive", "Диск"},   {"Alias", "Ссылка"}, {"Shortcut", "Ярлык"},
+        };
+        for (const auto &t : kTexts) {
+            if (qstrcmp(sourceText, t.source) == 0)
+                return QString::fromUtf8(t.text);
+        }
+        return QString();
+    }
+};
+
+} // namespace
+
 namespace ProgramLook
 {
 
@@ -150,6 +180,9 @@ void apply(QApplication &app)
         if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(qtTexts);
+        // The kinds of entries the browsers list ("Folder", "txt File") come from a context the
+        // shipped translations do not have.
+        QCoreApplication::installTranslator(new FileKindTexts(&app));
     }
 }
 
