@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -272,6 +273,15 @@ TEST(DialogTest, PickersOpenAtTheProposedPathsFolderInRussian)
     }
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Папка");
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg("txt"), "Файл txt");
+}
+
+// The browsers write the dates of files in the system's short format: Russian, whatever the
+// machine's locale, unless the user chose a format himself; the environment stays as it was.
+TEST(DialogTest, BrowsersWriteDatesInRussian)
+{
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") || !qEnvironmentVariableIsEmpty("LC_TIME"))
+        GTEST_SKIP() << "the user's own format";
+    EXPECT_EQ(QLocale::system().toString(QDate(2015, 10, 5), QLocale::ShortFormat), "05.10.2015");
 }
 
 // A card that closes itself as soon as the pick list it opened is left (a new document whose

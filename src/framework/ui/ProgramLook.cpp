@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <clocale>
+
 namespace
 {
 
@@ -129,8 +131,27 @@ public:
 
 } // namespace
 
+namespace
+{
+
+bool &datesPrepared()
+{
+    static bool prepared = false;
+    return prepared;
+}
+
+} // namespace
+
 namespace ProgramLook
 {
+
+void prepareDates()
+{
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") || !qEnvironmentVariableIsEmpty("LC_TIME"))
+        return;
+    qputenv("LC_TIME", "ru_RU.UTF-8");
+    datesPrepared() = true;
+}
 
 QFont dataFont()
 {
@@ -183,6 +204,14 @@ void apply(QApplication &app)
         // The kinds of entries the browsers list ("Folder", "txt File") come from a context the
         // shipped translations do not have.
         QCoreApplication::installTranslator(new FileKindTexts(&app));
+    }
+    if (datesPrepared()) {
+        // Read now, while the variable is there; then the environment and the C library's locale
+        // (which refused the whole setting for a locale the system may not have) as they were.
+        QLocale::system().dateTimeFormat(QLocale::ShortFormat);
+        qunsetenv("LC_TIME");
+        std::setlocale(LC_ALL, "");
+        datesPrepared() = false;
     }
 }
 
