@@ -1,8 +1,11 @@
 #include "app/DbErrorText.h"
 
 #include "fbapi/FbError.h"
+#include "framework/SystemErrorText.h"
 
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace
 {
@@ -42,6 +45,8 @@ constexpr int kNotValid = 335544347;
 constexpr int kStringTruncation = 335544914;
 constexpr int kNumericOutOfRange = 335544916;
 constexpr int kDateRangeExceeded = 335544810;
+constexpr int kBadDbFormat = 335544323;
+constexpr int kNoPermission = 335544352;
 
 // The books a document's foreign keys point into.
 struct ForeignKeyBook {
@@ -112,6 +117,55 @@ bool lockedByAnotherProgram(const FbError &e)
             e.text().contains(QLatin1String("another engine instance")));
 }
 
+// The file the engine names among its arguments (the first one that is a path), else the
+// connection's database name.
+QString fileOf(const FbError &e, const QString &databaseName)
+{
+    for (const QString &arg : e.arguments()) {
+        if (arg.contains(QLatin1Char('/')) || arg.contains(QLatin1Char('\\')))
+            return arg;
+    }
+    return databaseName;
+}
+
+// The system's reason at the end of an engine's I/O error ("Is a directory"), as its errno; 0
+// when the text names none of them.
+int systemReason(const QString &text)
+{
+    static const int kReasons[] = {ENOENT, EISDIR, EACCES, EPERM,  EROFS, ENOSPC, ENOTDIR, ENAMETOOLONG, EIO,    EBUSY,
+                                   ELOOP,  EMFILE, ENFILE, EDQUOT, EFBIG, ENXIO,  ENODEV,  EOVERFLOW,    ETXTBSY};
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const int reason : kReasons) {
+        const QString original = systemErrorOriginal(reason);
+        for (const QString &line : lines) {
+            if (line.trimmed().compare(original, Qt::CaseInsensitive) == 0)
+                return reason;
+        }
+    }
+    return 0;
+}
+
+QString notDatabaseText(const QString &file)
+{
+    return QStringLiteral("Файл %1 не является базой данных программы").arg(file);
+}
+
+// An I/O error of the engine on the database file: a file too short to be a database (an
+// empty or a text file) is no database; a reason the system gave is said in Russian. A path
+// that leads nowhere keeps the program's text about the wrong path.
+QString ioErrorText(const FbError &e, const QString &databaseName)
+{
+    const QString file = fileOf(e, databaseName);
+    if (e.text().contains(QLatin1String("File size is less than expected")))
+        return notDatabaseText(file);
+    const int reason = systemReason(e.text());
+    if (reason == 0 || reason == ENOENT)
+        return QString();
+    if (reason == EISDIR)
+        return QStringLiteral("Путь к базе данных %1 указывает на папку, а не на файл").arg(file);
+    return QStringLiteral("Файл базы данных %1 не открывается: %2").arg(file, systemErrorText(reason));
+}
+
 } // namespace
 
 QString DbErrorText(long long gdsCode, const QString &libraryText, const QString &databaseName)
@@ -138,6 +192,9 @@ QString DbErrorText(const FbError &error, const QString &databaseName)
         return QStringLiteral("Число слишком велико для поля базы данных");
     if (error.hasCode(kDateRangeExceeded))
         return QStringLiteral("Дата вне допустимого диапазона");
+    // A path longer than the engine takes fails inside the engine with its own English text.
+    if (error.text().contains(QLatin1String("length exceeds predefined limit")))
+        return QStringLiteral("Слишком длинный путь к базе данных: %1").arg(databaseName);
     switch (error.code()) {
     case kForeignKey:
         if (error.hasCode(kForeignKeyTargetMissing))
@@ -155,6 +212,15 @@ QString DbErrorText(const FbError &error, const QString &databaseName)
     case kIoError:
         if (lockedByAnotherProgram(error))
             return QStringLiteral("База данных используется другой программой");
+        if (const QString text = ioErrorText(error, databaseName); !text.isEmpty())
+            return text;
+        break;
+    case kBadDbFormat:
+        return notDatabaseText(fileOf(error, databaseName));
+    case kNoPermission:
+        // The engine opens a database for writing only: a read-only file, a read-only disk.
+        if (error.text().contains(QLatin1String("read-write access to database")))
+            return QStringLiteral("Нет права записи в файл базы данных %1").arg(fileOf(error, databaseName));
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "data/dm_u.h"
 #include "documents/DocumentList.h"
 #include "exchange/LedgerDbf.h"
+#include "framework/FileUtilsVesk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +37,10 @@ int ExportLedgerCommand::run(const QStringList &args, QTextStream &out, QTextStr
         const QString path = opts.has(QStringLiteral("--out"))
                                  ? QFileInfo(opts.value(QStringLiteral("--out"))).absoluteFilePath()
                                  : LedgerFilePath(base.vdm().config().GetBufferDir());
+        // A missing exchange folder is made, as for the client-bank file.
+        QString folder = QFileInfo(path).path();
+        if (!FileUtilsVesk::EnsureFolder(folder))
+            return 1;
         TDm dm(&base.db());
         OpenDocumentList(dm.qRADUR, filter);
         const int n = ExportLedger(dm.qRADUR, path);

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeError.h"
 #include "framework/CodePages.h"
+#include "framework/SystemErrorText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,10 +10,19 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace
 {
+
+// The Russian reason of a failed read of `device` (errno taken right after the read).
+QString readErrorText(const QIODevice &device, int error)
+{
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device))
+        return fileErrorText(*file, error);
+    return error != 0 ? systemErrorText(error) : QStringLiteral("файл не читается");
+}
 
 constexpr qsizetype kChunk = 64 * 1024;
 
@@ -92,7 +102,8 @@ private:
         m_buf.resize(kChunk);
         const qint64 n = m_device.read(m_buf.data(), kChunk);
         if (n < 0)
-            throw ExchangeError(fileName(m_name) + QStringLiteral(": ошибка чтения: ") + m_device.errorString());
+            throw ExchangeError(fileName(m_name) + QStringLiteral(": ошибка чтения: ") +
+                                readErrorText(m_device, errno));
         m_buf.resize(qsizetype(n));
         m_pos = 0;
         if (n == 0)
@@ -399,8 +410,10 @@ void StatementReader::readFile(const QString &path, const SectionHandler &onSect
     QFile file(path);
     if (!file.exists())
         throw ExchangeError(fileName(path) + QStringLiteral(" не найден."));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ExchangeError(fileName(path) + QStringLiteral(" не открывается: ") + file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw ExchangeError(fileName(path) + QStringLiteral(" не открывается: ") + fileErrorText(file, error));
+    }
     readDevice(file, path, onSection);
 }
 
@@ -423,7 +436,7 @@ void StatementReader::readDevice(QIODevice &device, const QString &name, const S
     m_notesLeftOut = 0;
     chooseEncoding(device, name);
     if (!device.seek(0))
-        throw ExchangeError(fileName(name) + QStringLiteral(": ошибка чтения: ") + device.errorString());
+        throw ExchangeError(fileName(name) + QStringLiteral(": ошибка чтения: ") + readErrorText(device, errno));
     parse(device, name, onSection);
 }
 

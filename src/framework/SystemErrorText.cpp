@@ -1,5 +1,8 @@
 #include "framework/SystemErrorText.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
@@ -76,4 +79,53 @@ QString systemErrorText(int errnoValue)
 QString systemErrorOriginal(int errnoValue)
 {
     return QString::fromLocal8Bit(std::strerror(errnoValue));
+}
+
+QString fileErrorText(const QFileDevice &file, int errnoValue)
+{
+    const QFileInfo info(file.fileName());
+    const QFileDevice::FileError error = file.error();
+    const bool opening = error == QFileDevice::OpenError || !file.isOpen();
+    if (opening && !info.fileName().isEmpty()) {
+        if (!info.exists())
+            return systemErrorText(errnoValue == ENOTDIR ? ENOTDIR : ENOENT);
+        if (info.isDir())
+            return systemErrorText(EISDIR);
+    }
+    if (errnoValue != 0)
+        return systemErrorText(errnoValue);
+    switch (error) {
+    case QFileDevice::ReadError:
+        return QStringLiteral("ошибка чтения");
+    case QFileDevice::WriteError:
+        return QStringLiteral("ошибка записи");
+    case QFileDevice::FatalError:
+        return QStringLiteral("неустранимая ошибка файла");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("не хватает места на диске или памяти");
+    case QFileDevice::OpenError:
+        if (opening && !info.isReadable())
+            return systemErrorText(EACCES);
+        return QStringLiteral("файл не открывается");
+    case QFileDevice::AbortError:
+        return QStringLiteral("операция прервана");
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("время ожидания истекло");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("файл не удаляется");
+    case QFileDevice::RenameError:
+        return QStringLiteral("файл не переименовывается");
+    case QFileDevice::PositionError:
+        return QStringLiteral("ошибка позиционирования в файле");
+    case QFileDevice::ResizeError:
+        return QStringLiteral("размер файла не меняется");
+    case QFileDevice::PermissionsError:
+        return systemErrorText(EACCES);
+    case QFileDevice::CopyError:
+        return QStringLiteral("ошибка копирования файла");
+    case QFileDevice::UnspecifiedError:
+    case QFileDevice::NoError:
+        break;
+    }
+    return QStringLiteral("неизвестная ошибка");
 }

@@ -18,6 +18,7 @@
 
 int main(int argc, char **argv)
 {
+    ProgramLook::prepareDates();
     RadurApplication app(argc, argv);
     RadurApplication::setupFormats();
     ProgramLook::apply(app);

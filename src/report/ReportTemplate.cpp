@@ -1,5 +1,6 @@
 #include "report/ReportTemplate.h"
 
+#include "framework/SystemErrorText.h"
 #include "report/ReportError.h"
 
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 
 namespace report
 {
@@ -648,8 +651,11 @@ Template Template::fromXml(const QByteArray &xml, const QString &fileName)
 Template Template::load(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("Не удалось прочитать файл шаблона %1: %2").arg(path, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int reason = errno;
+        throw ReportError(
+            QStringLiteral("Не удалось прочитать файл шаблона %1: %2").arg(path, fileErrorText(f, reason)));
+    }
     return fromXml(f.readAll(), QFileInfo(path).fileName());
 }
 

@@ -15,6 +15,17 @@ const QString kUnknownVersion = QStringLiteral("содержит програм�
 const QString kConfigure = QStringLiteral("Обновление невозможно. Настройте программу");
 const QString kOtherProgram = QStringLiteral("содержит данные от другой программы");
 const QString kNoUpdate = QStringLiteral("Обновление невозможно");
+const QString kInUse = QStringLiteral("содержит программу, которая сейчас работает с базой данных");
+const QString kCloseFirst = QStringLiteral("Обновление невозможно. Сначала закройте программу");
+
+// The database file is held by another process: the embedded engine of the running program
+// (or a server that opened it) makes the lock of the file fail.
+bool heldByRunningProgram(const FbError &e)
+{
+    return e.code() == 335544344 &&
+           (e.text().contains(QLatin1String("\"flock\"")) || e.text().contains(QLatin1String("\"lock\"")) ||
+            e.text().contains(QLatin1String("another engine instance")));
+}
 
 void setLines(PathAnalysis &a, const QString &first, const QString &second)
 {
@@ -86,8 +97,11 @@ void updateAnalysis(const SetupContext &context, PathAnalysis &a)
     FbConnection db;
     try {
         db.open(installedDbParams(context, prog));
-    } catch (const FbError &) {
-        setLines(a, kUnknownVersion, kConfigure);
+    } catch (const FbError &e) {
+        if (heldByRunningProgram(e))
+            setLines(a, kInUse, kCloseFirst);
+        else
+            setLines(a, kUnknownVersion, kConfigure);
         return;
     }
 

@@ -3,6 +3,8 @@
 #include "framework/IniFile.h"
 #include "setup/FamilyTable.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QDate SetupDates::parse(const QString &text)
@@ -35,7 +37,9 @@ TSetupIni::TSetupIni(const QString &setupDir)
     proj = ini.value(section, QStringLiteral("proj"));
     link = ini.value(section, QStringLiteral("link"));
     desc = ini.value(section, QStringLiteral("desc"));
-    if (!ini.readError().isEmpty())
+    if (!QFileInfo::exists(ini.fileName()))
+        m_error = QStringLiteral("Не найден файл %1").arg(QDir::toNativeSeparators(ini.fileName()));
+    else if (!ini.readError().isEmpty())
         m_error = ini.readError();
     else if (!vers.isValid())
         m_error = QStringLiteral("'%1' - неверная дата версии в файле %2").arg(versText, ini.fileName());

@@ -57,6 +57,30 @@ bool makeLauncher(const SetupContext &context, const QString &installPath, Progr
     return true;
 }
 
+// What the installation media lacks of what an installation copies: the program's folders (with
+// the new database), the program and its settings, the engine's folder. Empty when it has all.
+QString missingOnMedia(const SetupContext &context)
+{
+    const FamilyMember &m = context.member();
+    const QString tree = context.programTree();
+    QStringList folders;
+    for (const QString &folder : m.folders)
+        folders << join(tree, folder);
+    folders << context.engineDir();
+    for (const QString &folder : folders) {
+        if (!QFileInfo(folder).isDir())
+            return QStringLiteral("На носителе установки нет каталога ") + QDir::toNativeSeparators(folder);
+    }
+    QStringList files{join(tree, context.programId), join(tree, context.programId + QStringLiteral(".ini"))};
+    if (m.folders.contains(QStringLiteral("data")))
+        files << join(tree, QStringLiteral("data/") + context.programId + QStringLiteral(".fdb"));
+    for (const QString &file : files) {
+        if (!QFileInfo(file).isFile())
+            return QStringLiteral("На носителе установки нет файла ") + QDir::toNativeSeparators(file);
+    }
+    return QString();
+}
+
 // The companion program travels beside the program when the media has it.
 bool copyCompanion(const SetupContext &context, const QString &installPath)
 {
@@ -179,6 +203,11 @@ bool SetupRuns::RunInstall(const SetupContext &context, const QString &installPa
     const FamilyMember &m = context.member();
     log.clear();
     log.step(QStringLiteral("Установка программы ..."));
+    // Checked before anything is made: media that lacks the program leaves no folder behind.
+    if (const QString missing = missingOnMedia(context); !missing.isEmpty()) {
+        failLine(log, missing);
+        return false;
+    }
     if (!makePath(installPath)) {
         failLine(log, QStringLiteral("Невозможно создать каталог ") + installPath);
         return false;

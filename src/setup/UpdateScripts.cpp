@@ -4,11 +4,13 @@
 #include "fbapi/ScriptRunner.h"
 #include "framework/CodePages.h"
 #include "framework/FileUtilsVesk.h"
+#include "framework/SystemErrorText.h"
 #include "setup/SetupContext.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 
 QStringList UpdateScripts::select(const QString &scriptDir, const QString &installedVersion)
 {
@@ -32,7 +34,8 @@ bool readScript(const QString &path, QString &text, QString &error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Невозможно прочитать файл ") + path + QStringLiteral(": ") + f.errorString();
+        const int reason = errno;
+        error = QStringLiteral("Невозможно прочитать файл ") + path + QStringLiteral(": ") + fileErrorText(f, reason);
         return false;
     }
     QStringList lines = CodePages::FromWindows1251(f.readAll()).split(QLatin1Char('\n'));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -199,11 +200,22 @@ TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
     QFile d(dbf);
     EXPECT_EQ(d.size(), 225 + 3 * 292 + 1);
 
-    // The exchange folder is not made for the ledger file: a clear message, nothing written.
+    // A missing exchange folder is made for the ledger file as for the client-bank file.
+    ASSERT_FALSE(QFileInfo::exists(pf.filePath("buffer")));
+    r = runCli({"--dir", pf.path(), "export-ledger", "--client", "ВЕКТОР"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Данные выгружены: 3 док. в " + pf.filePath("buffer/tovik.dbf") + "\n");
+    EXPECT_EQ(QFileInfo(pf.filePath("buffer/tovik.dbf")).size(), 225 + 3 * 292 + 1);
+
+    // One that cannot be made (a file holds its name): said, nothing written, status 1.
+    ASSERT_TRUE(QDir(pf.filePath("buffer")).removeRecursively());
+    QFile blocker(pf.filePath("buffer"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     r = runCli({"--dir", pf.path(), "export-ledger"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.startsWith("Невозможно записать файл '" + pf.filePath("buffer/tovik.dbf") + "'"))
-        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Невозможно создать каталог '" + pf.filePath("buffer") + "'")) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("Данные выгружены"));
     EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--marked", "2"}).status, 2);
     EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank"}).status, 2);
 }

@@ -11,6 +11,7 @@
 #include "controls/VeskEditEh.h"
 #include "data/Dataset.h"
 #include "fbapi/FbConnection.h"
+#include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgBase_u.h"
 #include "refbooks/ui/RefBookCard.h"
 
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,10 +103,10 @@ TEST_F(ConnectionLossUi, CardKeepsTheInputUntilItCanBeSaved)
 
                 proxy->freeze();
                 script.expect([](DialogService::Request &m) {
-                    ASSERT_NE(qobject_cast<QMessageBox *>(m.dialog), nullptr);
+                    ASSERT_NE(qobject_cast<TdlgClose *>(m.dialog), nullptr);
                     EXPECT_EQ(m.caption, Tvesk_dm::ConnectionLostMessage);
                     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass is gone for the message";
-                    m.result = QMessageBox::Ok;
+                    DialogScript::pressOn(*m.dialog, Qt::Key_Escape);
                 });
                 press(card, Qt::Key_Return, Qt::ControlModifier);
                 EXPECT_TRUE(card->isVisible());

@@ -11,6 +11,9 @@
 #include "support/GuiHelpers.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -222,6 +225,63 @@ TEST(DialogTest, PickersAnswerThroughService)
     });
     EXPECT_EQ(DialogService::getExistingDirectory(nullptr, "Папка", "/tmp"), "/tmp/backup");
     EXPECT_TRUE(DialogService::getOpenFileName(nullptr, "Файл", "/tmp", "*.txt").isEmpty());
+}
+
+// The browsers open near the proposed path: its folder, or the nearest one above it that exists
+// (the exchange folder may not be made yet), with the proposed name filled in; their kinds of
+// entries are Russian.
+TEST(DialogTest, PickersOpenAtTheProposedPathsFolderInRussian)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.path();
+    const struct {
+        const char *what;
+        DialogService::Request::Kind kind;
+        QString proposed;
+        QString folder;
+        QString name;
+    } cases[] = {
+        {"a file in an existing folder", DialogService::Request::SaveFile, existing + "/klient_bank.txt", existing,
+         "klient_bank.txt"},
+        {"a file in a missing folder", DialogService::Request::SaveFile, existing + "/buffer/sub/klient_bank.txt",
+         existing, "klient_bank.txt"},
+        {"a file to open in a missing folder", DialogService::Request::OpenFile, existing + "/buffer/kl_to_1c.txt",
+         existing, "kl_to_1c.txt"},
+        {"an existing folder", DialogService::Request::Folder, existing, existing, ""},
+        {"a missing folder", DialogService::Request::Folder, existing + "/backup", existing, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript script;
+        script.expect([&](DialogService::Request &request) {
+            EXPECT_EQ(request.kind, c.kind);
+            EXPECT_EQ(request.directory, c.proposed);
+            auto *picker = qobject_cast<QFileDialog *>(request.dialog);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->directory().absolutePath(), c.folder);
+            if (c.kind == DialogService::Request::SaveFile) {
+                EXPECT_EQ(QFileInfo(picker->selectedFiles().value(0)).fileName(), c.name);
+            }
+            DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+        });
+        if (c.kind == DialogService::Request::SaveFile)
+            DialogService::getSaveFileName(nullptr, QString(), c.proposed, "*.txt");
+        else if (c.kind == DialogService::Request::OpenFile)
+            DialogService::getOpenFileName(nullptr, QString(), c.proposed, "*.txt");
+        else
+            DialogService::getExistingDirectory(nullptr, QString(), c.proposed);
+    }
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Папка");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg("txt"), "Файл txt");
+}
+
+// The browsers write the dates of files in the system's short format: Russian, whatever the
+// machine's locale, unless the user chose a format himself; the environment stays as it was.
+TEST(DialogTest, BrowsersWriteDatesInRussian)
+{
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") || !qEnvironmentVariableIsEmpty("LC_TIME"))
+        GTEST_SKIP() << "the user's own format";
+    EXPECT_EQ(QLocale::system().toString(QDate(2015, 10, 5), QLocale::ShortFormat), "05.10.2015");
 }
 
 // A card that closes itself as soon as the pick list it opened is left (a new document whose

@@ -19,6 +19,8 @@
 #include "documents/ui/RADUR_fm_u.h"
 #include "exchange/StatementImport.h"
 #include "exchange/ui/ExchangeWindows.h"
+#include "framework/FileMessages.h"
+#include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgBase_u.h"
 #include "support/ExchangeFileReader.h"
 #include "support/GuiHelpers.h"
@@ -27,15 +29,18 @@
 #include "support/StatementFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace TestStatement;
 
@@ -188,10 +193,10 @@ TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
         press(r.dialog, Qt::Key_Escape);
     });
     script.expect([&](DialogService::Request &r) {
-        EXPECT_NE(qobject_cast<QMessageBox *>(r.dialog), nullptr);
+        EXPECT_NE(qobject_cast<TdlgClose *>(r.dialog), nullptr);
         EXPECT_TRUE(texts(r).contains("Платежное поручение № 12 от 02.03.2015: не указан клиент"))
             << texts(r).toStdString();
-        r.result = QMessageBox::Ok;
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(pf.filePath("buffer/klient_bank.txt")));
@@ -227,6 +232,35 @@ TEST_F(ExchangeUi, LedgerExportCard)
     EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
 }
 
+TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    Dataset &list = documents();
+    ASSERT_FALSE(QFileInfo::exists(pf.filePath("buffer")));
+    const QString path = pf.filePath("buffer/tovik.dbf");
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) { press(r.dialog, Qt::Key_Return, Qt::ControlModifier); });
+    script.expect(message("Данные выгружены"));
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(readAll(path).size(), 225 + 292 + 1);
+
+    // A folder that cannot be made (a file holds its name) is said, and the card stays.
+    ASSERT_TRUE(QDir(pf.filePath("buffer")).removeRecursively());
+    QFile blocker(pf.filePath("buffer"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DialogService::installFileMessages();
+    script.expect([&](DialogService::Request &r) {
+        press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(r.dialog->isVisible());
+        press(r.dialog, Qt::Key_Escape);
+    });
+    script.expect(message("Невозможно создать каталог '" + pf.filePath("buffer") + "'"));
+    script.expect(message("Запрет"));
+    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
+    FileMessages::setHandler(nullptr);
+}
+
 // Both export cards on a full disk: the reason in Russian with the file, the earlier file as it
 // was, nothing left beside it, and neither "Выгружено" nor "Данные выгружены"; the card stays.
 TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)
@@ -249,10 +283,10 @@ TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)
         });
         script.expect(yes("Заменить файл"));
         script.expect([&](DialogService::Request &r) {
-            EXPECT_NE(qobject_cast<QMessageBox *>(r.dialog), nullptr);
+            EXPECT_NE(qobject_cast<TdlgClose *>(r.dialog), nullptr);
             EXPECT_TRUE(texts(r).contains("Невозможно записать файл '" + path + "': нет места на диске"))
                 << texts(r).toStdString();
-            r.result = QMessageBox::Ok;
+            DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         });
         EXPECT_EQ(name == "tovik.dbf" ? ShowLedgerExport(nullptr, dm, list) : ShowClientBankExport(nullptr, dm, list),
                   QDialog::Rejected);
@@ -347,7 +381,7 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
     script.expect([&](DialogService::Request &r) {
         EXPECT_TRUE(texts(r).contains("Файл '" + path + "', строка 1:")) << texts(r).toStdString();
         EXPECT_TRUE(texts(r).contains("Реестр загруженных документов не изменен.")) << texts(r).toStdString();
-        r.result = QMessageBox::Ok;
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     press(reg.get(), Qt::Key_Z, Qt::AltModifier);
     EXPECT_EQ(reg->DataSet->recordCount(), 1);
@@ -424,11 +458,49 @@ TEST_F(ExchangeUi, ACutStatementLeavesAFilledRegister)
                                       "не завершен строкой \"КонецДокумента\". Файл не загружен."))
             << texts(r).toStdString();
         EXPECT_TRUE(texts(r).contains("Реестр загруженных документов не изменен.")) << texts(r).toStdString();
-        r.result = QMessageBox::Ok;
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     press(reg.get(), Qt::Key_Z, Qt::AltModifier);
     ASSERT_EQ(reg->DataSet->recordCount(), 1);
     EXPECT_EQ(query("select KLIEN from BANKB").toString(), "ВЕКТОР");
+}
+
+TEST_F(ExchangeUi, TheImportReportIsTheProgramsDialogGrownToItsLines)
+{
+    // One document loaded, one without a date of writing off or receipt: the report says both,
+    // each on a line of its own, in the program's dialog with "Закрыть".
+    const QString path = statement(
+        {incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch), incoming("2", "13.03.2015", "20.00", "", kLuch)});
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        card->ePATH2->setPlainText(path);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.expect([&](DialogService::Request &r) {
+        auto *dlg = qobject_cast<TdlgClose *>(r.dialog);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(r.kind, DialogService::Request::Message);
+        EXPECT_EQ(dlg->windowTitle(), "");
+        EXPECT_EQ(dlg->bClose->text(), "Закрыть");
+        EXPECT_TRUE(dlg->bClose->isVisible());
+        EXPECT_FALSE(dlg->bYes->isVisible());
+        const QString text = dlg->lText1->text();
+        EXPECT_TRUE(text.contains("Загружено документов: 1 из 2\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Не загружены документы без даты списания и поступления: 1")) << text.toStdString();
+        // Every line is shown whole: the label is as tall as its wrapped text, the button inside.
+        EXPECT_GE(dlg->lText1->height(), dlg->lText1->heightForWidth(dlg->lText1->width()));
+        EXPECT_TRUE(dlg->rect().contains(dlg->bClose->mapTo(dlg, dlg->bClose->rect().bottomRight())));
+        EXPECT_LE(std::abs(dlg->bClose->mapTo(dlg, QPoint(0, 0)).x() * 2 + dlg->bClose->width() - dlg->width()), 1)
+            << "the button in the middle of the bar";
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+    });
+    press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(script.shown(), 2);
+    EXPECT_EQ(reg->DataSet->recordCount(), 1);
 }
 
 TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)

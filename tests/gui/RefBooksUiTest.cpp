@@ -12,6 +12,7 @@
 #include "data/dm_u.h"
 #include "fbapi/FbConnection.h"
 #include "framework/ui/DatasetModel.h"
+#include "framework/ui/dlgClose_u.h"
 #include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/ListGrid.h"
 #include "framework/ui/dlgBase_u.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QTest>
 #include <QPushButton>
 #include <QScreen>
@@ -325,10 +325,12 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             gui::retype(card->FieldControl("NAMEV"), "");
             gui::retype(key, "5201");
             script.expect([](DialogService::Request &m) {
-                ASSERT_NE(qobject_cast<QMessageBox *>(m.dialog), nullptr);
+                auto *dlg = qobject_cast<TdlgClose *>(m.dialog);
+                ASSERT_NE(dlg, nullptr);
                 EXPECT_EQ(m.dialog->windowTitle(), "");
+                EXPECT_EQ(dlg->bClose->text(), "Закрыть");
                 EXPECT_EQ(m.caption, "Наименование не может быть пустым");
-                m.result = QMessageBox::Ok;
+                DialogScript::pressOn(*m.dialog, Qt::Key_Escape);
             });
             press(card, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(card->isVisible());

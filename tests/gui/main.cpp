@@ -11,6 +11,7 @@ int main(int argc, char **argv)
     // without CTest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProgramLook::prepareDates();
     QApplication app(argc, argv);
     // The program's fonts and style: the windows are measured and driven as the program shows them.
     ProgramLook::apply(app);

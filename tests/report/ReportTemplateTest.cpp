@@ -4,6 +4,7 @@
 
 #include "report/ReportError.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace report;
@@ -145,11 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TemplateFile, AMissingFileIsAMessage)
 {
     QTemporaryDir dir;
-    try {
-        Template::load(dir.filePath(QStringLiteral("nothing.fr3")));
-        FAIL();
-    } catch (const ReportError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Не удалось прочитать файл шаблона"))) << e.what();
+    // The reason in Russian, never the system's English.
+    const struct {
+        const char *name;
+        bool folder;
+        const char *reason;
+    } cases[] = {{"nothing.fr3", false, "нет такого файла или папки"}, {"folder.fr3", true, "это папка, а не файл"}};
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        if (c.folder)
+            QDir().mkpath(path);
+        try {
+            Template::load(path);
+            ADD_FAILURE() << c.name;
+        } catch (const ReportError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Не удалось прочитать файл шаблона %1: %2").arg(path, c.reason))
+                << e.what();
+        }
     }
 }
 

@@ -125,6 +125,48 @@ TEST(PathAnalysisTest, AnInstalledProgramByItsDatabase)
     EXPECT_EQ(a.line2, "Установка невозможна");
 }
 
+TEST(SetupRunsTest, AFolderWhoseProgramIsRunningSaysToCloseItFirst)
+{
+    SetupMedia media;
+    const SetupContext c = media.context();
+    const QString install = media.newFolder("Radur");
+    ProgressLog log;
+    ASSERT_TRUE(SetupRuns::RunInstall(c, install, log)) << joined(log).toStdString();
+    const QString db = install + "/data/radur.fdb";
+
+    DatabaseHolder running(db);
+    ASSERT_TRUE(running.waitUntilHeld(db));
+    PathAnalysis a = AnalysePath(c, install);
+    EXPECT_EQ(a.line1, "содержит программу, которая сейчас работает с базой данных");
+    EXPECT_EQ(a.line2, "Обновление невозможно. Сначала закройте программу");
+    EXPECT_FALSE(a.updatePossible);
+    running.release();
+
+    a = AnalysePath(c, install);
+    EXPECT_EQ(a.line1, "содержит программу версии от 05.10.2015");
+}
+
+TEST(SetupRunsTest, MediaWithoutTheProgramsFilesNamesWhatIsMissingAndMakesNoFolder)
+{
+    const struct {
+        const char *missing; // under the media's program tree
+        bool folder;
+    } cases[] = {{"radur", false}, {"radur.ini", false}, {"data/radur.fdb", false}, {"data", true}, {"reports", true}};
+    for (const auto &m : cases) {
+        SCOPED_TRACE(m.missing);
+        SetupMedia media;
+        const QString gone = media.tree() + "/" + m.missing;
+        ASSERT_TRUE(m.folder ? QDir(gone).removeRecursively() : QFile::remove(gone));
+        const QString install = media.newFolder("Programs/Radur");
+        ProgressLog log;
+        EXPECT_FALSE(SetupRuns::RunInstall(media.context(), install, log));
+        EXPECT_TRUE(log.lines().contains(
+            QStringLiteral(" · На носителе установки нет %1 %2").arg(m.folder ? "каталога" : "файла", gone)))
+            << joined(log).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(media.newFolder("Programs"))) << "no folder is left behind";
+    }
+}
+
 TEST(SetupRunsTest, InstallationIntoAnEmptyFolderGivesAWorkingProgram)
 {
     SetupMedia media;

@@ -46,6 +46,10 @@ TEST(SetupIniTest, ReadsItsSixKeysAndRefusesABadDateOrAnUnknownProgram)
     }
     write(dir.filePath("setup.ini"), "[Vesk]\nname=other\nvers=05.10.2015\n");
     EXPECT_TRUE(TSetupIni(dir.path()).error().contains("other"));
+
+    // Media without the file: it is named as missing, not as a wrong date.
+    QFile::remove(dir.filePath("setup.ini"));
+    EXPECT_EQ(TSetupIni(dir.path()).error(), "Не найден файл " + dir.filePath("setup.ini"));
 }
 
 TEST(FamilyTableTest, EveryMemberHasItsFoldersTableAndQueries)

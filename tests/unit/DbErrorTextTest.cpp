@@ -46,6 +46,23 @@ TEST(DbErrorText, DetailsOfTheStatusVector)
          "Слишком длинное значение: оно не помещается в поле базы данных"},
         {"a row held by another transaction", FbError({335544336, 335544451}, {}, "deadlock", 0, ""),
          "Редактируемая запись заблокирована другим пользователем"},
+        {"a path longer than the engine takes",
+         FbError({335544382}, {"Firebird::string - length exceeds predefined limit"},
+                 "Firebird::string - length exceeds predefined limit", -902, "HY000"),
+         "Слишком длинный путь к базе данных: db"},
+        {"a file of random bytes",
+         FbError({335544323}, {"/d/x.fdb"}, "file /d/x.fdb is not a valid database", -902, ""),
+         "Файл /d/x.fdb не является базой данных программы"},
+        {"a read-only database file",
+         FbError({335544352}, {"read-write", "database", "/d/x.fdb"},
+                 "no permission for read-write access to database /d/x.fdb", -551, "28000"),
+         "Нет права записи в файл базы данных /d/x.fdb"},
+        {"a full disk under the database",
+         FbError({335544344, 335544737}, {"write", "/d/x.fdb"},
+                 "I/O error during \"write\" operation for file \"/d/x.fdb\"\nError while trying to write to "
+                 "file\nNo space left on device",
+                 -902, ""),
+         "Файл базы данных /d/x.fdb не открывается: нет места на диске"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

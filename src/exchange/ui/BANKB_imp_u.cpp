@@ -87,7 +87,7 @@ void TBANKB_imp::DoSave()
         r = ReadStatementImport(m_vdm.db(), file, cp);
     } catch (const ExchangeError &e) {
         // Nothing was changed: the register keeps the documents of the last import.
-        DialogService::message(this, e.message() + QStringLiteral("\n\nРеестр загруженных документов не изменен."));
+        ShowCloseText(this, e.message() + QStringLiteral("\n\nРеестр загруженных документов не изменен."));
         return;
     }
     // The rows still waiting hold the user's work (clients, marks): replaced only when asked.
@@ -102,6 +102,6 @@ void TBANKB_imp::DoSave()
     }
     StoreImportSettings(m_vdm.db(), path, codePageName);
     if (StatementImportHasRemarks(r))
-        DialogService::message(this, StatementImportReport(r).join(QLatin1Char('\n')));
+        ShowCloseText(this, StatementImportReport(r).join(QLatin1Char('\n')));
     done(mrOk);
 }

@@ -96,7 +96,7 @@ void TBANKS_exp_KLBNK::DoSave()
     try {
         r = ExportClientBank(m_vdm.db(), *DataSet, target, cp);
     } catch (const ExchangeError &e) {
-        DialogService::message(this, e.message());
+        ShowCloseText(this, e.message());
         return;
     }
     ShowClose(this, ClientBankExportMessage(r));

@@ -3,7 +3,8 @@
 #include "app/vesk_dm_u.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/LedgerDbf.h"
-#include "framework/ui/DialogService.h"
+#include "framework/FileUtilsVesk.h"
+#include "framework/ui/dlgCancel_u.h"
 #include "framework/ui/dlgClose_u.h"
 #include "framework/ui/dlgYesNo_u.h"
 
@@ -59,6 +60,13 @@ void TBANKS_exp_TOVIK::FormShow()
 void TBANKS_exp_TOVIK::DoSave()
 {
     const QString path = FilePath();
+    // A missing exchange folder is made, as for the client-bank file; one that cannot be made
+    // has said why already.
+    QString folder = QFileInfo(path).path();
+    if (!FileUtilsVesk::EnsureFolder(folder)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
     if (QFileInfo::exists(path) &&
         !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл ") + QFileInfo(path).fileName(), QString(), 1))
         return;
@@ -69,7 +77,7 @@ void TBANKS_exp_TOVIK::DoSave()
         } restore;
         ExportLedger(*DataSet, path);
     } catch (const ExchangeError &e) {
-        DialogService::message(this, e.message());
+        ShowCloseText(this, e.message());
         return;
     }
     ShowClose(this, QString(), QStringLiteral("Данные выгружены"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -32,6 +33,27 @@ void handBackActivation(const QDialog &dialog)
         owner->activateWindow();
 }
 
+// Where a picker opens on `proposed` (a file or folder that may not exist yet): its folder, or the
+// nearest one above it that exists, and the name to fill in (empty for a folder that exists).
+QString startFolder(const QString &proposed, QString *name)
+{
+    name->clear();
+    if (proposed.isEmpty())
+        return QString();
+    QFileInfo info(proposed);
+    if (info.isDir())
+        return info.absoluteFilePath();
+    *name = info.fileName();
+    QString folder = info.absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return folder;
+}
+
 } // namespace
 
 int DialogService::exec(QDialog &dialog)
@@ -41,6 +63,11 @@ int DialogService::exec(QDialog &dialog)
     request.dialog = &dialog;
     if (auto *box = qobject_cast<QMessageBox *>(&dialog))
         request.caption = box->text();
+    // The program's own message dialogs name their whole text the same way.
+    if (const QVariant text = dialog.property("messageText"); text.isValid()) {
+        request.kind = Request::Message;
+        request.caption = text.toString();
+    }
     return run(request);
 }
 
@@ -85,7 +112,10 @@ void DialogService::message(QWidget *parent, const QString &text)
 QString DialogService::pick(Request &request, QWidget *parent)
 {
     // Qt's own picker (not a platform one), so that it is a QDialog the responder can see.
-    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
+    // Opened near the proposed path, not in the folder the program was started from.
+    QString name;
+    const QString folder = startFolder(request.directory, &name);
+    QFileDialog dialog(parent, request.caption, folder, request.filter);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, currentResponder() != nullptr);
     switch (request.kind) {
@@ -102,6 +132,8 @@ QString DialogService::pick(Request &request, QWidget *parent)
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         break;
     }
+    if (!name.isEmpty() && request.kind != Request::Folder)
+        dialog.selectFile(name);
     request.dialog = &dialog;
     if (!currentResponder()) {
         const int result = dialog.exec();

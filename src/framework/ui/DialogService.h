@@ -23,7 +23,8 @@ public:
         enum Kind { Modal, Message, OpenFile, SaveFile, Folder };
         Kind kind = Modal;
         QDialog *dialog = nullptr; // shown and alive while the responder runs
-        QString caption;           // pickers: their caption; messages: the text
+        QString caption;           // pickers: their caption; messages: the text (a QMessageBox's, or
+                                   // the "messageText" property of the program's message dialogs)
         QString directory;         // pickers: the folder they start in
         QString filter;            // file pickers: the name filter
         // Filled by the responder when it does not close the dialog itself:

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <clocale>
+
 namespace
 {
 
@@ -99,8 +101,57 @@ protected:
 
 } // namespace
 
+namespace
+{
+
+// The file browsers' "Kind" column in Russian.
+class FileKindTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char *source;
+            const char *text;
+        } kTexts[] = {
+            {"Folder", "Папка"}, {"File", "Файл"},    {"%1 File", "Файл %1"},
+            {"Drive", "Диск"},   {"Alias", "Ссылка"}, {"Shortcut", "Ярлык"},
+        };
+        for (const auto &t : kTexts) {
+            if (qstrcmp(sourceText, t.source) == 0)
+                return QString::fromUtf8(t.text);
+        }
+        return QString();
+    }
+};
+
+} // namespace
+
+namespace
+{
+
+bool &datesPrepared()
+{
+    static bool prepared = false;
+    return prepared;
+}
+
+} // namespace
+
 namespace ProgramLook
 {
+
+void prepareDates()
+{
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") || !qEnvironmentVariableIsEmpty("LC_TIME"))
+        return;
+    qputenv("LC_TIME", "ru_RU.UTF-8");
+    datesPrepared() = true;
+}
 
 QFont dataFont()
 {
@@ -150,6 +201,17 @@ void apply(QApplication &app)
         if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(qtTexts);
+        // The kinds of entries the browsers list ("Folder", "txt File") come from a context the
+        // shipped translations do not have.
+        QCoreApplication::installTranslator(new FileKindTexts(&app));
+    }
+    if (datesPrepared()) {
+        // Read now, while the variable is there; then the environment and the C library's locale
+        // (which refused the whole setting for a locale the system may not have) as they were.
+        QLocale::system().dateTimeFormat(QLocale::ShortFormat);
+        qunsetenv("LC_TIME");
+        std::setlocale(LC_ALL, "");
+        datesPrepared() = false;
     }
 }
 

@@ -37,6 +37,13 @@ QFont uiFont();
 // in them).
 constexpr double DesignedCharWidth = 7.2;
 
+// Called before the application object is made. Qt's file browsers write the dates of files in
+// the system's short format, which Qt reads from the environment once; without a Russian locale
+// (LANG=C) they showed "18 Dec 2026". Unless the user chose a format himself (LC_ALL or LC_TIME
+// set), Qt is made to read a Russian one; apply() puts the environment back, so that the C
+// library's locale and every other format stay what they were.
+void prepareDates();
+
 // Program-wide font, style and window conventions; called once after the application object is
 // made.
 void apply(QApplication &app);

@@ -2,6 +2,16 @@
 
 #include "framework/ui/DialogService.h"
 
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVariant>
+
+#include <algorithm>
+
 TdlgClose::TdlgClose(QWidget *owner, const QString &text1, const QString &text2, const QString &text3)
     : TdlgBase(owner, text1, text2, text3)
 {
@@ -12,6 +22,39 @@ TdlgClose::TdlgClose(QWidget *owner, const QString &text1, const QString &text2,
 void ShowClose(QWidget *anchor, const QString &text1, const QString &text2, const QString &text3)
 {
     auto *dialog = new TdlgClose(anchor ? anchor->window() : nullptr, text1, text2, text3);
+    PlaceDialog(dialog, anchor, 0);
+    DialogService::exec(*dialog);
+    dialog->deleteLater();
+}
+
+void ShowCloseText(QWidget *anchor, const QString &text)
+{
+    auto *dialog = new TdlgClose(anchor ? anchor->window() : nullptr, text, QString(), QString());
+    dialog->setProperty("messageText", text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QLabel *label = dialog->lText1;
+    const QFontMetrics metrics(label->font());
+    const int pad = 10;
+    int textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const int innerWidth = std::clamp(textWidth + 2 * pad + 2, TdlgBase::ClientWidth - 2 * TdlgBase::Margin,
+                                      2 * TdlgBase::ClientWidth - 2 * TdlgBase::Margin);
+    const int labelWidth = innerWidth - 2 * pad;
+    if (lines.size() > 1)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int textHeight = label->heightForWidth(labelWidth);
+    const int fixedPanel = TdlgBase::ClientHeight - TdlgBase::Margin - TdlgBase::BarHeight;
+    int panelHeight = std::max(fixedPanel, textHeight + 2 * pad);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        panelHeight = std::min(panelHeight, screen->availableGeometry().height() * 3 / 4);
+    const int width = innerWidth + 2 * TdlgBase::Margin;
+    const int height = panelHeight + TdlgBase::Margin + TdlgBase::BarHeight;
+    dialog->setFixedSize(width, height);
+    dialog->Panel1->setGeometry(TdlgBase::Margin, TdlgBase::Margin, innerWidth, panelHeight);
+    label->setGeometry(pad, 0, labelWidth, panelHeight);
+    dialog->pEnd->setGeometry(TdlgBase::Margin, height - TdlgBase::BarHeight, innerWidth, TdlgBase::BarHeight);
+    dialog->bClose->move((innerWidth - dialog->bClose->width()) / 2, dialog->bClose->y());
     PlaceDialog(dialog, anchor, 0);
     DialogService::exec(*dialog);
     dialog->deleteLater();

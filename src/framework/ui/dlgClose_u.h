@@ -13,3 +13,9 @@ public:
 // Shows the dialog centred over `anchor` (the screen when there is none) and waits for it.
 void ShowClose(QWidget *anchor, const QString &text1, const QString &text2 = QString(),
                const QString &text3 = QString());
+
+// A message of any length in the same dialog: its lines (split at '\n') one under the other,
+// the dialog grown to hold them (wider up to twice its width, then taller) with "Закрыть" in the
+// middle of its bar. Used for the program's messages that do not fit the three fixed lines: a
+// refusal of the database, a report of what an import did.
+void ShowCloseText(QWidget *anchor, const QString &text);

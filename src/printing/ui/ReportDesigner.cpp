@@ -1,7 +1,7 @@
 #include "printing/ui/ReportDesigner.h"
 
 #include "framework/SafeFile.h"
-#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgClose_u.h"
 #include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/ListActions.h"
 #include "framework/ui/dlgYesNo_u.h"
@@ -246,7 +246,7 @@ bool ReportDesigner::Save()
         return false;
     QString error;
     if (!SafeFile::replace(file_, text().toUtf8(), &error)) {
-        DialogService::message(this, error); // the template stays as it was on the disk
+        ShowCloseText(this, error); // the template stays as it was on the disk
         return false;
     }
     mText->document()->setModified(false);

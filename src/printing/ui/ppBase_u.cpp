@@ -265,8 +265,7 @@ void TppBase::Print()
         printer.setPageLayout(pageLayout(rep->pages[std::size_t(first)]));
         QPainter painter;
         if (!painter.begin(&printer)) {
-            DialogService::message(
-                this, QStringLiteral("Не удалось начать печать на принтере %1").arg(printer.printerName()));
+            ShowCloseText(this, QStringLiteral("Не удалось начать печать на принтере %1").arg(printer.printerName()));
         } else {
             report::PagePainter pp(*rep);
             for (int i = first; i <= last; ++i) {
@@ -293,7 +292,7 @@ void TppBase::Export(report::ExportFormat format)
     try {
         report::writeReport(*rep, path, format, report::DocumentInfo{rep->title, ProgramSettings::current().siteUrl});
     } catch (const report::ReportError &e) {
-        DialogService::message(this, e.message());
+        ShowCloseText(this, e.message());
         return;
     }
     // Without a program for the type the desktop opens nothing and says nothing: the user

@@ -5,7 +5,7 @@
 #include "controls/VeskMemo.h"
 #include "data/Dataset.h"
 #include "fbapi/FbError.h"
-#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgClose_u.h"
 #include "framework/ui/ExceptionGuard.h"
 #include "framework/ui/dlgCancel_u.h"
 #include "refbooks/Checksums.h"
@@ -229,7 +229,7 @@ bool TRefBook_bk::SaveOrShowRefusal(TbkBase *card, const std::function<bool(cons
     } catch (const std::exception &e) {
         // The row stays in edit or insert state with everything typed; the card stays open.
         if (!special || !special(e))
-            DialogService::message(card, RefusalText(e));
+            ShowCloseText(card, RefusalText(e));
         return false;
     }
 }

@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
         return Unattended::run(QCoreApplication::applicationDirPath(), args, out, err);
     }
 
+    ProgramLook::prepareDates();
     QApplication app(argc, argv);
     // The program's fonts and window conventions (an empty title stays empty).
     ProgramLook::apply(app);
