@@ -325,6 +325,31 @@ TEST_F(Reports, AFullDiskLeavesTheEarlierFileAndSaysWhy)
 
 // The payment order drawn to the geometry of form 0401060: the ruled lines of the grid where the
 // form has them, in millimetres from the form's corner (20 mm from the sheet's left edge).
+// The payment code (field 22) prints at the form's size when it fits its box, "0" above all, and
+// only a long one gets smaller, whole.
+TEST_F(Reports, PaymentCodePrintsAtTheFormsSizeWhenItFits)
+{
+    const int key = order(QStringLiteral("232"));
+    const QString uin20 = QStringLiteral("18201234567890123456");
+    for (const auto &[uin, minSize, maxSize] :
+         {std::tuple{QStringLiteral("0"), 10.0, 10.0}, std::tuple{QStringLiteral("1234567"), 10.0, 10.0},
+          std::tuple{uin20, 5.0, 7.0}}) {
+        SCOPED_TRACE(uin.toStdString());
+        dm.db().execute(QStringLiteral("update RADUR set UIN = :U where NMR = :N"), {{"U", uin}, {"N", key}});
+        const report::Prepared p = PreparePaymentOrders(dm, data, {key});
+        ASSERT_EQ(p.pages.size(), 1u);
+        const report::Item *code = nullptr;
+        for (const report::Item &it : p.pages[0].items)
+            if (it.kind == report::Item::Kind::Text && std::abs(it.x - (20 + 115)) < 0.05 &&
+                std::abs(it.y - (10 + 127)) < 0.05)
+                code = &it;
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(QString(code->text).remove(QLatin1Char('\n')), uin);
+        EXPECT_GE(p.style(code->style).fontSize, minSize);
+        EXPECT_LE(p.style(code->style).fontSize, maxSize);
+    }
+}
+
 TEST_F(Reports, PaymentOrderFollowsTheFormsGeometry)
 {
     const int key = order(QStringLiteral("232"));
