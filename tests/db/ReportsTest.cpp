@@ -134,9 +134,11 @@ TEST_F(Reports, ClearedDatesAndHiddenFiltersGiveNullParameters)
     EXPECT_TRUE(value::isNull(data.qPR_RASH.param("DF_")));
     EXPECT_EQ(data.qPR_RASH.param("OPER_").toString(), QStringLiteral("k"));
     const ReportVariables v = ReportTemplateVariables(data, *info);
-    EXPECT_EQ(v,
-              (ReportVariables{
-                  {"OP_", "'кредиту'"}, {"DF_", "'    .   .    '"}, {"DT_", "'    .   .    '"}, {"FLT_", "'/ , /'"}}));
+    EXPECT_EQ(v, (ReportVariables{{"OP_", "'кредиту'"},
+                                  {"DF_", "'    .   .    '"},
+                                  {"DT_", "'    .   .    '"},
+                                  {"PERIOD_", "'за весь период'"},
+                                  {"FLT_", "'/ , /'"}}));
     // A client given to a report that does not ask for one goes as NULL; sub-accounts unchecked.
     const ReportInfo *oboro = FindReport(QStringLiteral("pr_oboro"));
     ReportParams p;
@@ -148,7 +150,9 @@ TEST_F(Reports, ClearedDatesAndHiddenFiltersGiveNullParameters)
     EXPECT_EQ(data.qPR_OBORO.param("STS_"), QVariant(false));
     EXPECT_TRUE(data.qPR_SALDO.isOpen());
     EXPECT_EQ(ReportTemplateVariables(data, *oboro),
-              (ReportVariables{{"DF_", "'01.08.2015'"}, {"DT_", "'30.09.2015'"}}));
+              (ReportVariables{{"DF_", "'01.08.2015'"},
+                               {"DT_", "'30.09.2015'"},
+                               {"PERIOD_", "'за период с 01.08.2015 по 30.09.2015'"}}));
     // Without sub-accounts the rows are accounts: "60", not "60.01".
     bool account = false;
     for (bool ok = data.qPR_OBORO.first(); ok; ok = data.qPR_OBORO.next())
@@ -220,15 +224,18 @@ TEST_F(Reports, TheDocumentListsFilterLine)
     docs.setParam("KLIEN_", QVariant());
     docs.setParam("SCHET_", QVariant());
     docs.setParam("STS_", QVariant());
-    EXPECT_EQ(DocumentListVariables(docs),
-              (ReportVariables{{"DF_", "'    .   .    '"}, {"DT_", "'    .   .    '"}, {"FLT_", "'/ ,, /'"}}));
+    EXPECT_EQ(DocumentListVariables(docs), (ReportVariables{{"DF_", "'    .   .    '"},
+                                                            {"DT_", "'    .   .    '"},
+                                                            {"PERIOD_", "'за весь период'"},
+                                                            {"FLT_", "'/ ,, /'"}}));
     docs.setParam("DF_", QDate(2015, 1, 1));
     docs.setParam("KLIEN_", QStringLiteral("0017"));
     docs.setParam("SCHET_", QStringLiteral("51."));
     docs.setParam("STS_", 1);
-    EXPECT_EQ(
-        DocumentListVariables(docs),
-        (ReportVariables{{"DF_", "'01.01.2015'"}, {"DT_", "'    .   .    '"}, {"FLT_", "'/ 0017,51.,с меткой /'"}}));
+    EXPECT_EQ(DocumentListVariables(docs), (ReportVariables{{"DF_", "'01.01.2015'"},
+                                                            {"DT_", "'    .   .    '"},
+                                                            {"PERIOD_", "'за период с 01.01.2015'"},
+                                                            {"FLT_", "'/ 0017,51.,с меткой /'"}}));
     docs.setParam("STS_", 0);
     EXPECT_EQ(DocumentListVariables(docs).last().second, QStringLiteral("'/ 0017,51.,без метки /'"));
 }
