@@ -4,6 +4,8 @@
 #include "controls/VeskColors.h"
 
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QSignalBlocker>
 
 TVeskCaption::TVeskCaption(QWidget *control) : QLabel(control->parentWidget()), m_control(control)
@@ -100,16 +102,38 @@ void TVeskCaption::place()
     m_mark->setGeometry(x() - MarkWidth, y(), MarkWidth, height());
 }
 
+int TVeskCaption::textBaseline() const
+{
+    const QFontMetrics own = fontMetrics();
+    if (m_anchor != AnchorLeft || m_alignment != AlignLeft || !m_control)
+        return own.ascent();
+    const QFontMetrics field(m_control->font());
+    int line;
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(m_control.data())) {
+        // A memo's text starts at the top of its view, inside the document's margin.
+        line = memo->viewport()->geometry().top() + int(memo->document()->documentMargin()) + field.ascent();
+    } else {
+        // One-line fields (edits, dates, numbers, lists) centre their line, as QLineEdit does.
+        line = (m_control->height() - field.height() + 1) / 2 + field.ascent();
+    }
+    // The caption's top is the field's top (place()).
+    return qBound(own.ascent(), line + m_control->y() - y(), qMax(own.ascent(), height() - own.descent()));
+}
+
 void TVeskCaption::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setPen(isEnabled() ? QColor(Qt::black) : VeskColors::buttonShadow());
+    if (m_anchor == AnchorLeft && m_alignment == AlignLeft) {
+        // On the field's text line, flush right.
+        const int x = width() - fontMetrics().horizontalAdvance(text());
+        p.drawText(QPoint(x, textBaseline()), text());
+        return;
+    }
     int flags = Qt::TextSingleLine | Qt::TextDontClip;
     if (m_anchor == AnchorLeft) {
         flags |= Qt::AlignRight;
-        flags |= m_alignment == AlignLeft    ? Qt::AlignTop
-                 : m_alignment == AlignRight ? Qt::AlignBottom
-                                             : Qt::AlignVCenter;
+        flags |= m_alignment == AlignRight ? Qt::AlignBottom : Qt::AlignVCenter;
     } else {
         flags |= Qt::AlignTop;
         flags |= m_alignment == AlignLeft    ? Qt::AlignLeft

@@ -56,6 +56,11 @@ public:
     // Puts the caption and the mark beside the field's current geometry.
     void place();
 
+    // Where, from the caption's top, the baseline of its text is drawn. Beside its field
+    // (AnchorLeft, the usual alignment) it is the baseline of the field's first text line, so
+    // the caption reads on one line with the value whatever the two fonts are.
+    int textBaseline() const;
+
 signals:
     // The field's OnChecked: runs before the field is switched on or off.
     void checkedChanged(bool checked);

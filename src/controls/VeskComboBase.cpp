@@ -14,6 +14,36 @@ VeskComboBase::VeskComboBase(QWidget *parent) : QComboBox(parent), m_field(new V
 {
     resize(200, 20);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    showKeysHint();
+}
+
+QString VeskComboBase::keysHint() const
+{
+    const QString open = QStringLiteral("F4, Alt+↓, Ins — открыть список");
+    if (isEditable())
+        return open;
+    return QStringLiteral("Пробел, ←, → — сменить значение; ") + open;
+}
+
+void VeskComboBase::showKeysHint()
+{
+    setToolTip(keysHint());
+    setStatusTip(keysHint());
+}
+
+void VeskComboBase::stepChoice(int step, bool round)
+{
+    const int rows = count();
+    if (rows == 0)
+        return;
+    int row = currentIndex();
+    if (row < 0)
+        row = step > 0 ? 0 : rows - 1;
+    else if (round)
+        row = (row + step + rows) % rows;
+    else
+        row = qBound(0, row + step, rows - 1);
+    setCurrentIndex(row);
 }
 
 TVeskCaption *VeskComboBase::caption() const
@@ -44,10 +74,32 @@ void VeskComboBase::keyPressEvent(QKeyEvent *event)
         event->accept(); // the line edit gets the combo's keys directly, past its own guard
         return;
     }
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool opens = (mods == Qt::NoModifier && (event->key() == Qt::Key_Insert || event->key() == Qt::Key_F4)) ||
+                       (mods == Qt::AltModifier && event->key() == Qt::Key_Down);
+    if (opens) {
         showPopup();
         event->accept();
         return;
+    }
+    if (!isEditable() && mods == Qt::NoModifier) {
+        // Down and Enter belong to the card (next field), so a choice steps with these keys.
+        switch (event->key()) {
+        case Qt::Key_Space:
+            stepChoice(1, true);
+            event->accept();
+            return;
+        case Qt::Key_Right:
+            stepChoice(1, false);
+            event->accept();
+            return;
+        case Qt::Key_Left:
+            stepChoice(-1, false);
+            event->accept();
+            return;
+        default:
+            break;
+        }
     }
     if (const int move = VeskField::focusMove(event)) {
         focusNextPrevChild(move > 0);

@@ -2,8 +2,10 @@
 
 // What the two captioned drop-down lists share: the caption and its check mark, the data field
 // name, and the keys: Up, Down and Enter move between fields while the list is closed, an open
-// list keeps every key, Ins opens it, and the mouse wheel never changes the choice. Text typed
-// into an editable list follows the entry rules of every text field (EntryGuard).
+// list keeps every key, F4, Alt+Down and Ins open it, and the mouse wheel never changes the
+// choice. A choice field (not editable) steps through its values with Space (round) and
+// Left/Right, so a choice is made without opening the list; its hint says so. Text typed into
+// an editable list follows the entry rules of every text field (EntryGuard).
 
 #include <QComboBox>
 #include <QVariant>
@@ -25,6 +27,11 @@ public:
     void setEnabled(bool enabled);
     bool isDropDownOpen() const;
 
+    // The keys of the field, as its hint shows them (a choice field has more).
+    QString keysHint() const;
+    // Makes the hint follow the field's kind (call after setEditable).
+    void showKeysHint();
+
 signals:
     void valueChanged(const QVariant &value);
 
@@ -35,6 +42,9 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
+    // Moves the choice by `step` rows; `round` goes on from the last row to the first.
+    void stepChoice(int step, bool round);
+
     VeskField *m_field;
     QString m_dataField;
 };

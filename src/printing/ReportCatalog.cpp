@@ -114,6 +114,8 @@ ReportVariables ReportTemplateVariables(TDm &dm, const ReportInfo &info)
                                                                                        : QStringLiteral("кредиту")));
     v << qMakePair(QStringLiteral("DF_"), QuotedDate(ds.param(QStringLiteral("DF_")), longDate, true));
     v << qMakePair(QStringLiteral("DT_"), QuotedDate(ds.param(QStringLiteral("DT_")), longDate, true));
+    v << qMakePair(QStringLiteral("PERIOD_"),
+                   QuotedText(PeriodText(ds.param(QStringLiteral("DF_")), ds.param(QStringLiteral("DT_")), longDate)));
     if (info.data == ReportInfo::Data::Rash)
         v << qMakePair(QStringLiteral("FLT_"),
                        QuotedText(QStringLiteral("/ ") + value::toText(ds.param(QStringLiteral("KLIEN_"))) +
@@ -159,6 +161,9 @@ ReportVariables DocumentListVariables(const Dataset &documents)
     ReportVariables v;
     v << qMakePair(QStringLiteral("DF_"), QuotedDate(documents.param(QStringLiteral("DF_")), kLongDateFormat, true));
     v << qMakePair(QStringLiteral("DT_"), QuotedDate(documents.param(QStringLiteral("DT_")), kLongDateFormat, true));
+    v << qMakePair(QStringLiteral("PERIOD_"),
+                   QuotedText(PeriodText(documents.param(QStringLiteral("DF_")), documents.param(QStringLiteral("DT_")),
+                                         kLongDateFormat)));
     v << qMakePair(QStringLiteral("FLT_"),
                    QuotedText(QStringLiteral("/ ") + value::toText(documents.param(QStringLiteral("KLIEN_"))) +
                               QLatin1Char(',') + value::toText(documents.param(QStringLiteral("SCHET_"))) +

@@ -14,6 +14,19 @@ QString QuotedDate(const QVariant &date, const QString &format, bool emptyPatter
     return report::textLiteral(FmtDate(date, format, emptyPattern));
 }
 
+QString PeriodText(const QVariant &from, const QVariant &to, const QString &format)
+{
+    const bool hasFrom = !value::isNull(from), hasTo = !value::isNull(to);
+    if (!hasFrom && !hasTo)
+        return QStringLiteral("за весь период");
+    QString text = QStringLiteral("за период");
+    if (hasFrom)
+        text += QStringLiteral(" с ") + FmtDate(from, format, false);
+    if (hasTo)
+        text += QStringLiteral(" по ") + FmtDate(to, format, false);
+    return text;
+}
+
 QString MarkText(const QVariant &mark)
 {
     if (value::isNull(mark))

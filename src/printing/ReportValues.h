@@ -15,5 +15,10 @@ QString QuotedText(const QVariant &value);
 // "    .   .    ").
 QString QuotedDate(const QVariant &date, const QString &format, bool emptyPattern);
 
+// The period a report or list covers, for its heading, naming only the bounds that are set, in
+// `format`: "за период с 01.09.2015 по 30.09.2015", "за период с 01.09.2015", "за период по
+// 30.09.2015", and "за весь период" when neither is set.
+QString PeriodText(const QVariant &from, const QVariant &to, const QString &format);
+
 // The text of a mark: empty for NULL, "с меткой" for 1, "без метки" for anything else.
 QString MarkText(const QVariant &mark);

@@ -17,6 +17,8 @@ namespace
 // Stands for the page count in texts until the last page is known.
 constexpr QChar kTotalPagesMark(0xE000);
 constexpr double kEps = 1e-6;
+// Measured widths and heights are sums of rounded advances: a text this much too big still fits.
+constexpr double kFitTolerance = 0.01; // mm
 
 bool usesPageNumber(const BoundExpr &e)
 {
@@ -442,8 +444,33 @@ void LayoutRun::buildText(const CObject &o, Item &it)
     if (singleNumber && single.isNumber())
         it.number = single.toDouble();
     const double innerW = std::max(0.0, r.width - 2 * r.paddingX);
-    const QStringList lines =
+    QStringList lines =
         measure_.breakLines(text, r.font.family, r.font.bold, r.font.italic, r.font.size, innerW, r.wrap);
+    if (r.shrink && r.stretch != Stretch::Grow) {
+        // What fits is printed at its own size; a text that does not gets the largest size (in
+        // half points) at which it does, and is cut to its box only below the smallest one.
+        const double innerH = std::max(0.0, r.height - 2 * r.paddingY);
+        const auto fitsBox = [&](double size) {
+            const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, size);
+            if (double(lines.size()) * m.lineSpacing > innerH + kFitTolerance)
+                return false;
+            for (const QString &line : lines) {
+                if (measure_.width(r.font.family, r.font.bold, r.font.italic, size, line) > innerW + kFitTolerance)
+                    return false;
+            }
+            return true;
+        };
+        double size = r.font.size;
+        while (!fitsBox(size) && size > kMinShrinkSize) {
+            size = std::max(kMinShrinkSize, std::ceil(size * 2 - 1 - kEps) / 2);
+            lines = measure_.breakLines(text, r.font.family, r.font.bold, r.font.italic, size, innerW, r.wrap);
+        }
+        if (size != r.font.size) {
+            ItemStyle s = out_.style(o.style);
+            s.fontSize = float(size);
+            it.style = out_.addStyle(s);
+        }
+    }
     it.text = lines.join(QLatin1Char('\n'));
     if (r.stretch == Stretch::Grow) {
         const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
@@ -495,7 +522,8 @@ LayoutRun::Built LayoutRun::buildBand(const CBand &b)
         if (r.stretch == Stretch::Band || (r.stretch == Stretch::Grow && spansBand))
             it.h = float(std::max(double(it.h), h - r.top));
         if (r.kind == ReportObject::Kind::Text && r.stretch != Stretch::Grow && !it.text.isEmpty()) {
-            const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
+            const double size = r.shrink ? double(out_.style(it.style).fontSize) : r.font.size;
+            const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, size);
             const int fit = std::max(1, int(std::floor((double(it.h) - 2 * r.paddingY) / m.lineSpacing + 0.01)));
             if (it.text.count(QLatin1Char('\n')) >= fit)
                 it.text = it.text.section(QLatin1Char('\n'), 0, fit - 1);

@@ -314,9 +314,9 @@ private:
         const QString el = xml_.name().toString();
         if (el == QLatin1String("text")) {
             o.kind = ReportObject::Kind::Text;
-            allow({"name",    "left",   "top",        "width", "height", "font-family", "font-size",
-                   "bold",    "italic", "underline",  "color", "align",  "valign",      "wrap",
-                   "stretch", "frame",  "line-width", "fill",  "format", "hide-zeros",  "padding"});
+            allow({"name",       "left",      "top",    "width",      "height",  "font-family", "font-size", "bold",
+                   "italic",     "underline", "color",  "align",      "valign",  "wrap",        "stretch",   "frame",
+                   "line-width", "fill",      "format", "hide-zeros", "padding", "shrink"});
         } else if (el == QLatin1String("line")) {
             o.kind = ReportObject::Kind::Line;
             allow({"name", "left", "top", "width", "height", "line-width", "color", "stretch"});
@@ -402,6 +402,7 @@ private:
                     fail(QStringLiteral("Атрибут «valign»: ожидается top, middle или bottom"));
             }
             o.wrap = flag("wrap", true);
+            o.shrink = flag("shrink", false);
             o.format = attr("format");
             o.hideZeros = flag("hide-zeros", false);
             if (has("padding")) {

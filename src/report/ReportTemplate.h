@@ -28,6 +28,9 @@ enum class Stretch : quint8 { None, Grow, Band };
 // Frame sides of a text object.
 enum FrameSide : quint8 { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 
+// The smallest size (points) a shrinking text goes down to.
+constexpr double kMinShrinkSize = 4;
+
 struct FontSpec {
     QString family = QStringLiteral("Arial");
     double size = 10; // points
@@ -55,6 +58,9 @@ struct ReportObject {
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool wrap = true;
+    // The font gets smaller, in half points down to kMinShrinkSize, when the text does not fit
+    // its box at its own size (not for a text that grows).
+    bool shrink = false;
     Stretch stretch = Stretch::None;
     quint8 frame = 0;       // FrameSide bits; rectangles have all four unless told otherwise
     double lineWidth = 0.2; // mm, of the frame, line or rectangle

@@ -137,9 +137,11 @@ TEST_F(Reports, ClearedDatesAndHiddenFiltersGiveNullParameters)
     EXPECT_TRUE(value::isNull(data.qPR_RASH.param("DF_")));
     EXPECT_EQ(data.qPR_RASH.param("OPER_").toString(), QStringLiteral("k"));
     const ReportVariables v = ReportTemplateVariables(data, *info);
-    EXPECT_EQ(v,
-              (ReportVariables{
-                  {"OP_", "'кредиту'"}, {"DF_", "'    .   .    '"}, {"DT_", "'    .   .    '"}, {"FLT_", "'/ , /'"}}));
+    EXPECT_EQ(v, (ReportVariables{{"OP_", "'кредиту'"},
+                                  {"DF_", "'    .   .    '"},
+                                  {"DT_", "'    .   .    '"},
+                                  {"PERIOD_", "'за весь период'"},
+                                  {"FLT_", "'/ , /'"}}));
     // A client given to a report that does not ask for one goes as NULL; sub-accounts unchecked.
     const ReportInfo *oboro = FindReport(QStringLiteral("pr_oboro"));
     ReportParams p;
@@ -151,7 +153,9 @@ TEST_F(Reports, ClearedDatesAndHiddenFiltersGiveNullParameters)
     EXPECT_EQ(data.qPR_OBORO.param("STS_"), QVariant(false));
     EXPECT_TRUE(data.qPR_SALDO.isOpen());
     EXPECT_EQ(ReportTemplateVariables(data, *oboro),
-              (ReportVariables{{"DF_", "'01.08.2015'"}, {"DT_", "'30.09.2015'"}}));
+              (ReportVariables{{"DF_", "'01.08.2015'"},
+                               {"DT_", "'30.09.2015'"},
+                               {"PERIOD_", "'за период с 01.08.2015 по 30.09.2015'"}}));
     // Without sub-accounts the rows are accounts: "60", not "60.01".
     bool account = false;
     for (bool ok = data.qPR_OBORO.first(); ok; ok = data.qPR_OBORO.next())
@@ -338,15 +342,18 @@ TEST_F(Reports, TheDocumentListsFilterLine)
     docs.setParam("KLIEN_", QVariant());
     docs.setParam("SCHET_", QVariant());
     docs.setParam("STS_", QVariant());
-    EXPECT_EQ(DocumentListVariables(docs),
-              (ReportVariables{{"DF_", "'    .   .    '"}, {"DT_", "'    .   .    '"}, {"FLT_", "'/ ,, /'"}}));
+    EXPECT_EQ(DocumentListVariables(docs), (ReportVariables{{"DF_", "'    .   .    '"},
+                                                            {"DT_", "'    .   .    '"},
+                                                            {"PERIOD_", "'за весь период'"},
+                                                            {"FLT_", "'/ ,, /'"}}));
     docs.setParam("DF_", QDate(2015, 1, 1));
     docs.setParam("KLIEN_", QStringLiteral("0017"));
     docs.setParam("SCHET_", QStringLiteral("51."));
     docs.setParam("STS_", 1);
-    EXPECT_EQ(
-        DocumentListVariables(docs),
-        (ReportVariables{{"DF_", "'01.01.2015'"}, {"DT_", "'    .   .    '"}, {"FLT_", "'/ 0017,51.,с меткой /'"}}));
+    EXPECT_EQ(DocumentListVariables(docs), (ReportVariables{{"DF_", "'01.01.2015'"},
+                                                            {"DT_", "'    .   .    '"},
+                                                            {"PERIOD_", "'за период с 01.01.2015'"},
+                                                            {"FLT_", "'/ 0017,51.,с меткой /'"}}));
     docs.setParam("STS_", 0);
     EXPECT_EQ(DocumentListVariables(docs).last().second, QStringLiteral("'/ 0017,51.,без метки /'"));
 }
@@ -443,6 +450,31 @@ TEST_F(Reports, AFullDiskLeavesTheEarlierFileAndSaysWhy)
 
 // The payment order drawn to the geometry of form 0401060: the ruled lines of the grid where the
 // form has them, in millimetres from the form's corner (20 mm from the sheet's left edge).
+// The payment code (field 22) prints at the form's size when it fits its box, "0" above all, and
+// only a long one gets smaller, whole.
+TEST_F(Reports, PaymentCodePrintsAtTheFormsSizeWhenItFits)
+{
+    const int key = order(QStringLiteral("232"));
+    const QString uin20 = QStringLiteral("18201234567890123456");
+    for (const auto &[uin, minSize, maxSize] :
+         {std::tuple{QStringLiteral("0"), 10.0, 10.0}, std::tuple{QStringLiteral("1234567"), 10.0, 10.0},
+          std::tuple{uin20, 5.0, 7.0}}) {
+        SCOPED_TRACE(uin.toStdString());
+        dm.db().execute(QStringLiteral("update RADUR set UIN = :U where NMR = :N"), {{"U", uin}, {"N", key}});
+        const report::Prepared p = PreparePaymentOrders(dm, data, {key});
+        ASSERT_EQ(p.pages.size(), 1u);
+        const report::Item *code = nullptr;
+        for (const report::Item &it : p.pages[0].items)
+            if (it.kind == report::Item::Kind::Text && std::abs(it.x - (20 + 115)) < 0.05 &&
+                std::abs(it.y - (10 + 127)) < 0.05)
+                code = &it;
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(QString(code->text).remove(QLatin1Char('\n')), uin);
+        EXPECT_GE(p.style(code->style).fontSize, minSize);
+        EXPECT_LE(p.style(code->style).fontSize, maxSize);
+    }
+}
+
 TEST_F(Reports, PaymentOrderFollowsTheFormsGeometry)
 {
     const int key = order(QStringLiteral("232"));

@@ -8,6 +8,7 @@
 #include "controls/VeskMemo.h"
 #include "controls/VeskNumberEditEh.h"
 #include "framework/Value.h"
+#include "framework/ui/fmBase.h"
 
 #include "support/GuiHelpers.h"
 
@@ -38,7 +39,95 @@ void clickMark(TVeskCaption *caption)
     QTest::mouseClick(caption->checkMark(), Qt::LeftButton);
 }
 
+// The lowest row of `area` of the picture that holds a dark pixel (the baseline of a text without
+// descenders), -1 when none.
+int lowestInk(const QImage &image, const QRect &area)
+{
+    for (int y = area.bottom(); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 110)
+                return y;
+    return -1;
+}
+
 } // namespace
+
+// A caption beside its field reads on the field's text line, as drawn, in the program's fonts
+// (data and captions differ), for every kind of field and height.
+TEST(ControlsTest, CaptionsStandOnTheTextLineOfTheirFields)
+{
+    Card card;
+    card.window.resize(600, 400);
+    auto *e = new TVeskEditEh(&card.window);
+    auto *tall = new TVeskEditEh(&card.window);
+    auto *d = new TVeskDateTimeEditEh(&card.window);
+    auto *n = new TVeskNumberEditEh(&card.window);
+    auto *c = new TVeskComboBoxEh(&card.window);
+    auto *m = new TVeskMemo(&card.window);
+    const QString text = QStringLiteral("ШНШ");
+    e->setText(text);
+    tall->setText(text);
+    d->setValue(QDate(2015, 11, 11));
+    n->setDecimals(0);
+    n->setMaxLength(10);
+    n->setValue(value::of(Money(111100)));
+    c->setItems({text});
+    c->setValue(text);
+    m->setPlainText(text);
+    struct Row {
+        QWidget *field;
+        int height;
+    } rows[] = {{e, 21}, {tall, 28}, {d, 21}, {n, 21}, {c, 21}, {m, 44}};
+    int y = 10;
+    for (const Row &r : rows) {
+        r.field->setFont(TfmBase::DataFont());
+        r.field->setGeometry(200, y, 150, r.height);
+        y += r.height + 12;
+    }
+    card.show();
+    const auto captionOf = [](QWidget *w) -> TVeskCaption * {
+        if (auto *x = qobject_cast<TVeskEditEh *>(w))
+            return x->caption();
+        if (auto *x = qobject_cast<TVeskDateTimeEditEh *>(w))
+            return x->caption();
+        if (auto *x = qobject_cast<TVeskNumberEditEh *>(w))
+            return x->caption();
+        if (auto *x = qobject_cast<VeskComboBase *>(w))
+            return x->caption();
+        if (auto *x = qobject_cast<TVeskMemo *>(w))
+            return x->caption();
+        return nullptr;
+    };
+    for (const Row &r : rows) {
+        TVeskCaption *cap = captionOf(r.field);
+        ASSERT_NE(cap, nullptr);
+        cap->setFont(TfmBase::CaptionFont());
+        cap->setPlainCaption(QStringLiteral("ШНШ"), 100);
+    }
+    // No selection or focus frame: only the texts are dark.
+    card.window.setFocus();
+    e->deselect();
+    tall->deselect();
+    gui::flushEvents();
+    const QImage shot = card.window.grab().toImage();
+    if (qEnvironmentVariableIsSet("RADUR_SAVE_SHOT"))
+        shot.save(qEnvironmentVariable("RADUR_SAVE_SHOT"));
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.field->metaObject()->className());
+        const TVeskCaption *cap = captionOf(r.field);
+        const QRect g = r.field->geometry();
+        // The field's first line: its text starts near the left edge, inside the frame.
+        const int fieldLine = r.field == m ? g.top() + g.height() / 2 : g.bottom() - 2;
+        // A number stands at the right (no button there); the others start at the left.
+        const QRect area = r.field == n ? QRect(g.left() + 3, g.top() + 3, g.width() - 6, fieldLine - g.top() - 3)
+                                        : QRect(g.left() + 3, g.top() + 3, 30, fieldLine - g.top() - 3);
+        const int fieldInk = lowestInk(shot, area);
+        const int captionInk = lowestInk(shot, cap->geometry());
+        ASSERT_GE(fieldInk, 0);
+        ASSERT_GE(captionInk, 0);
+        EXPECT_LE(std::abs(fieldInk - captionInk), 1) << "field " << fieldInk << ", caption " << captionInk;
+    }
+}
 
 TEST(ControlsTest, CaptionPlacedLeftOrAboveWithMarkInFront)
 {

@@ -144,6 +144,34 @@ TEST(DialogTest, SingleTextAndThreeLineLayouts)
     ShowYesNo(0, nullptr, "", "Удалить", "", 0);
 }
 
+// A card taller than the part of the window it is centred over stays inside the window, above
+// and below; one taller than the window is centred as before.
+TEST(DialogTest, PlacedDialogStaysInsideTheAnchorsWindow)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    QWidget anchor(&window);
+    anchor.setGeometry(0, 300, 600, 100); // the lower quarter
+    window.show();
+    const QRect outer = window.frameGeometry();
+    const int frame = outer.height() - window.height();
+    for (int height : {80, 300, 390}) {
+        SCOPED_TRACE(height);
+        QWidget dlg;
+        dlg.setWindowFlag(Qt::Dialog);
+        dlg.resize(200, height);
+        PlaceDialog(&dlg, &anchor, 0);
+        EXPECT_GE(dlg.y(), outer.top());
+        EXPECT_LE(dlg.y() + height + frame, outer.top() + outer.height());
+    }
+    QWidget tall;
+    tall.setWindowFlag(Qt::Dialog);
+    tall.resize(200, 900);
+    PlaceDialog(&tall, &anchor, 0);
+    const QPoint o = anchor.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(tall.y(), o.y() + (100 - 900) / 2);
+}
+
 TEST(DialogTest, PlaceDialogByPositionCode)
 {
     QWidget window;

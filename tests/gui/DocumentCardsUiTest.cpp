@@ -3,6 +3,7 @@
 // status, the date check, printing that stores a new document, a purpose that stays one
 // paragraph, and a document whose client was switched off.
 
+#include "ChoiceKeys.h"
 #include "DocumentsUiFixture.h"
 
 #include "controls/VeskComboBoxEh.h"
@@ -13,6 +14,7 @@
 #include "documents/DocumentList.h"
 #include "documents/ui/DocumentActions.h"
 #include "documents/ui/RADUR_bk_u.h"
+#include "documents/ui/RADUR_flt_u.h"
 #include "documents/ui/RADUR_kp_u.h"
 #include "refbooks/ui/S_STT_fm_u.h"
 
@@ -337,6 +339,37 @@ QStringList walk(QWidget *card, Qt::Key key, int steps)
 // Everything of a payment order by keys alone: Enter and Down go from field to field in the order
 // of the paper form, Up goes back, Ins opens the books, Ctrl+Enter saves; the list is back on the
 // document with the focus.
+// Every choice field of the payment order card and of the filter card steps from the keyboard
+// and says how in its hint; the chosen priority reaches the row.
+TEST_F(DocumentCards, ChoiceFieldsAreChangedFromTheKeyboard)
+{
+    addDoc("kp", kDay, "1", 100, {{"KLIEN", "K1"}});
+    openList();
+    ASSERT_TRUE(q().locate("DOKU", "1"));
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *c = qobject_cast<TBANKS_kp *>(r.dialog);
+        ASSERT_NE(c, nullptr);
+        const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(c);
+        EXPECT_EQ(keys.checked, QStringList({"cOCHER", "cVIDPL"}));
+        EXPECT_TRUE(keys.faults.isEmpty()) << keys.faults.join("\n").toStdString();
+        // The editable VAT field keeps Space and the arrows for its text; its hint tells the list keys.
+        EXPECT_EQ(c->cNDS->toolTip(), "F4, Alt+↓, Ins — открыть список");
+        c->cOCHER->setFocus();
+        c->cOCHER->setValue("5");
+        pressKey(c, Qt::Key_Left);
+        EXPECT_EQ(c->cOCHER->currentText(), "4");
+        pressKey(c, Qt::Key_Escape);
+    });
+    key(Qt::Key_Return);
+
+    TBANKS_flt filter(nullptr, &q(), dm, data);
+    ASSERT_TRUE(gui::showActive(filter));
+    const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(&filter);
+    EXPECT_EQ(keys.checked, QStringList({"cSTS"}));
+    EXPECT_TRUE(keys.faults.isEmpty()) << keys.faults.join("\n").toStdString();
+}
+
 TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
 {
     dm.db().execute("insert into S_KBK (NMR, KBK, NAMEV) values "

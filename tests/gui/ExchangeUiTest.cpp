@@ -2,6 +2,7 @@
 // document list's rows, the register with its colours, client panel, marks, card of a loaded
 // document, import, acceptance and new client.
 
+#include "ChoiceKeys.h"
 #include "DialogScript.h"
 
 #include "controls/VeskComboBoxEh.h"
@@ -180,6 +181,42 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     script.expect(message("Запрет"));
     EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
     EXPECT_EQ(readAll(path), "old");
+}
+
+// The code page of the three exchange cards is chosen from the keyboard, and the hint says how.
+TEST_F(ExchangeUi, CodePageIsChosenFromTheKeyboard)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    Dataset &list = documents();
+    auto reg = openRegister();
+    // The ledger export writes its own code page: it has no choice field.
+    struct Card {
+        std::unique_ptr<QWidget> card;
+        QStringList choices;
+    };
+    Card cards[] = {{std::make_unique<TBANKS_exp_KLBNK>(nullptr, &list, dm), {"cKODIR"}},
+                    {std::make_unique<TBANKS_exp_TOVIK>(nullptr, &list, dm), {}},
+                    {std::make_unique<TBANKB_imp>(nullptr, reg->DataSet, dm), {"cKODIR"}}};
+    for (const auto &[card, choices] : cards) {
+        SCOPED_TRACE(card->metaObject()->className());
+        ASSERT_TRUE(gui::showActive(*card));
+        const gui::ChoiceKeysResult r = gui::checkChoiceKeys(card.get());
+        EXPECT_EQ(r.checked, choices);
+        EXPECT_TRUE(r.faults.isEmpty()) << r.faults.join("\n").toStdString();
+        if (choices.isEmpty()) {
+            card->hide();
+            continue;
+        }
+        auto *kodir = card->findChild<TVeskComboBoxEh *>("cKODIR");
+        ASSERT_NE(kodir, nullptr);
+        EXPECT_EQ(kodir->toolTip(), "Пробел, ←, → — сменить значение; F4, Alt+↓, Ins — открыть список");
+        // Space from Windows gives DOS, the value the card writes.
+        kodir->setValue("Windows");
+        kodir->setFocus();
+        QTest::keyClick(kodir, Qt::Key_Space);
+        EXPECT_EQ(kodir->value(), QVariant("DOS"));
+        card->hide();
+    }
 }
 
 TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)

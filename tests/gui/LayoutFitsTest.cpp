@@ -1,15 +1,21 @@
 // What the windows show must fit the room the layout gives it, measured in the fonts the program
 // really gets on this machine: every fixed list column holds the characters its declared width
 // was made for, every caption and label its text, every code field the whole of its mask, and
-// no tool bar pushes a button into its overflow menu.
+// no tool bar pushes a button into its overflow menu, and no card is taller than the main window
+// it opens over (it would hang below it, and below a screen of 600 lines).
 
 #include "DocumentsUiFixture.h"
 
 #include "app/ui/Main_fm_u.h"
+#include "exchange/ui/BANKB_fm_u.h"
+#include "exchange/ui/BANKB_imp_u.h"
+#include "exchange/ui/BANKS_exp_KLBNK_u.h"
+#include "exchange/ui/BANKS_exp_TOVIK_u.h"
 #include "documents/ui/RADUR_bk_u.h"
 #include "documents/ui/RADUR_flt_u.h"
 #include "documents/ui/RADUR_kp_u.h"
 #include "framework/ui/DatasetModel.h"
+#include "framework/ui/bkBase_u.h"
 #include "framework/ui/ListGrid.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/RefBookCard.h"
@@ -31,6 +37,9 @@ namespace
 // The pixels a character of the data font was designed to take: declared column widths are
 // given in them.
 constexpr double kDesignedCharWidth = 7.2;
+
+// The main window's height (TMain_fm, 808 x 600 on a screen wider than 800 pixels); a card opens over it.
+constexpr int kMainWindowHeight = 600;
 
 QString where(const QWidget *w)
 {
@@ -60,6 +69,11 @@ int lineEditTextRoom(const QLineEdit *edit)
 QStringList misfits(QWidget *window)
 {
     QStringList out;
+    if (qobject_cast<TbkBase *>(window) && window->height() > kMainWindowHeight)
+        out << QStringLiteral("%1 is %2 px high, the main window %3")
+                   .arg(where(window))
+                   .arg(window->height())
+                   .arg(kMainWindowHeight);
     for (ListGrid *g : window->findChildren<ListGrid *>()) {
         if (!g->isVisible())
             continue;
@@ -165,6 +179,7 @@ protected:
                         "BIK = '044525225', K_SCH = '30101810400000000225'");
         addDoc("kp", kWorkDate, "12345678", 123456789, {{"KLIEN", "K1"}, {"SCHET", "60.01"}});
         addDoc("kt", kWorkDate, "87654321", 100, {{"KLIEN", "K2"}, {"SCHET", "60.01"}});
+        addDoc("dp", kWorkDate, "55555555", 100, {{"KLIEN", "K2"}, {"SCHET", "60.01"}});
     }
 };
 
@@ -206,7 +221,7 @@ TEST_F(LayoutFits, DocumentListAndCards)
     TBANKS_fm &l = openList();
     expectFits(host.get());
 
-    for (const char *doku : {"12345678", "87654321"}) {
+    for (const char *doku : {"12345678", "87654321", "55555555"}) {
         SCOPED_TRACE(doku);
         ASSERT_TRUE(q().locate("DOKU", doku));
         DialogScript script;
@@ -222,4 +237,23 @@ TEST_F(LayoutFits, DocumentListAndCards)
     expectFits(&filter);
     filter.hide();
     Q_UNUSED(l);
+}
+
+// The exchange cards over the document list and the register.
+TEST_F(LayoutFits, ExchangeCards)
+{
+    Dataset &documents = q();
+    documents.close();
+    documents.open();
+    TBANKB_fm reg(nullptr, dm, data);
+    std::vector<std::unique_ptr<QWidget>> cards;
+    cards.emplace_back(new TBANKS_exp_KLBNK(nullptr, &documents, dm));
+    cards.emplace_back(new TBANKS_exp_TOVIK(nullptr, &documents, dm));
+    cards.emplace_back(new TBANKB_imp(nullptr, reg.DataSet, dm));
+    for (const auto &card : cards) {
+        SCOPED_TRACE(card->metaObject()->className());
+        card->show();
+        expectFits(card.get());
+        card->hide();
+    }
 }

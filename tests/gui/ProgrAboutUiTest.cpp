@@ -1,5 +1,7 @@
 #include "ServiceUiFixture.h"
 
+#include "ChoiceKeys.h"
+
 #include "controls/VeskComboBoxEh.h"
 #include "controls/VeskEditEh.h"
 #include "data/dm_u.h"
@@ -30,6 +32,30 @@ Tz_Progr_bk *progrCard(DialogService::Request &request)
 }
 
 } // namespace
+
+// The database mode is chosen from the keyboard (Down goes on to the next field), and the hint
+// says how; the card follows the mode chosen so.
+TEST_F(ServiceUiTest, SettingsModeIsChosenFromTheKeyboard)
+{
+    DialogScript script;
+    script.expect([&](DialogService::Request &request) {
+        Tz_Progr_bk *c = progrCard(request);
+        ASSERT_NE(c, nullptr);
+        const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(c);
+        EXPECT_EQ(keys.checked, QStringList({"cDBMode"}));
+        EXPECT_TRUE(keys.faults.isEmpty()) << keys.faults.join("\n").toStdString();
+        EXPECT_EQ(c->cDBMode->currentText(), "Встроена в программу");
+        c->cDBMode->setFocus();
+        QTest::keyClick(c->cDBMode, Qt::Key_Right);
+        EXPECT_EQ(c->cDBMode->currentText(), "Клиент-серверный вариант");
+        EXPECT_TRUE(c->eDBSrvName->isVisible());
+        QTest::keyClick(c->cDBMode, Qt::Key_Space);
+        EXPECT_EQ(c->cDBMode->currentText(), "Встроена в программу");
+        EXPECT_FALSE(c->eDBSrvName->isVisible());
+        DialogScript::pressOn(*c, Qt::Key_Escape);
+    });
+    main->RunMenuItem(TMain_fm::TopService, 40);
+}
 
 TEST_F(ServiceUiTest, SettingsCardShowsEveryValueAndFollowsTheMode)
 {

@@ -273,6 +273,69 @@ TEST(Layout, TextsThatDoNotGrowAreCutToTheirBox)
     EXPECT_TRUE(p.pages[0].items[0].text.startsWith(QStringLiteral("один")));
 }
 
+// A shrinking text keeps its size when it fits its box and gets only as small as it must
+// otherwise: the payment code of the payment order, from "0" to the 25 characters the form takes.
+TEST(Layout, ShrinkingTextsGetSmallerOnlyWhenTheyDoNotFit)
+{
+    struct Case {
+        const char *what;
+        QString value;
+        QString attrs;
+        double minSize, maxSize; // of the laid-out text
+        bool whole;              // every character is printed
+    };
+    const QString digits25 = QStringLiteral("1234567890123456789012345");
+    const Case cases[] = {
+        {"a short value keeps the size", QStringLiteral("0"), QStringLiteral("shrink=\"yes\""), 10, 10, true},
+        {"one that fits keeps it", QStringLiteral("123456"), QStringLiteral("shrink=\"yes\""), 10, 10, true},
+        {"20 digits in two lines", digits25.left(20), QStringLiteral("shrink=\"yes\""), 5, 7, true},
+        {"25 digits in two lines", digits25, QStringLiteral("shrink=\"yes\""), 5, 7, true},
+        {"on one line when it may not break", digits25.left(20), QStringLiteral("shrink=\"yes\" wrap=\"no\""), 4, 5.5,
+         true},
+        {"not below 4 points: then cut", QString(120, QLatin1Char('7')), QStringLiteral("shrink=\"yes\""), 4, 4, false},
+        {"without shrink the size stays", digits25, QString(), 10, 10, false},
+    };
+    TextMeasure m;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableSource src({"UIN"});
+        src.addRow({c.value});
+        Engine engine;
+        engine.setSource(QStringLiteral("frxS"), &src);
+        const Prepared p = engine.prepare(templ(QStringLiteral(R"(<report font-family="Arial" font-size="10">
+          <data source="frxS"><masterData height="5">
+            <text left="115" width="20" height="5" padding="0.3 0" %1>[frxS."UIN"]</text>
+          </masterData></data>
+        </report>)")
+                                                    .arg(c.attrs)));
+        const Item &it = p.pages.at(0).items.at(0);
+        const double size = p.style(it.style).fontSize;
+        EXPECT_GE(size, c.minSize);
+        EXPECT_LE(size, c.maxSize);
+        EXPECT_FLOAT_EQ(it.h, 5) << "the box stays";
+        EXPECT_EQ(QString(it.text).remove(QLatin1Char('\n')) == c.value, c.whole) << it.text.toStdString();
+        if (!c.whole)
+            continue;
+        // What is printed fits the box at the size it is printed.
+        const QStringList lines = it.text.split(QLatin1Char('\n'));
+        const FontMetricsMm fm = m.metrics(QStringLiteral("Arial"), false, false, size);
+        EXPECT_LE(lines.size() * fm.lineSpacing, 5 + 0.01);
+        for (const QString &line : lines)
+            EXPECT_LE(m.width(QStringLiteral("Arial"), false, false, size, line), 19.4 + 0.01);
+        // Half a point larger would not have fitted.
+        if (size < 10) {
+            const double larger = size + 0.5;
+            const QStringList at = m.breakLines(c.value, QStringLiteral("Arial"), false, false, larger, 19.4,
+                                                !c.attrs.contains(QStringLiteral("wrap")));
+            double widest = 0;
+            for (const QString &line : at)
+                widest = std::max(widest, m.width(QStringLiteral("Arial"), false, false, larger, line));
+            EXPECT_TRUE(at.size() * m.metrics(QStringLiteral("Arial"), false, false, larger).lineSpacing > 5.01 ||
+                        widest > 19.41);
+        }
+    }
+}
+
 TEST(Layout, AnEmptySourcePrintsNoRowsAndZeroTotals)
 {
     TableSource empty({"SUMMA"});

@@ -190,21 +190,22 @@ void TBANKS_kp::layOut()
     const int right = kWidth - 2 * Margin - 8;
     const int valueWidth = right - valueLeft;
 
-    int y = 10;
+    // Spaced to stay within the main window (600 px) at the program's fonts.
+    int y = 8;
     eKLIEN->setGeometry(92, y, 240, kLine);
     setCaption(eKLIEN, QStringLiteral("Клиент"), 86);
     eSCHET->setGeometry(valueLeft - 20, y, 104, kLine);
     setCaption(eSCHET, QStringLiteral("Корр.счет"), 76);
     dDAT_R->setGeometry(right - 118, y, 118, kLine);
     setCaption(dDAT_R, QStringLiteral("Дата"), 44);
-    y += kLine + 8;
+    y += kLine + 6;
     eDOKU->setGeometry(92, y, 90, kLine);
     setCaption(eDOKU, QStringLiteral("Документ №"), 86);
     dDATA->setGeometry(220, y, 118, kLine);
     setCaption(dDATA, QStringLiteral("от"), 32);
     eSTT->setGeometry(right - 60, y, 60, kLine);
     setCaption(eSTT, QStringLiteral("Статус"), 56);
-    y += kLine + 14;
+    y += kLine + 10;
 
     // The two sides: the organisation pays an order, the client a request.
     struct Side {
@@ -223,8 +224,8 @@ void TBANKS_kp::layOut()
         s.kpp->setGeometry(234, top, nameRight - 234, kLine);
         setCaption(s.kpp, QStringLiteral("КПП"), 40);
         s.kpp->setVisible(Kind.taxFields);
-        s.name->setGeometry(4, top + kLine + 4, nameRight - 4, 44);
-        label(QStringLiteral("l") + tag, caption, 4, top + kLine + 50, 200);
+        s.name->setGeometry(4, top + kLine + 4, nameRight - 4, 40);
+        label(QStringLiteral("l") + tag, caption, 4, top + kLine + 45, 200);
         s.account->setGeometry(valueLeft, top + kLine + 18, valueWidth, kLine);
         setCaption(s.account, QStringLiteral("Сч. №  "), valueLeft - nameRight - 4);
     };
@@ -240,22 +241,22 @@ void TBANKS_kp::layOut()
     party(payer, y, QStringLiteral("Плательщик"), QStringLiteral("Payer"));
     eSUMMA->setGeometry(valueLeft, y, 140, kLine);
     setCaption(eSUMMA, QStringLiteral("Сумма  "), valueLeft - nameRight - 4);
-    y += 98;
+    y += 88;
     bank(payer, y, QStringLiteral("Банк плательщика"), QStringLiteral("PayerBank"));
-    y += 62;
+    y += 58;
     bank(recipient, y, QStringLiteral("Банк получателя"), QStringLiteral("RecipientBank"));
-    y += 62;
+    y += 58;
     party(recipient, y, QStringLiteral("Получатель"), QStringLiteral("Recipient"));
     // Beside the recipient: operation type, purpose code, priority, code (UIN).
-    const int small = y + kLine + 44;
+    const int small = y + kLine + 40;
     label(QStringLiteral("lVid"), QStringLiteral("Вид оп."), nameRight + 6, small, 56);
     lVidOpl->setGeometry(valueLeft, small, 40, kLine);
     label(QStringLiteral("lNazPl"), QStringLiteral("Наз.пл."), valueLeft + 56, small, 56);
     cOCHER->setGeometry(right - 50, small, 50, kLine);
     setCaption(cOCHER, QStringLiteral("Очер.плат"), 78);
-    eUIN->setGeometry(valueLeft, small + kLine + 6, 190, kLine);
+    eUIN->setGeometry(valueLeft, small + kLine + 4, 190, kLine);
     setCaption(eUIN, QStringLiteral("Код УИН"), valueLeft - nameRight - 4);
-    y += 124;
+    y += 112;
 
     // The tax row: fields 104 to 110 with their labels above.
     const struct {
@@ -264,7 +265,7 @@ void TBANKS_kp::layOut()
         int width;
     } tax[] = {{eKBK, "КБК", 190},  {eOKTMO, "ОКТМО", 120},   {eOSNPL, "Основание", 66}, {eNPER, "Период", 86},
                {eNDOK, "№ НД", 72}, {dtDDOK, "Дата НД", 116}, {eTYPPL, "Тип НД", 54}};
-    const int taxTop = y + 18;
+    const int taxTop = y + 16;
     int x = 4;
     for (const auto &t : tax) {
         t.field->setGeometry(x, taxTop, t.width, kLine);
@@ -275,25 +276,25 @@ void TBANKS_kp::layOut()
         m_taxRow << t.field << l;
         x += t.width + 6;
     }
-    y = taxTop + kLine + 12;
+    y = taxTop + kLine + 8;
 
     // A request has no tax row: the purpose and what follows move up into its place.
     if (!Kind.taxFields) {
         for (QWidget *w : std::as_const(m_taxRow))
             w->setVisible(false);
         eSTT->setVisible(false);
-        y -= taxTop + kLine + 12 - (taxTop - 18);
+        y -= taxTop + kLine + 8 - (taxTop - 16);
     }
     lNAZNA = label(QStringLiteral("lNAZNA"), QStringLiteral("Назначение платежа"), 4, y, 300);
-    y += 20;
+    y += 18;
     eNAZNA->setGeometry(4, y, right - 4 - 28, 44);
     bNAZNA->setGeometry(eNAZNA->geometry().right() + 4, y, 24, 22);
-    y += 44 + 12;
+    y += 44 + 8;
     cNDS->setGeometry(96, y, 200, kLine);
     setCaption(cNDS, QStringLiteral("В том числе"), 90);
     cVIDPL->setGeometry(right - 120, y, 120, kLine);
     setCaption(cVIDPL, QStringLiteral("Вид пл"), 56);
-    y += kLine + 12;
+    y += kLine + 8;
     resize(kWidth, y + Margin + BarHeight + 4);
 }
 

@@ -130,5 +130,15 @@ void PlaceDialog(QWidget *dialog, QWidget *anchor, int position)
         place.setX(area.x() + (area.width() - size.width()) / 2);
     else if (position == 1)
         place.setX(area.x() + area.width() - size.width() - 11);
+    if (anchor && anchor->window() != dialog) {
+        // Centred over a part of a window, a tall dialog would hang below that window: it is kept
+        // inside the window when it fits. Before it is first shown the dialog has no frame yet;
+        // it gets one like the window's.
+        const QWidget *window = anchor->window();
+        const QRect outer = window->frameGeometry();
+        const int height = dialog->isVisible() ? size.height() : size.height() + outer.height() - window->height();
+        if (height <= outer.height())
+            place.setY(qBound(outer.top(), place.y(), outer.top() + outer.height() - height));
+    }
     dialog->move(place);
 }

@@ -57,4 +57,5 @@ private:
 
 // Places `dialog` over the client area of `anchor` (the screen when there is none):
 // code 0 centred, 1 against the right edge 11 pixels in, any other code centred vertically only.
+// A dialog that would stand out above or below the anchor's window is kept inside it, when it fits.
 void PlaceDialog(QWidget *dialog, QWidget *anchor, int position);

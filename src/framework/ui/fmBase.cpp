@@ -294,7 +294,7 @@ void TfmBase::SetupComboBox(VeskComboBase *combo, const QString &field, bool edi
     combo->setProperty("readOnly", !editable);
     FieldKeyFilter::of(combo)->setLocked(!editable);
     ApplyEditColour(combo, editable);
-    combo->setToolTip(QStringLiteral("Ins"));
+    combo->showKeysHint();
     if (combo->caption())
         combo->caption()->setFont(CaptionFont());
 }
