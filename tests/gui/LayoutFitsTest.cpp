@@ -227,6 +227,14 @@ TEST_F(LayoutFits, DocumentListAndCards)
         DialogScript script;
         script.expect([](DialogService::Request &r) {
             expectFits(r.dialog);
+            // The order's plain labels beside the operation type stand on its line, not above it.
+            if (const auto *box = r.dialog->findChild<QLabel *>("lVidOpl")) {
+                for (const char *name : {"lVid", "lNazPl"}) {
+                    const auto *caption = r.dialog->findChild<QLabel *>(name);
+                    ASSERT_NE(caption, nullptr) << name;
+                    EXPECT_EQ(caption->geometry().center().y(), box->geometry().center().y()) << name;
+                }
+            }
             pressKey(r.dialog, Qt::Key_Escape);
         });
         key(Qt::Key_Return);

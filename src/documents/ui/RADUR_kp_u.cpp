@@ -249,9 +249,9 @@ void TBANKS_kp::layOut()
     party(recipient, y, QStringLiteral("Получатель"), QStringLiteral("Recipient"));
     // Beside the recipient: operation type, purpose code, priority, code (UIN).
     const int small = y + kLine + 40;
-    label(QStringLiteral("lVid"), QStringLiteral("Вид оп."), nameRight + 6, small, 56);
+    label(QStringLiteral("lVid"), QStringLiteral("Вид оп."), nameRight + 6, small, 56, kLine);
     lVidOpl->setGeometry(valueLeft, small, 40, kLine);
-    label(QStringLiteral("lNazPl"), QStringLiteral("Наз.пл."), valueLeft + 56, small, 56);
+    label(QStringLiteral("lNazPl"), QStringLiteral("Наз.пл."), valueLeft + 56, small, 56, kLine);
     cOCHER->setGeometry(right - 50, small, 50, kLine);
     setCaption(cOCHER, QStringLiteral("Очер.плат"), 78);
     eUIN->setGeometry(valueLeft, small + kLine + 4, 190, kLine);
