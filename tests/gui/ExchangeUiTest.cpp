@@ -109,14 +109,17 @@ protected:
         return ds;
     }
 
-    QString statement(const QList<Doc> &docs)
+    // A file of the program folder with exactly these bytes; its path.
+    QString writeFile(const QString &name, const QByteArray &content)
     {
-        const QString path = pf.filePath("kl_to_1c.txt");
+        const QString path = pf.filePath(name);
         QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes(lines(docs)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(content);
         return path;
     }
+
+    QString statement(const QList<Doc> &docs) { return writeFile("kl_to_1c.txt", bytes(lines(docs))); }
 
     std::unique_ptr<TBANKB_fm> openRegister()
     {
@@ -396,11 +399,7 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
 {
     db().execute("insert into BANKB (NMR, OPER, DAT_R, DOKU, SUMMA, STS) values (gen_id(entity_id, 1), 'dt', "
                  "'2015-03-16', '1', 1, '*')");
-    const QString path = pf.filePath("bad.txt");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("<html><body>not a statement</body></html>\n");
-    f.close();
+    const QString path = writeFile("bad.txt", "<html><body>not a statement</body></html>\n");
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
@@ -433,11 +432,8 @@ TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
                                incoming("2", "13.03.2015", "20.00", "16.03.2015", kLuch)}),
                     ClientBank::CodePage::Windows);
     db().execute("update BANKB set KLIEN = 'ВЕКТОР', STS = ''");
-    const QString path = pf.filePath("new.txt");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes(lines({incoming("3", "14.03.2015", "30.00", "17.03.2015", kVektor)})));
-    f.close();
+    const QString path =
+        writeFile("new.txt", bytes(lines({incoming("3", "14.03.2015", "30.00", "17.03.2015", kVektor)})));
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
@@ -474,11 +470,7 @@ TEST_F(ExchangeUi, ACutStatementLeavesAFilledRegister)
     QStringList cut = lines({incoming("2", "13.03.2015", "20.00", "16.03.2015", kLuch),
                              incoming("3", "13.03.2015", "30.00", "16.03.2015", kLuch)});
     cut = cut.mid(0, cut.size() - 10);
-    const QString path = pf.filePath("cut.txt");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes(cut));
-    f.close();
+    const QString path = writeFile("cut.txt", bytes(cut));
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
