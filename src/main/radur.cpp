@@ -9,7 +9,7 @@
 #include "app/ui/Main_fm_u.h"
 #include "app/ui/RadurApplication.h"
 #include "app/ui/Screenshot.h"
-#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgClose_u.h"
 #include "framework/ui/ProgramLook.h"
 
 #include <QStringList>
@@ -36,8 +36,8 @@ int main(int argc, char **argv)
         }
     }
 
-    // The file routines of the core tell the user things through a plain message box.
-    DialogService::installFileMessages();
+    // The file routines of the core tell the user things in the program's message dialog.
+    InstallFileMessageDialog();
 
     // The main window makes the data modules and points their error messages and the
     // application-wide exception handler at the error dialog.

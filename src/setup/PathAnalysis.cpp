@@ -27,6 +27,13 @@ bool heldByRunningProgram(const FbError &e)
             e.text().contains(QLatin1String("another engine instance")));
 }
 
+// The database file of the settings is no database at all: a text, an empty or a damaged file
+// (the engine refuses its format, or finds it shorter than a database's first page).
+bool notADatabase(const FbError &e)
+{
+    return e.code() == 335544323 || e.text().contains(QLatin1String("File size is less than expected"));
+}
+
 void setLines(PathAnalysis &a, const QString &first, const QString &second)
 {
     a.line1 = first;
@@ -91,7 +98,8 @@ void updateAnalysis(const SetupContext &context, PathAnalysis &a)
     a.program = prog;
 
     if (prog.localDatabase() && !QFileInfo(prog.resolvedDbPath()).isFile()) {
-        setLines(a, kUnknownVersion, kConfigure);
+        setLines(a, QStringLiteral("содержит программу, база данных которой не найдена: %1").arg(prog.resolvedDbPath()),
+                 kConfigure);
         return;
     }
     FbConnection db;
@@ -100,6 +108,10 @@ void updateAnalysis(const SetupContext &context, PathAnalysis &a)
     } catch (const FbError &e) {
         if (heldByRunningProgram(e))
             setLines(a, kInUse, kCloseFirst);
+        else if (notADatabase(e))
+            setLines(a, QStringLiteral("содержит файл %1, который не является базой данных программы")
+                            .arg(QFileInfo(prog.resolvedDbPath()).fileName()),
+                     kConfigure);
         else
             setLines(a, kUnknownVersion, kConfigure);
         return;

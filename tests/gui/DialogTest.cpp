@@ -16,6 +16,9 @@
 #include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
+#include <QFileSystemModel>
+#include <QAbstractProxyModel>
+#include <QTest>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -221,20 +224,28 @@ TEST(DialogTest, ErrorDialogThroughDataModuleSink)
     EXPECT_EQ(script.shown(), 1);
 }
 
-TEST(DialogTest, FileMessagesShowPlainMessageBox)
+// The core's file messages come in the program's own message dialog: no caption, the text, one
+// Russian button "Закрыть" that Esc and Enter press.
+TEST(DialogTest, FileMessagesShowInTheCloseDialog)
 {
-    DialogService::installFileMessages();
-    DialogScript script;
-    script.expect([](DialogService::Request &request) {
-        EXPECT_EQ(request.kind, DialogService::Request::Message);
-        auto *box = qobject_cast<QMessageBox *>(request.dialog);
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->windowTitle().isEmpty());
-        EXPECT_EQ(box->text(), "Файл не найден");
-        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        DialogScript::pressOn(*box, Qt::Key_Return);
-    });
-    FileMessages::show("Файл не найден");
+    InstallFileMessageDialog();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        DialogScript script;
+        script.expect([key](DialogService::Request &request) {
+            EXPECT_EQ(request.kind, DialogService::Request::Message);
+            EXPECT_EQ(request.caption, "Файл не найден");
+            EXPECT_TRUE(request.dialog->windowTitle().isEmpty());
+            QStringList buttons;
+            for (const QPushButton *b : request.dialog->findChildren<QPushButton *>())
+                if (b->isVisibleTo(request.dialog))
+                    buttons << b->text();
+            EXPECT_EQ(buttons, QStringList{"Закрыть"});
+            DialogScript::pressOn(*request.dialog, key);
+            EXPECT_FALSE(request.dialog->isVisible());
+        });
+        FileMessages::show("Файл не найден");
+        EXPECT_EQ(script.shown(), 1);
+    }
     FileMessages::setHandler(nullptr);
 }
 
@@ -301,6 +312,42 @@ TEST(DialogTest, PickersOpenAtTheProposedPathsFolderInRussian)
     }
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Папка");
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg("txt"), "Файл txt");
+}
+
+// The browsers write file sizes in Russian units, in the size column of the browser itself.
+TEST(DialogTest, BrowsersWriteSizesInRussian)
+{
+    const struct {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0 байт"},         {1023, "1023 байт"},          {1024, "1,0 КБ"},
+        {2048 + 512, "2,5 КБ"}, {150 * 1024, "150 КБ"},       {3 * 1024 * 1024 / 2, "1,5 МБ"},
+        {120LL << 30, "120 ГБ"}, {5LL << 40, "5,0 ТБ"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DialogService::fileSizeText(c.bytes), c.text) << c.bytes;
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath("klient_bank.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    DialogScript script;
+    script.expect([&](DialogService::Request &request) {
+        auto *picker = qobject_cast<QFileDialog *>(request.dialog);
+        ASSERT_NE(picker, nullptr);
+        QAbstractProxyModel *proxy = picker->proxyModel();
+        ASSERT_NE(proxy, nullptr);
+        auto *files = qobject_cast<QFileSystemModel *>(proxy->sourceModel());
+        ASSERT_NE(files, nullptr);
+        const QModelIndex source = files->index(file.fileName(), 1);
+        ASSERT_TRUE(source.isValid());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->size(source) == 2048; }));
+        EXPECT_EQ(proxy->mapFromSource(source).data().toString(), "2,0 КБ");
+        DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
+    });
+    DialogService::getOpenFileName(nullptr, QString(), file.fileName(), "*.txt");
 }
 
 // The browsers write the dates of files in the system's short format: Russian, whatever the

@@ -289,7 +289,7 @@ TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
     QFile blocker(pf.filePath("buffer"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DialogService::installFileMessages();
+    InstallFileMessageDialog();
     script.expect([&](DialogService::Request &r) {
         press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(r.dialog->isVisible());

@@ -107,7 +107,7 @@ TEST(PathAnalysisTest, AnInstalledProgramByItsDatabase)
 
     QFile::rename(db, db + ".away");
     a = AnalysePath(c, install);
-    EXPECT_EQ(a.line1, "содержит программу неизвестной версии");
+    EXPECT_EQ(a.line1, "содержит программу, база данных которой не найдена: " + db);
     EXPECT_EQ(a.line2, "Обновление невозможно. Настройте программу");
     QFile::rename(db + ".away", db);
 
@@ -116,7 +116,12 @@ TEST(PathAnalysisTest, AnInstalledProgramByItsDatabase)
     garbage.write(QByteArray(8192, 'x'));
     garbage.close();
     a = AnalysePath(c, install);
-    EXPECT_EQ(a.line1, "содержит программу неизвестной версии");
+    EXPECT_EQ(a.line1, "содержит файл " + QFileInfo(db).fileName() + ", который не является базой данных программы");
+    EXPECT_EQ(a.line2, "Обновление невозможно. Настройте программу");
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    garbage.close();
+    a = AnalysePath(c, install);
+    EXPECT_EQ(a.line1, "содержит файл " + QFileInfo(db).fileName() + ", который не является базой данных программы");
 
     // Without the program file it is just a folder that is not empty.
     QFile::remove(install + "/radur");

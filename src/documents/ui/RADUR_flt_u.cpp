@@ -9,7 +9,7 @@
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"
 #include "framework/ui/DatasetBinder.h"
-#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgClose_u.h"
 #include "refbooks/ui/RefBookWindows.h"
 
 namespace
@@ -144,7 +144,7 @@ void TBANKS_flt::DoSave()
     const DocumentFilter filter = Filter();
     // A start after the end would give an empty list without a word: the card stays open.
     if (const QString crossed = PeriodOrderError(filter.DF_, filter.DT_); !crossed.isEmpty()) {
-        DialogService::message(this, crossed);
+        ShowCloseText(this, crossed);
         dDF->setFocus();
         return;
     }

@@ -1,14 +1,18 @@
 #include "framework/ui/DialogService.h"
 
-#include "framework/FileMessages.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace
 {
@@ -54,7 +58,43 @@ QString startFolder(const QString &proposed, QString *name)
     return folder;
 }
 
+// The browsers' size column in Russian units: Qt writes the binary units as "KiB" and "MiB" in
+// every language.
+class RussianFileSizes : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        QVariant value = QIdentityProxyModel::data(index, role);
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() != 1 || !files || value.toString().isEmpty())
+            return value;
+        const QModelIndex source = mapToSource(index);
+        if (files->isDir(source))
+            return value;
+        return DialogService::fileSizeText(files->size(source));
+    }
+};
+
 } // namespace
+
+QString DialogService::fileSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 байт").arg(bytes);
+    static const char *const kUnits[] = {"КБ", "МБ", "ГБ", "ТБ"};
+    double amount = double(bytes) / 1024;
+    int unit = 0;
+    while (amount >= 1024 && unit < 3) {
+        amount /= 1024;
+        ++unit;
+    }
+    // One decimal below 100, as the desktop's own browsers write sizes.
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return russian.toString(amount, 'f', amount < 100 ? 1 : 0) + QLatin1Char(' ') + QString::fromUtf8(kUnits[unit]);
+}
 
 int DialogService::exec(QDialog &dialog)
 {
@@ -101,14 +141,6 @@ int DialogService::run(Request &request)
     return dialog.result();
 }
 
-void DialogService::message(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    box.setWindowTitle(QString());
-    exec(box);
-}
-
 QString DialogService::pick(Request &request, QWidget *parent)
 {
     // Qt's own picker (not a platform one), so that it is a QDialog the responder can see.
@@ -118,6 +150,20 @@ QString DialogService::pick(Request &request, QWidget *parent)
     QFileDialog dialog(parent, request.caption, folder, request.filter);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, currentResponder() != nullptr);
+    // Qt's own browser only; a desktop's dialog writes sizes in the user's language itself.
+    dialog.setProxyModel(new RussianFileSizes(&dialog));
+    // Wide enough for the Russian names of its places and whole dates: the name column takes
+    // what the size, kind and date leave.
+    dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 460));
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (auto *places = dialog.findChild<QWidget *>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(140);
     switch (request.kind) {
     case Request::OpenFile:
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -199,9 +245,4 @@ QStringList DialogService::describe(const QDialog &dialog)
         if (label->isVisibleTo(&dialog) && !label->text().isEmpty())
             texts << label->text();
     return texts;
-}
-
-void DialogService::installFileMessages()
-{
-    FileMessages::setHandler([](const QString &text) { message(QApplication::activeWindow(), text); });
 }

@@ -38,15 +38,15 @@ public:
     // open is closed with its `result`, or rejected when the responder named none.
     static int exec(QDialog &dialog);
 
-    // A plain message: no title, the text, one OK button (a QMessageBox).
-    static void message(QWidget *parent, const QString &text);
-
     // File and folder pickers; empty text when the user cancels.
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
                                    const QString &filter);
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                    const QString &filter);
     static QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory);
+
+    // A file size as the browsers write it: "512 байт", "2,0 КБ", "1,5 МБ", "120 ГБ".
+    static QString fileSizeText(qint64 bytes);
 
     // Installs a responder (test mode) and returns the previous one; an empty responder brings
     // back the real modal dialogs.
@@ -55,9 +55,6 @@ public:
 
     // The texts a dialog shows (window title and every visible label), for failure messages.
     static QStringList describe(const QDialog &dialog);
-
-    // Routes the file routines' messages (FileMessages) to message() over the active window.
-    static void installFileMessages();
 
 private:
     static int run(Request &request);

@@ -1,7 +1,9 @@
 #include "framework/ui/dlgClose_u.h"
 
+#include "framework/FileMessages.h"
 #include "framework/ui/DialogService.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -58,4 +60,9 @@ void ShowCloseText(QWidget *anchor, const QString &text)
     PlaceDialog(dialog, anchor, 0);
     DialogService::exec(*dialog);
     dialog->deleteLater();
+}
+
+void InstallFileMessageDialog()
+{
+    FileMessages::setHandler([](const QString &text) { ShowCloseText(QApplication::activeWindow(), text); });
 }

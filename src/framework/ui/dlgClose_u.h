@@ -19,3 +19,7 @@ void ShowClose(QWidget *anchor, const QString &text1, const QString &text2 = QSt
 // middle of its bar. Used for the program's messages that do not fit the three fixed lines: a
 // refusal of the database, a report of what an import did.
 void ShowCloseText(QWidget *anchor, const QString &text);
+
+// Routes the file routines' messages (FileMessages) to ShowCloseText over the active window, so
+// that they look and close like every other message of the program.
+void InstallFileMessageDialog();

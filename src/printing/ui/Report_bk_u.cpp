@@ -9,7 +9,7 @@
 #include "framework/FuncsVesk.h"
 #include "framework/Value.h"
 #include "framework/ui/DatasetBinder.h"
-#include "framework/ui/DialogService.h"
+#include "framework/ui/dlgClose_u.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ui/Report_pp_u.h"
 #include "refbooks/ui/RefBookWindows.h"
@@ -146,7 +146,7 @@ void TReport_bk::DoSave()
     const ReportParams params = Params();
     // A start after the end would give an empty report without a word: the card stays open.
     if (const QString crossed = PeriodOrderError(params.from, params.to); !crossed.isEmpty()) {
-        DialogService::message(this, crossed);
+        ShowCloseText(this, crossed);
         dDF->setFocus();
         return;
     }

@@ -298,7 +298,7 @@ void TppBase::Export(report::ExportFormat format)
     // Without a program for the type the desktop opens nothing and says nothing: the user
     // learns at least where the file is.
     if (!opener()(path))
-        DialogService::message(this, QStringLiteral("Файл записан: %1. Программа для его просмотра не найдена.")
+        ShowCloseText(this, QStringLiteral("Файл записан: %1. Программа для его просмотра не найдена.")
                                          .arg(QDir::toNativeSeparators(path)));
 }
 

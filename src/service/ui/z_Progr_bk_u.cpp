@@ -196,7 +196,7 @@ void Tz_Progr_bk::browseDatabase()
     if (!QFileInfo(folder).isDir())
         folder = programDir;
     const QString chosen = DialogService::getOpenFileName(this, QStringLiteral("Файл базы данных:"), folder,
-                                                          QStringLiteral("FB Database (*.fdb)"));
+                                                          QStringLiteral("База данных Firebird (*.fdb)"));
     if (!chosen.isEmpty() && QFileInfo(chosen).isFile())
         eDBPath->setText(StoredPathValue(programDir, chosen));
 }
