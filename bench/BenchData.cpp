@@ -1,7 +1,7 @@
 #include "BenchData.h"
 
 #include "fbapi/FbConnection.h"
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -14,11 +14,11 @@
 
 #include "BenchData.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "data/DatabaseCreator.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
-#include "framework/SafeFileCopy.h"
+#include "common/SafeFileCopy.h"
 #include "service/BackupCopies.h"
 #include "service/ConnectionPause.h"
 #include "service/DatabaseIdentity.h"
@@ -101,8 +101,8 @@ int main(int argc, char *argv[])
     const double mb = QFileInfo(dbPath).size() / 1048576.0;
     std::printf("database file: %.1f MB (%s)\n", mb, qPrintable(dbPath));
 
-    Tvesk_dm dm(folder);
-    TDm data(&dm.db());
+    AppData dm(folder);
+    ProgramDatasets data(&dm.db());
     if (!dm.ConnectDb().ok()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;

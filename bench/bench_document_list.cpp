@@ -4,7 +4,7 @@
 //   floors   isql-fb fetching every row of RADUR_SEL, and the raw fetch of the same rows through
 //            the Firebird interface into one reused message buffer with no conversion at all
 //            (the physical limit of any client);
-//   the list qRADUR opened through RADUR_SEL (every row fetched), the list window TBANKS_fm
+//   the list qRADUR opened through RADUR_SEL (every row fetched), the list window DocumentListWindow
 //            opened on it (offscreen) and on its last row, a jump to the first and back to the
 //            last row, the full refresh after a card saved a document (the procedure run again,
 //            the cursor kept on the document), the re-read of that one row, and the resident
@@ -14,12 +14,12 @@
 
 #include "BenchData.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "data/DatabaseCreator.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentList.h"
-#include "documents/ui/RADUR_fm_u.h"
+#include "documents/ui/DocumentListWindow.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
 
@@ -119,13 +119,13 @@ int main(int argc, char *argv[])
     bench::isqlSeconds(path, kIsqlFetch);
     const double isql = std::min(bench::isqlSeconds(path, kIsqlFetch), bench::isqlSeconds(path, kIsqlFetch));
 
-    Tvesk_dm vdm(dir.path());
+    AppData vdm(dir.path());
     if (!vdm.ConnectDb().ok()) {
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
     }
     const long before = bench::residentKb();
-    TDm dm(&vdm.db());
+    ProgramDatasets dm(&vdm.db());
     Dataset &q = dm.qRADUR;
 
     int rows = 0;
@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     // The machine is shared: every measure is taken in each of several rounds, one after the
     // other, and the best of each counts, so that the floor and what is compared with it see the
     // same load.
-    std::unique_ptr<TBANKS_fm> list;
+    std::unique_ptr<DocumentListWindow> list;
     Measure raw, open, window, jump, refresh, reread;
     long withWindow = 0;
     bool onLast = true, kept = true;
@@ -147,7 +147,7 @@ int main(int argc, char *argv[])
         // The window, opened on the last row as the user gets it from the menu.
         list.reset();
         timed(window, [&] {
-            list = std::make_unique<TBANKS_fm>(nullptr, vdm, dm, [] { return QDate(2015, 12, 31); });
+            list = std::make_unique<DocumentListWindow>(nullptr, vdm, dm, [] { return QDate(2015, 12, 31); });
             list->resize(1000, 700);
             list->show();
             QCoreApplication::processEvents();

@@ -13,13 +13,13 @@
 #include "BenchData.h"
 
 #include "data/DatabaseCreator.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "exchange/ClientBankExport.h"
 #include "exchange/LedgerDbf.h"
 #include "exchange/StatementImport.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -215,7 +215,7 @@ int main(int argc, char *argv[])
     // Client-bank export of the payment orders of 50 days: 10 000 at 200 a day.
     const QByteArray fetch50 =
         "set count on;\nselect * from RADUR_SEL('2015-01-01', '2015-02-19', null, null, null);\n";
-    TDm dm(&db);
+    ProgramDatasets dm(&db);
     const auto openList = [&](const QVariant &to) {
         dm.qRADUR.close();
         dm.qRADUR.setParam(QStringLiteral("DF_"), to.isValid() ? QVariant(QDate(2015, 1, 1)) : QVariant());

@@ -8,9 +8,9 @@
 
 #include "BenchData.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "data/DatabaseCreator.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ReportOutput.h"
@@ -59,13 +59,13 @@ int main(int argc, char *argv[])
     double isqlCpu = 0;
     const double isql = bench::isqlSeconds(path, sql, &isqlCpu);
 
-    Tvesk_dm vdm(dir.path());
-    const Tvesk_dm::ConnectResult connected = vdm.ConnectDb();
+    AppData vdm(dir.path());
+    const AppData::ConnectResult connected = vdm.ConnectDb();
     if (!connected.ok()) {
         std::printf("%s\n", connected.message.toUtf8().constData());
         return 1;
     }
-    TDm dm(&vdm.db());
+    ProgramDatasets dm(&vdm.db());
     vdm.AttachReportData(dm);
     dm.qS_OFFIC.open();
     const ReportInfo &opera = *FindReport(QStringLiteral("pr_opera"));

@@ -25,7 +25,7 @@ fi
 clang++-14 -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$ROOT/src" $(pkg-config --cflags Qt6Core) \
     "$ROOT/tests/fuzz/statement_fuzzer.cpp" "$ROOT/src/exchange/StatementReader.cpp" \
-    "$ROOT/src/exchange/ClientBankFormat.cpp" "$ROOT/src/framework/CodePages.cpp" "$ROOT/src/framework/Value.cpp" \
+    "$ROOT/src/exchange/ClientBankFormat.cpp" "$ROOT/src/ground/CodePages.cpp" "$ROOT/src/ground/Value.cpp" \
     $(pkg-config --libs Qt6Core) -o "$OUT/statement_fuzzer"
 
 cd "$OUT/findings"

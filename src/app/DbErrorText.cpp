@@ -1,7 +1,7 @@
 #include "app/DbErrorText.h"
 
 #include "fbapi/FbError.h"
-#include "framework/SystemErrorText.h"
+#include "ground/SystemErrorText.h"
 
 #include <QRegularExpression>
 

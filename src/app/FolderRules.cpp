@@ -1,6 +1,6 @@
 #include "app/FolderRules.h"
 
-#include "app/VeskConfig.h"
+#include "app/RadurIni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +69,7 @@ QString copyFolderError(CopyFolder which, const QString &folder, const KeptFolde
     return QString();
 }
 
-KeptFolders keptFolders(const VeskConfig &config)
+KeptFolders keptFolders(const RadurIni &config)
 {
     KeptFolders kept;
     kept.program = config.programDir();
@@ -78,7 +78,7 @@ KeptFolders keptFolders(const VeskConfig &config)
     return kept;
 }
 
-QString copyFoldersError(const VeskConfig &config)
+QString copyFoldersError(const RadurIni &config)
 {
     const KeptFolders kept = keptFolders(config);
     QString why = copyFolderError(BackupFolder, config.GetBackupDir(), kept);

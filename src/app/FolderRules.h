@@ -11,7 +11,7 @@
 
 #include <QString>
 
-class VeskConfig;
+class RadurIni;
 
 namespace FolderRules
 {
@@ -46,11 +46,11 @@ QString copyFolderError(CopyFolder which, const QString &folder, const KeptFolde
 
 // The kept folders of the program's configuration: its program folder, and the database's
 // folder when the database is on this computer.
-KeptFolders keptFolders(const VeskConfig &config);
+KeptFolders keptFolders(const RadurIni &config);
 
 // copyFolderError for the backup and then the archive folder of the configuration; the first
 // refusal, or empty.
-QString copyFoldersError(const VeskConfig &config);
+QString copyFoldersError(const RadurIni &config);
 
 enum State {
     Refused, // too short to be a folder of its own

@@ -8,7 +8,7 @@
 // leave the program running on without them): FbClient puts ours back after every attachment.
 //
 //     TerminationSignals signals;
-//     QObject::connect(&signals, &TerminationSignals::terminationRequested, &window, &TMain_fm::Terminate);
+//     QObject::connect(&signals, &TerminationSignals::terminationRequested, &window, &MainWindow::Terminate);
 //
 // One object per process; its destruction gives the signals their default action back.
 

@@ -2,7 +2,7 @@
 
 #include "cli/ProgramFolderOptions.h"
 #include "app/FolderRules.h"
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "service/BackupCopies.h"
 
 int BackupCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -10,7 +10,7 @@ int BackupCommand::run(const QStringList &args, QTextStream &out, QTextStream &e
     CliOptions opts({}, {});
     if (!ReadProgramFolderOptions(*this, args, {QStringLiteral("--force")}, 0, 1, opts, err))
         return 2;
-    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    AppData dm(opts.value(QStringLiteral("--dir")));
     if (!ReadProgramConfig(dm, err))
         return 1;
     BackupCopies copies(dm);

@@ -1,7 +1,7 @@
 #include "cli/BackupsCommand.h"
 
 #include "cli/ProgramFolderOptions.h"
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "service/BackupCopies.h"
 
 int BackupsCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -9,7 +9,7 @@ int BackupsCommand::run(const QStringList &args, QTextStream &out, QTextStream &
     CliOptions opts({}, {});
     if (!ReadProgramFolderOptions(*this, args, {}, 0, 0, opts, err))
         return 2;
-    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    AppData dm(opts.value(QStringLiteral("--dir")));
     dm.config().setMakesTempDir(false); // a listing changes nothing in the program folder
     if (!ReadProgramConfig(dm, err))
         return 1;

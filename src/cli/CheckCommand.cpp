@@ -1,6 +1,6 @@
 #include "cli/CheckCommand.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "cli/CliOptions.h"
 #include "cli/ProgramFolderOptions.h"
 
@@ -12,12 +12,12 @@ int CheckCommand::run(const QStringList &args, QTextStream &out, QTextStream &er
             << "Использование: radur-cli check [--dir ПАПКА_ПРОГРАММЫ]\n";
         return 2;
     }
-    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    AppData dm(opts.value(QStringLiteral("--dir")));
     // A check changes nothing: no temp folder, and none at all in a folder that is not there.
     if (!ProgramFolderFound(dm, err))
         return 1;
     dm.config().setMakesTempDir(false);
-    const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+    const AppData::ConnectResult r = dm.ConnectDb();
     if (!r.ok()) {
         err << r.message << '\n';
         return 1;

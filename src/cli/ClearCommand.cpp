@@ -1,7 +1,7 @@
 #include "cli/ClearCommand.h"
 
 #include "cli/ProgramFolderOptions.h"
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "service/DataClearing.h"
 
 int ClearCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -15,10 +15,10 @@ int ClearCommand::run(const QStringList &args, QTextStream &out, QTextStream &er
             << "Использование: radur-cli " << name() << ' ' << usage() << '\n';
         return 2;
     }
-    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    AppData dm(opts.value(QStringLiteral("--dir")));
     if (!ProgramFolderFound(dm, err))
         return 1;
-    const Tvesk_dm::ConnectResult connected = dm.ConnectDb();
+    const AppData::ConnectResult connected = dm.ConnectDb();
     if (!connected.ok()) {
         err << connected.message << '\n';
         return 1;

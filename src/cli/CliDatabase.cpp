@@ -3,7 +3,7 @@
 #include "cli/ProgramFolderOptions.h"
 
 #include "exchange/ExchangeError.h"
-#include "framework/FileMessages.h"
+#include "common/FileMessages.h"
 
 CliDatabase::CliDatabase(const QString &programDir) : m_dm(programDir) {}
 
@@ -11,7 +11,7 @@ bool CliDatabase::connect(QTextStream &err)
 {
     if (!ProgramFolderFound(m_dm, err))
         return false;
-    const Tvesk_dm::ConnectResult r = m_dm.ConnectDb();
+    const AppData::ConnectResult r = m_dm.ConnectDb();
     if (!r.ok())
         err << r.message << '\n';
     return r.ok();

@@ -8,7 +8,7 @@
 //     if (!base.connect(err)) return 1;
 //     ImportStatement(base.db(), ...);
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 
 #include <QTextStream>
 
@@ -21,12 +21,12 @@ public:
     explicit CliDatabase(const QString &programDir);
 
     bool connect(QTextStream &err);
-    Tvesk_dm &vdm() { return m_dm; }
+    AppData &vdm() { return m_dm; }
     FbConnection &db() { return m_dm.db(); }
 
     // Runs `work`; an exception becomes its Russian text on `err` and the status 1.
     int guarded(QTextStream &err, const std::function<int()> &work);
 
 private:
-    Tvesk_dm m_dm;
+    AppData m_dm;
 };

@@ -1,10 +1,10 @@
 #include "cli/DocumentsCommand.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
 #include "cli/ProgramFolderOptions.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentTotals.h"
 
@@ -51,12 +51,12 @@ int DocumentsCommand::run(const QStringList &args, QTextStream &out, QTextStream
         return 2;
     }
 
-    Tvesk_dm vdm(opts.value(QStringLiteral("--dir")));
+    AppData vdm(opts.value(QStringLiteral("--dir")));
     // A listing changes nothing in the program folder.
     if (!ProgramFolderFound(vdm, err))
         return 1;
     vdm.config().setMakesTempDir(false);
-    const Tvesk_dm::ConnectResult r = vdm.ConnectDb();
+    const AppData::ConnectResult r = vdm.ConnectDb();
     if (!r.ok()) {
         err << r.message << '\n';
         return 1;
@@ -70,7 +70,7 @@ int DocumentsCommand::run(const QStringList &args, QTextStream &out, QTextStream
                                 l.credit.shown ? l.credit.text : QString()});
             return 0;
         }
-        TDm dm(&vdm.db());
+        ProgramDatasets dm(&vdm.db());
         OpenDocumentList(dm.qRADUR, filter);
         QStringList titles;
         for (const DocumentListColumn &c : DocumentListColumns())

@@ -3,11 +3,11 @@
 #include "cli/CliDatabase.h"
 #include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentList.h"
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeSettings.h"
-#include "framework/FileUtilsVesk.h"
+#include "common/FileRoutines.h"
 
 #include <QFileInfo>
 
@@ -43,9 +43,9 @@ int ExportClientBankCommand::run(const QStringList &args, QTextStream &out, QTex
         if (!cpGiven)
             ClientBank::parseCodePage(ReadExportSettings(db).codePage, cp);
         QString folder = QFileInfo(path).path();
-        if (!FileUtilsVesk::EnsureFolder(folder))
+        if (!FileRoutines::EnsureFolder(folder))
             return 1;
-        TDm dm(&db);
+        ProgramDatasets dm(&db);
         OpenDocumentList(dm.qRADUR, filter);
         const ClientBankExportResult r = ExportClientBank(db, dm.qRADUR, path, cp);
         StoreExportSettings(db, path, ClientBank::codePageName(cp));

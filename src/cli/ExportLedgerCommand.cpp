@@ -3,10 +3,10 @@
 #include "cli/CliDatabase.h"
 #include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentList.h"
 #include "exchange/LedgerDbf.h"
-#include "framework/FileUtilsVesk.h"
+#include "common/FileRoutines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,9 +39,9 @@ int ExportLedgerCommand::run(const QStringList &args, QTextStream &out, QTextStr
                                  : LedgerFilePath(base.vdm().config().GetBufferDir());
         // A missing exchange folder is made, as for the client-bank file.
         QString folder = QFileInfo(path).path();
-        if (!FileUtilsVesk::EnsureFolder(folder))
+        if (!FileRoutines::EnsureFolder(folder))
             return 1;
-        TDm dm(&base.db());
+        ProgramDatasets dm(&base.db());
         OpenDocumentList(dm.qRADUR, filter);
         const int n = ExportLedger(dm.qRADUR, path);
         out << "Данные выгружены: " << n << " док. в " << QDir::toNativeSeparators(path) << '\n';

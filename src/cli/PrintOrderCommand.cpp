@@ -2,7 +2,7 @@
 
 #include "cli/CliDatabase.h"
 #include "cli/CliOptions.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "printing/ReportOutput.h"
 #include "report/ReportWriters.h"
 
@@ -36,7 +36,7 @@ int PrintOrderCommand::run(const QStringList &args, QTextStream &out, QTextStrea
     if (!base.connect(err))
         return 1;
     return base.guarded(err, [&] {
-        TDm dm(&base.db());
+        ProgramDatasets dm(&base.db());
         base.vdm().AttachReportData(dm);
         const report::Prepared p = PreparePaymentOrders(base.vdm(), dm, keys);
         WriteReportFile(p, path);

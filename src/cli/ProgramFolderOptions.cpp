@@ -1,6 +1,6 @@
 #include "cli/ProgramFolderOptions.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "cli/CliCommand.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args
     return false;
 }
 
-bool ProgramFolderFound(const Tvesk_dm &dm, QTextStream &err)
+bool ProgramFolderFound(const AppData &dm, QTextStream &err)
 {
     const QString folder = dm.config().programDir();
     if (QFileInfo(folder).isDir())
@@ -30,12 +30,12 @@ bool ProgramFolderFound(const Tvesk_dm &dm, QTextStream &err)
     return false;
 }
 
-bool ReadProgramConfig(Tvesk_dm &dm, QTextStream &err)
+bool ReadProgramConfig(AppData &dm, QTextStream &err)
 {
     if (!ProgramFolderFound(dm, err))
         return false;
     if (dm.config().read())
         return true;
-    err << Tvesk_dm::ProgramId << ".ini  не найден\n";
+    err << AppData::ProgramId << ".ini  не найден\n";
     return false;
 }

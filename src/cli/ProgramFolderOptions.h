@@ -8,7 +8,7 @@
 #include <QTextStream>
 
 class CliCommand;
-class Tvesk_dm;
+class AppData;
 
 // Reads `args` into `opts`; false, with the message and the usage on `err`, when an option is
 // unknown or the positional arguments are fewer than minPositional or more than maxPositional.
@@ -19,8 +19,8 @@ bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args
 // otherwise false with "Папка программы не найдена: <folder>" on `err`. Every command asks this
 // before it reads the folder's settings, which would create the folder's temp/ (and with it a
 // mistyped folder) and then only say that radur.ini is missing.
-bool ProgramFolderFound(const Tvesk_dm &dm, QTextStream &err);
+bool ProgramFolderFound(const AppData &dm, QTextStream &err);
 
 // Reads the ini file of the data module's program folder; false with the program's message
 // (a missing program folder first, as ProgramFolderFound says it).
-bool ReadProgramConfig(Tvesk_dm &dm, QTextStream &err);
+bool ReadProgramConfig(AppData &dm, QTextStream &err);

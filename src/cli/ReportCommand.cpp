@@ -4,7 +4,7 @@
 #include "cli/CliDatabase.h"
 #include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ReportOutput.h"
 #include "report/ReportError.h"
@@ -64,7 +64,7 @@ int ReportCommand::run(const QStringList &args, QTextStream &out, QTextStream &e
         params.client = filter.KLIEN_;
         params.account = filter.SCHET_;
         params.subaccounts = opts.has(QStringLiteral("--subaccounts"));
-        TDm dm(&base.db());
+        ProgramDatasets dm(&base.db());
         base.vdm().AttachReportData(dm);
         dm.qS_OFFIC.open();
         RunReport(dm, *info, params);

@@ -1,7 +1,7 @@
 #include "cli/RestoreCommand.h"
 
 #include "cli/ProgramFolderOptions.h"
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "service/BackupCopies.h"
 
 int RestoreCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -9,7 +9,7 @@ int RestoreCommand::run(const QStringList &args, QTextStream &out, QTextStream &
     CliOptions opts({}, {});
     if (!ReadProgramFolderOptions(*this, args, {}, 1, 1, opts, err))
         return 2;
-    Tvesk_dm dm(opts.value(QStringLiteral("--dir")));
+    AppData dm(opts.value(QStringLiteral("--dir")));
     if (!ReadProgramConfig(dm, err))
         return 1;
     // The name as the list shows it, or without its ending.

@@ -1,6 +1,6 @@
 #include "cli/WordsCommand.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 #include "printing/AmountInWords.h"
 
 int WordsCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)

@@ -3,8 +3,8 @@
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/ScriptRunner.h"
-#include "framework/CodePages.h"
-#include "framework/PlatformFiles.h"
+#include "ground/CodePages.h"
+#include "common/PlatformFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

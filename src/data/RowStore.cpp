@@ -1,7 +1,7 @@
 #include "data/RowStore.h"
 
-#include "framework/CodePages.h"
-#include "framework/Value.h"
+#include "ground/CodePages.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "documents/DocumentCard.h"
 
 #include "data/Dataset.h"
-#include "framework/FuncsVesk.h"
+#include "common/DisplayFormat.h"
 
 #include <QDate>
 #include <QDateTime>

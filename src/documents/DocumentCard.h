@@ -4,13 +4,13 @@
 // code gets and how a payment request differs from a payment order, the direction sign handed
 // to the books, the fixed choices (priority, way of payment), the VAT texts offered from the
 // sum, the OKTMO/OKATO rule by the document's year, the UIN rule after a payer status is chosen,
-// the entry masks, and the save check with its message. TBANKS_kp and TBANKS_bk read them.
+// the entry masks, and the save check with its message. PaymentOrderCard and StatementEntryCard read them.
 //
 //     const DocumentKind &k = documentKind("dp");   // k.title == "  Платежное требование"
 //     VatChoices(value::of(Money(100000)))[4];      // "НДС 20% 166-67"
 //     OkatoColumnFor(QDate(2013, 12, 31));          // "OKATO"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@ class Dataset;
 struct DocumentKind {
     QString oper;          // "kp", "dp", "kt", "dt"
     QString title;         // the card's title, two leading blanks
-    bool paymentCard;      // TBANKS_kp (payment order and request); otherwise TBANKS_bk
+    bool paymentCard;      // PaymentOrderCard (payment order and request); otherwise StatementEntryCard
     QString vidOpl;        // the operation type shown on the payment card: "01", "02"
     bool taxFields;        // the KPP fields, payer status and the seven tax fields are shown
     bool organisationPays; // the organisation is the payer (upper block), the client the recipient

@@ -1,8 +1,8 @@
 #include "documents/DocumentFilter.h"
 
 #include "data/Dataset.h"
-#include "framework/FuncsVesk.h"
-#include "framework/Value.h"
+#include "common/DisplayFormat.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QDateTime>

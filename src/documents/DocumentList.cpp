@@ -3,7 +3,7 @@
 #include "data/Dataset.h"
 #include "documents/DocumentFilter.h"
 #include "fbapi/FbProcedure.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDateTime>
 

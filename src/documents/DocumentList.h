@@ -3,7 +3,7 @@
 // What the document list does to its rows, without a window: the nine columns of its grid,
 // opening and refreshing on the filter, a new document and a copy (working dates, unmarked,
 // the UIN rule, the next number), moving a document within its book date, toggling the mark.
-// TBANKS_fm calls these and shows the result; radur-cli documents prints the same columns.
+// DocumentListWindow calls these and shows the result; radur-cli documents prints the same columns.
 //
 //     OpenDocumentList(dm.qRADUR, filter);                       // on the last row
 //     InsertNewDocument(dm.qRADUR, vdm.NewKey(), "kp", workDate); // then the card saves or cancels

@@ -9,7 +9,7 @@
 //     const DocumentTotals t = ComputeDocumentTotals(vdm.db(), DocumentFilter::fromDataset(dm.qRADUR));
 //     for (const TotalsLine &l : TotalsLines(t, filter)) ...   // "Сальдо на начало" ...
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QList>
 #include <QString>

@@ -9,7 +9,7 @@
 //     AcceptResult r = AcceptMarked(db);            // "Принять"
 //     if (r.refused > 0) ShowClose(card, ...NotAllAcceptedLines());
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QList>

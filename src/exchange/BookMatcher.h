@@ -16,7 +16,7 @@
 //     if (auto e = book.find("dt", "ВЕКТОР", QDate(2015, 3, 13), "417", Money(11800000)))
 //         ... e->DAT_R, e->SCHET ...
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "exchange/ExchangeFile.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
-#include "framework/FuncsVesk.h"
+#include "common/DisplayFormat.h"
 
 #include <QHash>
 

@@ -10,7 +10,7 @@
 //     ShowClose(card, ClientBankExportMessage(r));
 
 #include "exchange/ClientBankFormat.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "exchange/ClientBankFormat.h"
 
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 
 namespace ClientBank
 {

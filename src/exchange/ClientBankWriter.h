@@ -11,7 +11,7 @@
 //     file.write(w.bytes());
 
 #include "exchange/ClientBankFormat.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QDateTime>

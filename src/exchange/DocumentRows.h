@@ -8,7 +8,7 @@
 //     for (int r = 0; r < rows.count(); ++r)
 //         if (rows.text(r, 0) == "kp") total += rows.money(r, 2);
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QString>

@@ -13,7 +13,7 @@
 //
 // Without commit() the temporary file is removed when the object goes.
 
-#include "framework/SafeFile.h"
+#include "ground/SafeFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "exchange/DocumentRows.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeFile.h"
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -13,7 +13,7 @@
 //     w.addRecord({"kp", "ВЕКТОР", QDate(2015, 3, 13), "417", Money(150000), "Оплата"});
 //     w.finish();
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QString>

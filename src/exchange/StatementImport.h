@@ -19,7 +19,7 @@
 #include "exchange/ClientBankFormat.h"
 #include "exchange/StatementReader.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QList>

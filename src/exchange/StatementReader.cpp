@@ -1,8 +1,8 @@
 #include "exchange/StatementReader.h"
 
 #include "exchange/ExchangeError.h"
-#include "framework/CodePages.h"
-#include "framework/SystemErrorText.h"
+#include "ground/CodePages.h"
+#include "ground/SystemErrorText.h"
 
 #include <QBuffer>
 #include <QDir>

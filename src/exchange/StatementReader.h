@@ -22,7 +22,7 @@
 // whether a file that is cut is taken at all is the caller's decision (the import refuses it).
 
 #include "exchange/ClientBankFormat.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "FbInternal.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The messages a statement exchanges with the engine, value by value: how a program value
-// (framework/Value.h) is sent as a parameter, and how a column of a fetched row becomes a program
+// (ground/Value.h) is sent as a parameter, and how a column of a fetched row becomes a program
 // value again. FbStatement builds the message layout from these and handles BLOBs itself (they
 // need the attachment and a transaction); everything here is pure byte work, testable without a
 // database.

@@ -7,7 +7,7 @@
 #include "FbText.h"
 #include "FbTransaction.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QHash>
 

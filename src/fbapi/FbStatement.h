@@ -14,7 +14,7 @@
 //     p.execute();                                 // committed; the output row is current
 //     int n = p.value("NMR_").toInt();
 //
-// Parameter values follow the program's value rules (framework/Value.h): an invalid or null
+// Parameter values follow the program's value rules (ground/Value.h): an invalid or null
 // QVariant is NULL; QString, integers, double, bool, QDate, QTime, QDateTime (milliseconds
 // kept), QByteArray and Money (exact, as NUMERIC with scale 2) are sent as such and the
 // engine converts them to the parameter's type. A ':' inside string literals, quoted names,

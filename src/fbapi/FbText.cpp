@@ -1,6 +1,6 @@
 #include "FbText.h"
 
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 
 #include <QStringDecoder>
 

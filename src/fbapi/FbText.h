@@ -6,7 +6,7 @@
 //     QByteArray bytes = FbText::encode(u"Привет"_s, FbText::Win1251);
 //     QString back = FbText::decode(bytes.constData(), bytes.size(), FbText::Win1251);
 //
-// Windows-1251 goes through the program's code page table (framework/CodePages.h): every byte
+// Windows-1251 goes through the program's code page table (ground/CodePages.h): every byte
 // survives a round trip, and characters that Windows-1251 cannot hold become '?' (or their
 // plain ASCII form, for dashes and quotes).
 

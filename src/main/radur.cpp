@@ -6,11 +6,11 @@
 // --dir names another one, so that a build can run on a program folder made elsewhere.
 
 #include "app/TerminationSignals.h"
-#include "app/ui/Main_fm_u.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/RadurApplication.h"
 #include "app/ui/Screenshot.h"
-#include "framework/ui/dlgClose_u.h"
-#include "framework/ui/ProgramLook.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ProgramLook.h"
 
 #include <QStringList>
 
@@ -41,11 +41,12 @@ int main(int argc, char **argv)
 
     // The main window makes the data modules and points their error messages and the
     // application-wide exception handler at the error dialog.
-    TMain_fm mainWindow(programDir);
+    MainWindow mainWindow(programDir);
     // The end of the session (SIGTERM, SIGINT) ends the program as "Да" to the closing question.
     TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &mainWindow, &TMain_fm::Terminate);
-    QObject::connect(&mainWindow, &TMain_fm::terminated, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &mainWindow,
+                     &MainWindow::Terminate);
+    QObject::connect(&mainWindow, &MainWindow::terminated, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     Screenshot::armFromEnvironment(mainWindow);
     mainWindow.show();
     return app.exec();

@@ -1,6 +1,6 @@
 #include "printing/AmountInWords.h"
 
-#include "framework/DecimalDigits.h"
+#include "ground/DecimalDigits.h"
 
 #include <QStringView>
 

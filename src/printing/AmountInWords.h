@@ -3,7 +3,7 @@
 // The amount of money in Russian words, as written on payment documents:
 // "Одна тысяча двести тридцать четыре рубля 56 копеек". Pure text work, no locale.
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QString>
 

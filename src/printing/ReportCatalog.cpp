@@ -1,9 +1,9 @@
 #include "printing/ReportCatalog.h"
 
 #include "data/Dataset.h"
-#include "data/dm_u.h"
-#include "framework/FuncsVesk.h"
-#include "framework/Value.h"
+#include "data/ProgramDatasets.h"
+#include "common/DisplayFormat.h"
+#include "ground/Value.h"
 #include "printing/ReportValues.h"
 #include "report/ReportEngine.h"
 
@@ -53,7 +53,7 @@ namespace
 {
 
 // The report's main dataset: the one whose parameters the template's variables show.
-Dataset &mainDataset(TDm &dm, const ReportInfo &info)
+Dataset &mainDataset(ProgramDatasets &dm, const ReportInfo &info)
 {
     switch (info.data) {
     case ReportInfo::Data::Opera:
@@ -76,7 +76,7 @@ void run(Dataset &ds)
 
 } // namespace
 
-void RunReport(TDm &dm, const ReportInfo &info, const ReportParams &params)
+void RunReport(ProgramDatasets &dm, const ReportInfo &info, const ReportParams &params)
 {
     const QVariant client = info.clientFilters ? params.client : QVariant();
     const QVariant account = info.clientFilters ? params.account : QVariant();
@@ -104,7 +104,7 @@ void SetReportVariables(report::Engine &engine, const ReportVariables &variables
         engine.setVariable(name, expression);
 }
 
-ReportVariables ReportTemplateVariables(TDm &dm, const ReportInfo &info)
+ReportVariables ReportTemplateVariables(ProgramDatasets &dm, const ReportInfo &info)
 {
     const Dataset &ds = mainDataset(dm, info);
     const QString longDate = kLongDateFormat;

@@ -15,7 +15,7 @@
 #include <QVariant>
 
 class Dataset;
-class TDm;
+class ProgramDatasets;
 
 namespace report
 {
@@ -49,7 +49,7 @@ struct ReportParams {
 
 // Runs the report's datasets (PR_SALDO first where the report has it) with the parameters; a
 // parameter the report does not ask for goes as NULL. Database errors are thrown.
-void RunReport(TDm &dm, const ReportInfo &info, const ReportParams &params);
+void RunReport(ProgramDatasets &dm, const ReportInfo &info, const ReportParams &params);
 
 using ReportVariables = QList<QPair<QString, QString>>; // name and expression
 void SetReportVariables(report::Engine &engine, const ReportVariables &variables);
@@ -57,7 +57,7 @@ void SetReportVariables(report::Engine &engine, const ReportVariables &variables
 // The variables of a report's template from the parameters its datasets ran with: DF_, DT_
 // (dates "dd.mm.yyyy", a NULL one as the blank pattern), and for the six PR_RASH reports OP_
 // ("дебету" or "кредиту") and FLT_ ("/ " client "," sub-account " /").
-ReportVariables ReportTemplateVariables(TDm &dm, const ReportInfo &info);
+ReportVariables ReportTemplateVariables(ProgramDatasets &dm, const ReportInfo &info);
 
 // The variables of the payment order and request forms ("p_kp", "p_dp") from the document the
 // list's dataset stands on: KBK, OKATO, OSNPL, NPER, NDOK, DDOK, TYPPL as texts, and when the

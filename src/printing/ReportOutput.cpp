@@ -1,8 +1,8 @@
 #include "printing/ReportOutput.h"
 
-#include "app/ProgramSettings.h"
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/WebAddresses.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentCard.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentList.h"
@@ -19,7 +19,8 @@ QString TemplateFilePath(const QString &programDir, const QString &name)
     return programDir + QStringLiteral("/reports/") + name + QStringLiteral(".fr3");
 }
 
-report::Prepared PrepareProgramTemplate(Tvesk_dm &vdm, TDm &dm, const QString &name, const ReportVariables &variables)
+report::Prepared PrepareProgramTemplate(AppData &vdm, ProgramDatasets &dm, const QString &name,
+                                        const ReportVariables &variables)
 {
     const QString path = TemplateFilePath(vdm.programDir(), name);
     if (!QFileInfo::exists(path))
@@ -32,7 +33,7 @@ report::Prepared PrepareProgramTemplate(Tvesk_dm &vdm, TDm &dm, const QString &n
     return engine.prepare(t);
 }
 
-report::Prepared PreparePaymentOrders(Tvesk_dm &vdm, TDm &dm, const QList<int> &nmr)
+report::Prepared PreparePaymentOrders(AppData &vdm, ProgramDatasets &dm, const QList<int> &nmr)
 {
     if (!dm.qS_OFFIC.isOpen())
         dm.qS_OFFIC.open();
@@ -59,6 +60,5 @@ void WriteReportFile(const report::Prepared &prepared, const QString &path)
     if (!report::formatForFile(path, format))
         throw report::ReportError(
             QStringLiteral("Формат файла %1 не известен: нужно окончание .pdf, .doc, .xlsx или .htm").arg(path));
-    report::writeReport(prepared, path, format,
-                        report::DocumentInfo{prepared.title, ProgramSettings::current().siteUrl});
+    report::writeReport(prepared, path, format, report::DocumentInfo{prepared.title, WebAddresses::current().siteUrl});
 }

@@ -16,20 +16,21 @@
 #include <QList>
 #include <QString>
 
-class TDm;
-class Tvesk_dm;
+class ProgramDatasets;
+class AppData;
 
 // "<program folder>/reports/<name>.fr3".
 QString TemplateFilePath(const QString &programDir, const QString &name);
 
 // Reads the server's time again, empties the engine's variables, sets `variables` and prepares
 // the template `name`. A missing template or a fault of it is a report::ReportError.
-report::Prepared PrepareProgramTemplate(Tvesk_dm &vdm, TDm &dm, const QString &name, const ReportVariables &variables);
+report::Prepared PrepareProgramTemplate(AppData &vdm, ProgramDatasets &dm, const QString &name,
+                                        const ReportVariables &variables);
 
 // The payment orders and requests with the keys `nmr`, each on its own form ("p_kp" or "p_dp")
 // with its client and the organisation, one after another in the order given. A key that is no
 // document, or a document that is neither, is a report::ReportError naming it.
-report::Prepared PreparePaymentOrders(Tvesk_dm &vdm, TDm &dm, const QList<int> &nmr);
+report::Prepared PreparePaymentOrders(AppData &vdm, ProgramDatasets &dm, const QList<int> &nmr);
 
 // Writes the report in the format of the file's ending; an ending of no format, or a file that
 // cannot be written, is a report::ReportError.

@@ -1,7 +1,7 @@
 #include "printing/ReportSources.h"
 
 #include "data/Dataset.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "report/ReportEngine.h"
 
 QStringList DatasetSource::fieldNames() const
@@ -24,7 +24,7 @@ int DatasetSource::currentRow() const
     return ds_.recNo();
 }
 
-ReportSources::ReportSources(TDm &dm)
+ReportSources::ReportSources(ProgramDatasets &dm)
 {
     const std::pair<const char *, const Dataset *> table[] = {
         {"frxRADUR", &dm.qRADUR},       {"frxKLIEN", &dm.qKLIEN},
@@ -53,7 +53,7 @@ QStringList ReportSources::names() const
     return out;
 }
 
-void RefreshCurrentTime(TDm &dm)
+void RefreshCurrentTime(ProgramDatasets &dm)
 {
     dm.qCurrentTime.close();
     dm.qCurrentTime.open();

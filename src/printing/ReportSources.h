@@ -1,6 +1,6 @@
 #pragma once
 
-// The named data sources the report templates read, over the datasets of TDm: frxRADUR
+// The named data sources the report templates read, over the datasets of ProgramDatasets: frxRADUR
 // (qRADUR, the document list with its filter; its cursor marks the document a form prints),
 // frxKLIEN, frxS_OFFIC, frxCurrentTime and the report results frxPR_SALDO, frxPR_OPERA,
 // frxPR_OBORO, frxPR_RASH, frxPR_REGIS. Every column and display field of a dataset is a field of
@@ -18,7 +18,7 @@
 #include <vector>
 
 class Dataset;
-class TDm;
+class ProgramDatasets;
 
 namespace report
 {
@@ -41,12 +41,12 @@ private:
 
 // Reads the server's current time again (frxCurrentTime), as every preview does before it
 // prepares its template.
-void RefreshCurrentTime(TDm &dm);
+void RefreshCurrentTime(ProgramDatasets &dm);
 
 class ReportSources
 {
 public:
-    explicit ReportSources(TDm &dm);
+    explicit ReportSources(ProgramDatasets &dm);
     ~ReportSources();
 
     // Registers every source with the engine under its name.

@@ -1,7 +1,7 @@
 #include "printing/ReportValues.h"
 
-#include "framework/FuncsVesk.h"
-#include "framework/Value.h"
+#include "common/DisplayFormat.h"
+#include "ground/Value.h"
 #include "report/Expression.h"
 
 QString QuotedText(const QVariant &value)

@@ -1,7 +1,7 @@
 #include "refbooks/RefBookInfo.h"
 
 #include "data/Dataset.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbError.h"
 
 namespace
@@ -177,7 +177,7 @@ const QList<RefBook> &allRefBooks()
     return books;
 }
 
-Dataset &refBookDataset(TDm &dm, RefBook book)
+Dataset &refBookDataset(ProgramDatasets &dm, RefBook book)
 {
     switch (book) {
     case RefBook::Schet:

@@ -24,7 +24,7 @@
 #include <functional>
 
 class Dataset;
-class TDm;
+class ProgramDatasets;
 
 enum class RefBook { Schet, Kbk, Okato, Klien, Nazna };
 
@@ -88,7 +88,7 @@ struct RefBookInfo {
 const RefBookInfo &refBookInfo(RefBook book);
 const QList<RefBook> &allRefBooks();
 // The book's dataset in the data module.
-Dataset &refBookDataset(TDm &dm, RefBook book);
+Dataset &refBookDataset(ProgramDatasets &dm, RefBook book);
 
 // The status mark after the "Статус" action: DebitCredit "" → "+" → "-" → "#" → "", OnOff
 // "" → "#" → "". A value outside the cycle goes back to "". Blanks count as empty.

@@ -1,6 +1,6 @@
 #include "report/PdfFile.h"
 
-#include "framework/SafeFile.h"
+#include "ground/SafeFile.h"
 #include "report/PageScene.h"
 #include "report/PdfFont.h"
 #include "report/ReportError.h"

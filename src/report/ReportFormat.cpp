@@ -1,7 +1,7 @@
 #include "report/ReportFormat.h"
 
-#include "framework/DecimalDigits.h"
-#include "framework/Value.h"
+#include "ground/DecimalDigits.h"
+#include "ground/Value.h"
 
 #include <QStringList>
 

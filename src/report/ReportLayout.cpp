@@ -3,7 +3,7 @@
 #include "report/ReportError.h"
 #include "report/ReportFormat.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <algorithm>
 #include <cmath>

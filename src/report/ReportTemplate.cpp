@@ -1,6 +1,6 @@
 #include "report/ReportTemplate.h"
 
-#include "framework/SystemErrorText.h"
+#include "ground/SystemErrorText.h"
 #include "report/ReportError.h"
 
 #include <QFile>

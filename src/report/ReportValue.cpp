@@ -1,6 +1,6 @@
 #include "report/ReportValue.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDateTime>
 

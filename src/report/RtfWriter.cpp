@@ -3,7 +3,7 @@
 
 #include "report/ReportWriters.h"
 
-#include "framework/SafeFile.h"
+#include "ground/SafeFile.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 #include "report/TextMeasure.h"

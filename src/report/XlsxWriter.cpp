@@ -4,8 +4,8 @@
 
 #include "report/ReportWriters.h"
 
-#include "framework/SafeFile.h"
-#include "framework/SystemErrorText.h"
+#include "ground/SafeFile.h"
+#include "ground/SystemErrorText.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 

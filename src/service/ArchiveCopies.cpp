@@ -1,12 +1,12 @@
 #include "service/ArchiveCopies.h"
 
 #include "app/FolderRules.h"
-#include "framework/DateTimePattern.h"
-#include "framework/FileMessages.h"
-#include "framework/FileUtilsVesk.h"
-#include "framework/IniFile.h"
-#include "framework/PlatformFiles.h"
-#include "framework/SafeFileCopy.h"
+#include "common/DateTimePattern.h"
+#include "common/FileMessages.h"
+#include "common/FileRoutines.h"
+#include "common/IniFile.h"
+#include "common/PlatformFiles.h"
+#include "common/SafeFileCopy.h"
 #include "service/ConnectionPause.h"
 #include "service/CopyNames.h"
 
@@ -28,7 +28,7 @@ void copyFailed(const QString &name)
 bool makeFolder(const QString &path)
 {
     QString p = path;
-    return FileUtilsVesk::EnsureFolder(p);
+    return FileRoutines::EnsureFolder(p);
 }
 
 // Whether `path` is `folder` or lies below it (both canonical, existing).
@@ -50,22 +50,22 @@ struct BackupTree {
 BackupTree listBackupTree(const QString &root, const QString &excluded)
 {
     BackupTree tree;
-    const QString from = FileUtilsVesk::AddTrailingSeparator(root);
+    const QString from = FileRoutines::AddTrailingSeparator(root);
     const QString excludedCanonical = QFileInfo(excluded).canonicalFilePath();
     QStringList names;
-    FileUtilsVesk::ListFiles(from, names);
+    FileRoutines::ListFiles(from, names);
     tree.files = names;
-    FileUtilsVesk::ListFolders(from, tree.folders);
+    FileRoutines::ListFolders(from, tree.folders);
     for (qsizetype i = 0; i < tree.folders.size(); ++i) {
         const QString canonical = QFileInfo(from + tree.folders[i]).canonicalFilePath();
         if (isInside(canonical, excludedCanonical)) {
             tree.folders.removeAt(i--);
             continue;
         }
-        FileUtilsVesk::ListFolders(from + tree.folders[i] + QLatin1Char('/'), tree.folders, tree.folders[i]);
+        FileRoutines::ListFolders(from + tree.folders[i] + QLatin1Char('/'), tree.folders, tree.folders[i]);
     }
     for (const QString &folder : std::as_const(tree.folders)) {
-        FileUtilsVesk::ListFiles(from + folder + QLatin1Char('/'), names);
+        FileRoutines::ListFiles(from + folder + QLatin1Char('/'), names);
         for (const QString &name : std::as_const(names))
             tree.files << folder + QLatin1Char('/') + name;
     }
@@ -83,7 +83,7 @@ bool copyBackupTree(const QString &root, const BackupTree &tree, const QString &
         const QString original = root + QLatin1Char('/') + file;
         const QString copy = target + QLatin1Char('/') + file;
         const QFileInfo before(original);
-        if (!FileUtilsVesk::CopyFile(original, copy)) {
+        if (!FileRoutines::CopyFile(original, copy)) {
             copyFailed(QFileInfo(file).fileName());
             ok = false;
         } else if (const QFileInfo after(original); !before.isSymLink() && after.size() == before.size() &&
@@ -136,7 +136,7 @@ bool removeUnfinished(const QString &folder)
         PlatformFiles::LockedFile lock;
         if (lock.open(marker) != PlatformFiles::LockedFile::Locked)
             return false; // another run is making it now
-        return FileUtilsVesk::DeleteFolder(folder);
+        return FileRoutines::DeleteFolder(folder);
     }
     return QDir(folder).isEmpty() && QDir().rmdir(folder);
 }
@@ -164,14 +164,14 @@ bool writeArchiveIni(const ArchivePlan &plan, const QString &folder)
 
 QString UnfinishedArchiveFolder(const QString &target)
 {
-    const QFileInfo info(FileUtilsVesk::NativePath(target));
+    const QFileInfo info(FileRoutines::NativePath(target));
     return info.path() + QStringLiteral("/.") + info.fileName() + kUnfinishedSuffix;
 }
 
 QStringList RemoveUnfinishedArchiveCopies(const QString &archiveDir)
 {
     QStringList removed;
-    const QString dir = FileUtilsVesk::NativePath(archiveDir);
+    const QString dir = FileRoutines::NativePath(archiveDir);
     if (dir.isEmpty())
         return removed;
     const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -185,7 +185,7 @@ QStringList RemoveUnfinishedArchiveCopies(const QString &archiveDir)
 ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
 {
     ArchiveResult r;
-    const QString target = FileUtilsVesk::NativePath(plan.target);
+    const QString target = FileRoutines::NativePath(plan.target);
     if (target.isEmpty() || QFileInfo::exists(target)) {
         r.outcome = target.isEmpty() ? ArchiveResult::FolderFailed : ArchiveResult::Exists;
         return r;
@@ -230,18 +230,18 @@ ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
             ok = ok && makeFolder(work + QLatin1Char('/') + QLatin1String(folder));
     }
 
-    const QString programDir = FileUtilsVesk::NativePath(plan.programDir);
-    const QString backupDir = FileUtilsVesk::NativePath(plan.backupDir);
+    const QString programDir = FileRoutines::NativePath(plan.programDir);
+    const QString backupDir = FileRoutines::NativePath(plan.backupDir);
     QList<ArchivedFile> backups;
     if (ok)
-        ok = FileUtilsVesk::CopyTree(plan.fbDir.isEmpty() ? programDir + QStringLiteral("/fb/")
-                                                          : FileUtilsVesk::AddTrailingSeparator(plan.fbDir),
-                                     work + QStringLiteral("/fb"), true);
+        ok = FileRoutines::CopyTree(plan.fbDir.isEmpty() ? programDir + QStringLiteral("/fb/")
+                                                         : FileRoutines::AddTrailingSeparator(plan.fbDir),
+                                    work + QStringLiteral("/fb"), true);
     if (ok)
-        ok = FileUtilsVesk::CopyTree(programDir + QStringLiteral("/reports/"), work + QStringLiteral("/reports"), true);
+        ok = FileRoutines::CopyTree(programDir + QStringLiteral("/reports/"), work + QStringLiteral("/reports"), true);
     if (ok) {
         const QFileInfo exe(plan.executable);
-        ok = exe.isFile() && FileUtilsVesk::CopyFile(exe.filePath(), work + QLatin1Char('/') + exe.fileName());
+        ok = exe.isFile() && FileRoutines::CopyFile(exe.filePath(), work + QLatin1Char('/') + exe.fileName());
         if (!ok)
             copyFailed(exe.fileName().isEmpty() ? plan.programId : exe.fileName());
     }
@@ -256,7 +256,7 @@ ArchiveResult MakeArchiveCopy(const ArchivePlan &plan)
     if (ok && !QDir().rename(work, target))
         ok = false;
     if (!ok) {
-        FileUtilsVesk::DeleteFolder(work);
+        FileRoutines::DeleteFolder(work);
         r.outcome = ArchiveResult::Failed;
         return r;
     }
@@ -274,14 +274,14 @@ QStringList RemoveArchivedBackups(const ArchivePlan &plan, const ArchiveResult &
 {
     if (!archived.ok())
         return {};
-    const QString target = FileUtilsVesk::NativePath(plan.target);
-    const QString backupDir = FileUtilsVesk::NativePath(plan.backupDir);
+    const QString target = FileRoutines::NativePath(plan.target);
+    const QString backupDir = FileRoutines::NativePath(plan.backupDir);
     return removeMovedBackups(backupDir, archived.backups, target + QStringLiteral("/backup"));
 }
 
 QString ProgramExecutable(const QString &programDir, const QString &programId)
 {
-    const QFileInfo installed(FileUtilsVesk::NativePath(programDir) + QLatin1Char('/') + programId);
+    const QFileInfo installed(FileRoutines::NativePath(programDir) + QLatin1Char('/') + programId);
     if (installed.isFile() && installed.isExecutable())
         return installed.filePath();
     if (QCoreApplication::instance()) {
@@ -292,7 +292,7 @@ QString ProgramExecutable(const QString &programDir, const QString &programId)
     return QString();
 }
 
-ArchiveCopies::ArchiveCopies(Tvesk_dm &dm, TDm *data) : m_dm(dm), m_data(data) {}
+ArchiveCopies::ArchiveCopies(AppData &dm, ProgramDatasets *data) : m_dm(dm), m_data(data) {}
 
 QString ArchiveCopies::Folder() const
 {
@@ -314,7 +314,7 @@ QStringList ArchiveCopies::List() const
 
 QString ArchiveCopies::ProposedName(const QDateTime &now) const
 {
-    return Tvesk_dm::ProgramId + QLatin1Char('_') + FormatDateTimePattern(m_dm.config().ArchiveName, now);
+    return AppData::ProgramId + QLatin1Char('_') + FormatDateTimePattern(m_dm.config().ArchiveName, now);
 }
 
 QString ArchiveCopies::FolderOf(const QString &name) const
@@ -329,14 +329,14 @@ bool ArchiveCopies::Exists(const QString &name) const
 
 ArchivePlan ArchiveCopies::Plan(const QString &name) const
 {
-    const VeskConfig &cfg = m_dm.config();
+    const RadurIni &cfg = m_dm.config();
     ArchivePlan plan;
     plan.target = FolderOf(name);
     plan.programDir = cfg.programDir();
-    plan.executable = ProgramExecutable(cfg.programDir(), Tvesk_dm::ProgramId);
+    plan.executable = ProgramExecutable(cfg.programDir(), AppData::ProgramId);
     plan.dbPath = cfg.GetDbPath();
     plan.backupDir = cfg.GetBackupDir();
-    plan.programId = Tvesk_dm::ProgramId;
+    plan.programId = AppData::ProgramId;
     plan.DbMode = cfg.DbMode;
     plan.DbServer = cfg.DbServer;
     plan.DbPort = cfg.DbPort;
@@ -348,7 +348,7 @@ ArchivePlan ArchiveCopies::Plan(const QString &name) const
 ArchiveCopies::Outcome ArchiveCopies::Create(const QString &name)
 {
     Outcome out;
-    out.reconnect.outcome = Tvesk_dm::ConnectResult::Connected;
+    out.reconnect.outcome = AppData::ConnectResult::Connected;
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
         out.result.outcome = ArchiveResult::Failed;
         out.result.error = wrong;
@@ -369,7 +369,7 @@ ArchiveCopies::Outcome ArchiveCopies::Create(const QString &name)
         if (pause)
             out.reconnect = pause->Resume();
     };
-    const VeskConfig config = m_dm.config();
+    const RadurIni config = m_dm.config();
     plan.busyMessage = [config](const QString &path) { return DatabaseBusyMessage(config, path); };
     out.result = MakeArchiveCopy(plan);
     return out;
@@ -377,7 +377,7 @@ ArchiveCopies::Outcome ArchiveCopies::Create(const QString &name)
 
 bool ArchiveCopies::Remove(const QString &name)
 {
-    return CopyNameError(name).isEmpty() && FileUtilsVesk::DeleteFolder(FolderOf(name));
+    return CopyNameError(name).isEmpty() && FileRoutines::DeleteFolder(FolderOf(name));
 }
 
 QString ArchiveCopies::Start(const QString &name) const
@@ -385,7 +385,7 @@ QString ArchiveCopies::Start(const QString &name) const
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty())
         return wrong;
     const QString folder = FolderOf(name);
-    const QString program = folder + QLatin1Char('/') + Tvesk_dm::ProgramId;
+    const QString program = folder + QLatin1Char('/') + AppData::ProgramId;
     if (!QFileInfo(program).isFile())
         return QStringLiteral("Не найдена программа ") + program;
     // The archived program finds its settings and data beside itself. It must not inherit this

@@ -16,7 +16,7 @@
 // makes an archive copy before every update); ArchiveCopies fills the plan from the program's
 // configuration and closes and reopens the connection around the database copy.
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,7 +25,7 @@
 
 #include <functional>
 
-class TDm;
+class ProgramDatasets;
 
 struct ArchivePlan {
     QString target;     // the archive copy's folder; must not exist yet
@@ -106,7 +106,7 @@ QString ProgramExecutable(const QString &programDir, const QString &programId);
 class ArchiveCopies
 {
 public:
-    explicit ArchiveCopies(Tvesk_dm &dm, TDm *data = nullptr);
+    explicit ArchiveCopies(AppData &dm, ProgramDatasets *data = nullptr);
 
     QString Folder() const;
     // The archive copies: the sub-folders of the archive folder (hidden ones and links left
@@ -122,7 +122,7 @@ public:
 
     struct Outcome {
         ArchiveResult result;
-        Tvesk_dm::ConnectResult reconnect; // Connected also when there was nothing to reopen
+        AppData::ConnectResult reconnect; // Connected also when there was nothing to reopen
     };
     // Makes the copy; a name refused by CopyNameError fails with its message.
     Outcome Create(const QString &name);
@@ -133,6 +133,6 @@ public:
     QString Start(const QString &name) const;
 
 private:
-    Tvesk_dm &m_dm;
-    TDm *m_data;
+    AppData &m_dm;
+    ProgramDatasets *m_data;
 };

@@ -1,8 +1,8 @@
 #include "service/BackupCopies.h"
 
 #include "app/FolderRules.h"
-#include "framework/DateTimePattern.h"
-#include "framework/SafeFileCopy.h"
+#include "common/DateTimePattern.h"
+#include "common/SafeFileCopy.h"
 #include "service/ConnectionPause.h"
 #include "service/CopyNames.h"
 #include "service/DatabaseIdentity.h"
@@ -31,7 +31,7 @@ void restoreTime(const QString &path, const QDateTime &time)
 
 const QString BackupCopies::Extension = QStringLiteral(".fdb");
 
-BackupCopies::BackupCopies(Tvesk_dm &dm, TDm *data) : m_dm(dm), m_data(data) {}
+BackupCopies::BackupCopies(AppData &dm, ProgramDatasets *data) : m_dm(dm), m_data(data) {}
 
 QString BackupCopies::Folder() const
 {
@@ -57,7 +57,7 @@ QStringList BackupCopies::List() const
 
 QString BackupCopies::ProposedName(const QDateTime &now) const
 {
-    return Tvesk_dm::ProgramId + FormatDateTimePattern(m_dm.config().BackupName, now);
+    return AppData::ProgramId + FormatDateTimePattern(m_dm.config().BackupName, now);
 }
 
 QString BackupCopies::FileOf(const QString &name) const
@@ -75,7 +75,7 @@ BackupCopies::Outcome BackupCopies::Create(const QString &name)
     Outcome r;
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
         r.error = wrong;
-        r.reconnect.outcome = Tvesk_dm::ConnectResult::Connected;
+        r.reconnect.outcome = AppData::ConnectResult::Connected;
         return r;
     }
     ConnectionPause pause(m_dm, m_data);
@@ -127,7 +127,7 @@ QString BackupCopies::prepareFolder() const
 BackupCopies::Outcome BackupCopies::CreateSafetyCopy(SafetyReason reason)
 {
     Outcome r;
-    r.reconnect.outcome = Tvesk_dm::ConnectResult::Connected;
+    r.reconnect.outcome = AppData::ConnectResult::Connected;
     r.error = prepareFolder();
     if (!r.error.isEmpty())
         return r;
@@ -163,7 +163,7 @@ QString BackupCopies::checkedFile(const QString &fileName, QString &error) const
 BackupCopies::Outcome BackupCopies::Restore(const QString &fileName)
 {
     Outcome r;
-    r.reconnect.outcome = Tvesk_dm::ConnectResult::Connected;
+    r.reconnect.outcome = AppData::ConnectResult::Connected;
     const QString source = checkedFile(fileName, r.error);
     if (source.isEmpty())
         return r;

@@ -22,14 +22,14 @@
 // (another copy of the program, the database server) has the database open, the file is not
 // touched at all.
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 class ConnectionPause;
-class TDm;
+class ProgramDatasets;
 
 class BackupCopies
 {
@@ -40,7 +40,7 @@ public:
         bool done = false; // the copy was made (restored)
         QString error;     // what went wrong, for the error dialog; empty when done
         // The connection reopened afterwards (Connected also when none was open before).
-        Tvesk_dm::ConnectResult reconnect;
+        AppData::ConnectResult reconnect;
         // The safety copy of the working database made before it was replaced or emptied (file
         // name, ".fdb" included); empty when none was made.
         QString safetyCopy;
@@ -50,7 +50,7 @@ public:
     enum class SafetyReason { Restore, Clearing };
 
     // `data`: the program's datasets, whose organisation dataset is reopened afterwards.
-    explicit BackupCopies(Tvesk_dm &dm, TDm *data = nullptr);
+    explicit BackupCopies(AppData &dm, ProgramDatasets *data = nullptr);
 
     // The backup folder (resolved).
     QString Folder() const;
@@ -91,6 +91,6 @@ private:
     // closed; empty, or the error (busy: another process holds the database open).
     QString copyOut(const QString &name, const ConnectionPause &pause, bool &busy) const;
 
-    Tvesk_dm &m_dm;
-    TDm *m_data;
+    AppData &m_dm;
+    ProgramDatasets *m_data;
 };

@@ -1,6 +1,6 @@
 #include "service/ConnectionPause.h"
 
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 
 QMutex &DatabaseFileMutex()
@@ -9,7 +9,7 @@ QMutex &DatabaseFileMutex()
     return mutex;
 }
 
-QString DatabaseBusyMessage(const VeskConfig &config, const QString &path)
+QString DatabaseBusyMessage(const RadurIni &config, const QString &path)
 {
     if (!config.isEmbedded())
         return QStringLiteral("Файл базы данных ") + path +
@@ -19,7 +19,7 @@ QString DatabaseBusyMessage(const VeskConfig &config, const QString &path)
            QStringLiteral(" открыт другой программой (другой копией программы или сервером Firebird)");
 }
 
-ConnectionPause::ConnectionPause(Tvesk_dm &dm, TDm *data)
+ConnectionPause::ConnectionPause(AppData &dm, ProgramDatasets *data)
     : m_dm(dm), m_data(data), m_config(dm.config()), m_lock(&DatabaseFileMutex())
 {
     m_wasOpen = dm.db().isOpen();
@@ -39,21 +39,21 @@ ConnectionPause::~ConnectionPause()
     }
 }
 
-Tvesk_dm::ConnectResult ConnectionPause::Resume()
+AppData::ConnectResult ConnectionPause::Resume()
 {
     if (m_resumed)
         return m_result;
     m_resumed = true;
-    m_result = Tvesk_dm::ConnectResult();
-    m_result.outcome = Tvesk_dm::ConnectResult::Connected;
+    m_result = AppData::ConnectResult();
+    m_result.outcome = AppData::ConnectResult::Connected;
     if (m_wasOpen) {
         m_result = m_dm.OpenDatabase(m_config);
         if (m_result.ok() && m_data && m_officWasOpen) {
             try {
                 m_data->qS_OFFIC.open();
             } catch (const std::exception &e) {
-                m_dm.VeskLog().addException(Tvesk_dm::exceptionText(e));
-                m_result.outcome = Tvesk_dm::ConnectResult::IdentityFailed;
+                m_dm.VeskLog().addException(AppData::exceptionText(e));
+                m_result.outcome = AppData::ConnectResult::IdentityFailed;
                 m_result.message = m_dm.DbErrorMessage(e);
                 m_result.logged = true;
             }

@@ -7,17 +7,17 @@
 //
 //   ConnectionPause pause(dm, &data);     // closes qS_OFFIC and the connection
 //   ... copy the file ...
-//   Tvesk_dm::ConnectResult r = pause.Resume();   // reopens both (also done by the destructor)
+//   AppData::ConnectResult r = pause.Resume();   // reopens both (also done by the destructor)
 //
 // Only a connection that was open is reopened (radur-cli works without one), with the
 // configuration it had when the pause began.
 
-#include "app/VeskConfig.h"
-#include "app/vesk_dm_u.h"
+#include "app/RadurIni.h"
+#include "app/AppData.h"
 
 #include <QMutex>
 
-class TDm;
+class ProgramDatasets;
 
 // Held by whoever has the database file open outside the main connection, or the main connection
 // closed to copy the file.
@@ -25,12 +25,12 @@ QMutex &DatabaseFileMutex();
 
 // The message for a database file that another process holds open: in client/server mode the
 // server (other users are connected), otherwise another program.
-QString DatabaseBusyMessage(const VeskConfig &config, const QString &path);
+QString DatabaseBusyMessage(const RadurIni &config, const QString &path);
 
 class ConnectionPause
 {
 public:
-    ConnectionPause(Tvesk_dm &dm, TDm *data);
+    ConnectionPause(AppData &dm, ProgramDatasets *data);
     ~ConnectionPause();
     ConnectionPause(const ConnectionPause &) = delete;
     ConnectionPause &operator=(const ConnectionPause &) = delete;
@@ -38,21 +38,21 @@ public:
     // Whether the connection was open when the pause began.
     bool WasOpen() const { return m_wasOpen; }
     // The configuration the connection used.
-    const VeskConfig &Config() const { return m_config; }
+    const RadurIni &Config() const { return m_config; }
 
     // Opens the connection again (when it was open) and reopens the organisation dataset. Runs
     // once; later calls return the first result. The result is Connected when there was nothing
     // to reopen.
-    Tvesk_dm::ConnectResult Resume();
+    AppData::ConnectResult Resume();
     bool Resumed() const { return m_resumed; }
 
 private:
-    Tvesk_dm &m_dm;
-    TDm *m_data;
-    VeskConfig m_config;
+    AppData &m_dm;
+    ProgramDatasets *m_data;
+    RadurIni m_config;
     bool m_wasOpen = false;
     bool m_officWasOpen = false;
     bool m_resumed = false;
-    Tvesk_dm::ConnectResult m_result;
+    AppData::ConnectResult m_result;
     QMutexLocker<QMutex> m_lock;
 };

@@ -63,7 +63,7 @@ QList<ClearedTable> ClearData(FbConnection &db, ClearScope scope)
     return tables;
 }
 
-ClearOutcome ClearDataSafely(Tvesk_dm &dm, TDm *data, ClearScope scope)
+ClearOutcome ClearDataSafely(AppData &dm, ProgramDatasets *data, ClearScope scope)
 {
     ClearOutcome out;
     const BackupCopies::Outcome copy = BackupCopies(dm, data).CreateSafetyCopy(BackupCopies::SafetyReason::Clearing);

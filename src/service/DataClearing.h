@@ -6,13 +6,13 @@
 // through ClearDataSafely, which first keeps the working database as a safety copy in the backup
 // folder and deletes nothing without it.
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 
 #include <QList>
 #include <QString>
 
 class FbConnection;
-class TDm;
+class ProgramDatasets;
 
 enum class ClearScope { Documents, All };
 
@@ -37,10 +37,10 @@ struct ClearOutcome {
     QString error;      // why nothing was deleted; empty when done
     QList<ClearedTable> tables;
     // The connection reopened after the safety copy (Connected also when none was open).
-    Tvesk_dm::ConnectResult reconnect;
+    AppData::ConnectResult reconnect;
 };
 
 // Makes the safety copy of the working database (BackupCopies::CreateSafetyCopy, with the
 // connection closed meanwhile) and then runs ClearData on dm's connection, which must be open.
 // Without the safety copy nothing is deleted; a database error is returned as its text.
-ClearOutcome ClearDataSafely(Tvesk_dm &dm, TDm *data, ClearScope scope);
+ClearOutcome ClearDataSafely(AppData &dm, ProgramDatasets *data, ClearScope scope);

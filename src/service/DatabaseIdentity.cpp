@@ -1,13 +1,13 @@
 #include "service/DatabaseIdentity.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 
 #include <QDate>
 #include <QVariantMap>
 
-FbConnectParams DatabaseFileParams(const Tvesk_dm &dm, const QString &file)
+FbConnectParams DatabaseFileParams(const AppData &dm, const QString &file)
 {
-    const VeskConfig &cfg = dm.config();
+    const RadurIni &cfg = dm.config();
     FbConnectParams p;
     p.embedded = cfg.isEmbedded();
     p.database = p.embedded ? file : cfg.DbServer + QLatin1Char('/') + cfg.DbPort + QLatin1Char(':') + file;
@@ -17,14 +17,14 @@ FbConnectParams DatabaseFileParams(const Tvesk_dm &dm, const QString &file)
     return p;
 }
 
-DatabaseIdentity CheckDatabaseIdentity(Tvesk_dm &dm, const QString &file)
+DatabaseIdentity CheckDatabaseIdentity(AppData &dm, const QString &file)
 {
     DatabaseIdentity r;
     FbConnection db;
     try {
         db.open(DatabaseFileParams(dm, file));
     } catch (const std::exception &e) {
-        dm.VeskLog().addException(Tvesk_dm::exceptionText(e));
+        dm.VeskLog().addException(AppData::exceptionText(e));
         r.outcome = DatabaseIdentity::CannotOpen;
         r.message = dm.DbErrorMessage(e);
         return r;
@@ -45,10 +45,10 @@ DatabaseIdentity CheckDatabaseIdentity(Tvesk_dm &dm, const QString &file)
     }
     const QString progr = row.value(QStringLiteral("PROGR")).toString().trimmed().toLower();
     const QDate ver = row.value(QStringLiteral("VER")).toDate();
-    if (progr != Tvesk_dm::ProgramId) {
+    if (progr != AppData::ProgramId) {
         r.outcome = DatabaseIdentity::WrongProgram;
         r.message = otherProgram;
-    } else if (!ver.isValid() || ver.toString(QStringLiteral("dd.MM.yyyy")) != Tvesk_dm::VersionDate) {
+    } else if (!ver.isValid() || ver.toString(QStringLiteral("dd.MM.yyyy")) != AppData::VersionDate) {
         r.outcome = DatabaseIdentity::WrongVersion;
         r.message = QStringLiteral("База данных другой версии программы");
     } else {

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-class Tvesk_dm;
+class AppData;
 
 struct DatabaseIdentity {
     enum Outcome { Accepted, CannotOpen, WrongProgram, WrongVersion };
@@ -20,10 +20,10 @@ struct DatabaseIdentity {
 
 // The attachment parameters for `file` in the main connection's mode: the plain path with the
 // embedded engine, "server/port:file" through the server of the configuration.
-FbConnectParams DatabaseFileParams(const Tvesk_dm &dm, const QString &file);
+FbConnectParams DatabaseFileParams(const AppData &dm, const QString &file);
 
 // Opens `file` as the program's own connection would (see DatabaseFileParams), reads
 // "select PROGR, VER from S_OFFIC" and closes again. A file that cannot be opened gives the
 // engine's message (logged); one without a readable S_OFFIC "База данных другой программы";
 // another version "База данных другой версии программы".
-DatabaseIdentity CheckDatabaseIdentity(Tvesk_dm &dm, const QString &file);
+DatabaseIdentity CheckDatabaseIdentity(AppData &dm, const QString &file);

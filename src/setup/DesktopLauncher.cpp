@@ -1,6 +1,6 @@
 #include "setup/DesktopLauncher.h"
 
-#include "framework/SafeFile.h"
+#include "ground/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -42,7 +42,7 @@ void setLines(PathAnalysis &a, const QString &first, const QString &second)
 
 // The connection the installer opens on an installed database: the embedded engine for a local
 // one, the server of its settings otherwise.
-FbConnectParams installedDbParams(const SetupContext &context, const TProgIni &prog)
+FbConnectParams installedDbParams(const SetupContext &context, const InstalledProgramIni &prog)
 {
     FbConnectParams p;
     p.charset = QStringLiteral("WIN1251");
@@ -91,7 +91,7 @@ QDate olderGenerationVersion(const QString &id, FbConnection &db)
 
 void updateAnalysis(const SetupContext &context, PathAnalysis &a)
 {
-    TProgIni prog(context.programId);
+    InstalledProgramIni prog(context.programId);
     const QFileInfo exe(a.installPath + QLatin1Char('/') + context.programId);
     if (!exe.isFile() || !prog.read(a.installPath))
         return;
@@ -109,8 +109,9 @@ void updateAnalysis(const SetupContext &context, PathAnalysis &a)
         if (heldByRunningProgram(e))
             setLines(a, kInUse, kCloseFirst);
         else if (notADatabase(e))
-            setLines(a, QStringLiteral("содержит файл %1, который не является базой данных программы")
-                            .arg(QFileInfo(prog.resolvedDbPath()).fileName()),
+            setLines(a,
+                     QStringLiteral("содержит файл %1, который не является базой данных программы")
+                         .arg(QFileInfo(prog.resolvedDbPath()).fileName()),
                      kConfigure);
         else
             setLines(a, kUnknownVersion, kConfigure);

@@ -5,7 +5,7 @@
 // open and whose version is not newer, or neither. The outcome is told in two status lines,
 // never as a question; the wizard shows them, the unattended mode prints them.
 
-#include "setup/ProgIni.h"
+#include "setup/InstalledProgramIni.h"
 
 #include <QDate>
 #include <QString>
@@ -19,8 +19,8 @@ struct PathAnalysis {
     bool installPossible = false;
     bool updatePossible = false;
     QString line1, line2;
-    QDate installedVersion;          // found by the update analysis
-    std::optional<TProgIni> program; // the installed program's settings, when they were read
+    QDate installedVersion;                     // found by the update analysis
+    std::optional<InstalledProgramIni> program; // the installed program's settings, when they were read
 
     // "Установить" or "Обновить", and whether the button may be pressed.
     QString buttonCaption() const;

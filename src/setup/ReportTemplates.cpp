@@ -1,8 +1,8 @@
 #include "setup/ReportTemplates.h"
 
-#include "framework/FileMessages.h"
-#include "framework/FileUtilsVesk.h"
-#include "framework/SafeFile.h"
+#include "common/FileMessages.h"
+#include "common/FileRoutines.h"
+#include "ground/SafeFile.h"
 #include "setup/SetupContext.h"
 
 #include <QCryptographicHash>
@@ -14,7 +14,7 @@ namespace
 
 QString join(const QString &folder, const QString &name)
 {
-    return FileUtilsVesk::NativePath(folder) + QLatin1Char('/') + name;
+    return FileRoutines::NativePath(folder) + QLatin1Char('/') + name;
 }
 
 QByteArray fileChecksum(const QString &path)
@@ -60,8 +60,8 @@ QMap<QString, QByteArray> ReportTemplates::checksums(const QString &reportsDir)
 {
     QMap<QString, QByteArray> sums;
     QStringList names;
-    FileUtilsVesk::ListFiles(
-        FileUtilsVesk::AddTrailingSeparator(FileUtilsVesk::NativePath(reportsDir)) + QStringLiteral("*.fr3"), names);
+    FileRoutines::ListFiles(
+        FileRoutines::AddTrailingSeparator(FileRoutines::NativePath(reportsDir)) + QStringLiteral("*.fr3"), names);
     for (const QString &name : std::as_const(names))
         sums.insert(name, fileChecksum(join(reportsDir, name)));
     return sums;
@@ -129,7 +129,7 @@ bool ReportTemplates::prepare(const QString &shippedDir, const QString &reportsD
         }
         bool exists = false;
         const QString saved = besideName(reportsDir, name, current, exists);
-        if (!exists && !FileUtilsVesk::CopyFile(installed, join(reportsDir, saved))) {
+        if (!exists && !FileRoutines::CopyFile(installed, join(reportsDir, saved))) {
             FileMessages::show(QStringLiteral("Ошибка при копировании файла ") + name + QLatin1Char('.'));
             ok = false;
             continue;
@@ -141,26 +141,26 @@ bool ReportTemplates::prepare(const QString &shippedDir, const QString &reportsD
 
 bool ReportTemplates::install(const QString &shippedDir, const QString &reportsDir, const Plan &plan)
 {
-    const QString from = FileUtilsVesk::AddTrailingSeparator(FileUtilsVesk::NativePath(shippedDir));
-    QString to = FileUtilsVesk::NativePath(reportsDir);
-    if (!FileUtilsVesk::EnsureFolder(to))
+    const QString from = FileRoutines::AddTrailingSeparator(FileRoutines::NativePath(shippedDir));
+    QString to = FileRoutines::NativePath(reportsDir);
+    if (!FileRoutines::EnsureFolder(to))
         return false;
     bool ok = true;
     QStringList names;
-    FileUtilsVesk::ListFiles(from, names);
+    FileRoutines::ListFiles(from, names);
     for (const QString &name : std::as_const(names)) {
         if (plan.leaveInPlace.contains(name))
             continue;
-        if (!FileUtilsVesk::CopyFile(from + name, join(to, name))) {
+        if (!FileRoutines::CopyFile(from + name, join(to, name))) {
             FileMessages::show(QStringLiteral("Ошибка при копировании файла ") + name + QLatin1Char('.'));
             ok = false;
         }
     }
     // Folders below it (none ship today) are copied whole, as before.
     QStringList folders;
-    FileUtilsVesk::ListFolders(from, folders);
+    FileRoutines::ListFolders(from, folders);
     for (const QString &folder : std::as_const(folders))
-        ok = FileUtilsVesk::CopyTree(from + folder + QLatin1Char('/'), join(to, folder), true) && ok;
+        ok = FileRoutines::CopyTree(from + folder + QLatin1Char('/'), join(to, folder), true) && ok;
     return ok;
 }
 

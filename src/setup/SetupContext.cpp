@@ -1,11 +1,11 @@
 #include "setup/SetupContext.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "setup/SetupIni.h"
 
 #include <QDir>
 
-SetupContext SetupContext::FromIni(const QString &setupDir, const TSetupIni &ini)
+SetupContext SetupContext::FromIni(const QString &setupDir, const SetupIni &ini)
 {
     SetupContext c;
     c.setupDir = setupDir;
@@ -16,7 +16,7 @@ SetupContext SetupContext::FromIni(const QString &setupDir, const TSetupIni &ini
     c.linkDesc = ini.desc;
     c.root = ini.root;
     const QByteArray env = qgetenv("RADUR_DB_PASSWORD");
-    c.password = env.isEmpty() ? Tvesk_dm::DefaultDbPassword : QString::fromLocal8Bit(env);
+    c.password = env.isEmpty() ? AppData::DefaultDbPassword : QString::fromLocal8Bit(env);
     return c;
 }
 

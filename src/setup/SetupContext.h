@@ -12,7 +12,7 @@
 
 #include <functional>
 
-class TSetupIni;
+class SetupIni;
 
 struct SetupContext {
     QString setupDir;  // the media folder: setup.ini, <id>/, fb/
@@ -28,7 +28,7 @@ struct SetupContext {
     // Where the launcher goes; empty: the user's desktop folder.
     QString desktopDir;
 
-    static SetupContext FromIni(const QString &setupDir, const TSetupIni &ini);
+    static SetupContext FromIni(const QString &setupDir, const SetupIni &ini);
 
     const FamilyMember &member() const;
     QString programTree() const; // <setup>/<id>

@@ -1,6 +1,6 @@
 #include "setup/SetupIni.h"
 
-#include "framework/IniFile.h"
+#include "common/IniFile.h"
 #include "setup/FamilyTable.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ QString SetupDates::scriptForm(const QDate &date)
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-TSetupIni::TSetupIni(const QString &setupDir)
+SetupIni::SetupIni(const QString &setupDir)
 {
     const IniFile ini(setupDir + QStringLiteral("/setup.ini"));
     const QString section = QStringLiteral("Vesk");

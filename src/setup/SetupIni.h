@@ -9,11 +9,11 @@
 #include <QDate>
 #include <QString>
 
-class TSetupIni
+class SetupIni
 {
 public:
     // Reads <setupDir>/setup.ini at once.
-    explicit TSetupIni(const QString &setupDir);
+    explicit SetupIni(const QString &setupDir);
 
     QString root; // default parent folder of the install path
     QString name; // program id of the family member on the media

@@ -3,14 +3,14 @@
 #include "fbapi/FbConnection.h"
 #include "app/FolderRules.h"
 #include "fbapi/FbError.h"
-#include "framework/FileUtilsVesk.h"
-#include "framework/IniFile.h"
-#include "framework/PlatformFiles.h"
-#include "framework/SafeFile.h"
-#include "framework/SafeFileCopy.h"
+#include "common/FileRoutines.h"
+#include "common/IniFile.h"
+#include "common/PlatformFiles.h"
+#include "ground/SafeFile.h"
+#include "common/SafeFileCopy.h"
 #include "service/ArchiveCopies.h"
 #include "setup/DesktopLauncher.h"
-#include "setup/ProgIni.h"
+#include "setup/InstalledProgramIni.h"
 #include "setup/ReportTemplates.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
@@ -86,12 +86,12 @@ bool copyCompanion(const SetupContext &context, const QString &installPath)
 {
     const QString name = context.programId + QStringLiteral("-cli");
     const QString from = join(context.programTree(), name);
-    return !QFileInfo(from).isFile() || FileUtilsVesk::CopyFile(from, join(installPath, name));
+    return !QFileInfo(from).isFile() || FileRoutines::CopyFile(from, join(installPath, name));
 }
 
 // The settings of the archive copy, pointed at the copy's own folders; mode, server and port stay.
 // `folder`: where the copy is being made; `target`: the copy's folder that its settings name.
-bool writeArchiveSettings(const SetupContext &context, const TProgIni &prog, const QString &folder,
+bool writeArchiveSettings(const SetupContext &context, const InstalledProgramIni &prog, const QString &folder,
                           const QString &target, QString &error)
 {
     const QString id = context.programId;
@@ -175,18 +175,18 @@ bool updateDatabase(const SetupContext &context, const QString &dbPath, const QD
 // The backup and archive folders of the installation must lie apart from its program and data
 // folders: the update copies the backup folder's tree into the archive copy and then deletes the
 // backup copies from it. Empty when they do; otherwise why not.
-QString copyFoldersError(const TProgIni &prog, const QString &installPath)
+QString copyFoldersError(const InstalledProgramIni &prog, const QString &installPath)
 {
     FolderRules::KeptFolders kept;
     kept.program = installPath;
     kept.installation = prog.folder;
     if (prog.localDatabase())
-        kept.data = QFileInfo(FileUtilsVesk::NativePath(prog.resolvedDbPath())).absolutePath();
+        kept.data = QFileInfo(FileRoutines::NativePath(prog.resolvedDbPath())).absolutePath();
     QString why = FolderRules::copyFolderError(FolderRules::BackupFolder,
-                                               FileUtilsVesk::NativePath(prog.resolvedBackupDir()), kept);
+                                               FileRoutines::NativePath(prog.resolvedBackupDir()), kept);
     if (why.isEmpty())
         why = FolderRules::copyFolderError(FolderRules::ArchiveFolder,
-                                           FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), kept);
+                                           FileRoutines::NativePath(prog.resolvedArchiveDir()), kept);
     return why;
 }
 
@@ -214,16 +214,16 @@ bool SetupRuns::RunInstall(const SetupContext &context, const QString &installPa
     }
     const QString tree = context.programTree();
     for (const QString &folder : m.folders) {
-        if (!FileUtilsVesk::CopyTree(join(tree, folder) + QLatin1Char('/'), join(installPath, folder), true))
+        if (!FileRoutines::CopyTree(join(tree, folder) + QLatin1Char('/'), join(installPath, folder), true))
             return false;
     }
     for (const QString &file : {context.programId, context.programId + QStringLiteral(".ini")}) {
-        if (!FileUtilsVesk::CopyFile(join(tree, file), join(installPath, file)))
+        if (!FileRoutines::CopyFile(join(tree, file), join(installPath, file)))
             return false;
     }
     if (!copyCompanion(context, installPath))
         return false;
-    if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
+    if (!FileRoutines::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
         return false;
     const QString reports = join(installPath, QStringLiteral("reports"));
     if (QString why; !ReportTemplates::writeManifest(join(tree, QStringLiteral("reports")), reports, &why)) {
@@ -259,7 +259,7 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
 {
     const FamilyMember &m = context.member();
     const QString id = context.programId;
-    TProgIni prog(id);
+    InstalledProgramIni prog(id);
     log.clear();
     log.add(QString());
     log.step(QStringLiteral("Создание архивной копии программы ..."));
@@ -279,18 +279,18 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     const bool legacyClient = m.rootClientBelow.isValid() && installedVersion < m.rootClientBelow;
 
     ArchivePlan plan;
-    plan.target = join(FileUtilsVesk::NativePath(prog.resolvedArchiveDir()), UpdateArchiveName(id, now));
+    plan.target = join(FileRoutines::NativePath(prog.resolvedArchiveDir()), UpdateArchiveName(id, now));
     plan.programDir = installPath;
     plan.executable = join(installPath, id);
-    plan.dbPath = FileUtilsVesk::NativePath(prog.resolvedDbPath());
-    plan.backupDir = FileUtilsVesk::NativePath(prog.resolvedBackupDir());
+    plan.dbPath = FileRoutines::NativePath(prog.resolvedDbPath());
+    plan.backupDir = FileRoutines::NativePath(prog.resolvedBackupDir());
     plan.programId = id;
     plan.copyDatabase = local;
     plan.moveBackups = false;
     plan.fbDir = context.engineDir();
     QString settingsError;
     plan.writeSettings = [&](const QString &folder, const QString &target) {
-        return FileUtilsVesk::CopyFile(prog.settingsFile(), join(folder, QFileInfo(prog.settingsFile()).fileName())) &&
+        return FileRoutines::CopyFile(prog.settingsFile(), join(folder, QFileInfo(prog.settingsFile()).fileName())) &&
                writeArchiveSettings(context, prog, folder, target, settingsError);
     };
     // An archive copy that an earlier update left half made (it was killed) goes first.
@@ -312,7 +312,7 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     if (legacyClient && m.id != QLatin1String("morka") && m.id != QLatin1String("kelsa")) {
         const QString client = join(context.engineDir(), QStringLiteral("libfbclient.so.2"));
         if (QFileInfo(client).isFile() &&
-            !FileUtilsVesk::CopyFile(client, join(plan.target, QStringLiteral("libfbclient.so.2"))))
+            !FileRoutines::CopyFile(client, join(plan.target, QStringLiteral("libfbclient.so.2"))))
             return false;
     }
     if (m.adminPwd) {
@@ -337,7 +337,7 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     // The database is up to date: from here on the program files are replaced.
     if (prog.olderGeneration() && m.configIniBelow.isValid() && installedVersion < m.configIniBelow) {
         // The settings of the older generation become the program's ini file.
-        if (!FileUtilsVesk::CopyFile(prog.settingsFile(), join(installPath, id + QStringLiteral(".ini"))))
+        if (!FileRoutines::CopyFile(prog.settingsFile(), join(installPath, id + QStringLiteral(".ini"))))
             return false;
     }
     const QString tree = context.programTree();
@@ -348,7 +348,7 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
     if (!ReportTemplates::prepare(shippedReports, reports, templates))
         return false;
     ReportTemplates::report(templates, log);
-    if (!FileUtilsVesk::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
+    if (!FileRoutines::CopyTree(context.engineDir() + QLatin1Char('/'), join(installPath, QStringLiteral("fb")), true))
         return false;
     if (!ReportTemplates::install(shippedReports, reports, templates))
         return false;
@@ -357,14 +357,13 @@ bool SetupRuns::RunUpdate(const SetupContext &context, const QString &installPat
                           QStringLiteral(": ") + why);
         return false;
     }
-    FileUtilsVesk::CopyTree(join(tree, QStringLiteral("sprav/")), join(installPath, QStringLiteral("sprav")), true);
-    if (!FileUtilsVesk::CopyFile(join(tree, id), join(installPath, id)))
+    FileRoutines::CopyTree(join(tree, QStringLiteral("sprav/")), join(installPath, QStringLiteral("sprav")), true);
+    if (!FileRoutines::CopyFile(join(tree, id), join(installPath, id)))
         return false;
     if (!copyCompanion(context, installPath))
         return false;
     if (QFileInfo(join(tree, id + QStringLiteral(".chm"))).isFile())
-        FileUtilsVesk::CopyFile(join(tree, id + QStringLiteral(".chm")),
-                                join(installPath, id + QStringLiteral(".chm")));
+        FileRoutines::CopyFile(join(tree, id + QStringLiteral(".chm")), join(installPath, id + QStringLiteral(".chm")));
 
     // The backups live on in the archive copy, where the old version can restore them; only the
     // files that were copied there go, and only while they are still what was copied.

@@ -1,6 +1,6 @@
 #include "setup/Unattended.h"
 
-#include "framework/FileMessages.h"
+#include "common/FileMessages.h"
 #include "setup/PathAnalysis.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
@@ -27,7 +27,7 @@ int Unattended::run(const QString &setupDir, const QStringList &args, QTextStrea
     }
     const bool install = args[0] == QLatin1String("--install");
 
-    const TSetupIni ini(setupDir);
+    const SetupIni ini(setupDir);
     if (!ini.error().isEmpty()) {
         err << ini.error() << '\n';
         return 1;

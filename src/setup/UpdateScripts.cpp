@@ -2,9 +2,9 @@
 
 #include "fbapi/FbError.h"
 #include "fbapi/ScriptRunner.h"
-#include "framework/CodePages.h"
-#include "framework/FileUtilsVesk.h"
-#include "framework/SystemErrorText.h"
+#include "ground/CodePages.h"
+#include "common/FileRoutines.h"
+#include "ground/SystemErrorText.h"
 #include "setup/SetupContext.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@
 QStringList UpdateScripts::select(const QString &scriptDir, const QString &installedVersion)
 {
     QStringList names;
-    FileUtilsVesk::ListFiles(FileUtilsVesk::AddTrailingSeparator(scriptDir) + QStringLiteral("*.sql"), names);
+    FileRoutines::ListFiles(FileRoutines::AddTrailingSeparator(scriptDir) + QStringLiteral("*.sql"), names);
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     QStringList applying;
@@ -55,7 +55,7 @@ bool readScript(const QString &path, QString &text, QString &error)
 bool UpdateScripts::run(const QString &scriptDir, const QString &dbPath, const QString &installedVersion,
                         const QString &password, ProgressLog &log)
 {
-    const QString folder = FileUtilsVesk::AddTrailingSeparator(scriptDir);
+    const QString folder = FileRoutines::AddTrailingSeparator(scriptDir);
     for (const QString &name : select(scriptDir, installedVersion)) {
         QString script, readError;
         if (!readScript(folder + name, script, readError)) {

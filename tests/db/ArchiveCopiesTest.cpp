@@ -1,6 +1,6 @@
-#include "framework/FileMessages.h"
-#include "framework/IniFile.h"
-#include "framework/SafeFileCopy.h"
+#include "common/FileMessages.h"
+#include "common/IniFile.h"
+#include "common/SafeFileCopy.h"
 #include "service/ArchiveCopies.h"
 #include "service/BackupCopies.h"
 #include "support/ProgramDbFixture.h"
@@ -117,7 +117,7 @@ TEST_F(ArchiveCopiesTest, CopyOfTheWholeProgramWithItsOwnSettings)
                               "[buffer]\r\ndir=\\buffer\r\n"));
 
     // It runs on its own database: the database copy opens as the program's, with the data.
-    Tvesk_dm archived(copy);
+    AppData archived(copy);
     ASSERT_TRUE(archived.ConnectDb().ok());
     EXPECT_EQ(archived.db().queryValue("select count(*) from S_KLIEN where KLIEN = 'A1'").toInt(), 1);
     EXPECT_EQ(archived.config().GetDbPath(), copy + "/data/radur.fdb");

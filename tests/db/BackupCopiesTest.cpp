@@ -1,8 +1,8 @@
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "data/DatabaseCreator.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
-#include "framework/SafeFileCopy.h"
+#include "common/SafeFileCopy.h"
 #include "service/BackupCopies.h"
 #include "support/DatabaseHolder.h"
 #include "support/ProgramDbFixture.h"
@@ -77,7 +77,7 @@ protected:
     {
         return QDir(pf.filePath("data")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    int clients(Tvesk_dm &on) { return on.db().queryValue("select count(*) from S_KLIEN").toInt(); }
+    int clients(AppData &on) { return on.db().queryValue("select count(*) from S_KLIEN").toInt(); }
     // After any operation the program works on its database again.
     void expectWorking()
     {
@@ -157,7 +157,7 @@ TEST_F(BackupCopiesTest, WithoutAConnectionTheCopyIsByteIdentical)
 {
     // radur-cli works without a connection: nothing touches the file between copy and compare.
     dm.Disconnect();
-    Tvesk_dm cli(pf.path());
+    AppData cli(pf.path());
     ASSERT_TRUE(cli.config().read());
     BackupCopies copies(cli);
     const BackupCopies::Outcome r = copies.Create("plain");
@@ -191,7 +191,7 @@ TEST_F(BackupCopiesTest, RefusedWhileAnotherProcessHoldsTheDatabase)
     DatabaseHolder other(pf.dbPath());
     ASSERT_TRUE(other.waitUntilHeld(pf.dbPath()));
 
-    Tvesk_dm cli(pf.path());
+    AppData cli(pf.path());
     ASSERT_TRUE(cli.config().read());
     BackupCopies copies(cli);
     const BackupCopies::Outcome r = copies.Create("busy");
@@ -225,7 +225,7 @@ TEST_F(BackupCopiesTest, CopiesOfAnotherProgramOrVersionAreRefusedAndTheWorkingF
     };
     dm.Disconnect();
     data.qS_OFFIC.close();
-    Tvesk_dm cli(pf.path());
+    AppData cli(pf.path());
     ASSERT_TRUE(cli.config().read());
     BackupCopies copies(cli);
     for (const Case &c : cases) {
@@ -287,7 +287,7 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
 
     dm.Disconnect();
     data.qS_OFFIC.close();
-    Tvesk_dm cli(pf.path());
+    AppData cli(pf.path());
     ASSERT_TRUE(cli.config().read());
     BackupCopies unconnected(cli);
     const QByteArray before = readFile(pf.dbPath());
@@ -406,7 +406,7 @@ TEST_F(BackupCopiesTest, RestoreOntoAFullDisk)
 
     ASSERT_TRUE(QFile::copy(pf.dbPath(), small + "/radur.fdb"));
     pf.writeIni({"[db]", "mode=fbembed", "path=\\small\\radur.fdb"});
-    Tvesk_dm cli(pf.path());
+    AppData cli(pf.path());
     ASSERT_TRUE(cli.config().read());
     BackupCopies copies(cli);
     ASSERT_TRUE(copies.Create("copy").done);
@@ -445,7 +445,7 @@ protected:
         pf.writeIni({"[db]", "mode=", "server=" + parts.value(0), "port=" + parts.value(1), "path=" + pf.dbPath()});
         ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
         dm.setDbPassword(testPassword());
-        const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+        const AppData::ConnectResult r = dm.ConnectDb();
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         data.qS_OFFIC.open();
     }
@@ -460,8 +460,8 @@ protected:
 
     QString server;
     ProgramFolder pf;
-    Tvesk_dm dm{pf.path()};
-    TDm data{&dm.db()};
+    AppData dm{pf.path()};
+    ProgramDatasets data{&dm.db()};
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "fbapi/FbConnection.h"
 #include "support/ProgramFolder.h"
 
@@ -13,7 +13,7 @@
 namespace
 {
 
-using Outcome = Tvesk_dm::ConnectResult::Outcome;
+using Outcome = AppData::ConnectResult::Outcome;
 
 QString readLog(const ProgramFolder &pf)
 {
@@ -28,7 +28,7 @@ QString readLog(const ProgramFolder &pf)
 TEST(ConnectDb, AcceptsItsOwnDatabaseAndGivesKeysFromOneGenerator)
 {
     ProgramFolder pf;
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     const auto r = dm.ConnectDb();
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_TRUE(dm.Connected());
@@ -54,7 +54,7 @@ TEST(ConnectDb, RefusalsAndTheirMessages)
     for (const Case &c : cases) {
         ProgramFolder pf;
         pf.exec(c.setup);
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         const auto r = dm.ConnectDb();
         EXPECT_EQ(r.outcome, c.outcome) << c.what;
         EXPECT_EQ(r.message.toStdString(), c.message) << c.what;
@@ -73,7 +73,7 @@ TEST(ConnectDb, MissingIniAndMissingLocalFile)
 {
     ProgramFolder pf(false);
     pf.removeIni();
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     auto r = dm.ConnectDb();
     EXPECT_EQ(r.outcome, Outcome::IniMissing);
     EXPECT_EQ(r.message, "radur.ini  не найден");
@@ -94,7 +94,7 @@ TEST(ConnectDb, NotADatabaseGivesTheEngineMessageAndALogEntry)
     f.open(QIODevice::WriteOnly);
     f.write("this is not a database");
     f.close();
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     const auto r = dm.ConnectDb();
     EXPECT_EQ(r.outcome, Outcome::ConnectFailed);
     EXPECT_FALSE(r.message.isEmpty());
@@ -106,7 +106,7 @@ TEST(ConnectDb, UnreachableServerNamesTheDatabase)
 {
     // A local file exists, so the missing-file check passes; nothing listens on port 1.
     ProgramFolder pf(true, {"[db]", "server=127.0.0.1/1"});
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     const auto r = dm.ConnectDb();
     EXPECT_EQ(r.outcome, Outcome::ConnectFailed);
     EXPECT_EQ(r.message, "Недоступен сервер Firebird (127.0.0.1/1:" + pf.dbPath() + ")");
@@ -117,7 +117,7 @@ TEST(ConnectDb, ClientServerModeOnTheTestServer)
     if (testServer().isEmpty())
         GTEST_SKIP() << "no test server (RADUR_TEST_SERVER)";
     ProgramFolder pf(true, {"[db]", "server=" + testServer(), "path=\\data\\radur.fdb"});
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     dm.setDbPassword(testPassword());
     auto r = dm.ConnectDb();
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
@@ -126,14 +126,14 @@ TEST(ConnectDb, ClientServerModeOnTheTestServer)
 
     // A remote address skips the local file check; a wrong path is the server's to report.
     pf.writeIni({"[db]", "server=" + testServer(), "path=/nonexistent/folder/radur.fdb"});
-    Tvesk_dm dm2(pf.path());
+    AppData dm2(pf.path());
     dm2.setDbPassword(testPassword());
     r = dm2.ConnectDb();
     EXPECT_EQ(r.outcome, Outcome::DbFileMissing) << "127.0.0.1 counts as local, so the file is looked for";
 
     const QString port = testServer().section(QLatin1Char('/'), 1);
     pf.writeIni({"[db]", "server=LOCALHOST/" + port, "path=/nonexistent/folder/radur.fdb"});
-    Tvesk_dm dm3(pf.path());
+    AppData dm3(pf.path());
     dm3.setDbPassword(testPassword());
     r = dm3.ConnectDb();
     EXPECT_EQ(r.outcome, Outcome::ConnectFailed);

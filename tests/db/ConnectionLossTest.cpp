@@ -3,8 +3,8 @@
 // Skipped without RADUR_TEST_SERVER.
 
 #include "app/DbErrorText.h"
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
@@ -188,14 +188,14 @@ protected:
         proxy = std::make_unique<TcpProxy>(host, port);
         pf = std::make_unique<ProgramFolder>(
             true, QStringList{"[db]", "server=" + proxy->serverName(), "path=\\data\\radur.fdb"});
-        dm = std::make_unique<Tvesk_dm>(pf->path());
+        dm = std::make_unique<AppData>(pf->path());
         dm->setDbPassword(testPassword());
         dm->setTimeouts(2, 3);
         dm->setErrorSink([this](const QString &t) { shown << t; });
-        QObject::connect(dm.get(), &Tvesk_dm::connectionChanged, [this](bool c) { changes << c; });
-        const Tvesk_dm::ConnectResult r = dm->ConnectDb();
+        QObject::connect(dm.get(), &AppData::connectionChanged, [this](bool c) { changes << c; });
+        const AppData::ConnectResult r = dm->ConnectDb();
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        data = std::make_unique<TDm>(&dm->db());
+        data = std::make_unique<ProgramDatasets>(&dm->db());
         dm->db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'K1', 'Первый')");
     }
     void TearDown() override
@@ -217,8 +217,8 @@ protected:
 
     std::unique_ptr<TcpProxy> proxy;
     std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<Tvesk_dm> dm;
-    std::unique_ptr<TDm> data;
+    std::unique_ptr<AppData> dm;
+    std::unique_ptr<ProgramDatasets> data;
     QStringList shown;
     QList<bool> changes;
 };
@@ -240,13 +240,13 @@ TEST_F(DataModuleLossTest, LossIsAnnouncedOnceAndTheNextUseReconnects)
     EXPECT_FALSE(dm->Connected());
     EXPECT_TRUE(dm->ConnectionLost());
     EXPECT_EQ(changes, QList<bool>{false});
-    ASSERT_EQ(shown, QStringList{Tvesk_dm::ConnectionLostMessage});
+    ASSERT_EQ(shown, QStringList{AppData::ConnectionLostMessage});
     QCoreApplication::processEvents(); // the queued announcement finds it announced
     EXPECT_EQ(shown.size(), 1);
 
     handled([&] { dm->NewKey(); }); // the server still does not answer: only logged
     EXPECT_EQ(shown.size(), 1);
-    const Tvesk_dm::ConnectResult r = dm->Reconnect();
+    const AppData::ConnectResult r = dm->Reconnect();
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message, "Недоступен сервер Firebird (" + dm->db().databaseName() + ")");
 
@@ -263,7 +263,7 @@ TEST_F(DataModuleLossTest, LossIsAnnouncedOnceAndTheNextUseReconnects)
     EXPECT_THROW(k.refresh(), FbError);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown.last(), Tvesk_dm::ConnectionLostMessage);
+    EXPECT_EQ(shown.last(), AppData::ConnectionLostMessage);
 }
 
 // A save that meets the break keeps the row with what was typed; after the connection is back
@@ -317,7 +317,7 @@ TEST_F(DataModuleLossTest, CliCheckIsBoundedByTheConnectTimeout)
     QElapsedTimer t;
     t.start();
     const CliResult r = runCli({"check", "--dir", pf->path()});
-    EXPECT_LT(t.elapsed(), (Tvesk_dm::ConnectTimeout + 10) * 1000);
+    EXPECT_LT(t.elapsed(), (AppData::ConnectTimeout + 10) * 1000);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith("Недоступен сервер Firebird (" + proxy->serverName())) << r.err.toStdString();
 }

@@ -1,5 +1,5 @@
 #include "fbapi/FbConnection.h"
-#include "framework/SafeFileCopy.h"
+#include "common/SafeFileCopy.h"
 #include "service/BackupCopies.h"
 #include "service/DataClearing.h"
 #include "support/ProgramDbFixture.h"

@@ -1,9 +1,9 @@
 // The dataset and the program's datasets on a real database made by the creation scripts.
 
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 #include "support/ProgramDbFixture.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // The Russian messages for errors the engine really raises on the program's own database.
 
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
@@ -96,7 +96,7 @@ TEST_F(DbErrors, ShownErrorsAreLoggedAcrossRuns)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], "Нельзя удалить запись,т.к. на нее ссылаются другие записи");
 
-    Tvesk_dm second(pf.path()); // the next run of the program
+    AppData second(pf.path()); // the next run of the program
     second.ShowError("x", &static_cast<const std::exception &>(FbError("plain")));
     QFile f(pf.filePath("radur.err"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -2,15 +2,15 @@
 // the totals, the lock that keeps two users from writing over each other, and radur-cli
 // documents against rows inserted with SQL.
 
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentLock.h"
 #include "documents/DocumentTotals.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 #include "support/CliRun.h"
 #include "support/ProgramDbFixture.h"
 
@@ -33,7 +33,7 @@ const QDate kWorkDate(2015, 10, 20);
 class Documents : public ProgramDbFixture
 {
 protected:
-    Tvesk_dm &vdm = dm;
+    AppData &vdm = dm;
 
     // A document inserted directly with SQL; returns its key.
     int add(const QString &oper, const QDate &datR, const QString &doku, qint64 kopecks, const QVariantMap &more = {})
@@ -328,7 +328,7 @@ TEST_F(Documents, TotalsOfTheListedDocuments)
 
 // Two users on one database: while one has a document open, the other gets the lock message
 // and cannot open it; nothing either of them saved is lost.
-void twoUsers(FbConnection &a, FbConnection &b, Tvesk_dm &messages)
+void twoUsers(FbConnection &a, FbConnection &b, AppData &messages)
 {
     const int key = a.queryValue("select min(NMR) from RADUR").toInt();
     DocumentLock lockA(a);
@@ -381,7 +381,7 @@ TEST(DocumentsOnServer, SecondUserGetsTheLockMessage)
     const QStringList parts = server.split('/');
     pf.writeIni(
         {"[db]", "mode=server", "server=" + parts.value(0), "port=" + parts.value(1, "3050"), "path=" + pf.dbPath()});
-    Tvesk_dm first(pf.path()), second(pf.path());
+    AppData first(pf.path()), second(pf.path());
     first.setDbPassword(testPassword());
     second.setDbPassword(testPassword());
     const auto r1 = first.ConnectDb();

@@ -1,7 +1,7 @@
 // radur-cli's bank exchange commands on a program folder: the statement import prints the
 // register as the card fills it, the acceptance prints what became of each marked row.
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "support/CliRun.h"
 #include "support/FullDisk.h"
 #include "support/ProgramFolder.h"
@@ -28,7 +28,7 @@ class ExchangeCli : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         setOrganisation(dm.db());
         addCounterparty(dm.db(), "ВЕКТОР", kVektor.inn, kVektor.account);
@@ -61,7 +61,7 @@ TEST_F(ExchangeCli, ImportPrintsTheRegisterAndAcceptTakesTheMarkedRows)
                      "kt\t17.03.2015\t12\t1500.00\t6658123457\t40702810900000000777\t\t\n");
     EXPECT_EQ(r.err, "");
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         // The file and the code page are remembered as the card remembers them.
         const QVariantMap office = dm.db().queryRow("select PATH2, KODIR from S_OFFIC");
@@ -92,7 +92,7 @@ TEST_F(ExchangeCli, ABadFileLeavesTheRegisterAndSaysWhy)
     const CliResult r = runCli({"import-statement", bad, "--codepage", "DOS", "--dir", pf.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith("Файл '" + bad + "', строка 1: двоичные данные")) << r.err.toStdString();
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     ASSERT_TRUE(dm.ConnectDb().ok());
     EXPECT_EQ(dm.db().queryValue("select count(*) from BANKB").toInt(), 1);
 
@@ -107,7 +107,7 @@ TEST_F(ExchangeCli, ARefusedStatementKeepsTheRegisterAndFails)
     const QString good = file(bytes(lines({incoming("1", "13.03.2015", "1", "16.03.2015", kLuch)})));
     ASSERT_EQ(runCli({"import-statement", good, "--dir", pf.path()}).status, 0);
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         dm.db().execute("update BANKB set KLIEN = 'ВЕКТОР', STS = ''");
     }
@@ -137,7 +137,7 @@ TEST_F(ExchangeCli, ARefusedStatementKeepsTheRegisterAndFails)
         EXPECT_TRUE(r.err.startsWith("Файл '" + path + "'")) << c.what << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.reason)) << c.what << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.endsWith("Реестр загруженных документов не изменен.\n")) << c.what;
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         EXPECT_EQ(
             dm.db().queryValue("select count(*) from BANKB where KLIEN = 'ВЕКТОР' and STS = '' and DOKU = '1'").toInt(),
@@ -152,7 +152,7 @@ TEST_F(ExchangeCli, ARefusedStatementKeepsTheRegisterAndFails)
 TEST_F(ExchangeCli, AWindowsStatementAfterAnExportInDos)
 {
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
     }
@@ -160,7 +160,7 @@ TEST_F(ExchangeCli, AWindowsStatementAfterAnExportInDos)
                                        "--codepage", "DOS", "--from", "01.03.2015", "--to", "31.03.2015"});
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         ASSERT_EQ(dm.db().queryValue("select KODIR from S_OFFIC").toString(), "DOS");
     }
@@ -175,7 +175,7 @@ TEST_F(ExchangeCli, AWindowsStatementAfterAnExportInDos)
 TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
 {
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
         addBookEntry(dm.db(), "kp", QDate(2015, 4, 2), "ВЕКТОР", QDate(2015, 4, 2), "13", Money(100));
@@ -226,7 +226,7 @@ TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
 TEST_F(ExchangeCli, AFailedExportLeavesTheEarlierFileAndSaysWhy)
 {
     {
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
     }

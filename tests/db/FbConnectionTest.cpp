@@ -7,7 +7,7 @@
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
 #include "fbapi/FbTransaction.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "fbapi/FbError.h"
 #include "fbapi/FbProcedure.h"
 #include "fbapi/FbStatement.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <gtest/gtest.h>
 

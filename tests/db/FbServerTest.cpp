@@ -4,7 +4,7 @@
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QFile>
 #include <QTemporaryDir>

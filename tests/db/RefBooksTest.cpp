@@ -2,8 +2,8 @@
 // module's datasets, the refusals the windows turn into "Повтор" and "Запрет", the status
 // filters of the callers and the positioning of a list when it opens.
 
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbError.h"
 #include "refbooks/RefBookInfo.h"
 #include "support/ProgramDbFixture.h"

@@ -1,7 +1,7 @@
 // The report period: empty until first asked for, then the date of the latest document.
 
 #include "app/ReportPeriod.h"
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "fbapi/FbConnection.h"
 #include "support/ProgramFolder.h"
 
@@ -15,7 +15,7 @@
 TEST(ReportPeriodTest, FirstQuestionTakesTheLatestDocumentDate)
 {
     ProgramFolder pf;
-    Tvesk_dm dm(pf.path());
+    AppData dm(pf.path());
     ASSERT_TRUE(dm.ConnectDb().ok());
 
     ReportPeriod empty;

@@ -9,7 +9,7 @@
 #include "data/DatabaseCreator.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentList.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ReportOutput.h"
 #include "report/ReportEngine.h"

@@ -2,7 +2,7 @@
 // the engine's English stays in the error log. Every failure here is a real one (real files,
 // the real embedded engine).
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/StatementReader.h"
 #include "support/ProgramFolder.h"
@@ -79,7 +79,7 @@ void undoReadOnly(const QString &path)
 
 TEST(RussianCauses, ADatabaseThatFailsToOpenSaysWhyInRussian)
 {
-    using Outcome = Tvesk_dm::ConnectResult::Outcome;
+    using Outcome = AppData::ConnectResult::Outcome;
     struct Case {
         const char *what;
         std::function<bool(const QString &db)> make; // false: cannot be made here
@@ -125,7 +125,7 @@ TEST(RussianCauses, ADatabaseThatFailsToOpenSaysWhyInRussian)
             undoReadOnly(db);
             continue;
         }
-        Tvesk_dm dm(pf.path());
+        AppData dm(pf.path());
         const auto r = dm.ConnectDb();
         undoReadOnly(db);
         EXPECT_EQ(r.outcome, Outcome::ConnectFailed);

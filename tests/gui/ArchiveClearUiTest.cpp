@@ -1,13 +1,13 @@
 #include "ServiceUiFixture.h"
 
-#include "controls/VeskEditEh.h"
-#include "framework/FileMessages.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "common/FileMessages.h"
 #include "service/ArchiveCopies.h"
-#include "service/ui/z_Archive_bk_u.h"
-#include "service/ui/z_Archive_fm_u.h"
-#include "service/ui/z_Clear_fm_u.h"
+#include "service/ui/ArchiveCard.h"
+#include "service/ui/ArchiveWindow.h"
+#include "service/ui/ClearDataWindow.h"
 #include "service/BackupCopies.h"
-#include "framework/SafeFileCopy.h"
+#include "common/SafeFileCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,7 @@ using namespace service_ui;
 namespace
 {
 
-QStringList rows(const TServiceList_fm &fm)
+QStringList rows(const ServiceListWindow &fm)
 {
     QStringList out;
     for (int r = 0; r < fm.g->rowCount(); ++r)
@@ -49,8 +49,8 @@ protected:
 
 TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
 {
-    const QString name = ArchiveCopies(main->vesk_dm()).ProposedName();
-    Tz_Archive_fm fm(*main);
+    const QString name = ArchiveCopies(main->appData()).ProposedName();
+    ArchiveWindow fm(*main);
     EXPECT_EQ(fm.windowTitle(), "  Архивные копии программы");
     ASSERT_TRUE(gui::showActive(fm));
     fm.g->setFocus();
@@ -59,7 +59,7 @@ TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
     DialogScript script;
     script
         .expect([&](DialogService::Request &request) {
-            auto *c = qobject_cast<Tz_Archive_bk *>(request.dialog);
+            auto *c = qobject_cast<ArchiveCard *>(request.dialog);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->lTitle->text(), "Создать архивную копию программы");
             EXPECT_EQ(c->eArchDir->text(), name);
@@ -78,7 +78,7 @@ TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
     // The same name again: "Повтор", the card stays open for another name.
     script
         .expect([&](DialogService::Request &request) {
-            auto *c = qobject_cast<Tz_Archive_bk *>(request.dialog);
+            auto *c = qobject_cast<ArchiveCard *>(request.dialog);
             ASSERT_NE(c, nullptr);
             gui::press(c, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(c->isVisible());
@@ -108,7 +108,7 @@ TEST_F(ArchiveUiTest, FailedCopyIsReportedAndRemoved)
     // A report template that cannot be read (a link to nothing) fails the copy.
     ASSERT_TRUE(QDir().mkpath(pf.filePath("reports")));
     ASSERT_TRUE(QFile::link(pf.filePath("reports/gone.fr3"), pf.filePath("reports/broken.fr3")));
-    Tz_Archive_fm fm(*main);
+    ArchiveWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     fm.g->setFocus();
     ScopedFileMessages fileMessages; // what the program shows in its plain message box
@@ -135,7 +135,7 @@ protected:
     {
         ServiceUiTest::SetUp();
         addClient("K1");
-        main->vesk_dm().db().execute("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
+        main->appData().db().execute("insert into RADUR (NMR, OPER, DAT_R, DATA, KLIEN, SUMMA) values "
                                      "(gen_id(entity_id, 1), 'kp', '2015-10-05', '2015-10-05', 'K1', 1)");
     }
     int documents() { return query("select count(*) from RADUR").toInt(); }
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
 {
-    Tz_Clear_fm fm(*main);
+    ClearDataWindow fm(*main);
     EXPECT_EQ(fm.windowTitle(), "  Удаление данных");
     EXPECT_EQ(rows(fm).mid(0, 2), QStringList({"   Документы", "   Полностью"}));
     EXPECT_EQ(fm.SelectedRow(), 0);
@@ -159,13 +159,13 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
     gui::press(&fm, Qt::Key_Return);
     EXPECT_EQ(documents(), 1);
 
-    main->RunMenuItem(TMain_fm::TopDocuments, 10);
+    main->RunMenuItem(MainWindow::TopDocuments, 10);
     ASSERT_NE(main->ChildWindow(), nullptr);
     // The data are kept as a backup copy first, named in the message.
-    const QString safety = BackupCopies(main->vesk_dm()).ProposedName() + "_до_удаления.fdb";
+    const QString safety = BackupCopies(main->appData()).ProposedName() + "_до_удаления.fdb";
     script.expect(question("Внимание!!!", "Все документы будут удалены.", "Удалить документы", true))
         .expect([&](DialogService::Request &request) {
-            TdlgBase *dlg = messageDialog(request);
+            MessageDialog *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgClose");
             EXPECT_EQ(dlg->lText2->text(), "Все документы удалены");
@@ -186,7 +186,7 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
 
 TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
 {
-    Tz_Clear_fm fm(*main);
+    ClearDataWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     DialogScript script;
     script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
@@ -204,13 +204,13 @@ TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
 // Without the safety copy (the disk is full) nothing is deleted and the user is told why.
 TEST_F(ClearUiTest, NothingDeletedWhenTheSafetyCopyFails)
 {
-    Tz_Clear_fm fm(*main);
+    ClearDataWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     fm.g->setFocus();
     DialogScript script;
     script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
         .expect([](DialogService::Request &request) {
-            TdlgBase *dlg = messageDialog(request);
+            MessageDialog *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgError");
             const QString text = dlg->lText1->text() + dlg->lText2->text();

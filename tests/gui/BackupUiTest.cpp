@@ -1,9 +1,9 @@
 #include "ServiceUiFixture.h"
 
-#include "controls/VeskEditEh.h"
+#include "uikit/controls/CaptionedEdit.h"
 #include "service/BackupCopies.h"
-#include "service/ui/z_Backup_bk_u.h"
-#include "service/ui/z_Backup_fm_u.h"
+#include "service/ui/BackupCard.h"
+#include "service/ui/BackupWindow.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +27,7 @@ protected:
         ServiceUiTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(pf.filePath("backup")));
     }
-    QString proposed() { return BackupCopies(main->vesk_dm()).ProposedName(); }
+    QString proposed() { return BackupCopies(main->appData()).ProposedName(); }
     // Gives the copy the time the restore question shows: 05.10.2015 17:00.
     void stamp(const QString &fileName)
     {
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2015, 10, 5), QTime(17, 0)), QFileDevice::FileModificationTime));
     }
-    QStringList rows(const Tz_Backup_fm &fm)
+    QStringList rows(const BackupWindow &fm)
     {
         QStringList out;
         for (int r = 0; r < fm.g->rowCount(); ++r)
@@ -43,9 +43,9 @@ protected:
         return out;
     }
     // The card of the offer at opening or of Ins.
-    static Tz_Backup_bk *card(DialogService::Request &request)
+    static BackupCard *card(DialogService::Request &request)
     {
-        auto *c = qobject_cast<Tz_Backup_bk *>(request.dialog);
+        auto *c = qobject_cast<BackupCard *>(request.dialog);
         EXPECT_NE(c, nullptr) << DialogService::describe(*request.dialog).join(" | ").toStdString();
         return c;
     }
@@ -59,7 +59,7 @@ TEST_F(BackupUiTest, EnterAtOpeningMakesTheBackupAndClosesTheWindow)
     DialogScript script;
     script
         .expect([&](DialogService::Request &request) {
-            Tz_Backup_bk *c = card(request);
+            BackupCard *c = card(request);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->windowTitle(), "");
             EXPECT_EQ(c->lTitle->text(), "Создать резервную копию данных");
@@ -73,7 +73,7 @@ TEST_F(BackupUiTest, EnterAtOpeningMakesTheBackupAndClosesTheWindow)
         })
         .expect(message("dlgClose", "Резервная копия данных создана", name + ".fdb"));
 
-    Tz_Backup_fm fm(*main);
+    BackupWindow fm(*main);
     EXPECT_EQ(fm.windowTitle(), "  Резервные копии данных");
     EXPECT_EQ(rows(fm), QStringList({""}));
     ASSERT_TRUE(gui::showActive(fm));
@@ -85,12 +85,12 @@ TEST_F(BackupUiTest, EnterAtOpeningMakesTheBackupAndClosesTheWindow)
 
 TEST_F(BackupUiTest, SecondBackupInTheHourAsksBeforeReplacing)
 {
-    ASSERT_TRUE(BackupCopies(main->vesk_dm(), &main->dm()).Create(proposed()).done);
+    ASSERT_TRUE(BackupCopies(main->appData(), &main->dm()).Create(proposed()).done);
     const QString name = proposed();
     DialogScript script;
     script
         .expect([&](DialogService::Request &request) {
-            Tz_Backup_bk *c = card(request);
+            BackupCard *c = card(request);
             ASSERT_NE(c, nullptr);
             DialogScript::pressOn(*c, Qt::Key_Return);
             // "Нет": the card stays open with the name editable; another name makes a new copy.
@@ -102,16 +102,16 @@ TEST_F(BackupUiTest, SecondBackupInTheHourAsksBeforeReplacing)
         .expect(question("", "Заменить резервную копию данных", "", false))
         .expect(message("dlgClose", "Резервная копия данных создана", "second.fdb"));
 
-    Tz_Backup_fm fm(*main);
+    BackupWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
     EXPECT_EQ(script.shown(), 3);
-    EXPECT_EQ(BackupCopies(main->vesk_dm()).List(), QStringList({name + ".fdb", "second.fdb"}));
+    EXPECT_EQ(BackupCopies(main->appData()).List(), QStringList({name + ".fdb", "second.fdb"}));
 }
 
 TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 {
-    BackupCopies copies(main->vesk_dm(), &main->dm());
+    BackupCopies copies(main->appData(), &main->dm());
     ASSERT_TRUE(copies.Create("a_copy").done);
     ASSERT_TRUE(copies.Create("b_copy").done);
     stamp("a_copy.fdb");
@@ -119,7 +119,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 
     DialogScript script;
     script.press(Qt::Key_Escape); // the offer
-    Tz_Backup_fm fm(*main);
+    BackupWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -170,7 +170,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 
     // Ins offers a new copy with the focus on "Отмена".
     script.expect([](DialogService::Request &request) {
-        Tz_Backup_bk *c = card(request);
+        BackupCard *c = card(request);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->focusWidget(), c->bCancel);
         DialogScript::pressOn(*c, Qt::Key_Return); // Enter on "Отмена"
@@ -188,7 +188,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 // afterwards stands where the user expects it, not on its last row.
 TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
 {
-    BackupCopies copies(main->vesk_dm(), &main->dm());
+    BackupCopies copies(main->appData(), &main->dm());
     ASSERT_TRUE(copies.Create("a_real").done);
     stamp("a_real.fdb");
     QStringList names{"a_real.fdb"};
@@ -202,7 +202,7 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
 
     DialogScript script;
     script.press(Qt::Key_Escape); // the offer
-    Tz_Backup_fm fm(*main);
+    BackupWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -227,7 +227,7 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
     // A new copy: the list stands on it.
     fm.g->selectRow(2);
     script.expect([](DialogService::Request &request) {
-        Tz_Backup_bk *c = card(request);
+        BackupCard *c = card(request);
         ASSERT_NE(c, nullptr);
         gui::retype(c->eBackName, "b_new");
         gui::press(c, Qt::Key_Return, Qt::ControlModifier);
@@ -257,7 +257,7 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
         .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
                          "a_real.fdb от 05.10.2015 17:00?", true))
         .expect([&](DialogService::Request &request) {
-            TdlgBase *dlg = messageDialog(request);
+            MessageDialog *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->lText1->text(), "База данных восстановлена из резервной копии");
             EXPECT_EQ(dlg->lText2->text(), "a_real.fdb");
@@ -277,7 +277,7 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
 {
     DialogScript script;
     script.press(Qt::Key_Escape);
-    Tz_Backup_fm fm(*main);
+    BackupWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -291,7 +291,7 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
 
     // A copy of another version and a file that is no database: refused, the program goes on.
     {
-        BackupCopies copies(main->vesk_dm(), &main->dm());
+        BackupCopies copies(main->appData(), &main->dm());
         ASSERT_TRUE(copies.Create("version").done);
         FbConnection db;
         FbConnectParams p;
@@ -317,11 +317,11 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
 
 TEST_F(BackupUiTest, DocumentListIsClosedBeforeTheCopy)
 {
-    main->RunMenuItem(TMain_fm::TopDocuments, 10);
+    main->RunMenuItem(MainWindow::TopDocuments, 10);
     ASSERT_NE(main->ChildWindow(), nullptr);
     DialogScript script;
     script.press(Qt::Key_Return).expect(message("dlgClose", "Резервная копия данных создана", proposed() + ".fdb"));
-    Tz_Backup_fm fm(*main);
+    BackupWindow fm(*main);
     ASSERT_TRUE(gui::showActive(fm));
     EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
     EXPECT_EQ(main->ChildWindow(), nullptr);
@@ -335,7 +335,7 @@ TEST_F(BackupUiTest, MenuItemOpensTheWindowAfterTheFolderCheck)
     // copy; Esc on the offer and on the window.
     ASSERT_TRUE(QDir(pf.filePath("backup")).removeRecursively());
     DialogScript script;
-    script.expect([](DialogService::Request &request) { qobject_cast<TdlgBase *>(request.dialog)->bYes->click(); })
+    script.expect([](DialogService::Request &request) { qobject_cast<MessageDialog *>(request.dialog)->bYes->click(); })
         .expect(message("dlgClose", "", "Каталог создан"))
         // The window offers a copy as soon as it is shown (before it is handed over here).
         .expect([](DialogService::Request &request) {
@@ -346,7 +346,7 @@ TEST_F(BackupUiTest, MenuItemOpensTheWindowAfterTheFolderCheck)
             EXPECT_EQ(request.dialog->objectName(), "z_Backup_fm");
             DialogScript::pressOn(*request.dialog, Qt::Key_Escape);
         });
-    main->RunMenuItem(TMain_fm::TopService, 10);
+    main->RunMenuItem(MainWindow::TopService, 10);
     EXPECT_EQ(script.shown(), 4);
     EXPECT_TRUE(QFileInfo(pf.filePath("backup")).isDir());
 }

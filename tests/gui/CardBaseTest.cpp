@@ -2,12 +2,12 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramDbFixture.h"
 
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "framework/ui/ExceptionGuard.h"
-#include "framework/ui/bkQ_u.h"
-#include "framework/ui/dlgClose_u.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/ExceptionGuard.h"
+#include "uikit/DatasetCard.h"
+#include "uikit/CloseDialog.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -57,7 +57,7 @@ TEST(CardBaseTest, ButtonFlagsChooseButtonsCaptionsAndPlaces)
     };
     for (const FlagsCase &c : cases) {
         SCOPED_TRACE(int(c.flags));
-        TbkBase card;
+        CardBase card;
         card.ButtonFlags = c.flags;
         ASSERT_TRUE(gui::showActive(card));
         EXPECT_EQ(card.pLeft->isVisibleTo(&card), c.left);
@@ -81,13 +81,13 @@ TEST(CardBaseTest, ButtonFlagsChooseButtonsCaptionsAndPlaces)
         // Esc closes every card with Cancel, whether its Cancel button shows or not.
         QTest::keyClick(&card, Qt::Key_Escape);
         EXPECT_FALSE(card.isVisible());
-        EXPECT_EQ(card.result(), TfmBase::mrCancel);
+        EXPECT_EQ(card.result(), WindowBase::mrCancel);
     }
 }
 
 TEST(CardBaseTest, CardSizeIsFixedWhenShown)
 {
-    TbkBase card;
+    CardBase card;
     card.resize(520, 300);
     card.ButtonFlags = 20;
     ASSERT_TRUE(gui::showActive(card));
@@ -102,11 +102,11 @@ TEST(CardBaseTest, EscClosesAnOpenDropDownFirst)
 {
     for (const bool calendar : {true, false}) {
         SCOPED_TRACE(calendar ? "date edit" : "combo box");
-        TbkBase card;
+        CardBase card;
         card.ButtonFlags = 20;
-        auto *date = new TVeskDateTimeEditEh(card.pBlank);
+        auto *date = new CaptionedDateEdit(card.pBlank);
         date->setGeometry(160, 10, 100, 20);
-        auto *combo = new TVeskComboBoxEh(card.pBlank);
+        auto *combo = new CaptionedComboBox(card.pBlank);
         combo->setGeometry(160, 40, 200, 20);
         combo->setItems({"один", "два"});
         ASSERT_TRUE(gui::showActive(card));
@@ -132,15 +132,15 @@ TEST(CardBaseTest, EscClosesAnOpenDropDownFirst)
 
         QTest::keyClick(field, Qt::Key_Escape);
         EXPECT_FALSE(card.isVisible()) << "the second Esc closes the card";
-        EXPECT_EQ(card.result(), TfmBase::mrCancel);
+        EXPECT_EQ(card.result(), WindowBase::mrCancel);
     }
 }
 
 TEST(CardBaseTest, ArrowsOnBottomButtonsMoveTheFocus)
 {
-    TbkBase card;
+    CardBase card;
     card.ButtonFlags = 20;
-    auto *edit = new TVeskEditEh(card.pBlank);
+    auto *edit = new CaptionedEdit(card.pBlank);
     edit->setObjectName("eNAMEV");
     edit->setGeometry(160, 10, 200, 20);
     ASSERT_TRUE(gui::showActive(card));
@@ -157,15 +157,15 @@ namespace
 {
 
 // A client card that counts its new-record steps, which ask something as real cards do.
-class CountingCard : public TbkQ
+class CountingCard : public DatasetCard
 {
 public:
-    CountingCard(QWidget *owner, Dataset *ds) : TbkQ(owner, ds)
+    CountingCard(QWidget *owner, Dataset *ds) : DatasetCard(owner, ds)
     {
         ButtonFlags = 20;
-        eKLIEN = new TVeskEditEh(pBlank);
+        eKLIEN = new CaptionedEdit(pBlank);
         eKLIEN->setGeometry(160, 10, 200, 20);
-        eNAMEP = new TVeskEditEh(pBlank);
+        eNAMEP = new CaptionedEdit(pBlank);
         eNAMEP->setGeometry(160, 40, 200, 20);
         SetupTextEdit(eKLIEN, "KLIEN", nullptr, nullptr, QString(), true);
         SetupTextEdit(eNAMEP, "NAMEP", nullptr, nullptr, QString(), true);
@@ -175,8 +175,8 @@ public:
         ++newRecordCalls;
         ShowClose(this, "Новая запись");
     }
-    TVeskEditEh *eKLIEN;
-    TVeskEditEh *eNAMEP;
+    CaptionedEdit *eKLIEN;
+    CaptionedEdit *eNAMEP;
     int newRecordCalls = 0;
 };
 
@@ -207,7 +207,7 @@ TEST_F(CardDataTest, NewRecordStepsRunOncePerShowing)
     EXPECT_EQ(card.newRecordCalls, 1);
 
     // A new showing on an inserted row runs them again; on a browsed row it does not.
-    card.done(TfmBase::mrCancel);
+    card.done(WindowBase::mrCancel);
     ASSERT_EQ(k.state(), Dataset::State::Browse) << "closing the card cancelled the insert";
     k.append();
     k.clearNewRecord();
@@ -215,7 +215,7 @@ TEST_F(CardDataTest, NewRecordStepsRunOncePerShowing)
     script.press(Qt::Key_Escape);
     showCardWithQuestion(card, script, 3);
     EXPECT_EQ(card.newRecordCalls, 2);
-    card.done(TfmBase::mrCancel);
+    card.done(WindowBase::mrCancel);
     ASSERT_TRUE(gui::showActive(card));
     gui::flushEvents();
     EXPECT_EQ(card.newRecordCalls, 2);
@@ -254,7 +254,7 @@ TEST_F(CardDataTest, SaveRefusedByTheDatabaseKeepsTheCardAndTheInput)
     QTest::keyClick(card.eNAMEP, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(probe.errors.size(), 1);
     EXPECT_FALSE(card.isVisible());
-    EXPECT_EQ(card.result(), TfmBase::mrOk);
+    EXPECT_EQ(card.result(), WindowBase::mrOk);
     EXPECT_EQ(k.state(), Dataset::State::Browse);
     EXPECT_EQ(k.recordCount(), before + 1);
     EXPECT_EQ(dm.db().execute("update S_KLIEN set STS = STS where KLIEN = 'K1'"), 1) << "the row is in the database";
@@ -273,7 +273,7 @@ TEST_F(CardDataTest, ClosingWhileInsertingDiscardsTheNewRow)
     CountingCard card(nullptr, &k);
     showCardWithQuestion(card, script, 1);
     card.close(); // the window's close box
-    EXPECT_EQ(card.result(), TfmBase::mrCancel);
+    EXPECT_EQ(card.result(), WindowBase::mrCancel);
     EXPECT_EQ(k.state(), Dataset::State::Browse);
     EXPECT_EQ(k.recordCount(), before);
 }
@@ -303,7 +303,7 @@ TEST_F(CardDataTest, ShowDataCardPlacesShowsAndReturnsTheResult)
         gui::typeText(card->eNAMEP, "Новое имя");
         QTest::keyClick(card->eNAMEP, Qt::Key_Return, Qt::ControlModifier);
     });
-    EXPECT_EQ(ShowDataCard<CountingCard>(nullptr, &k, 1, &anchor, 1), TfmBase::mrOk);
+    EXPECT_EQ(ShowDataCard<CountingCard>(nullptr, &k, 1, &anchor, 1), WindowBase::mrOk);
     EXPECT_EQ(k.value("NAMEP").toString(), "Новое имя");
 }
 
@@ -326,7 +326,7 @@ TEST(FieldSetupTest, NumberEditRangeAndDisplayFormat)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString("%1/%2/%3").arg(c.decimals).arg(c.maxLength).arg(c.kolvo).toStdString());
-        const TfmBase::NumberFormat f = TfmBase::NumberEditFormat(c.decimals, c.maxLength, c.kolvo);
+        const WindowBase::NumberFormat f = WindowBase::NumberEditFormat(c.decimals, c.maxLength, c.kolvo);
         EXPECT_DOUBLE_EQ(f.maxValue, c.maxValue);
         EXPECT_EQ(f.displayFormat, c.format);
     }
@@ -334,10 +334,10 @@ TEST(FieldSetupTest, NumberEditRangeAndDisplayFormat)
 
 TEST(FieldSetupTest, TextEditButtonsColoursAndTabOrder)
 {
-    TbkBase card;
-    auto *a = new TVeskEditEh(card.pBlank);
-    auto *b = new TVeskEditEh(card.pBlank);
-    auto *c = new TVeskEditEh(card.pBlank);
+    CardBase card;
+    auto *a = new CaptionedEdit(card.pBlank);
+    auto *b = new CaptionedEdit(card.pBlank);
+    auto *c = new CaptionedEdit(card.pBlank);
     int chosen = 0, cleared = 0;
     card.SetupTextEdit(
         c, "KLIEN", [&](QWidget *) { ++cleared; }, [&](QWidget *) { ++chosen; }, QString(), false);

@@ -5,7 +5,7 @@
 // going round, F4 and Alt+Down open the list, Down goes on to the next field without changing the
 // choice, and the field's hint tells these keys. The choice is put back at the end.
 
-#include "controls/VeskComboBase.h"
+#include "uikit/controls/ComboFieldBase.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -22,7 +22,7 @@ struct ChoiceKeysResult {
 inline ChoiceKeysResult checkChoiceKeys(QWidget *card)
 {
     ChoiceKeysResult out;
-    for (VeskComboBase *c : card->findChildren<VeskComboBase *>()) {
+    for (ComboFieldBase *c : card->findChildren<ComboFieldBase *>()) {
         if (!c->isVisible() || !c->isEnabled() || c->isEditable() || c->property("readOnly").toBool())
             continue;
         const QString name = c->objectName();

@@ -6,13 +6,13 @@
 #include "support/ProgramFolder.h"
 #include "support/TcpProxy.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "app/vesk_dm_u.h"
-#include "controls/VeskEditEh.h"
+#include "app/ui/MainWindow.h"
+#include "app/AppData.h"
+#include "uikit/controls/CaptionedEdit.h"
 #include "data/Dataset.h"
 #include "fbapi/FbConnection.h"
-#include "framework/ui/dlgClose_u.h"
-#include "framework/ui/dlgBase_u.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/MessageDialog.h"
 #include "refbooks/ui/RefBookCard.h"
 
 #include <QAction>
@@ -41,16 +41,16 @@ protected:
         pf = std::make_unique<ProgramFolder>(
             true, QStringList{"[db]", "server=" + proxy->serverName(), "path=\\data\\radur.fdb"});
         pf->exec("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'K1', 'Первый')");
-        w = std::make_unique<TMain_fm>(pf->path());
-        w->vesk_dm().setDbPassword(testPassword());
-        w->vesk_dm().setTimeouts(3, 3);
+        w = std::make_unique<MainWindow>(pf->path());
+        w->appData().setDbPassword(testPassword());
+        w->appData().setTimeouts(3, 3);
         w->show();
         QApplication::setActiveWindow(w.get());
         for (int i = 0; i < 500 && !w->FirstActivationDone(); ++i)
             QTest::qWait(10);
         ASSERT_TRUE(w->FirstActivationDone());
         settle();
-        ASSERT_TRUE(w->vesk_dm().Connected());
+        ASSERT_TRUE(w->appData().Connected());
     }
     void TearDown() override
     {
@@ -67,12 +67,12 @@ protected:
     bool dataMenusEnabled() const { return w->TopAction(0)->isEnabled() && w->TopAction(2)->isEnabled(); }
     QString storedName()
     {
-        return w->vesk_dm().db().queryValue("select NAMEP from S_KLIEN where KLIEN = 'K1'").toString();
+        return w->appData().db().queryValue("select NAMEP from S_KLIEN where KLIEN = 'K1'").toString();
     }
 
     std::unique_ptr<TcpProxy> proxy;
     std::unique_ptr<ProgramFolder> pf;
-    std::unique_ptr<TMain_fm> w;
+    std::unique_ptr<MainWindow> w;
 };
 
 void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
@@ -93,9 +93,9 @@ TEST_F(ConnectionLossUi, CardKeepsTheInputUntilItCanBeSaved)
         script.expect([&](DialogService::Request &list) {
             EXPECT_EQ(list.dialog->objectName(), "TS_KLIEN_fm");
             script.expect([&](DialogService::Request &r) {
-                auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+                auto *card = qobject_cast<RefBookCard *>(r.dialog);
                 ASSERT_NE(card, nullptr);
-                auto *name = qobject_cast<TVeskEditEh *>(card->FieldControl("NAMEP"));
+                auto *name = qobject_cast<CaptionedEdit *>(card->FieldControl("NAMEP"));
                 ASSERT_NE(name, nullptr);
                 name->setFocus();
                 name->selectAll();
@@ -103,8 +103,8 @@ TEST_F(ConnectionLossUi, CardKeepsTheInputUntilItCanBeSaved)
 
                 proxy->freeze();
                 script.expect([](DialogService::Request &m) {
-                    ASSERT_NE(qobject_cast<TdlgClose *>(m.dialog), nullptr);
-                    EXPECT_EQ(m.caption, Tvesk_dm::ConnectionLostMessage);
+                    ASSERT_NE(qobject_cast<CloseDialog *>(m.dialog), nullptr);
+                    EXPECT_EQ(m.caption, AppData::ConnectionLostMessage);
                     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the hourglass is gone for the message";
                     DialogScript::pressOn(*m.dialog, Qt::Key_Escape);
                 });
@@ -137,16 +137,16 @@ TEST_F(ConnectionLossUi, NextMenuActionReconnects)
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) {
-            auto *d = qobject_cast<TdlgBase *>(r.dialog);
+            auto *d = qobject_cast<MessageDialog *>(r.dialog);
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->lText1->text(), Tvesk_dm::ConnectionLostMessage);
+            EXPECT_EQ(d->lText1->text(), AppData::ConnectionLostMessage);
             DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         });
         w->RunMenuItem(2, 50); // the client list cannot read its rows
         settle();
     }
     EXPECT_FALSE(dataMenusEnabled());
-    EXPECT_FALSE(w->vesk_dm().Connected());
+    EXPECT_FALSE(w->appData().Connected());
 
     {
         DialogScript script;
@@ -158,6 +158,6 @@ TEST_F(ConnectionLossUi, NextMenuActionReconnects)
         settle();
     }
     EXPECT_TRUE(dataMenusEnabled());
-    EXPECT_TRUE(w->vesk_dm().Connected());
+    EXPECT_TRUE(w->appData().Connected());
     EXPECT_EQ(storedName(), "Первый");
 }

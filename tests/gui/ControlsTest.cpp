@@ -1,14 +1,14 @@
-#include "framework/NumberText.h"
-#include "controls/VeskCaption.h"
-#include "controls/VeskCheckBoxEh.h"
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskLookupComboBoxEh.h"
-#include "controls/VeskMemo.h"
-#include "controls/VeskNumberEditEh.h"
-#include "framework/Value.h"
-#include "framework/ui/fmBase.h"
+#include "common/NumberText.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/FieldCheckBox.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedLookupCombo.h"
+#include "uikit/controls/CaptionedMemo.h"
+#include "uikit/controls/CaptionedNumberEdit.h"
+#include "ground/Value.h"
+#include "uikit/WindowBase.h"
 
 #include "support/GuiHelpers.h"
 
@@ -34,7 +34,7 @@ struct Card {
     void show() { ASSERT_TRUE(gui::showActive(window)); }
 };
 
-void clickMark(TVeskCaption *caption)
+void clickMark(FieldCaption *caption)
 {
     QTest::mouseClick(caption->checkMark(), Qt::LeftButton);
 }
@@ -58,12 +58,12 @@ TEST(ControlsTest, CaptionsStandOnTheTextLineOfTheirFields)
 {
     Card card;
     card.window.resize(600, 400);
-    auto *e = new TVeskEditEh(&card.window);
-    auto *tall = new TVeskEditEh(&card.window);
-    auto *d = new TVeskDateTimeEditEh(&card.window);
-    auto *n = new TVeskNumberEditEh(&card.window);
-    auto *c = new TVeskComboBoxEh(&card.window);
-    auto *m = new TVeskMemo(&card.window);
+    auto *e = new CaptionedEdit(&card.window);
+    auto *tall = new CaptionedEdit(&card.window);
+    auto *d = new CaptionedDateEdit(&card.window);
+    auto *n = new CaptionedNumberEdit(&card.window);
+    auto *c = new CaptionedComboBox(&card.window);
+    auto *m = new CaptionedMemo(&card.window);
     const QString text = QStringLiteral("ШНШ");
     e->setText(text);
     tall->setText(text);
@@ -80,28 +80,28 @@ TEST(ControlsTest, CaptionsStandOnTheTextLineOfTheirFields)
     } rows[] = {{e, 21}, {tall, 28}, {d, 21}, {n, 21}, {c, 21}, {m, 44}};
     int y = 10;
     for (const Row &r : rows) {
-        r.field->setFont(TfmBase::DataFont());
+        r.field->setFont(WindowBase::DataFont());
         r.field->setGeometry(200, y, 150, r.height);
         y += r.height + 12;
     }
     card.show();
-    const auto captionOf = [](QWidget *w) -> TVeskCaption * {
-        if (auto *x = qobject_cast<TVeskEditEh *>(w))
+    const auto captionOf = [](QWidget *w) -> FieldCaption * {
+        if (auto *x = qobject_cast<CaptionedEdit *>(w))
             return x->caption();
-        if (auto *x = qobject_cast<TVeskDateTimeEditEh *>(w))
+        if (auto *x = qobject_cast<CaptionedDateEdit *>(w))
             return x->caption();
-        if (auto *x = qobject_cast<TVeskNumberEditEh *>(w))
+        if (auto *x = qobject_cast<CaptionedNumberEdit *>(w))
             return x->caption();
-        if (auto *x = qobject_cast<VeskComboBase *>(w))
+        if (auto *x = qobject_cast<ComboFieldBase *>(w))
             return x->caption();
-        if (auto *x = qobject_cast<TVeskMemo *>(w))
+        if (auto *x = qobject_cast<CaptionedMemo *>(w))
             return x->caption();
         return nullptr;
     };
     for (const Row &r : rows) {
-        TVeskCaption *cap = captionOf(r.field);
+        FieldCaption *cap = captionOf(r.field);
         ASSERT_NE(cap, nullptr);
-        cap->setFont(TfmBase::CaptionFont());
+        cap->setFont(WindowBase::CaptionFont());
         cap->setPlainCaption(QStringLiteral("ШНШ"), 100);
     }
     // No selection or focus frame: only the texts are dark.
@@ -114,7 +114,7 @@ TEST(ControlsTest, CaptionsStandOnTheTextLineOfTheirFields)
         shot.save(qEnvironmentVariable("RADUR_SAVE_SHOT"));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.field->metaObject()->className());
-        const TVeskCaption *cap = captionOf(r.field);
+        const FieldCaption *cap = captionOf(r.field);
         const QRect g = r.field->geometry();
         // The field's first line: its text starts near the left edge, inside the frame.
         const int fieldLine = r.field == m ? g.top() + g.height() / 2 : g.bottom() - 2;
@@ -132,11 +132,11 @@ TEST(ControlsTest, CaptionsStandOnTheTextLineOfTheirFields)
 TEST(ControlsTest, CaptionPlacedLeftOrAboveWithMarkInFront)
 {
     Card card;
-    auto *e = new TVeskEditEh(&card.window);
+    auto *e = new CaptionedEdit(&card.window);
     e->setObjectName("eNAMEV");
     e->setGeometry(200, 50, 200, 20);
     card.show();
-    TVeskCaption *c = e->caption();
+    FieldCaption *c = e->caption();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->parentWidget(), &card.window);
     EXPECT_EQ(c->objectName(), "eNAMEV_VeskCaption");
@@ -149,7 +149,7 @@ TEST(ControlsTest, CaptionPlacedLeftOrAboveWithMarkInFront)
     e->move(250, 80);
     EXPECT_EQ(c->geometry(), QRect(150, 80, 94, 20));
 
-    c->setAnchor(TVeskCaption::AnchorTop);
+    c->setAnchor(FieldCaption::AnchorTop);
     const int fh = c->fontMetrics().height();
     EXPECT_EQ(c->geometry(), QRect(250, 80 - fh - 6, 200, fh));
 
@@ -167,15 +167,15 @@ TEST(ControlsTest, CaptionPlacedLeftOrAboveWithMarkInFront)
 TEST(ControlsTest, CheckMarkSwitchesFieldAndFocusesIt)
 {
     Card card;
-    auto *first = new TVeskEditEh(&card.window);
-    auto *e = new TVeskNumberEditEh(&card.window);
+    auto *first = new CaptionedEdit(&card.window);
+    auto *e = new CaptionedNumberEdit(&card.window);
     first->setGeometry(200, 10, 200, 20);
     e->setGeometry(200, 50, 200, 20);
     card.show();
     first->setFocus();
-    TVeskCaption *c = e->caption();
+    FieldCaption *c = e->caption();
     QList<bool> notified;
-    QObject::connect(c, &TVeskCaption::checkedChanged, [&](bool on) {
+    QObject::connect(c, &FieldCaption::checkedChanged, [&](bool on) {
         // OnChecked runs before the field is switched.
         EXPECT_EQ(e->isEnabled(), !on);
         notified << on;
@@ -199,10 +199,10 @@ TEST(ControlsTest, CheckMarkSwitchesFieldAndFocusesIt)
 TEST(ControlsTest, DisablingFromCodeLocksTheMark)
 {
     Card card;
-    auto *e = new TVeskEditEh(&card.window);
+    auto *e = new CaptionedEdit(&card.window);
     e->setGeometry(200, 50, 200, 20);
     card.show();
-    TVeskCaption *c = e->caption();
+    FieldCaption *c = e->caption();
 
     // Through the field's own API and through QWidget alike.
     for (int viaQWidget = 0; viaQWidget < 2; ++viaQWidget) {
@@ -242,13 +242,13 @@ TEST(ControlsTest, DisablingFromCodeLocksTheMark)
 TEST(ControlsTest, UpDownEnterMoveFocusAcrossKinds)
 {
     Card card;
-    auto *a = new TVeskEditEh(&card.window);
-    auto *d = new TVeskDateTimeEditEh(&card.window);
-    auto *n = new TVeskNumberEditEh(&card.window);
-    auto *c = new TVeskComboBoxEh(&card.window);
-    auto *l = new TVeskLookupComboBoxEh(&card.window);
-    auto *x = new TVeskCheckBoxEh(&card.window);
-    auto *m = new TVeskMemo(&card.window);
+    auto *a = new CaptionedEdit(&card.window);
+    auto *d = new CaptionedDateEdit(&card.window);
+    auto *n = new CaptionedNumberEdit(&card.window);
+    auto *c = new CaptionedComboBox(&card.window);
+    auto *l = new CaptionedLookupCombo(&card.window);
+    auto *x = new FieldCheckBox(&card.window);
+    auto *m = new CaptionedMemo(&card.window);
     c->setItems({"1", "2", "3"});
     c->setValue("2");
     l->setList({"один", "два"}, {1, 2});
@@ -285,9 +285,9 @@ TEST(ControlsTest, UpDownEnterMoveFocusAcrossKinds)
 TEST(ControlsTest, OpenDropDownsKeepTheirKeys)
 {
     Card card;
-    auto *d = new TVeskDateTimeEditEh(&card.window);
-    auto *c = new TVeskComboBoxEh(&card.window);
-    auto *after = new TVeskEditEh(&card.window);
+    auto *d = new CaptionedDateEdit(&card.window);
+    auto *c = new CaptionedComboBox(&card.window);
+    auto *after = new CaptionedEdit(&card.window);
     d->move(200, 10);
     c->move(200, 40);
     after->move(200, 70);
@@ -326,10 +326,10 @@ TEST(ControlsTest, OpenDropDownsKeepTheirKeys)
 TEST(ControlsTest, WheelDoesNotChangeValues)
 {
     Card card;
-    auto *c = new TVeskComboBoxEh(&card.window);
-    auto *l = new TVeskLookupComboBoxEh(&card.window);
-    auto *n = new TVeskNumberEditEh(&card.window);
-    auto *d = new TVeskDateTimeEditEh(&card.window);
+    auto *c = new CaptionedComboBox(&card.window);
+    auto *l = new CaptionedLookupCombo(&card.window);
+    auto *n = new CaptionedNumberEdit(&card.window);
+    auto *d = new CaptionedDateEdit(&card.window);
     c->setItems({"1", "2", "3"});
     c->setValue("2");
     l->setList({"один", "два", "три"}, {1, 2, 3});
@@ -361,7 +361,7 @@ TEST(ControlsTest, WheelDoesNotChangeValues)
 TEST(ControlsTest, EditMasks)
 {
     Card card;
-    auto *e = new TVeskEditEh(&card.window);
+    auto *e = new CaptionedEdit(&card.window);
     e->move(200, 10);
     card.show();
     e->setFocus();
@@ -404,8 +404,8 @@ TEST(ControlsTest, EditMasks)
 TEST(ControlsTest, DateEditTypingAndNull)
 {
     Card card;
-    auto *d = new TVeskDateTimeEditEh(&card.window);
-    auto *other = new TVeskEditEh(&card.window);
+    auto *d = new CaptionedDateEdit(&card.window);
+    auto *other = new CaptionedEdit(&card.window);
     d->move(200, 10);
     other->move(200, 40);
     card.show();
@@ -428,7 +428,7 @@ TEST(ControlsTest, DateEditTypingAndNull)
 
 TEST(ControlsTest, ComboAndCheckBoxValues)
 {
-    TVeskComboBoxEh combo;
+    CaptionedComboBox combo;
     combo.setItems({"Почтой", "Телеграфом", "Электронно"}, {"П", "Т", "Э"});
     EXPECT_FALSE(combo.value().isValid());
     combo.setValue("Т");
@@ -436,7 +436,7 @@ TEST(ControlsTest, ComboAndCheckBoxValues)
     combo.setValue(QVariant());
     EXPECT_FALSE(combo.value().isValid());
 
-    TVeskCheckBoxEh box;
+    FieldCheckBox box;
     box.setValues(0, 1);
     box.setValue(1);
     EXPECT_TRUE(box.isChecked());
@@ -447,7 +447,7 @@ TEST(ControlsTest, ComboAndCheckBoxValues)
     box.setValue(QVariant());
     EXPECT_FALSE(box.value().isValid());
 
-    TVeskMemo memo;
+    CaptionedMemo memo;
     EXPECT_EQ(memo.size(), QSize(200, 19));
     EXPECT_EQ(memo.maxLines(), 2);
     memo.setValue("две\nстроки");
@@ -492,9 +492,9 @@ QString textOf(QWidget *w)
 TEST(ControlsTest, TextFieldsRefuseCharactersTheDatabaseCannotHold)
 {
     Card card;
-    auto *edit = new TVeskEditEh(&card.window);
-    auto *memo = new TVeskMemo(&card.window);
-    auto *combo = new TVeskComboBoxEh(&card.window);
+    auto *edit = new CaptionedEdit(&card.window);
+    auto *memo = new CaptionedMemo(&card.window);
+    auto *combo = new CaptionedComboBox(&card.window);
     combo->setEditable(true);
     combo->setItems({"без налога (НДС)"});
     edit->setGeometry(200, 10, 200, 20);
@@ -542,11 +542,11 @@ TEST(ControlsTest, TextFieldsRefuseCharactersTheDatabaseCannotHold)
 TEST(ControlsTest, OneLineFieldsTakeNoLineBreaks)
 {
     Card card;
-    auto *edit = new TVeskEditEh(&card.window);
-    auto *name = new TVeskMemo(&card.window);
+    auto *edit = new CaptionedEdit(&card.window);
+    auto *name = new CaptionedMemo(&card.window);
     name->setOneLine(true);
-    auto *after = new TVeskEditEh(&card.window);
-    auto *lines = new TVeskMemo(&card.window);
+    auto *after = new CaptionedEdit(&card.window);
+    auto *lines = new CaptionedMemo(&card.window);
     edit->setGeometry(200, 10, 200, 20);
     name->setGeometry(200, 40, 200, 40);
     after->setGeometry(200, 90, 200, 20);
@@ -585,13 +585,13 @@ TEST(ControlsTest, OneLineFieldsTakeNoLineBreaks)
 TEST(ControlsTest, PasteWithoutTextOnTheClipboardChangesNothing)
 {
     Card card;
-    auto *edit = new TVeskEditEh(&card.window);
-    auto *memo = new TVeskMemo(&card.window);
-    auto *purpose = new TVeskMemo(&card.window);
+    auto *edit = new CaptionedEdit(&card.window);
+    auto *memo = new CaptionedMemo(&card.window);
+    auto *purpose = new CaptionedMemo(&card.window);
     purpose->setOneLine(true);
-    auto *combo = new TVeskComboBoxEh(&card.window);
+    auto *combo = new CaptionedComboBox(&card.window);
     combo->setEditable(true);
-    auto *number = new TVeskNumberEditEh(&card.window);
+    auto *number = new CaptionedNumberEdit(&card.window);
     int y = 10;
     for (QWidget *w : std::initializer_list<QWidget *>{edit, memo, purpose, combo, number}) {
         w->setGeometry(200, y, 200, 20);

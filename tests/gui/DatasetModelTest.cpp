@@ -3,7 +3,7 @@
 
 #include "support/ProgramDbFixture.h"
 
-#include "framework/ui/DatasetModel.h"
+#include "uikit/DatasetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // dialog (shown, with its focus set) and may check it and drive it with key presses. A dialog
 // beyond the script fails the test; answers left over fail it when the script ends.
 
-#include "framework/ui/DialogService.h"
+#include "uikit/DialogService.h"
 
 #include <QDialog>
 #include <QTest>

@@ -1,13 +1,13 @@
 #include "DialogScript.h"
 
-#include "app/vesk_dm_u.h"
-#include "framework/FileMessages.h"
-#include "framework/ui/dlgCancel_u.h"
-#include "framework/ui/dlgClose_u.h"
-#include "framework/ui/dlgError_u.h"
-#include "framework/ui/dlgYesNo_u.h"
+#include "app/AppData.h"
+#include "common/FileMessages.h"
+#include "uikit/CancelDialog.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ErrorDialog.h"
+#include "uikit/YesNoDialog.h"
 
-#include "framework/ui/ProgramLook.h"
+#include "uikit/ProgramLook.h"
 #include "support/GuiHelpers.h"
 
 #include <QApplication>
@@ -27,9 +27,9 @@
 namespace
 {
 
-TdlgBase *asBase(DialogService::Request &request)
+MessageDialog *asBase(DialogService::Request &request)
 {
-    auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+    auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
     EXPECT_NE(dlg, nullptr);
     return dlg;
 }
@@ -51,7 +51,7 @@ TEST(DialogTest, YesNoKeysFollowDefaultButton)
         SCOPED_TRACE(c.defaultButton * 1000 + int(c.key));
         DialogScript script;
         script.expect([&](DialogService::Request &request) {
-            TdlgBase *dlg = asBase(request);
+            MessageDialog *dlg = asBase(request);
             ASSERT_TRUE(dlg->isVisible());
             EXPECT_TRUE(dlg->bYes->isVisible());
             EXPECT_TRUE(dlg->bNo->isVisible());
@@ -73,7 +73,7 @@ TEST(DialogTest, CloseAndCancelHaveOneButtonAndCloseOnEsc)
         int closeResult = -1, cancelResult = -1;
         auto check = [&](QString &caption, int &result) {
             return [&](DialogService::Request &request) {
-                TdlgBase *dlg = asBase(request);
+                MessageDialog *dlg = asBase(request);
                 EXPECT_FALSE(dlg->bYes->isVisible());
                 EXPECT_FALSE(dlg->bNo->isVisible());
                 EXPECT_TRUE(dlg->bClose->isVisible());
@@ -89,8 +89,8 @@ TEST(DialogTest, CloseAndCancelHaveOneButtonAndCloseOnEsc)
         ShowCancel(nullptr, "Запрет");
         EXPECT_EQ(closeCaption, "Закрыть");
         EXPECT_EQ(cancelCaption, "Отмена");
-        EXPECT_EQ(closeResult, TdlgBase::mrOk);
-        EXPECT_EQ(cancelResult, TdlgBase::mrOk);
+        EXPECT_EQ(closeResult, MessageDialog::mrOk);
+        EXPECT_EQ(cancelResult, MessageDialog::mrOk);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(DialogTest, FixedSizesAndFont)
 {
     DialogScript script;
     script.expect([](DialogService::Request &request) {
-        TdlgBase *dlg = asBase(request);
+        MessageDialog *dlg = asBase(request);
         EXPECT_EQ(dlg->size(), QSize(388, 108));
         EXPECT_TRUE(dlg->windowTitle().isEmpty());
         EXPECT_EQ(dlg->font(), ProgramLook::uiFont());
@@ -118,7 +118,7 @@ TEST(DialogTest, SingleTextAndThreeLineLayouts)
 {
     DialogScript script;
     script.expect([](DialogService::Request &request) {
-        TdlgBase *dlg = asBase(request);
+        MessageDialog *dlg = asBase(request);
         EXPECT_EQ(dlg->lText1->geometry(), dlg->Panel1->rect());
         EXPECT_EQ(dlg->lText1->alignment(), Qt::AlignCenter);
         EXPECT_FALSE(dlg->lText2->isVisible());
@@ -126,7 +126,7 @@ TEST(DialogTest, SingleTextAndThreeLineLayouts)
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     });
     script.expect([](DialogService::Request &request) {
-        TdlgBase *dlg = asBase(request);
+        MessageDialog *dlg = asBase(request);
         EXPECT_EQ(dlg->lText1->geometry(), QRect(6, 8, 370, 13));
         EXPECT_EQ(dlg->lText2->geometry(), QRect(6, 27, 370, 13));
         EXPECT_EQ(dlg->lText1->text(), "Заменить");
@@ -136,7 +136,7 @@ TEST(DialogTest, SingleTextAndThreeLineLayouts)
     });
     // Text 2 alone stays on the middle row.
     script.expect([](DialogService::Request &request) {
-        TdlgBase *dlg = asBase(request);
+        MessageDialog *dlg = asBase(request);
         EXPECT_TRUE(dlg->lText1->text().isEmpty());
         EXPECT_EQ(dlg->lText2->text(), "Удалить");
         EXPECT_EQ(dlg->lText2->geometry(), QRect(6, 27, 370, 13));
@@ -184,7 +184,7 @@ TEST(DialogTest, PlaceDialogByPositionCode)
     window.show();
     const QPoint o = anchor.mapToGlobal(QPoint(0, 0));
 
-    TdlgYesNo dlg(&window, "a", "", "");
+    YesNoDialog dlg(&window, "a", "", "");
     const QSize s = dlg.frameGeometry().size();
     PlaceDialog(&dlg, &anchor, 0);
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(o.x() + (500 - s.width()) / 2, o.y() + (300 - s.height()) / 2));
@@ -208,11 +208,11 @@ TEST(DialogTest, PlaceDialogByPositionCode)
 TEST(DialogTest, ErrorDialogThroughDataModuleSink)
 {
     QTemporaryDir dir;
-    Tvesk_dm dm(dir.path());
+    AppData dm(dir.path());
     InstallErrorDialog(dm);
     DialogScript script;
     script.expect([](DialogService::Request &request) {
-        auto *dlg = qobject_cast<TdlgError *>(request.dialog);
+        auto *dlg = qobject_cast<ErrorDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->lText1->text(), "База данных не соответствует");
         EXPECT_EQ(dlg->lText1->geometry(), dlg->Panel1->rect());
@@ -321,8 +321,8 @@ TEST(DialogTest, BrowsersWriteSizesInRussian)
         qint64 bytes;
         const char *text;
     } cases[] = {
-        {0, "0 байт"},         {1023, "1023 байт"},          {1024, "1,0 КБ"},
-        {2048 + 512, "2,5 КБ"}, {150 * 1024, "150 КБ"},       {3 * 1024 * 1024 / 2, "1,5 МБ"},
+        {0, "0 байт"},           {1023, "1023 байт"},    {1024, "1,0 КБ"},
+        {2048 + 512, "2,5 КБ"},  {150 * 1024, "150 КБ"}, {3 * 1024 * 1024 / 2, "1,5 МБ"},
         {120LL << 30, "120 ГБ"}, {5LL << 40, "5,0 ТБ"},
     };
     for (const auto &c : cases)

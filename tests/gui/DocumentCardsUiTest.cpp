@@ -6,17 +6,17 @@
 #include "ChoiceKeys.h"
 #include "DocumentsUiFixture.h"
 
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskMemo.h"
-#include "controls/VeskNumberEditEh.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedMemo.h"
+#include "uikit/controls/CaptionedNumberEdit.h"
 #include "documents/DocumentList.h"
 #include "documents/ui/DocumentActions.h"
-#include "documents/ui/RADUR_bk_u.h"
-#include "documents/ui/RADUR_flt_u.h"
-#include "documents/ui/RADUR_kp_u.h"
-#include "refbooks/ui/S_STT_fm_u.h"
+#include "documents/ui/StatementEntryCard.h"
+#include "documents/ui/DocumentFilterCard.h"
+#include "documents/ui/PaymentOrderCard.h"
+#include "refbooks/ui/CodeListWindow.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -57,7 +57,7 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
     addDoc("kp", kDay, "1", 100, {{"KLIEN", "K1"}});
     addDoc("dp", kDay, "2", 100, {{"KLIEN", "K1"}});
     int orderHeight = 0;
-    openCard<TBANKS_kp>("1", [&](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("1", [&](PaymentOrderCard &c) {
         orderHeight = c.height();
         EXPECT_EQ(c.lVidOpl->text(), "01");
         EXPECT_TRUE(c.eSTT->isVisible());
@@ -70,7 +70,7 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
         EXPECT_TRUE(c.bPreview->isVisible());
         EXPECT_EQ(c.bSave->text(), "Сохранить");
     });
-    openCard<TBANKS_kp>("2", [&](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("2", [&](PaymentOrderCard &c) {
         EXPECT_EQ(c.windowTitle(), "  Платежное требование");
         EXPECT_EQ(c.lVidOpl->text(), "02");
         for (QWidget *w : QList<QWidget *>{c.eSTT, c.eKBK, c.eOKTMO, c.eOSNPL, c.eNPER, c.eNDOK, c.dtDDOK, c.eTYPPL,
@@ -87,7 +87,7 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
 TEST_F(DocumentCards, ChosenVatTextFollowsTheSumTypedOneStays)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
-    openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
         EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 0-00");
         c.eSUMMA->setFocus();
         c.eSUMMA->selectAll();
@@ -134,7 +134,7 @@ TEST_F(DocumentCards, ChosenVatTextFollowsTheSumTypedOneStays)
 TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
 {
     addDoc("kp", kDay, "1", 9999999999, {{"KLIEN", "K1"}, {"NDS", "НДС 20% 166-67"}});
-    openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
         DialogScript script;
         const auto question = [](const QString &last, bool yes) {
             return [=](DialogService::Request &r) {
@@ -143,7 +143,7 @@ TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
                     << texts.toStdString();
                 EXPECT_TRUE(texts.contains("(по этой ставке НДС составляет 16666666-67)")) << texts.toStdString();
                 EXPECT_TRUE(texts.contains(last)) << texts.toStdString();
-                auto *d = qobject_cast<TdlgBase *>(r.dialog);
+                auto *d = qobject_cast<MessageDialog *>(r.dialog);
                 ASSERT_NE(d, nullptr);
                 if (yes)
                     d->bYes->click();
@@ -177,7 +177,7 @@ TEST_F(DocumentCards, TerritoryCodeIsOkatoBefore2014AndOktmoAfter)
     addDoc("kp", QDate(2013, 12, 31), "1", 100, {{"KLIEN", "K1"}});
     addDoc("kp", QDate(2014, 1, 1), "2", 100, {{"KLIEN", "K1"}});
     const auto chooseOn = [this](const QString &doku, const QString &expected) {
-        openCard<TBANKS_kp>(doku, [&](TBANKS_kp &c) {
+        openCard<PaymentOrderCard>(doku, [&](PaymentOrderCard &c) {
             DialogScript script;
             script.expect(pickFromBook("TS_OKATO_fm", "OKTMO", "45382000"));
             c.eOKTMO->setFocus();
@@ -196,12 +196,12 @@ TEST_F(DocumentCards, PayerStatusFillsAnEmptyUinOnly)
     addDoc("kp", kDay, "1", 100, {{"KLIEN", "K1"}});
     addDoc("kp", kDay, "2", 100, {{"KLIEN", "K1"}, {"UIN", "123456"}});
     const auto status = [](DialogService::Request &r) {
-        auto *l = qobject_cast<TS_STT_fm *>(r.dialog);
+        auto *l = qobject_cast<CodeListWindow *>(r.dialog);
         ASSERT_NE(l, nullptr);
         ASSERT_TRUE(l->DataSet->locate("STT", "01"));
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     };
-    openCard<TBANKS_kp>("1", [&](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("1", [&](PaymentOrderCard &c) {
         DialogScript script;
         script.expect(status);
         c.eSTT->setFocus();
@@ -209,7 +209,7 @@ TEST_F(DocumentCards, PayerStatusFillsAnEmptyUinOnly)
         EXPECT_EQ(c.eSTT->text(), "01");
         EXPECT_EQ(c.eUIN->text(), "0");
     });
-    openCard<TBANKS_kp>("2", [&](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("2", [&](PaymentOrderCard &c) {
         DialogScript script;
         script.expect(status);
         c.eSTT->setFocus();
@@ -247,7 +247,7 @@ TEST_F(DocumentCards, PrintingANewOrderStoresItFirst)
     script.expect(chooseOperation("kp"));
     script.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K1"));
     script.expect([&script](DialogService::Request &r) {
-        auto *c = qobject_cast<TBANKS_kp *>(r.dialog);
+        auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
         script.expect(message(NotAvailableYetText()));
         pressKey(c, Qt::Key_P, Qt::ControlModifier);
@@ -262,7 +262,7 @@ TEST_F(DocumentCards, PrintingANewOrderStoresItFirst)
 TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
 {
     addDoc("kt", kDay, "1", 100, {{"KLIEN", "K1"}});
-    openCard<TBANKS_bk>("1", [](TBANKS_bk &c) {
+    openCard<StatementEntryCard>("1", [](StatementEntryCard &c) {
         c.eNAZNA->setFocus();
         gui::typeText(c.eNAZNA, "Оплата");
         pressKey(&c, Qt::Key_Return);
@@ -286,7 +286,7 @@ TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
 TEST_F(DocumentCards, WhatIsTypedIntoAnOrderIsWhatIsStored)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
-    openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
         c.eSUMMA->setFocus();
         c.eSUMMA->selectAll();
         gui::typeText(c.eSUMMA, "12345678,90");
@@ -348,7 +348,7 @@ TEST_F(DocumentCards, ChoiceFieldsAreChangedFromTheKeyboard)
     ASSERT_TRUE(q().locate("DOKU", "1"));
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *c = qobject_cast<TBANKS_kp *>(r.dialog);
+        auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
         const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(c);
         EXPECT_EQ(keys.checked, QStringList({"cOCHER", "cVIDPL"}));
@@ -363,7 +363,7 @@ TEST_F(DocumentCards, ChoiceFieldsAreChangedFromTheKeyboard)
     });
     key(Qt::Key_Return);
 
-    TBANKS_flt filter(nullptr, &q(), dm, data);
+    DocumentFilterCard filter(nullptr, &q(), dm, data);
     ASSERT_TRUE(gui::showActive(filter));
     const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(&filter);
     EXPECT_EQ(keys.checked, QStringList({"cSTS"}));
@@ -382,7 +382,7 @@ TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
                             "eOKTMO", "eOSNPL", "eNPER", "eNDOK", "dtDDOK", "eTYPPL", "eNAZNA", "cNDS"};
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *c = qobject_cast<TBANKS_kp *>(r.dialog);
+        auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->focusWidget(), c->eKLIEN);
         // Through every field and back, with each of the keys.
@@ -482,7 +482,7 @@ TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
         ASSERT_TRUE(q().locate("DOKU", "5"));
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *c = qobject_cast<TBANKS_bk *>(r.dialog);
+            auto *c = qobject_cast<StatementEntryCard *>(r.dialog);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->focusWidget(), c->eKLIEN);
             EXPECT_EQ(walk(c, Qt::Key_Down, order.size()), order);
@@ -516,7 +516,7 @@ TEST_F(DocumentCards, SwitchedOffClientStillShowsItsDocument)
 {
     addDoc("kp", kDay, "1", 100, {{"KLIEN", "K1"}, {"NAZNA", "Старый"}});
     dm.db().execute("update S_KLIEN set STS = '#' where KLIEN = 'K1'");
-    openCard<TBANKS_kp>("1", [](TBANKS_kp &c) {
+    openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
         EXPECT_EQ(c.eKLIEN->text(), "K1");
         EXPECT_EQ(c.mS_KLIEN_PLATE->toPlainText(), "ООО Ромашка");
         EXPECT_EQ(c.eNAZNA->toPlainText(), "Старый");

@@ -5,19 +5,19 @@
 #include "DocumentsUiFixture.h"
 
 #include "app/ui/MainMenuHandlers.h"
-#include "app/ui/Main_fm_u.h"
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskMemo.h"
-#include "controls/VeskNumberEditEh.h"
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedMemo.h"
+#include "uikit/controls/CaptionedNumberEdit.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentLock.h"
 #include "documents/ui/DocumentCardBase.h"
 #include "documents/ui/DocumentActions.h"
-#include "documents/ui/RADUR_flt_u.h"
-#include "documents/ui/RADUR_kp_u.h"
-#include "documents/ui/RADUR_sum_u.h"
+#include "documents/ui/DocumentFilterCard.h"
+#include "documents/ui/PaymentOrderCard.h"
+#include "documents/ui/DocumentTotalsCard.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -44,7 +44,7 @@ TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
 {
     addDoc("kp", kDay1, "1", 10000, {{"KLIEN", "K1"}, {"STS", 1}, {"NAZNA", "Оплата"}});
     addDoc("dt", kDay1, "2", 25050, {{"DATA", kDay2}});
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     const DatasetModel *m = l.g->datasetModel();
     ASSERT_EQ(m->columnCount(), 9);
     const struct {
@@ -81,7 +81,7 @@ TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
 
 TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
 {
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     ASSERT_TRUE(q().isEmpty());
     {
         // Nothing of these may ask or open anything.
@@ -122,7 +122,7 @@ TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
 TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
 {
     addDoc("kp", kDay1, "1", 100);
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     key(Qt::Key_V, Qt::AltModifier);
     ASSERT_TRUE(l.pmVig->isVisible());
     EXPECT_EQ(l.pmVig->actions().size(), 2);
@@ -153,12 +153,12 @@ TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
 TEST_F(DocumentsUi, CreatingThroughTheChooserAndTheCardByKeys)
 {
     addDoc("kp", kDay1, "41", 100);
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     DialogScript script;
     script.expect(chooseOperation("kp"));
     script.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K2"));
     script.expect([](DialogService::Request &r) {
-        auto *c = card<TBANKS_kp>(r);
+        auto *c = card<PaymentOrderCard>(r);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->windowTitle(), "  Платежное поручение");
         EXPECT_EQ(c->focusWidget(), c->eDOKU) << "after the new-record steps the number has the focus";
@@ -198,7 +198,7 @@ TEST_F(DocumentsUi, AfterACardOnlyItsRowIsReadUnlessItMovedInTheBook)
 {
     addDoc("kt", kDay1, "a", 100, {{"KLIEN", "K1"}});
     addDoc("dt", kDay2, "b", 100, {{"KLIEN", "K1"}});
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     addDoc("kp", kDay2, "z", 100); // another user's, after the list was read
     ASSERT_TRUE(q().locate("DOKU", "a"));
     DialogScript script;
@@ -294,7 +294,7 @@ TEST_F(DocumentsUi, CopyAsksThenOpensTheCardWithoutTheNewDocumentSteps)
 {
     addDoc("kp", kDay1, "7", 50000,
            {{"KLIEN", "K1"}, {"STT", "01"}, {"UIN", "123"}, {"STS", 1}, {"OCHER", "3"}, {"NAZNA", "Налог"}});
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     DialogScript script;
     script.expect(message("Копировать"));
     key(Qt::Key_C, Qt::AltModifier);
@@ -302,7 +302,7 @@ TEST_F(DocumentsUi, CopyAsksThenOpensTheCardWithoutTheNewDocumentSteps)
 
     script.expect(message("Копировать", true));
     script.expect([](DialogService::Request &r) {
-        auto *c = card<TBANKS_kp>(r);
+        auto *c = card<PaymentOrderCard>(r);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->Mode, 1);
         EXPECT_EQ(c->eDOKU->text(), "8");
@@ -334,7 +334,7 @@ TEST_F(DocumentsUi, MovesMarksAndDeletes)
     addDoc("kp", kDay1, "a", 100);
     addDoc("kt", kDay1, "b", 100);
     addDoc("dt", kDay2, "c", 100);
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     DialogScript script;
     key(Qt::Key_Down, Qt::ControlModifier); // last row
     key(Qt::Key_Up, Qt::ControlModifier);   // the row above is of another day
@@ -369,11 +369,11 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
     dm.db().execute("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), '51.', 'Расчетный')");
     addDoc("kp", QDate(2015, 1, 10), "1", 100, {{"STS", 1}, {"KLIEN", "K1"}, {"SCHET", "51."}});
     addDoc("kt", QDate(2015, 2, 10), "2", 100);
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     DialogScript script;
     // Unchanged: everything stays NULL and the caption empty.
     script.expect([](DialogService::Request &r) {
-        auto *f = card<TBANKS_flt>(r);
+        auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(f->dDF->text().trimmed().remove('.').isEmpty());
         EXPECT_TRUE(f->eKLIEN->text().isEmpty());
@@ -387,7 +387,7 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
 
     // A period, marked documents, the client and the sub-account from their books.
     script.expect([&script](DialogService::Request &r) {
-        auto *f = card<TBANKS_flt>(r);
+        auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
         f->dDF->setFocus();
         gui::typeText(f->dDF, "01012015");
@@ -414,7 +414,7 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
 
     // Closed without applying: nothing changes.
     script.expect([](DialogService::Request &r) {
-        auto *f = card<TBANKS_flt>(r);
+        auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->cSTS->currentText(), "с меткой");
         EXPECT_EQ(f->eSCHET->text(), "51");
@@ -426,7 +426,7 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
 
     // "без метки" is 0; every field cleared with Del clears the caption.
     script.expect([](DialogService::Request &r) {
-        auto *f = card<TBANKS_flt>(r);
+        auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
         for (QWidget *w : {static_cast<QWidget *>(f->dDF), static_cast<QWidget *>(f->dDT),
                            static_cast<QWidget *>(f->eKLIEN), static_cast<QWidget *>(f->eSCHET)}) {
@@ -448,10 +448,10 @@ TEST_F(DocumentsUi, FilterCardRefusesAPeriodThatEndsBeforeItStarts)
 {
     addDoc("kp", QDate(2015, 1, 10), "1", 100);
     addDoc("kt", QDate(2015, 2, 10), "2", 100);
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     DialogScript script;
     script.expect([&script](DialogService::Request &r) {
-        auto *f = card<TBANKS_flt>(r);
+        auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
         f->dDF->setFocus();
         gui::typeText(f->dDF, "01022015");
@@ -482,7 +482,7 @@ TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
     openList();
     DialogScript script;
     script.expect([](DialogService::Request &r) {
-        auto *s = card<TBANKS_sum>(r);
+        auto *s = card<DocumentTotalsCard>(r);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->windowTitle(), "  Сумма");
         EXPECT_EQ(s->bCancel->text(), "Закрыть");
@@ -505,7 +505,7 @@ TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
     DocumentFilter{QDate(2016, 1, 1), QVariant(), "K1", QVariant(), QVariant()}.applyTo(q());
     list->RefreshList();
     script.expect([](DialogService::Request &r) {
-        auto *s = card<TBANKS_sum>(r);
+        auto *s = card<DocumentTotalsCard>(r);
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(s->eSALDO_F->isVisible());
         EXPECT_FALSE(s->eSALDO_T->isVisible());
@@ -521,7 +521,7 @@ TEST_F(DocumentsUi, DocumentOpenByAnotherUserGivesTheLockMessage)
 {
     const int key1 = addDoc("kt", kDay1, "1", 100, {{"KLIEN", "K1"}});
     InstallErrorDialog(dm);
-    TfmBase::setExceptionHandler([this](const std::exception &e) { dm.HandleException(e); });
+    WindowBase::setExceptionHandler([this](const std::exception &e) { dm.HandleException(e); });
     openList();
     FbConnection other;
     other.open(dm.db().params());
@@ -544,7 +544,7 @@ TEST_F(DocumentsUi, DocumentOpenByAnotherUserGivesTheLockMessage)
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
-    TfmBase::setExceptionHandler({});
+    WindowBase::setExceptionHandler({});
     EXPECT_EQ(db("select DOKU || NAZNA from RADUR").toString(), "15чужое") << "nothing either user saved is lost";
     DocumentLock again(other);
     EXPECT_TRUE(again.acquire(key1)) << "the card let go of the document";
@@ -554,13 +554,13 @@ TEST_F(DocumentsUi, MainWindowShowsTheListAsItsChildAndEscGoesBackToTheMenu)
 {
     addDoc("kp", kDay1, "1", 100);
     dm.Disconnect();
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     InstallMenuHandlers(w);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
-    w.RunMenuItem(TMain_fm::TopDocuments, 10);
-    auto *child = qobject_cast<TBANKS_fm *>(w.ChildWindow());
+    w.RunMenuItem(MainWindow::TopDocuments, 10);
+    auto *child = qobject_cast<DocumentListWindow *>(w.ChildWindow());
     ASSERT_NE(child, nullptr);
     EXPECT_FALSE(w.p1()->isVisible());
     EXPECT_TRUE(child->isVisible());

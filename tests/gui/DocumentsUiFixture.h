@@ -8,11 +8,11 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramDbFixture.h"
 
-#include "documents/ui/RADUR_fm_u.h"
-#include "framework/Value.h"
-#include "framework/ui/dlgBase_u.h"
-#include "framework/ui/dlgError_u.h"
-#include "refbooks/ui/Oper_fm_u.h"
+#include "documents/ui/DocumentListWindow.h"
+#include "ground/Value.h"
+#include "uikit/MessageDialog.h"
+#include "uikit/ErrorDialog.h"
+#include "refbooks/ui/OperationChooser.h"
 #include "refbooks/ui/RefBookList.h"
 
 #include <QAbstractItemView>
@@ -50,7 +50,7 @@ inline QString dialogTexts(const DialogService::Request &r)
 inline DialogScript::Answer chooseOperation(const QString &code)
 {
     return [code](DialogService::Request &r) {
-        auto *chooser = qobject_cast<TOper_fm *>(r.dialog);
+        auto *chooser = qobject_cast<OperationChooser *>(r.dialog);
         ASSERT_NE(chooser, nullptr) << dialogTexts(r).toStdString();
         if (code.isEmpty()) {
             DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
@@ -68,7 +68,7 @@ inline DialogScript::Answer pickFromBook(const QString &objectName, const QStrin
                                          const QVariant &value = QVariant())
 {
     return [=](DialogService::Request &r) {
-        auto *list = qobject_cast<TRefBook_fm *>(r.dialog);
+        auto *list = qobject_cast<RefBookList *>(r.dialog);
         ASSERT_NE(list, nullptr) << dialogTexts(r).toStdString();
         EXPECT_EQ(list->objectName(), objectName);
         EXPECT_NE(list->Mode, 0) << "a card opens its books to choose";
@@ -88,7 +88,7 @@ inline DialogScript::Answer message(const QString &text, bool yes = false)
 {
     return [=](DialogService::Request &r) {
         EXPECT_TRUE(dialogTexts(r).contains(text)) << dialogTexts(r).toStdString();
-        auto *d = qobject_cast<TdlgBase *>(r.dialog);
+        auto *d = qobject_cast<MessageDialog *>(r.dialog);
         if (yes && d && d->bYes)
             d->bYes->click();
         else
@@ -134,13 +134,13 @@ protected:
     int documentCount() { return db("select count(*) from RADUR").toInt(); }
 
     // The list in a window of its own, active, with the grid focused.
-    TBANKS_fm &openList()
+    DocumentListWindow &openList()
     {
         host = std::make_unique<QWidget>();
         host->resize(1000, 600);
         auto *layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        list = std::make_unique<TBANKS_fm>(host.get(), dm, data, [] { return kWorkDate; });
+        list = std::make_unique<DocumentListWindow>(host.get(), dm, data, [] { return kWorkDate; });
         layout->addWidget(list.get());
         EXPECT_TRUE(gui::showActive(*host));
         list->g->setFocus();
@@ -166,5 +166,5 @@ protected:
     }
 
     std::unique_ptr<QWidget> host;
-    std::unique_ptr<TBANKS_fm> list;
+    std::unique_ptr<DocumentListWindow> list;
 };

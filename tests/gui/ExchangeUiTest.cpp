@@ -5,24 +5,24 @@
 #include "ChoiceKeys.h"
 #include "DialogScript.h"
 
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskMemo.h"
-#include "exchange/ui/BANKB_bk_u.h"
-#include "exchange/ui/BANKB_exp_u.h"
-#include "exchange/ui/BANKB_fm_u.h"
-#include "exchange/ui/BANKB_imp_u.h"
-#include "exchange/ui/BANKB_kl_u.h"
-#include "exchange/ui/BANKS_exp_KLBNK_u.h"
-#include "exchange/ui/BANKS_exp_TOVIK_u.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedMemo.h"
+#include "exchange/ui/RegisterRowCard.h"
+#include "exchange/ui/AcceptanceCard.h"
+#include "exchange/ui/BankRegisterWindow.h"
+#include "exchange/ui/StatementImportCard.h"
+#include "exchange/ui/NewClientCard.h"
+#include "exchange/ui/ClientBankExportCard.h"
+#include "exchange/ui/LedgerExportCard.h"
 #include "documents/ui/DocumentActions.h"
-#include "documents/ui/RADUR_fm_u.h"
+#include "documents/ui/DocumentListWindow.h"
 #include "exchange/StatementImport.h"
 #include "exchange/ui/ExchangeWindows.h"
-#include "framework/FileMessages.h"
-#include "framework/ui/dlgClose_u.h"
-#include "framework/ui/dlgBase_u.h"
+#include "common/FileMessages.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/MessageDialog.h"
 #include "support/ExchangeFileReader.h"
 #include "support/GuiHelpers.h"
 #include "support/FullDisk.h"
@@ -76,7 +76,7 @@ DialogScript::Answer yes(const QString &text)
 {
     return [text](DialogService::Request &r) {
         EXPECT_TRUE(texts(r).contains(text)) << texts(r).toStdString();
-        auto *d = qobject_cast<TdlgBase *>(r.dialog);
+        auto *d = qobject_cast<MessageDialog *>(r.dialog);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->focusWidget(), d->bNo); // the question starts on "Нет"
         d->bYes->click();
@@ -121,9 +121,9 @@ protected:
 
     QString statement(const QList<Doc> &docs) { return writeFile("kl_to_1c.txt", bytes(lines(docs))); }
 
-    std::unique_ptr<TBANKB_fm> openRegister()
+    std::unique_ptr<BankRegisterWindow> openRegister()
     {
-        auto reg = std::make_unique<TBANKB_fm>(nullptr, dm, data);
+        auto reg = std::make_unique<BankRegisterWindow>(nullptr, dm, data);
         activate(reg.get());
         return reg;
     }
@@ -142,7 +142,7 @@ TEST_F(ExchangeUi, ClientBankExportCard)
 
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKS_exp_KLBNK *>(r.dialog);
+        auto *card = qobject_cast<ClientBankExportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->windowTitle(), "  Выгрузка документов \"Клиент-Банк\"");
         EXPECT_EQ(card->lMessage->text(), "2  [п/п] на сумму 1234-55 ");
@@ -169,7 +169,7 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     old.write("old");
     old.close();
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKS_exp_KLBNK *>(r.dialog);
+        auto *card = qobject_cast<ClientBankExportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->cKODIR->currentText(), "DOS"); // remembered
         press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -197,9 +197,9 @@ TEST_F(ExchangeUi, CodePageIsChosenFromTheKeyboard)
         std::unique_ptr<QWidget> card;
         QStringList choices;
     };
-    Card cards[] = {{std::make_unique<TBANKS_exp_KLBNK>(nullptr, &list, dm), {"cKODIR"}},
-                    {std::make_unique<TBANKS_exp_TOVIK>(nullptr, &list, dm), {}},
-                    {std::make_unique<TBANKB_imp>(nullptr, reg->DataSet, dm), {"cKODIR"}}};
+    Card cards[] = {{std::make_unique<ClientBankExportCard>(nullptr, &list, dm), {"cKODIR"}},
+                    {std::make_unique<LedgerExportCard>(nullptr, &list, dm), {}},
+                    {std::make_unique<StatementImportCard>(nullptr, reg->DataSet, dm), {"cKODIR"}}};
     for (const auto &[card, choices] : cards) {
         SCOPED_TRACE(card->metaObject()->className());
         ASSERT_TRUE(gui::showActive(*card));
@@ -210,7 +210,7 @@ TEST_F(ExchangeUi, CodePageIsChosenFromTheKeyboard)
             card->hide();
             continue;
         }
-        auto *kodir = card->findChild<TVeskComboBoxEh *>("cKODIR");
+        auto *kodir = card->findChild<CaptionedComboBox *>("cKODIR");
         ASSERT_NE(kodir, nullptr);
         EXPECT_EQ(kodir->toolTip(), "Пробел, ←, → — сменить значение; F4, Alt+↓, Ins — открыть список");
         // Space from Windows gives DOS, the value the card writes.
@@ -233,7 +233,7 @@ TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
         press(r.dialog, Qt::Key_Escape);
     });
     script.expect([&](DialogService::Request &r) {
-        EXPECT_NE(qobject_cast<TdlgClose *>(r.dialog), nullptr);
+        EXPECT_NE(qobject_cast<CloseDialog *>(r.dialog), nullptr);
         EXPECT_TRUE(texts(r).contains("Платежное поручение № 12 от 02.03.2015: не указан клиент"))
             << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
@@ -250,7 +250,7 @@ TEST_F(ExchangeUi, LedgerExportCard)
     const QString path = pf.filePath("buffer/tovik.dbf");
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKS_exp_TOVIK *>(r.dialog);
+        auto *card = qobject_cast<LedgerExportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->windowTitle(), "  Выгрузка для Vesk · Книга");
         EXPECT_EQ(card->lCaption->text(), "Выгрузить данные по фильтру во внешний файл");
@@ -323,7 +323,7 @@ TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)
         });
         script.expect(yes("Заменить файл"));
         script.expect([&](DialogService::Request &r) {
-            EXPECT_NE(qobject_cast<TdlgClose *>(r.dialog), nullptr);
+            EXPECT_NE(qobject_cast<CloseDialog *>(r.dialog), nullptr);
             EXPECT_TRUE(texts(r).contains("Невозможно записать файл '" + path + "': нет места на диске"))
                 << texts(r).toStdString();
             DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
@@ -349,7 +349,7 @@ TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+            auto *card = qobject_cast<StatementImportCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Загрузка документов \"Банк-Клиент\"");
             EXPECT_EQ(card->bSave->text(), "Загрузить");
@@ -403,7 +403,7 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         card->ePATH2->setPlainText(pf.filePath("missing.txt"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -437,7 +437,7 @@ TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         card->ePATH2->setPlainText(path);
         press(card, Qt::Key_Return, Qt::ControlModifier); // answered "Нет"
@@ -447,7 +447,7 @@ TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
         press(card, Qt::Key_Return, Qt::ControlModifier); // answered "Да"
     });
     script.expect([&](DialogService::Request &r) {
-        auto *d = qobject_cast<TdlgBase *>(r.dialog);
+        auto *d = qobject_cast<MessageDialog *>(r.dialog);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->lText1->text(), "В реестре есть непринятые документы: 2.");
         EXPECT_EQ(d->lText2->text(), "Заменить их документами из файла?");
@@ -474,7 +474,7 @@ TEST_F(ExchangeUi, ACutStatementLeavesAFilledRegister)
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         card->ePATH2->setPlainText(path);
         press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -503,13 +503,13 @@ TEST_F(ExchangeUi, TheImportReportIsTheProgramsDialogGrownToItsLines)
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKB_imp *>(r.dialog);
+        auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         card->ePATH2->setPlainText(path);
         press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect([&](DialogService::Request &r) {
-        auto *dlg = qobject_cast<TdlgClose *>(r.dialog);
+        auto *dlg = qobject_cast<CloseDialog *>(r.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(r.kind, DialogService::Request::Message);
         EXPECT_EQ(dlg->windowTitle(), "");
@@ -539,7 +539,7 @@ TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
     auto reg = openRegister();
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKB_bk *>(r.dialog);
+        auto *card = qobject_cast<RegisterRowCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->windowTitle(), "  Выписка [поступление]");
         EXPECT_EQ(card->eSCHET->text(), "62.01");
@@ -562,15 +562,15 @@ TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
     });
-    script.expect(message(TBANKB_bk::NoBookDateMessage));
-    script.expect(message(TBANKB_bk::NoDocumentDateMessage));
+    script.expect(message(RegisterRowCard::NoBookDateMessage));
+    script.expect(message(RegisterRowCard::NoDocumentDateMessage));
     press(reg.get(), Qt::Key_Backspace);
     const QVariantMap row = db().queryRow("select DAT_R, DATA, SCHET from BANKB");
     EXPECT_EQ(row.value("DAT_R"), QDate(2015, 3, 17));
     EXPECT_EQ(row.value("DATA"), QDate(2015, 3, 12));
     EXPECT_FALSE(row.value("SCHET").isValid());
-    EXPECT_EQ(TBANKB_bk::TitleOf("kt"), "  Выписка [списание]");
-    EXPECT_EQ(TBANKB_bk::TitleOf("kp"), "");
+    EXPECT_EQ(RegisterRowCard::TitleOf("kt"), "  Выписка [списание]");
+    EXPECT_EQ(RegisterRowCard::TitleOf("kp"), "");
 }
 
 // The new client's card as a user reads it: a code without the legal form and the quotes, the
@@ -585,11 +585,11 @@ TEST_F(ExchangeUi, NewClientCardIsReadableAndCanBeCancelled)
     ASSERT_EQ(reg->DataSet->recordCount(), 1);
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TBANKB_kl *>(r.dialog);
+        auto *card = qobject_cast<NewClientCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        auto *code = qobject_cast<TVeskEditEh *>(card->FieldControl("KLIEN"));
-        auto *namep = qobject_cast<TVeskEditEh *>(card->FieldControl("NAMEP"));
-        auto *inn = qobject_cast<TVeskEditEh *>(card->FieldControl("INN"));
+        auto *code = qobject_cast<CaptionedEdit *>(card->FieldControl("KLIEN"));
+        auto *namep = qobject_cast<CaptionedEdit *>(card->FieldControl("NAMEP"));
+        auto *inn = qobject_cast<CaptionedEdit *>(card->FieldControl("INN"));
         ASSERT_TRUE(code && namep && inn);
         EXPECT_EQ(code->value().toString(), "Северный ветер");
         EXPECT_EQ(namep->text(), name);
@@ -628,11 +628,11 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TBANKB_kl *>(r.dialog);
+            auto *card = qobject_cast<NewClientCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Карточка нового клиента");
             EXPECT_EQ(card->bSave->text(), "Создать");
-            auto *code = qobject_cast<TVeskEditEh *>(card->FieldControl("KLIEN"));
+            auto *code = qobject_cast<CaptionedEdit *>(card->FieldControl("KLIEN"));
             ASSERT_NE(code, nullptr);
             EXPECT_EQ(code->value().toString(), "ЛУЧ");
             code->setValue("ЛУЧ");
@@ -667,7 +667,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TBANKB_exp *>(r.dialog);
+            auto *card = qobject_cast<AcceptanceCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->lCaption->text(), "Прием отмеченных документов");
             EXPECT_EQ(card->bSave->text(), "Принять");
@@ -698,12 +698,12 @@ TEST_F(ExchangeUi, AcceptanceThatLeavesRowsSaysSo)
 
 TEST_F(ExchangeUi, RowColours)
 {
-    EXPECT_EQ(TBANKB_fm::RowColour("dat", "", "NAZNA"), QColor(Qt::blue));
-    EXPECT_EQ(TBANKB_fm::RowColour("dat", "", "DAT_R_G"), QColor(Qt::blue));
-    EXPECT_FALSE(TBANKB_fm::RowColour("dat", "*", "DAT_R_G").isValid());
-    EXPECT_FALSE(TBANKB_fm::RowColour("dat", "*", "SCHET_G").isValid());
-    EXPECT_EQ(TBANKB_fm::RowColour("dat", "*", "KLIEN"), QColor(Qt::blue));
-    EXPECT_FALSE(TBANKB_fm::RowColour("", "*", "KLIEN").isValid());
+    EXPECT_EQ(BankRegisterWindow::RowColour("dat", "", "NAZNA"), QColor(Qt::blue));
+    EXPECT_EQ(BankRegisterWindow::RowColour("dat", "", "DAT_R_G"), QColor(Qt::blue));
+    EXPECT_FALSE(BankRegisterWindow::RowColour("dat", "*", "DAT_R_G").isValid());
+    EXPECT_FALSE(BankRegisterWindow::RowColour("dat", "*", "SCHET_G").isValid());
+    EXPECT_EQ(BankRegisterWindow::RowColour("dat", "*", "KLIEN"), QColor(Qt::blue));
+    EXPECT_FALSE(BankRegisterWindow::RowColour("", "*", "KLIEN").isValid());
 }
 
 // The document list's "Загрузить" opens the register and its export menu the two export cards,
@@ -723,24 +723,24 @@ TEST_F(ExchangeUi, TheDocumentListOpensTheExchangeWindows)
     QWidget host;
     host.resize(900, 600);
     host.setLayout(new QVBoxLayout);
-    TBANKS_fm list(&host, dm, data, [] { return QDate(2015, 10, 20); });
+    DocumentListWindow list(&host, dm, data, [] { return QDate(2015, 10, 20); });
     host.layout()->addWidget(&list);
     activate(&host);
 
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        EXPECT_NE(qobject_cast<TBANKB_fm *>(r.dialog), nullptr) << texts(r).toStdString();
+        EXPECT_NE(qobject_cast<BankRegisterWindow *>(r.dialog), nullptr) << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     list.aZag->trigger();
     script.expect([&](DialogService::Request &r) {
-        EXPECT_NE(qobject_cast<TBANKS_exp_KLBNK *>(r.dialog), nullptr) << texts(r).toStdString();
+        EXPECT_NE(qobject_cast<ClientBankExportCard *>(r.dialog), nullptr) << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     list.miClientBank->trigger();
     gui::closePopups();
     script.expect([&](DialogService::Request &r) {
-        EXPECT_NE(qobject_cast<TBANKS_exp_TOVIK *>(r.dialog), nullptr) << texts(r).toStdString();
+        EXPECT_NE(qobject_cast<LedgerExportCard *>(r.dialog), nullptr) << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     list.miLedger->trigger();

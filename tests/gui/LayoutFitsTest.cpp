@@ -6,21 +6,21 @@
 
 #include "DocumentsUiFixture.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "exchange/ui/BANKB_fm_u.h"
-#include "exchange/ui/BANKB_imp_u.h"
-#include "exchange/ui/BANKS_exp_KLBNK_u.h"
-#include "exchange/ui/BANKS_exp_TOVIK_u.h"
-#include "documents/ui/RADUR_bk_u.h"
-#include "documents/ui/RADUR_flt_u.h"
-#include "documents/ui/RADUR_kp_u.h"
-#include "framework/ui/DatasetModel.h"
-#include "framework/ui/bkBase_u.h"
-#include "framework/ui/ListGrid.h"
+#include "app/ui/MainWindow.h"
+#include "exchange/ui/BankRegisterWindow.h"
+#include "exchange/ui/StatementImportCard.h"
+#include "exchange/ui/ClientBankExportCard.h"
+#include "exchange/ui/LedgerExportCard.h"
+#include "documents/ui/StatementEntryCard.h"
+#include "documents/ui/DocumentFilterCard.h"
+#include "documents/ui/PaymentOrderCard.h"
+#include "uikit/DatasetModel.h"
+#include "uikit/CardBase.h"
+#include "uikit/ListGrid.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/RefBookCard.h"
 #include "refbooks/ui/RefBookWindows.h"
-#include "refbooks/ui/S_OFFIC_bk_u.h"
+#include "refbooks/ui/OrganisationCard.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -38,7 +38,7 @@ namespace
 // given in them.
 constexpr double kDesignedCharWidth = 7.2;
 
-// The main window's height (TMain_fm, 808 x 600 on a screen wider than 800 pixels); a card opens over it.
+// The main window's height (MainWindow, 808 x 600 on a screen wider than 800 pixels); a card opens over it.
 constexpr int kMainWindowHeight = 600;
 
 QString where(const QWidget *w)
@@ -69,7 +69,7 @@ int lineEditTextRoom(const QLineEdit *edit)
 QStringList misfits(QWidget *window)
 {
     QStringList out;
-    if (qobject_cast<TbkBase *>(window) && window->height() > kMainWindowHeight)
+    if (qobject_cast<CardBase *>(window) && window->height() > kMainWindowHeight)
         out << QStringLiteral("%1 is %2 px high, the main window %3")
                    .arg(where(window))
                    .arg(window->height())
@@ -190,13 +190,13 @@ TEST_F(LayoutFits, ReferenceBooks)
 {
     for (RefBook book : {RefBook::Schet, RefBook::Kbk, RefBook::Okato, RefBook::Klien, RefBook::Nazna}) {
         SCOPED_TRACE(refBookInfo(book).table.toStdString());
-        std::unique_ptr<TRefBook_fm> l(NewRefBookList(nullptr, book, dm, data, {}, QVariant(), 0));
+        std::unique_ptr<RefBookList> l(NewRefBookList(nullptr, book, dm, data, {}, QVariant(), 0));
         ASSERT_TRUE(gui::showActive(*l));
         expectFits(l.get());
         while (l->g->nextColumnSet())
             expectFits(l.get());
 
-        std::unique_ptr<TbkQ> card(NewRefBookCard(book, nullptr, l->DataSet));
+        std::unique_ptr<DatasetCard> card(NewRefBookCard(book, nullptr, l->DataSet));
         card->show();
         expectFits(card.get());
         card->hide();
@@ -205,12 +205,12 @@ TEST_F(LayoutFits, ReferenceBooks)
 
 TEST_F(LayoutFits, OrganisationCardAndMainWindow)
 {
-    TS_OFFIC_bk card(nullptr, &data.qS_OFFIC);
+    OrganisationCard card(nullptr, &data.qS_OFFIC);
     card.show();
     expectFits(&card);
     card.hide();
 
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     ASSERT_TRUE(gui::showActive(w));
     ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
     expectFits(&w);
@@ -218,7 +218,7 @@ TEST_F(LayoutFits, OrganisationCardAndMainWindow)
 
 TEST_F(LayoutFits, DocumentListAndCards)
 {
-    TBANKS_fm &l = openList();
+    DocumentListWindow &l = openList();
     expectFits(host.get());
 
     for (const char *doku : {"12345678", "87654321", "55555555"}) {
@@ -240,7 +240,7 @@ TEST_F(LayoutFits, DocumentListAndCards)
         key(Qt::Key_Return);
     }
 
-    TBANKS_flt filter(nullptr, &q(), dm, data);
+    DocumentFilterCard filter(nullptr, &q(), dm, data);
     filter.show();
     expectFits(&filter);
     filter.hide();
@@ -253,11 +253,11 @@ TEST_F(LayoutFits, ExchangeCards)
     Dataset &documents = q();
     documents.close();
     documents.open();
-    TBANKB_fm reg(nullptr, dm, data);
+    BankRegisterWindow reg(nullptr, dm, data);
     std::vector<std::unique_ptr<QWidget>> cards;
-    cards.emplace_back(new TBANKS_exp_KLBNK(nullptr, &documents, dm));
-    cards.emplace_back(new TBANKS_exp_TOVIK(nullptr, &documents, dm));
-    cards.emplace_back(new TBANKB_imp(nullptr, reg.DataSet, dm));
+    cards.emplace_back(new ClientBankExportCard(nullptr, &documents, dm));
+    cards.emplace_back(new LedgerExportCard(nullptr, &documents, dm));
+    cards.emplace_back(new StatementImportCard(nullptr, reg.DataSet, dm));
     for (const auto &card : cards) {
         SCOPED_TRACE(card->metaObject()->className());
         card->show();

@@ -4,10 +4,10 @@
 
 #include "DocumentsUiFixture.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "exchange/StatementImport.h"
-#include "exchange/ui/BANKB_fm_u.h"
-#include "framework/ui/ListGrid.h"
+#include "exchange/ui/BankRegisterWindow.h"
+#include "uikit/ListGrid.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "support/StatementFiles.h"
@@ -57,8 +57,8 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
         ListGrid *grid;
         Dataset *ds;
     };
-    std::unique_ptr<TRefBook_fm> book;
-    std::unique_ptr<TBANKB_fm> reg;
+    std::unique_ptr<RefBookList> book;
+    std::unique_ptr<BankRegisterWindow> reg;
     struct Case {
         const char *list;
         std::function<void()> addFourRows;
@@ -70,7 +70,7 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
                  addDoc("kp", QDate(2015, 10, i), QString::number(i), 100 * i);
          },
          [&] {
-             TBANKS_fm &l = openList();
+             DocumentListWindow &l = openList();
              return Opened{host.get(), l.g, &q()};
          }},
         {"справочник счетов",
@@ -86,7 +86,7 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
          }},
         {"реестр \"Банк-Клиент\"", [&] { addRegisterRows(); },
          [&] {
-             reg = std::make_unique<TBANKB_fm>(nullptr, dm, data);
+             reg = std::make_unique<BankRegisterWindow>(nullptr, dm, data);
              EXPECT_TRUE(gui::showActive(*reg));
              return Opened{reg.get(), reg->g, reg->DataSet};
          }},

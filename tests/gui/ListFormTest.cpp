@@ -2,9 +2,9 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramDbFixture.h"
 
-#include "framework/Value.h"
-#include "framework/ui/DatasetModel.h"
-#include "framework/ui/fmBase.h"
+#include "ground/Value.h"
+#include "uikit/DatasetModel.h"
+#include "uikit/WindowBase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +19,10 @@ namespace
 {
 
 // A list window as the reference books build it: the grid, the returned columns, Enter to choose.
-class ClientList : public TfmQ
+class SampleClientList : public ListWindowBase
 {
 public:
-    ClientList(Dataset *ds, const QStringList &returned) : TfmQ(nullptr, new ListGrid)
+    SampleClientList(Dataset *ds, const QStringList &returned) : ListWindowBase(nullptr, new ListGrid)
     {
         resize(400, 300);
         MainGrid->setParent(this);
@@ -75,11 +75,11 @@ TEST(ListGridTest, ColumnSetsPageThroughTheSetsInUse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TfmQ list(nullptr, new ListGrid);
+        ListWindowBase list(nullptr, new ListGrid);
         ListGrid *g = list.MainGrid;
         g->setParent(&list);
         for (int i = 0; i < c.columnSets.size(); ++i)
-            TfmBase::AddGridColumn(g, c.columnSets[i], QString("F%1").arg(i), "", QString("T%1").arg(i), 0, 40);
+            WindowBase::AddGridColumn(g, c.columnSets[i], QString("F%1").arg(i), "", QString("T%1").arg(i), 0, 40);
         const auto shownSets = [&] {
             QList<int> sets;
             for (int i = 0; i < c.columnSets.size(); ++i) {
@@ -93,9 +93,9 @@ TEST(ListGridTest, ColumnSetsPageThroughTheSetsInUse)
             EXPECT_TRUE(s == 0 || s == 1) << "at first only sets 0 and 1 show";
         for (const Step &step : c.steps) {
             if (step.op == '>')
-                TfmBase::NextColumnSet(g);
+                WindowBase::NextColumnSet(g);
             else
-                TfmBase::PrevColumnSet(g);
+                WindowBase::PrevColumnSet(g);
             EXPECT_EQ(g->currentColumnSet(), step.set) << step.op;
             for (int s : shownSets())
                 EXPECT_TRUE(s == 0 || s == step.set) << "set " << s << " shown in set " << step.set;
@@ -135,7 +135,7 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
     for (const char *code : {"Альфа", "Бета", "Бетон", "Вега"})
         addClient(code);
     Dataset &k = openClients();
-    ClientList list(&k, {"KLIEN"});
+    SampleClientList list(&k, {"KLIEN"});
     QAction *other = new QAction(&list); // a window shortcut on a letter must not steal the search
     int otherRuns = 0;
     SetupAction(
@@ -179,13 +179,13 @@ TEST_F(ListFormTest, ChoosingCopiesTheReturnedColumnsEscLeavesNull)
         QVariant klien, namep;
     };
     const Case cases[] = {
-        {Qt::Key_Return, TfmBase::mrOk, "B2", "Второй"},
-        {Qt::Key_Escape, TfmBase::mrCancel, QVariant(), QVariant()},
+        {Qt::Key_Return, WindowBase::mrOk, "B2", "Второй"},
+        {Qt::Key_Escape, WindowBase::mrCancel, QVariant(), QVariant()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         Dataset &k = openClients();
-        ClientList list(&k, {"KLIEN", "NAMEP"});
+        SampleClientList list(&k, {"KLIEN", "NAMEP"});
         EXPECT_EQ(list.Prms.count(), 2) << "each returned column announced";
         EXPECT_TRUE(value::isNull(list.Prms.get("KLIEN")));
         DialogScript script;
@@ -204,7 +204,7 @@ TEST_F(ListFormTest, ChoosingCopiesTheReturnedColumnsEscLeavesNull)
     // An empty list chooses nothing and stays open.
     dm.db().execute("delete from S_KLIEN");
     Dataset &k = openClients();
-    ClientList list(&k, {"KLIEN"});
+    SampleClientList list(&k, {"KLIEN"});
     list.show();
     EXPECT_FALSE(list.Choose());
     EXPECT_TRUE(list.isVisible());
@@ -217,7 +217,7 @@ TEST_F(ListFormTest, DeleteSelectedSkipsARefusedRowSilently)
         addClient(code);
     addDocumentOf("B");
     Dataset &k = openClients();
-    ClientList list(&k, {"KLIEN"});
+    SampleClientList list(&k, {"KLIEN"});
     list.show();
     list.MainGrid->selectAll();
     ASSERT_EQ(list.MainGrid->selectedRowNumbers().size(), 3);
@@ -241,7 +241,7 @@ TEST_F(ListFormTest, DeleteOneRowRefusedSaysZapret)
         addClient(code);
     addDocumentOf("B");
     Dataset &k = openClients();
-    ClientList list(&k, {"KLIEN"});
+    SampleClientList list(&k, {"KLIEN"});
     list.show();
     ASSERT_TRUE(k.locate("KLIEN", "B"));
 
@@ -284,7 +284,7 @@ TEST_F(ListFormTest, ModelReadsOnlyTheCellsShown)
                     "select gen_id(entity_id, 1), 'K' || lpad(i, 5, '0'), 'Клиент', iif(mod(i, 2) = 0, '+', '') "
                     "from n where i < 3000");
     Dataset &k = openClients();
-    ClientList list(&k, {"KLIEN"});
+    SampleClientList list(&k, {"KLIEN"});
     DatasetModel *model = list.MainGrid->datasetModel();
     int texts = 0;
     model->setTextHook([&texts](int, int, const QVariant &, const QString &text) {

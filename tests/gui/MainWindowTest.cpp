@@ -2,10 +2,10 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
-#include "framework/ui/dlgBase_u.h"
+#include "app/ui/MainWindow.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
+#include "uikit/MessageDialog.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -42,7 +42,7 @@ void settle()
 }
 
 // Shows the window and waits until its first activation has run.
-void startWindow(TMain_fm &w)
+void startWindow(MainWindow &w)
 {
     w.show();
     QApplication::setActiveWindow(&w);
@@ -54,7 +54,7 @@ void startWindow(TMain_fm &w)
 DialogScript::Answer errorDialog(const QString &text)
 {
     return [text](DialogService::Request &request) {
-        auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+        auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "dlgError");
         EXPECT_EQ(dlg->lText1->text(), text);
@@ -68,7 +68,7 @@ DialogScript::Answer errorDialog(const QString &text)
 DialogScript::Answer lineTwo(const char *objectName, const QString &text)
 {
     return [objectName, text](DialogService::Request &request) {
-        auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+        auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), objectName);
         EXPECT_EQ(dlg->lText1->text(), "");
@@ -78,7 +78,7 @@ DialogScript::Answer lineTwo(const char *objectName, const QString &text)
 }
 
 // The items the database decides about, and those that stay usable without it.
-void expectDataMenus(TMain_fm &w, bool enabled)
+void expectDataMenus(MainWindow &w, bool enabled)
 {
     for (int top : {0, 1, 2})
         EXPECT_EQ(w.TopAction(top)->isEnabled(), enabled) << top;
@@ -99,7 +99,7 @@ void expectDataMenus(TMain_fm &w, bool enabled)
 TEST(MainWindowTest, MenuTreeHasTheItemsAndIds)
 {
     ProgramFolder pf(false);
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     struct Item {
         int top, id;
         const char *caption;
@@ -146,8 +146,8 @@ TEST(MainWindowTest, MenuTreeHasTheItemsAndIds)
     }
     // The working date is the last top item, captioned with today's date.
     EXPECT_EQ(w.menuBar()->actions().size(), 6);
-    EXPECT_EQ(w.menuBar()->actions().last(), w.TopAction(TMain_fm::TopWorkDate));
-    EXPECT_EQ(w.TopAction(TMain_fm::TopWorkDate)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(w.menuBar()->actions().last(), w.TopAction(MainWindow::TopWorkDate));
+    EXPECT_EQ(w.TopAction(MainWindow::TopWorkDate)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_EQ(w.WorkDate(), QDate::currentDate());
     EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ");
 }
@@ -156,7 +156,7 @@ TEST(MainWindowTest, MenuTreeHasTheItemsAndIds)
 TEST(MainWindowTest, TitleShowsTheShortNameOnOneLine)
 {
     ProgramFolder pf;
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     w.SetTitle("ООО\r\n\"Ромашка\"\n");
     EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ООО \"Ромашка\"");
 }
@@ -165,11 +165,11 @@ TEST(MainWindowTest, FirstActivationOnGoodDatabaseEnablesMenusAndSetsTitle)
 {
     ProgramFolder pf;
     pf.exec("update S_OFFIC set NAMEP = 'ООО \"Ромашка\"', PROGR = 'RADUR'");
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     int hookCalls = 0;
-    w.SetConnectedHook([&](TMain_fm &) { ++hookCalls; });
+    w.SetConnectedHook([&](MainWindow &) { ++hookCalls; });
     startWindow(w);
-    EXPECT_TRUE(w.vesk_dm().Connected());
+    EXPECT_TRUE(w.appData().Connected());
     EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ООО \"Ромашка\"");
     expectDataMenus(w, true);
     EXPECT_EQ(hookCalls, 1);
@@ -200,15 +200,15 @@ TEST(MainWindowTest, FirstActivationRefusedShowsTheReasonAndDisablesDataMenus)
         SCOPED_TRACE(c.name);
         ProgramFolder pf;
         c.prepare(pf);
-        TMain_fm w(pf.path());
+        MainWindow w(pf.path());
         int hookCalls = 0;
-        w.SetConnectedHook([&](TMain_fm &) { ++hookCalls; });
+        w.SetConnectedHook([&](MainWindow &) { ++hookCalls; });
         {
             DialogScript script;
             script.expect(errorDialog(c.message));
             startWindow(w);
         }
-        EXPECT_FALSE(w.vesk_dm().Connected());
+        EXPECT_FALSE(w.appData().Connected());
         EXPECT_EQ(w.windowTitle(), "  Vesk · Банк    ");
         expectDataMenus(w, false);
         EXPECT_EQ(hookCalls, 0);
@@ -228,7 +228,7 @@ TEST(MainWindowTest, FolderChecks)
     };
     auto question = [](const char *second, Qt::Key key) {
         return [second, key](DialogService::Request &request) {
-            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgYesNo");
             EXPECT_TRUE(dlg->lText1->text().startsWith("Каталог /"));
@@ -247,7 +247,7 @@ TEST(MainWindowTest, FolderChecks)
     // be listed (and deleted) as a copy.
     const auto overlap = [](const char *objectName, const char *setting, const char *kept) {
         return [=](DialogService::Request &request) {
-            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), objectName);
             EXPECT_TRUE(dlg->lText1->text().contains(QString::fromUtf8(setting))) << dlg->lText1->text().toStdString();
@@ -295,9 +295,9 @@ TEST(MainWindowTest, FolderChecks)
         pf.writeIni({"[db]", "mode=fbembed", c.backup ? "[backup]" : "[archive]", "dir=" + c.dir});
         QDir(pf.path()).mkpath("data");
         QDir(pf.path()).mkpath("backup");
-        TMain_fm w(pf.path());
-        ASSERT_TRUE(w.vesk_dm().config().read());
-        const QString folder = c.backup ? w.vesk_dm().config().GetBackupDir() : w.vesk_dm().config().GetArchiveDir();
+        MainWindow w(pf.path());
+        ASSERT_TRUE(w.appData().config().read());
+        const QString folder = c.backup ? w.appData().config().GetBackupDir() : w.appData().config().GetArchiveDir();
         DialogScript script;
         for (auto &answer : c.answers)
             script.expect(answer);
@@ -311,10 +311,10 @@ TEST(MainWindowTest, BackupItemOpensItsWindowOnlyAfterTheFolderCheck)
 {
     ProgramFolder pf(false);
     pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=C:\\"});
-    TMain_fm w(pf.path());
-    ASSERT_TRUE(w.vesk_dm().config().read());
+    MainWindow w(pf.path());
+    ASSERT_TRUE(w.appData().config().read());
     int opened = 0;
-    w.SetMenuHandler(TMain_fm::TopService, 10, [&](TMain_fm &) { ++opened; });
+    w.SetMenuHandler(MainWindow::TopService, 10, [&](MainWindow &) { ++opened; });
     {
         DialogScript script;
         script.expect(lineTwo("dlgCancel", "Неправильно указан каталог"));
@@ -323,7 +323,7 @@ TEST(MainWindowTest, BackupItemOpensItsWindowOnlyAfterTheFolderCheck)
     EXPECT_EQ(opened, 0);
     pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\backup"});
     QDir(pf.path()).mkpath("backup");
-    ASSERT_TRUE(w.vesk_dm().config().read());
+    ASSERT_TRUE(w.appData().config().read());
     w.MenuAction(3, 10)->trigger();
     EXPECT_EQ(opened, 1);
     settle();
@@ -336,11 +336,11 @@ TEST(MainWindowTest, ItemsWithoutTheirWindowSaySo)
 {
     ProgramFolder pf;
     pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\backup\\new", "[archive]", "dir=\\archive\\new"});
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     startWindow(w);
     closePopups();
-    w.SetMenuHandler(TMain_fm::TopService, 10, {});
-    w.SetMenuHandler(TMain_fm::TopService, 20, {});
+    w.SetMenuHandler(MainWindow::TopService, 10, {});
+    w.SetMenuHandler(MainWindow::TopService, 20, {});
     const QList<QPair<int, int>> leaves = {{0, 10}, {1, 10}, {1, 20}, {1, 31}, {1, 32}, {1, 41}, {1, 42}, {1, 43},
                                            {1, 44}, {1, 50}, {2, 10}, {2, 20}, {2, 30}, {2, 40}, {2, 50}, {2, 60},
                                            {3, 10}, {3, 20}, {3, 30}, {3, 40}, {4, 10}, {5, 60}};
@@ -351,7 +351,7 @@ TEST(MainWindowTest, ItemsWithoutTheirWindowSaySo)
         SCOPED_TRACE(top * 100 + id);
         ++unbuilt;
         DialogScript script;
-        script.expect(lineTwo("dlgClose", TMain_fm::NotBuiltText));
+        script.expect(lineTwo("dlgClose", MainWindow::NotBuiltText));
         w.MenuAction(top, id)->trigger();
         EXPECT_EQ(script.shown(), 1);
         settle();
@@ -367,7 +367,7 @@ TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
 {
     ProgramFolder pf(false);
     pf.removeIni();
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     {
         DialogScript script;
         script.expect(errorDialog("radur.ini  не найден"));
@@ -376,7 +376,7 @@ TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
     closePopups();
     auto closing = [](Qt::Key key) {
         return [key](DialogService::Request &request) {
-            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgYesNo");
             EXPECT_EQ(dlg->lText1->text(), "Завершить работу");
@@ -402,7 +402,7 @@ TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
     {
         DialogScript script;
         script.expect([](DialogService::Request &request) {
-            auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+            auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
             dlg->bYes->click();
         });
@@ -417,9 +417,9 @@ TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
 TEST(MainWindowTest, ReturnToMenuLandsOnTheItemThatWasUsed)
 {
     ProgramFolder pf;
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     startWindow(w);
-    ASSERT_TRUE(w.vesk_dm().Connected());
+    ASSERT_TRUE(w.appData().Connected());
 
     struct Case {
         int top, id;
@@ -433,7 +433,7 @@ TEST(MainWindowTest, ReturnToMenuLandsOnTheItemThatWasUsed)
         SCOPED_TRACE(c.top * 100 + c.id);
         int calls = 0;
         if (c.id != 0)
-            w.SetMenuHandler(c.top, c.id, [&](TMain_fm &) { ++calls; });
+            w.SetMenuHandler(c.top, c.id, [&](MainWindow &) { ++calls; });
         if (c.id != 0)
             w.RunMenuItem(c.top, c.id);
         else
@@ -474,10 +474,10 @@ TEST(MainWindowTest, ReturnToMenuLandsOnTheItemThatWasUsed)
 TEST(MainWindowTest, EnterAfterReturnRunsTheSameItemAgain)
 {
     ProgramFolder pf;
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     startWindow(w);
     int calls = 0;
-    w.SetMenuHandler(1, 44, [&](TMain_fm &) { ++calls; });
+    w.SetMenuHandler(1, 44, [&](MainWindow &) { ++calls; });
     w.RunMenuItem(1, 44);
     settle();
     QMenu *sub = w.MenuAction(1, 40)->menu();
@@ -491,8 +491,8 @@ TEST(MainWindowTest, EnterAfterReturnRunsTheSameItemAgain)
 TEST(MainWindowTest, ExceptionInAMenuWindowIsShownLoggedAndTheProgramGoesOn)
 {
     ProgramFolder pf(false);
-    TMain_fm w(pf.path());
-    w.SetMenuHandler(2, 10, [](TMain_fm &) { throw std::runtime_error("Сбой окна"); });
+    MainWindow w(pf.path());
+    w.SetMenuHandler(2, 10, [](MainWindow &) { throw std::runtime_error("Сбой окна"); });
     {
         DialogScript script;
         script.expect(errorDialog("Сбой окна"));
@@ -507,12 +507,12 @@ TEST(MainWindowTest, ExceptionInAMenuWindowIsShownLoggedAndTheProgramGoesOn)
 TEST(MainWindowTest, WorkDateCaptionAndPeriod)
 {
     ProgramFolder pf;
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     startWindow(w);
     closePopups();
     w.SetWorkDate(QDate(2015, 10, 5));
     EXPECT_EQ(w.WorkDate(), QDate(2015, 10, 5));
-    EXPECT_EQ(w.TopAction(TMain_fm::TopWorkDate)->text(), "05.10.2015");
+    EXPECT_EQ(w.TopAction(MainWindow::TopWorkDate)->text(), "05.10.2015");
 
     // No documents: the period is empty but known from the first question on.
     EXPECT_FALSE(w.PeriodKnown());
@@ -527,7 +527,7 @@ TEST(MainWindowTest, WorkDateCaptionAndPeriod)
 TEST(MainWindowTest, ChildWindowReplacesTheStartPanel)
 {
     ProgramFolder pf;
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     w.show();
     auto *first = new QWidget;
     QPointer<QWidget> firstGuard(first);
@@ -561,7 +561,7 @@ TEST(MainWindowTest, ChildWindowReplacesTheStartPanel)
 TEST(MainWindowTest, SiteLabelShowsTheAddress)
 {
     ProgramFolder pf(false);
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     EXPECT_EQ(w.lSite()->text(), "www.radur.example");
     EXPECT_EQ(w.lSite()->toolTip(), "www.radur.example");
     // 108 pixels, wider when the address needs more in the program's font.
@@ -576,7 +576,7 @@ TEST(MainWindowTest, SiteLabelShowsTheAddress)
 TEST(MainWindowTest, ReferenceBookItemsOpenTheirWindows)
 {
     ProgramFolder pf;
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     startWindow(w);
     const struct {
         int id;
@@ -621,15 +621,15 @@ TEST(MainWindowTest, ReferenceBookItemsOpenTheirWindows)
 TEST(MainWindowTest, EndingWithTheDocumentListOpenFreesTheListFirst)
 {
     ProgramFolder pf;
-    auto *w = new TMain_fm(pf.path());
+    auto *w = new MainWindow(pf.path());
     startWindow(*w);
     closePopups();
-    w->RunMenuItem(TMain_fm::TopDocuments, 10);
+    w->RunMenuItem(MainWindow::TopDocuments, 10);
     settle();
     QPointer<QWidget> list = w->ChildWindow();
     ASSERT_FALSE(list.isNull());
     EXPECT_EQ(list->objectName(), "TBANKS_fm");
-    QPointer<TDm> dm = &w->dm();
+    QPointer<ProgramDatasets> dm = &w->dm();
     bool dmAliveWhenListWent = false;
     QObject::connect(list.data(), &QObject::destroyed, [&] { dmAliveWhenListWent = !dm.isNull(); });
     delete w;

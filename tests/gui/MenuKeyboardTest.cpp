@@ -5,9 +5,9 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "data/dm_u.h"
-#include "documents/ui/RADUR_fm_u.h"
+#include "app/ui/MainWindow.h"
+#include "data/ProgramDatasets.h"
+#include "documents/ui/DocumentListWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,7 @@ class MenuKeyboard : public ::testing::Test
 {
 protected:
     ProgramFolder pf;
-    TMain_fm w{pf.path()};
+    MainWindow w{pf.path()};
 
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
     // keyboard.
     void openDocumentList(QWidget *&inList)
     {
-        w.RunMenuItem(TMain_fm::TopDocuments, 10);
+        w.RunMenuItem(MainWindow::TopDocuments, 10);
         ASSERT_TRUE(gui::waitFor([&] { return w.ChildWindow() != nullptr; }));
         gui::flushEvents();
         inList = QApplication::focusWidget();
@@ -84,13 +84,13 @@ TEST_F(MenuKeyboard, AltAndF10ReachTheMenuBarFromTheDocumentList)
     ASSERT_NO_FATAL_FAILURE(openDocumentList(inList));
 
     alt(inList);
-    ASSERT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+    ASSERT_TRUE(onBarWithoutDropDown(MainWindow::TopDocuments));
     key(Qt::Key_Escape); // back where the keyboard was
     ASSERT_EQ(QApplication::focusWidget(), inList);
 
     QTest::keyClick(inList, Qt::Key_F10);
     gui::flushEvents();
-    EXPECT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+    EXPECT_TRUE(onBarWithoutDropDown(MainWindow::TopDocuments));
 }
 
 TEST_F(MenuKeyboard, F10ReachesTheMenuBarAgainAfterEscLeftItInTheEmptyWindow)
@@ -98,13 +98,13 @@ TEST_F(MenuKeyboard, F10ReachesTheMenuBarAgainAfterEscLeftItInTheEmptyWindow)
     // At start the bar has the keyboard; Esc leaves it with nothing highlighted. With no window
     // open the bar keeps the focus (there is no other widget to give it back to), and F10 must
     // still bring the highlight back, as Alt does.
-    ASSERT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+    ASSERT_TRUE(onBarWithoutDropDown(MainWindow::TopDocuments));
     key(Qt::Key_Escape);
     ASSERT_EQ(bar()->activeAction(), nullptr);
     ASSERT_TRUE(w.isVisible()); // Esc on the bar must not have asked the closing question
 
     key(Qt::Key_F10);
-    EXPECT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+    EXPECT_TRUE(onBarWithoutDropDown(MainWindow::TopDocuments));
 }
 
 // A report card closed from the keyboard puts the keyboard back on its menu item before the main
@@ -120,7 +120,7 @@ TEST_F(MenuKeyboard, EscAfterTheReturnToTheMenuGivesTheKeyboardBackToTheList)
     QWidget other;
     ASSERT_TRUE(gui::showActive(other));
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
-    w.ReturnToMenu(TMain_fm::TopReports, 10);
+    w.ReturnToMenu(MainWindow::TopReports, 10);
     gui::flushEvents();
     other.hide();
     ASSERT_TRUE(gui::showActive(w));
@@ -145,11 +145,11 @@ struct ListItem {
 };
 
 const ListItem kListItems[] = {
-    {"Документы", TMain_fm::TopDocuments, 10, false},    {"Назн.платежа", TMain_fm::TopRefBooks, 10, false},
-    {"Корр.счета", TMain_fm::TopRefBooks, 20, false},    {"КБК", TMain_fm::TopRefBooks, 30, false},
-    {"ОКТМО", TMain_fm::TopRefBooks, 40, false},         {"Клиенты", TMain_fm::TopRefBooks, 50, false},
-    {"Резерв", TMain_fm::TopService, 10, true},          {"Архивы", TMain_fm::TopService, 20, false},
-    {"Удалить данные", TMain_fm::TopService, 30, false},
+    {"Документы", MainWindow::TopDocuments, 10, false},    {"Назн.платежа", MainWindow::TopRefBooks, 10, false},
+    {"Корр.счета", MainWindow::TopRefBooks, 20, false},    {"КБК", MainWindow::TopRefBooks, 30, false},
+    {"ОКТМО", MainWindow::TopRefBooks, 40, false},         {"Клиенты", MainWindow::TopRefBooks, 50, false},
+    {"Резерв", MainWindow::TopService, 10, true},          {"Архивы", MainWindow::TopService, 20, false},
+    {"Удалить данные", MainWindow::TopService, 30, false},
 };
 
 void PrintTo(const ListItem &item, std::ostream *out)
@@ -164,7 +164,7 @@ protected:
     void documentsFromTheBar()
     {
         key(Qt::Key_F10);
-        ASSERT_TRUE(onBarWithoutDropDown(TMain_fm::TopDocuments));
+        ASSERT_TRUE(onBarWithoutDropDown(MainWindow::TopDocuments));
         key(Qt::Key_Return);
         gui::flushEvents();
     }
@@ -184,9 +184,9 @@ TEST_P(ListChosenAgain, TheOpenListKeepsWorking)
     ASSERT_TRUE(QDir().mkpath(pf.filePath("archive")));
     ASSERT_EQ(w.MenuAction(item.top, item.id)->text().remove(QLatin1Char('&')), QString::fromUtf8(item.caption));
 
-    if (item.top == TMain_fm::TopDocuments) {
+    if (item.top == MainWindow::TopDocuments) {
         ASSERT_NO_FATAL_FAILURE(documentsFromTheBar());
-        auto *list = qobject_cast<TBANKS_fm *>(w.ChildWindow());
+        auto *list = qobject_cast<DocumentListWindow *>(w.ChildWindow());
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(gui::waitFor([&] { return list->isAncestorOf(QApplication::focusWidget()); }));
         QWidget *inList = QApplication::focusWidget();
@@ -194,7 +194,7 @@ TEST_P(ListChosenAgain, TheOpenListKeepsWorking)
         ASSERT_NO_FATAL_FAILURE(documentsFromTheBar());
         gui::flushEvents();
         EXPECT_EQ(w.ChildWindow(), list);
-        EXPECT_EQ(w.findChildren<TBANKS_fm *>().size(), 1);
+        EXPECT_EQ(w.findChildren<DocumentListWindow *>().size(), 1);
         EXPECT_TRUE(w.dm().qRADUR.isOpen());
         EXPECT_TRUE(gui::waitFor([&] { return QApplication::focusWidget() == inList; }))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(none)");

@@ -1,6 +1,6 @@
-#include "controls/VeskNumberEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "framework/Value.h"
+#include "uikit/controls/CaptionedNumberEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "ground/Value.h"
 
 #include "support/GuiHelpers.h"
 
@@ -15,13 +15,13 @@ namespace
 
 struct NumberCard {
     QWidget window;
-    TVeskNumberEditEh *edit;
-    TVeskEditEh *next;
+    CaptionedNumberEdit *edit;
+    CaptionedEdit *next;
     NumberCard()
     {
-        TVeskNumberEditEh::setSeparators(QLatin1Char(','), QLatin1Char(' '));
-        edit = new TVeskNumberEditEh(&window);
-        next = new TVeskEditEh(&window);
+        CaptionedNumberEdit::setSeparators(QLatin1Char(','), QLatin1Char(' '));
+        edit = new CaptionedNumberEdit(&window);
+        next = new CaptionedEdit(&window);
         edit->move(200, 10);
         next->move(200, 40);
         edit->setMaxLength(10);
@@ -39,7 +39,7 @@ struct NumberCard {
 TEST(NumberEditTest, TypingIntoTheField)
 {
     NumberCard card;
-    TVeskNumberEditEh *e = card.edit;
+    CaptionedNumberEdit *e = card.edit;
     EXPECT_EQ(e->width(), 200);
     QTest::keyClicks(e, "1234567,89");
     EXPECT_EQ(e->text(), "1234567,89");
@@ -97,7 +97,7 @@ TEST(NumberEditTest, LeavingEmptyGivesZeroUnlessTheWindowHasItsOwnHandler)
 TEST(NumberEditTest, DigitInFrontOfAFullIntegerPartIsRefused)
 {
     NumberCard card;
-    TVeskNumberEditEh *e = card.edit;
+    CaptionedNumberEdit *e = card.edit;
     QTest::keyClicks(e, "1234567,8");
     e->home(false);
     QTest::keyClick(e, Qt::Key_9);
@@ -115,7 +115,7 @@ TEST(NumberEditTest, DigitInFrontOfAFullIntegerPartIsRefused)
 TEST(NumberEditTest, PasteOrDeletedSeparatorThatDoesNotFitIsRefused)
 {
     NumberCard card;
-    TVeskNumberEditEh *e = card.edit;
+    CaptionedNumberEdit *e = card.edit;
     QTest::keyClicks(e, "1234567,89");
     e->home(false);
     QGuiApplication::clipboard()->setText("9");
@@ -137,7 +137,7 @@ TEST(NumberEditTest, PasteOrDeletedSeparatorThatDoesNotFitIsRefused)
 TEST(NumberEditTest, NumberTooLongFromElsewhereIsKeptOnLeaving)
 {
     NumberCard card;
-    TVeskNumberEditEh *e = card.edit;
+    CaptionedNumberEdit *e = card.edit;
     e->setValue(value::of(Money(1234567890)));
     e->setFocus();
     EXPECT_EQ(e->text(), "12345678,90");

@@ -1,6 +1,6 @@
-#include "controls/VeskCheck.h"
-#include "controls/VeskPanel.h"
-#include "controls/VeskPanelHeader.h"
+#include "uikit/controls/ChevronToggle.h"
+#include "uikit/controls/TitledPanel.h"
+#include "uikit/controls/PanelHeader.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 
 TEST(PanelTest, NewPanelDefaults)
 {
-    TVeskPanel panel;
+    TitledPanel panel;
     EXPECT_EQ(panel.size(), QSize(250, 150));
     EXPECT_EQ(panel.header(), "Title caption");
     EXPECT_TRUE(panel.isChecked());
@@ -27,14 +27,14 @@ TEST(PanelTest, CollapseKeepsHiddenContentsHidden)
 {
     QWidget window;
     window.resize(400, 400);
-    auto *panel = new TVeskPanel(&window);
+    auto *panel = new TitledPanel(&window);
     auto *a = new QPushButton("a", panel);
     auto *b = new QPushButton("b", panel);
     auto *c = new QPushButton("c", panel);
     b->hide();
     window.show();
     QList<bool> notified;
-    QObject::connect(panel, &TVeskPanel::checkedChanged, [&](bool on) { notified << on; });
+    QObject::connect(panel, &TitledPanel::checkedChanged, [&](bool on) { notified << on; });
 
     QTest::mouseClick(panel->toggle(), Qt::LeftButton);
     EXPECT_FALSE(panel->isChecked());
@@ -57,7 +57,7 @@ TEST(PanelTest, CollapseKeepsHiddenContentsHidden)
 TEST(PanelTest, CollapsedPanelRefusesHeightAndRemembersIt)
 {
     QWidget window;
-    auto *panel = new TVeskPanel(&window);
+    auto *panel = new TitledPanel(&window);
     window.show();
     panel->setChecked(false);
     panel->setGeometry(0, 100, 300, 220); // the window grew and the panel was asked to follow
@@ -70,7 +70,7 @@ TEST(PanelTest, CollapsedPanelRefusesHeightAndRemembersIt)
 
 TEST(PanelTest, WithoutToggleTheTitleDoesNothing)
 {
-    TVeskPanel panel;
+    TitledPanel panel;
     panel.setCheckedVisible(false);
     panel.show();
     EXPECT_EQ(panel.titleLabel()->x(), 4);
@@ -81,7 +81,7 @@ TEST(PanelTest, WithoutToggleTheTitleDoesNothing)
 
 TEST(PanelTest, HiddenHeaderTakesNoRoom)
 {
-    TVeskPanel panel;
+    TitledPanel panel;
     auto *layout = new QVBoxLayout(&panel);
     layout->setSpacing(0);
     auto *content = new QLabel("x", &panel);
@@ -98,7 +98,7 @@ TEST(PanelTest, HiddenHeaderTakesNoRoom)
 
 TEST(PanelTest, ChevronFollowsState)
 {
-    TVeskCheck check;
+    ChevronToggle check;
     EXPECT_TRUE(check.isChecked());
     EXPECT_EQ(check.focusPolicy(), Qt::NoFocus);
     check.show();

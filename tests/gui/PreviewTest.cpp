@@ -4,10 +4,10 @@
 #include "DialogScript.h"
 #include "support/GuiHelpers.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 #include "printing/ReportValues.h"
 #include "printing/ui/ReportPreview.h"
-#include "printing/ui/ppBase_u.h"
+#include "printing/ui/PreviewWindow.h"
 #include "report/ReportEngine.h"
 
 #include <QAction>
@@ -39,10 +39,10 @@ const char *kRows = R"(<report>
 </report>)";
 
 // A preview that fills one variable, as the program's previews do.
-class TestPreview : public TppBase
+class TestPreview : public PreviewWindow
 {
 public:
-    using TppBase::TppBase;
+    using PreviewWindow::PreviewWindow;
     QString title = QStringLiteral("Д'Артаньян");
     int hookCalls = 0;
 
@@ -67,12 +67,12 @@ protected:
         for (int i = 1; i <= 5; ++i)
             rows.addRow({QStringLiteral("N%1").arg(i)});
         engine.setSource(QStringLiteral("frxROWS"), &rows);
-        previousOpener = TppBase::setFileOpener([this](const QString &path) {
+        previousOpener = PreviewWindow::setFileOpener([this](const QString &path) {
             opened << path;
             return openerFinds;
         });
     }
-    void TearDown() override { TppBase::setFileOpener(previousOpener); }
+    void TearDown() override { PreviewWindow::setFileOpener(previousOpener); }
 
     void writeTemplate(const QString &name, const QString &xml)
     {
@@ -96,7 +96,7 @@ protected:
     report::Engine engine;
     QStringList opened;
     bool openerFinds = true; // whether the desktop has a program for the exported type
-    TppBase::FileOpener previousOpener;
+    PreviewWindow::FileOpener previousOpener;
 };
 
 TEST_F(Preview, MissingTemplateSaysSoAndShowsAnEmptyPreview)

@@ -4,25 +4,25 @@
 
 #include "DialogScript.h"
 
-#include "app/vesk_dm_u.h"
-#include "controls/VeskCheckBoxEh.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskMemo.h"
-#include "controls/VeskNumberEditEh.h"
-#include "data/dm_u.h"
+#include "app/AppData.h"
+#include "uikit/controls/FieldCheckBox.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedMemo.h"
+#include "uikit/controls/CaptionedNumberEdit.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
-#include "framework/ui/DatasetModel.h"
-#include "framework/ui/dlgClose_u.h"
-#include "framework/ui/ExceptionGuard.h"
-#include "framework/ui/ListGrid.h"
-#include "framework/ui/dlgBase_u.h"
+#include "uikit/DatasetModel.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ExceptionGuard.h"
+#include "uikit/ListGrid.h"
+#include "uikit/MessageDialog.h"
 #include "refbooks/RefBookInfo.h"
-#include "refbooks/ui/Oper_fm_u.h"
+#include "refbooks/ui/OperationChooser.h"
 #include "refbooks/ui/RefBookCard.h"
 #include "refbooks/ui/RefBookList.h"
 #include "refbooks/ui/RefBookWindows.h"
-#include "refbooks/ui/S_OFFIC_bk_u.h"
-#include "refbooks/ui/S_STT_fm_u.h"
+#include "refbooks/ui/OrganisationCard.h"
+#include "refbooks/ui/CodeListWindow.h"
 #include "support/GuiHelpers.h"
 #include "support/ProgramDbFixture.h"
 
@@ -52,9 +52,9 @@ void activate(QWidget *w)
 
 using gui::press;
 
-TdlgBase *dlg(DialogService::Request &r)
+MessageDialog *dlg(DialogService::Request &r)
 {
-    auto *d = qobject_cast<TdlgBase *>(r.dialog);
+    auto *d = qobject_cast<MessageDialog *>(r.dialog);
     EXPECT_NE(d, nullptr) << DialogService::describe(*r.dialog).join(" | ").toStdString();
     return d;
 }
@@ -69,7 +69,7 @@ DialogScript::Answer answerYes(const QString &question)
 {
     return [question](DialogService::Request &r) {
         EXPECT_TRUE(texts(r).contains(question)) << texts(r).toStdString();
-        if (TdlgBase *d = dlg(r))
+        if (MessageDialog *d = dlg(r))
             d->bYes->click();
     };
 }
@@ -95,10 +95,10 @@ protected:
     }
     void TearDown() override { ExceptionGuard::setDescriber(std::move(previousDescriber)); }
 
-    std::unique_ptr<TRefBook_fm> list(RefBook book, int mode, const QVariantMap &current = {},
+    std::unique_ptr<RefBookList> list(RefBook book, int mode, const QVariantMap &current = {},
                                       const QVariant &sts = QVariant())
     {
-        std::unique_ptr<TRefBook_fm> l(NewRefBookList(nullptr, book, dm, data, current, sts, mode));
+        std::unique_ptr<RefBookList> l(NewRefBookList(nullptr, book, dm, data, current, sts, mode));
         activate(l.get());
         return l;
     }
@@ -168,7 +168,7 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
         {
             DialogScript script;
             script.expect([&](DialogService::Request &r) {
-                auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+                auto *card = qobject_cast<RefBookCard *>(r.dialog);
                 ASSERT_NE(card, nullptr);
                 EXPECT_EQ(card->windowTitle(), info.cardTitle);
                 EXPECT_EQ(card->objectName(), "T" + info.table + "_bk");
@@ -192,9 +192,9 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
         {
             DialogScript script;
             script.expect([&](DialogService::Request &r) {
-                auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+                auto *card = qobject_cast<RefBookCard *>(r.dialog);
                 ASSERT_NE(card, nullptr);
-                auto *key = qobject_cast<TVeskEditEh *>(card->FieldControl(info.keyField));
+                auto *key = qobject_cast<CaptionedEdit *>(card->FieldControl(info.keyField));
                 ASSERT_NE(key, nullptr);
                 EXPECT_EQ(key->value().toString(), ds.value(info.keyField).toString());
                 gui::retype(card->FieldControl(c.changedField), c.changedValue);
@@ -244,7 +244,7 @@ TEST_F(RefBooksUi, CardReReadsOnlyItsOwnRow)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            auto *card = qobject_cast<RefBookCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             gui::retype(card->FieldControl("NAMEV"), "Касса");
             press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -267,7 +267,7 @@ TEST_F(RefBooksUi, NewEntryTakesItsPlaceInTheOrder)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            auto *card = qobject_cast<RefBookCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             gui::retype(card->FieldControl("SCHET"), "5201");
             gui::retype(card->FieldControl("NAMEV"), "Валютный");
@@ -306,7 +306,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            auto *card = qobject_cast<RefBookCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             QWidget *key = card->FieldControl("SCHET");
             gui::retype(key, "5101");
@@ -316,7 +316,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             press(card, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(card->isVisible());
             EXPECT_EQ(card->focusWidget(), key);
-            EXPECT_EQ(qobject_cast<TVeskEditEh *>(key)->value().toString(), "51.01");
+            EXPECT_EQ(qobject_cast<CaptionedEdit *>(key)->value().toString(), "51.01");
             EXPECT_EQ(l->DataSet->state(), Dataset::State::Insert);
             activate(card); // the window system gives the card back its activation
 
@@ -325,7 +325,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
             gui::retype(card->FieldControl("NAMEV"), "");
             gui::retype(key, "5201");
             script.expect([](DialogService::Request &m) {
-                auto *dlg = qobject_cast<TdlgClose *>(m.dialog);
+                auto *dlg = qobject_cast<CloseDialog *>(m.dialog);
                 ASSERT_NE(dlg, nullptr);
                 EXPECT_EQ(m.dialog->windowTitle(), "");
                 EXPECT_EQ(dlg->bClose->text(), "Закрыть");
@@ -348,7 +348,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
     auto o = list(RefBook::Okato, 0);
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+        auto *card = qobject_cast<RefBookCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->findChild<QLabel *>("lNoteOKATO")->text(), "до 01.01.2014");
         gui::retype(card->FieldControl("OKTMO"), "45382000");
@@ -387,7 +387,7 @@ TEST_F(RefBooksUi, EntryWithoutACodeIsRefusedInEveryBook)
         auto l = list(c.book, 0);
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+            auto *card = qobject_cast<RefBookCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             for (const auto &[field, keys] : c.typed)
                 gui::retype(card->FieldControl(field), keys);
@@ -474,7 +474,7 @@ TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
     {
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *l = qobject_cast<TRefBook_fm *>(r.dialog);
+            auto *l = qobject_cast<RefBookList *>(r.dialog);
             ASSERT_NE(l, nullptr);
             EXPECT_EQ(l->Mode, 2);
             // A credit document lists the entries usable on the credit side only.
@@ -487,15 +487,15 @@ TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
             press(l, Qt::Key_Return);
             EXPECT_FALSE(l->isVisible());
         });
-        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {{"NAMEP", "оплата аренды"}},
-                                          RefBookCaller::DocumentCard, "kp");
+        const ReturnedParams r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {{"NAMEP", "оплата аренды"}},
+                                                   RefBookCaller::DocumentCard, "kp");
         EXPECT_EQ(r.get("NAMEP").toString(), "Аванс по договору");
         EXPECT_FALSE(r.contains("NAZNA"));
     }
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
-        const TPrms r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {}, RefBookCaller::FilterCard);
+        const ReturnedParams r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {}, RefBookCaller::FilterCard);
         EXPECT_TRUE(r.contains("NAMEP"));
         EXPECT_TRUE(r.get("NAMEP").isNull());
     }
@@ -553,7 +553,7 @@ TEST_F(RefBooksUi, ClientCardWarnsWithoutBlocking)
     auto l = list(RefBook::Klien, 0);
     DialogScript script;
     script.expect([&](DialogService::Request &r) {
-        auto *card = qobject_cast<TRefBook_bk *>(r.dialog);
+        auto *card = qobject_cast<RefBookCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         ASSERT_NE(card->lWarning, nullptr);
         gui::retype(card->FieldControl("KLIEN"), "Ошибка");
@@ -570,7 +570,7 @@ TEST_F(RefBooksUi, ClientCardWarnsWithoutBlocking)
     auto schet = list(RefBook::Schet, 0);
     DialogScript s2;
     s2.expect([](DialogService::Request &r) {
-        EXPECT_EQ(qobject_cast<TRefBook_bk *>(r.dialog)->lWarning, nullptr);
+        EXPECT_EQ(qobject_cast<RefBookCard *>(r.dialog)->lWarning, nullptr);
         press(r.dialog, Qt::Key_Escape);
     });
     press(schet.get(), Qt::Key_Insert);
@@ -581,7 +581,7 @@ TEST_F(RefBooksUi, OperationChooserSkipsHeadings)
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) {
-            auto *c = qobject_cast<TOper_fm *>(r.dialog);
+            auto *c = qobject_cast<OperationChooser *>(r.dialog);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->windowTitle(), " ");
             ASSERT_EQ(c->g->count(), 6);
@@ -614,7 +614,7 @@ TEST_F(RefBooksUi, OperationChooserSkipsHeadings)
     // Enter on "- Дебет -" leaves the chooser open too.
     DialogScript script;
     script.expect([](DialogService::Request &r) {
-        auto *c = qobject_cast<TOper_fm *>(r.dialog);
+        auto *c = qobject_cast<OperationChooser *>(r.dialog);
         press(c, Qt::Key_Down);
         press(c, Qt::Key_Down);
         EXPECT_EQ(c->g->currentRow(), 3);
@@ -640,10 +640,10 @@ TEST_F(RefBooksUi, CodeListsPositionAndReturnTheCode)
         SCOPED_TRACE(c.current.toString().toStdString());
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *l = qobject_cast<TS_STT_fm *>(r.dialog);
+            auto *l = qobject_cast<CodeListWindow *>(r.dialog);
             ASSERT_NE(l, nullptr);
             EXPECT_EQ(l->windowTitle(), " ");
-            EXPECT_EQ(l->width(), TS_STT_fm::Width);
+            EXPECT_EQ(l->width(), CodeListWindow::Width);
             EXPECT_EQ(l->DataSet->recordCount(), statuses);
             EXPECT_EQ(l->DataSet->value("STT").toString(), c.expected);
             press(l, Qt::Key_Return);
@@ -663,7 +663,7 @@ TEST_F(RefBooksUi, CodeListsShowTheirNamesWhole)
         SCOPED_TRACE(kind);
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            auto *l = qobject_cast<TS_STT_fm *>(r.dialog);
+            auto *l = qobject_cast<CodeListWindow *>(r.dialog);
             ASSERT_NE(l, nullptr);
             EXPECT_GE(l->width(), 600);
             EXPECT_LE(l->frameGeometry().right(), l->screen()->availableGeometry().right());
@@ -698,7 +698,7 @@ TEST_F(RefBooksUi, OrganisationShortNameTakesNoLineBreak)
     data.qS_OFFIC.open();
     DialogScript script;
     script.expect([](DialogService::Request &r) {
-        auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
+        auto *card = qobject_cast<OrganisationCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         gui::retype(card->eNAMEP, "ООО");
         press(card, Qt::Key_Return);
@@ -722,7 +722,7 @@ TEST_F(RefBooksUi, OrganisationCard)
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) {
-            auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
+            auto *card = qobject_cast<OrganisationCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Организация");
             EXPECT_EQ(card->cKORSC->text(), "Корр.счет обязателен");
@@ -750,7 +750,7 @@ TEST_F(RefBooksUi, OrganisationCard)
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) {
-            auto *card = qobject_cast<TS_OFFIC_bk *>(r.dialog);
+            auto *card = qobject_cast<OrganisationCard *>(r.dialog);
             EXPECT_EQ(card->eNAMEP->value().toString(), "ООО Новое имя");
             EXPECT_TRUE(card->cKORSC->isChecked());
             gui::retype(card->eNAMEP, "Не сохранять");

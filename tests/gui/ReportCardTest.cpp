@@ -6,17 +6,17 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "controls/VeskCheckBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/FieldCheckBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
 #include "data/DatabaseCreator.h"
 #include "documents/ui/DocumentActions.h"
 #include "fbapi/FbConnection.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ui/ReportPreview.h"
-#include "printing/ui/Report_bk_u.h"
-#include "printing/ui/Report_pp_u.h"
+#include "printing/ui/ReportParamsCard.h"
+#include "printing/ui/ReportsPreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +31,7 @@ class ReportCard : public ::testing::Test
 {
 protected:
     ProgramFolder pf;
-    std::unique_ptr<TMain_fm> main;
+    std::unique_ptr<MainWindow> main;
 
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
         QDir().mkpath(pf.filePath(QStringLiteral("reports")));
         for (const QFileInfo &f : QDir(QStringLiteral(RADUR_SOURCE_DIR "/reports")).entryInfoList({"*.fr3"}))
             ASSERT_TRUE(QFile::copy(f.filePath(), pf.filePath(QStringLiteral("reports/") + f.fileName())));
-        main = std::make_unique<TMain_fm>(pf.path());
+        main = std::make_unique<MainWindow>(pf.path());
         main->show();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(gui::waitFor([&] { return main->FirstActivationDone(); }));
@@ -54,9 +54,9 @@ protected:
 TEST_F(ReportCard, EachReportAsksForItsOwnParameters)
 {
     for (const ReportInfo &info : ReportCatalog()) {
-        TReport_bk card(*main, info.id, main.get());
+        ReportParamsCard card(*main, info.id, main.get());
         EXPECT_EQ(card.windowTitle(), info.cardTitle) << info.id.toStdString();
-        EXPECT_EQ(card.ButtonFlags, TbkBase::bfApply);
+        EXPECT_EQ(card.ButtonFlags, CardBase::bfApply);
         EXPECT_EQ(!card.eKLIEN->isHidden(), info.clientFilters) << info.id.toStdString();
         EXPECT_EQ(!card.eSCHET->isHidden(), info.clientFilters) << info.id.toStdString();
         EXPECT_EQ(!card.cSTS->isHidden(), info.id == QLatin1String("pr_oboro")) << info.id.toStdString();
@@ -67,7 +67,7 @@ TEST_F(ReportCard, EachReportAsksForItsOwnParameters)
         // The first report of a run proposes the latest document date as both ends.
         EXPECT_EQ(card.dDF->value(), QVariant(QDate(2015, 9, 30)));
         EXPECT_EQ(card.dDT->value(), QVariant(QDate(2015, 9, 30)));
-        EXPECT_TRUE(main->HasMenuHandler(TMain_fm::TopReports, info.menuId));
+        EXPECT_TRUE(main->HasMenuHandler(MainWindow::TopReports, info.menuId));
     }
     EXPECT_TRUE(HasDocumentActionHandler(DocumentAction::PrintList));
     EXPECT_TRUE(HasDocumentActionHandler(DocumentAction::PrintDocument));
@@ -77,7 +77,7 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
 {
     DialogScript script;
     script.expect([](DialogService::Request &r) {
-        auto *card = qobject_cast<TReport_bk *>(r.dialog);
+        auto *card = qobject_cast<ReportParamsCard *>(r.dialog);
         ASSERT_TRUE(card) << "not the report card";
         EXPECT_EQ(card->ReportId(), QStringLiteral("pr_dat_k"));
         EXPECT_EQ(card->focusWidget(), card->dDF);
@@ -86,7 +86,7 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
         gui::press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect([](DialogService::Request &r) {
-        auto *pp = qobject_cast<TReport_pp *>(r.dialog);
+        auto *pp = qobject_cast<ReportsPreview *>(r.dialog);
         ASSERT_TRUE(pp) << "not the report preview";
         EXPECT_EQ(pp->TemplateName, QStringLiteral("pr_dat_k"));
         ASSERT_TRUE(
@@ -99,13 +99,13 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
             << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("Отбор (клиент, корр. счет): / , /")));
     });
-    EXPECT_EQ(TReport_bk::Execute(*main, 32), int(TbkBase::mrOk));
+    EXPECT_EQ(ReportParamsCard::Execute(*main, 32), int(CardBase::mrOk));
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(main->PeriodStart(), QVariant(QDate(2015, 8, 1)));
     EXPECT_EQ(main->PeriodEnd(), QVariant(QDate(2015, 8, 31)));
 
     // The next card proposes that period.
-    TReport_bk next(*main, QStringLiteral("pr_opera"), main.get());
+    ReportParamsCard next(*main, QStringLiteral("pr_opera"), main.get());
     EXPECT_EQ(next.dDF->value(), QVariant(QDate(2015, 8, 1)));
     EXPECT_EQ(next.dDT->value(), QVariant(QDate(2015, 8, 31)));
 }
@@ -116,7 +116,7 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
 {
     DialogScript script;
     script.expect([&script](DialogService::Request &r) {
-        auto *card = qobject_cast<TReport_bk *>(r.dialog);
+        auto *card = qobject_cast<ReportParamsCard *>(r.dialog);
         ASSERT_TRUE(card) << "not the report card";
         card->dDF->setValue(QDate(2015, 9, 1));
         card->dDT->setValue(QDate(2015, 8, 31));
@@ -132,7 +132,7 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
         EXPECT_EQ(script.shown(), 2) << "no preview";
         gui::press(card, Qt::Key_Escape);
     });
-    EXPECT_NE(TReport_bk::Execute(*main, 10), int(TbkBase::mrOk));
+    EXPECT_NE(ReportParamsCard::Execute(*main, 10), int(CardBase::mrOk));
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(main->PeriodStart(), QVariant(QDate(2015, 9, 30))) << "the proposed period stays";
     EXPECT_EQ(main->PeriodEnd(), QVariant(QDate(2015, 9, 30)));
@@ -142,7 +142,7 @@ TEST_F(ReportCard, EscClosesWithoutAReport)
 {
     DialogScript script;
     script.press(Qt::Key_Escape);
-    EXPECT_NE(TReport_bk::Execute(*main, 10), int(TbkBase::mrOk));
+    EXPECT_NE(ReportParamsCard::Execute(*main, 10), int(CardBase::mrOk));
     EXPECT_EQ(script.shown(), 1);
 }
 

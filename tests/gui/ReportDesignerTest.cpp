@@ -7,7 +7,7 @@
 
 #include "printing/ui/ReportDesigner.h"
 #include "printing/ui/ReportPreview.h"
-#include "printing/ui/ppBase_u.h"
+#include "printing/ui/PreviewWindow.h"
 #include "report/ReportEngine.h"
 
 #include <QDir>
@@ -208,7 +208,7 @@ TEST_F(Designer, TheElementTreeLeadsToTheLine)
 
 TEST_F(Designer, OpensFromThePreviewAndItsChangesShowThereAtOnce)
 {
-    TppBase pp(nullptr, engine, dir.path());
+    PreviewWindow pp(nullptr, engine, dir.path());
     pp.TemplateName = QStringLiteral("hello");
     ASSERT_TRUE(gui::showActive(pp));
     ASSERT_TRUE(gui::waitFor([&] { return pp.frxPreview->pageCount() == 1; }));

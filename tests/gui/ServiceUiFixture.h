@@ -7,10 +7,10 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "app/vesk_dm_u.h"
+#include "app/ui/MainWindow.h"
+#include "app/AppData.h"
 #include "fbapi/FbConnection.h"
-#include "framework/ui/dlgBase_u.h"
+#include "uikit/MessageDialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -27,12 +27,12 @@ class ServiceUiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        main = std::make_unique<TMain_fm>(pf.path());
+        main = std::make_unique<MainWindow>(pf.path());
         main->show();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(gui::waitFor([&] { return main->FirstActivationDone(); }));
         gui::flushEvents();
-        ASSERT_TRUE(main->vesk_dm().Connected());
+        ASSERT_TRUE(main->appData().Connected());
     }
     void TearDown() override
     {
@@ -40,23 +40,23 @@ protected:
         main.reset();
     }
 
-    QVariant query(const QString &sql) { return main->vesk_dm().db().queryValue(sql); }
+    QVariant query(const QString &sql) { return main->appData().db().queryValue(sql); }
     void addClient(const QString &code)
     {
-        main->vesk_dm().db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), :K, 'x')",
+        main->appData().db().execute("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), :K, 'x')",
                                      {{"K", code}});
     }
     int clients() { return query("select count(*) from S_KLIEN").toInt(); }
     // The program goes on working: connected, its organisation read, the data menus usable.
     void expectWorking()
     {
-        EXPECT_TRUE(main->vesk_dm().Connected());
-        EXPECT_TRUE(main->TopAction(TMain_fm::TopDocuments)->isEnabled());
-        EXPECT_TRUE(main->MenuAction(TMain_fm::TopService, 10)->isEnabled());
+        EXPECT_TRUE(main->appData().Connected());
+        EXPECT_TRUE(main->TopAction(MainWindow::TopDocuments)->isEnabled());
+        EXPECT_TRUE(main->MenuAction(MainWindow::TopService, 10)->isEnabled());
     }
 
     ProgramFolder pf;
-    std::unique_ptr<TMain_fm> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 namespace service_ui
@@ -90,9 +90,9 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-inline TdlgBase *messageDialog(DialogService::Request &request)
+inline MessageDialog *messageDialog(DialogService::Request &request)
 {
-    auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+    auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
     EXPECT_NE(dlg, nullptr) << DialogService::describe(*request.dialog).join(" | ").toStdString();
     return dlg;
 }
@@ -102,7 +102,7 @@ inline TdlgBase *messageDialog(DialogService::Request &request)
 inline DialogScript::Answer message(const char *objectName, const QString &text1, const QString &text2 = QString())
 {
     return [objectName, text1, text2](DialogService::Request &request) {
-        TdlgBase *dlg = messageDialog(request);
+        MessageDialog *dlg = messageDialog(request);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), objectName);
         EXPECT_EQ(dlg->lText1->text(), text1);
@@ -115,7 +115,7 @@ inline DialogScript::Answer message(const char *objectName, const QString &text1
 inline DialogScript::Answer question(const QString &text1, const QString &text2, const QString &text3, bool yes)
 {
     return [=](DialogService::Request &request) {
-        TdlgBase *dlg = messageDialog(request);
+        MessageDialog *dlg = messageDialog(request);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "dlgYesNo");
         EXPECT_EQ(dlg->lText1->text().toStdString(), text1.toStdString());

@@ -6,9 +6,9 @@
 #include "support/ProgramFolder.h"
 
 #include "app/TerminationSignals.h"
-#include "app/ui/Main_fm_u.h"
-#include "app/vesk_dm_u.h"
-#include "data/dm_u.h"
+#include "app/ui/MainWindow.h"
+#include "app/AppData.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 
 #include <QApplication>
@@ -39,16 +39,16 @@ TEST(TerminationTest, SigtermCancelsWhatIsOpenAndClosesWithoutTheQuestion)
 {
     ProgramFolder pf;
     pf.exec("insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'K1', 'Старое имя')");
-    TMain_fm w(pf.path());
+    MainWindow w(pf.path());
     TerminationSignals handlers;
-    QObject::connect(&handlers, &TerminationSignals::terminationRequested, &w, &TMain_fm::Terminate);
+    QObject::connect(&handlers, &TerminationSignals::terminationRequested, &w, &MainWindow::Terminate);
     // The program ends on this signal (radur's main quits the application), so that nothing
     // left on the screen, such as a drop-down the menu bar opens again, keeps it running.
-    QSignalSpy ended(&w, &TMain_fm::terminated);
+    QSignalSpy ended(&w, &MainWindow::terminated);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(gui::waitFor([&] { return w.FirstActivationDone(); }));
-    ASSERT_TRUE(w.vesk_dm().Connected());
+    ASSERT_TRUE(w.appData().Connected());
     gui::flushEvents();
     gui::closePopups();
 
@@ -63,12 +63,12 @@ TEST(TerminationTest, SigtermCancelsWhatIsOpenAndClosesWithoutTheQuestion)
         gui::press(list.dialog, Qt::Key_Backspace);
         listClosed = gui::waitFor([&] { return !list.dialog->isVisible(); });
     });
-    w.RunMenuItem(TMain_fm::TopRefBooks, 50);
+    w.RunMenuItem(MainWindow::TopRefBooks, 50);
     EXPECT_TRUE(cardClosed);
     EXPECT_TRUE(listClosed);
     EXPECT_TRUE(gui::waitFor([&] { return !w.isVisible(); })) << "closed without the question";
     EXPECT_TRUE(w.Terminating());
     EXPECT_EQ(ended.count(), 1);
-    EXPECT_EQ(w.vesk_dm().db().queryValue("select NAMEP from S_KLIEN where KLIEN = 'K1'").toString(), "Старое имя");
+    EXPECT_EQ(w.appData().db().queryValue("select NAMEP from S_KLIEN where KLIEN = 'K1'").toString(), "Старое имя");
     EXPECT_EQ(w.dm().qS_KLIEN.state(), Dataset::State::Inactive) << "the list closed its dataset";
 }

@@ -4,8 +4,8 @@
 
 #include "support/GuiHelpers.h"
 
-#include "framework/ui/bkBase_u.h"
-#include "framework/ui/dlgBase_u.h"
+#include "uikit/CardBase.h"
+#include "uikit/MessageDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -17,10 +17,10 @@
 
 TEST(WindowConventions, EmptyCaptionShowsAnEmptyTitleBar)
 {
-    TdlgBase message(nullptr, "Текст", QString(), QString());
+    MessageDialog message(nullptr, "Текст", QString(), QString());
     QMessageBox box;
     box.setText("Текст");
-    TbkBase card;
+    CardBase card;
     card.setWindowTitle("  Карточка");
     for (QWidget *w : QList<QWidget *>{&message, &box, &card}) {
         SCOPED_TRACE(w->metaObject()->className());
@@ -39,7 +39,7 @@ TEST(WindowConventions, EmptyCaptionShowsAnEmptyTitleBar)
 
 TEST(WindowConventions, CardsAreNotMinimisedOrMaximised)
 {
-    TbkBase card;
+    CardBase card;
     const Qt::WindowFlags flags = card.windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);

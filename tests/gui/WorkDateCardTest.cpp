@@ -2,10 +2,10 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "framework/ui/dlgBase_u.h"
-#include "service/ui/z_WorkDate_bk_u.h"
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/MessageDialog.h"
+#include "service/ui/WorkDateCard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,9 +19,9 @@
 namespace
 {
 
-Tz_WorkDate_bk *card(DialogService::Request &request)
+WorkDateCard *card(DialogService::Request &request)
 {
-    auto *c = qobject_cast<Tz_WorkDate_bk *>(request.dialog);
+    auto *c = qobject_cast<WorkDateCard *>(request.dialog);
     EXPECT_NE(c, nullptr);
     return c;
 }
@@ -35,7 +35,7 @@ void saveWithKeys(QDialog &dlg)
 DialogScript::Answer refusal()
 {
     return [](DialogService::Request &request) {
-        auto *dlg = qobject_cast<TdlgBase *>(request.dialog);
+        auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "dlgCancel");
         EXPECT_EQ(dlg->lText1->text(), "Рабочая дата  \"   .   .   \"  ?");
@@ -48,7 +48,7 @@ class WorkDateCardTest : public ::testing::Test
 {
 protected:
     ProgramFolder pf;
-    TMain_fm main{pf.path()};
+    MainWindow main{pf.path()};
 
     void SetUp() override
     {
@@ -66,10 +66,10 @@ protected:
 
 TEST_F(WorkDateCardTest, ShowsTheDateAndOnlyTheSaveButton)
 {
-    EXPECT_EQ(Tz_WorkDate_bk::EmptyDateMessage.size(), 30);
+    EXPECT_EQ(WorkDateCard::EmptyDateMessage.size(), 30);
     DialogScript script;
     script.expect([](DialogService::Request &request) {
-        Tz_WorkDate_bk *c = card(request);
+        WorkDateCard *c = card(request);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->windowTitle(), "  Рабочая дата");
         EXPECT_EQ(c->dWorkDate->displayText(), "05.10.2015");
@@ -80,7 +80,7 @@ TEST_F(WorkDateCardTest, ShowsTheDateAndOnlyTheSaveButton)
         EXPECT_FALSE(c->pLeft->isVisible());
         DialogScript::pressOn(*c, Qt::Key_Escape);
     });
-    main.MenuAction(TMain_fm::TopWorkDate, 60)->trigger();
+    main.MenuAction(MainWindow::TopWorkDate, 60)->trigger();
     EXPECT_EQ(script.shown(), 1);
     EXPECT_EQ(main.WorkDate(), QDate(2015, 10, 5));
 }
@@ -89,17 +89,18 @@ TEST_F(WorkDateCardTest, SaveSetsTheWorkingDateAndTheMenuCaption)
 {
     DialogScript script;
     script.expect([](DialogService::Request &request) {
-        Tz_WorkDate_bk *c = card(request);
+        WorkDateCard *c = card(request);
         ASSERT_NE(c, nullptr);
         gui::retype(c->dWorkDate, "29022016");
         saveWithKeys(*c);
         EXPECT_FALSE(c->isVisible());
     });
-    main.MenuAction(TMain_fm::TopWorkDate, 60)->trigger();
+    main.MenuAction(MainWindow::TopWorkDate, 60)->trigger();
     EXPECT_EQ(main.WorkDate(), QDate(2016, 2, 29));
-    EXPECT_EQ(main.TopAction(TMain_fm::TopWorkDate)->text(), "29.02.2016");
+    EXPECT_EQ(main.TopAction(MainWindow::TopWorkDate)->text(), "29.02.2016");
     // The keyboard is back on the date item.
-    EXPECT_TRUE(gui::waitFor([&] { return main.menuBar()->activeAction() == main.TopAction(TMain_fm::TopWorkDate); }));
+    EXPECT_TRUE(
+        gui::waitFor([&] { return main.menuBar()->activeAction() == main.TopAction(MainWindow::TopWorkDate); }));
 }
 
 // An empty date, or one typed only in part or impossible, is refused; the card stays open with
@@ -110,7 +111,7 @@ TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
         SCOPED_TRACE(digits);
         DialogScript script;
         script.expect([&](DialogService::Request &request) {
-            Tz_WorkDate_bk *c = card(request);
+            WorkDateCard *c = card(request);
             ASSERT_NE(c, nullptr);
             gui::retype(c->dWorkDate, digits);
             saveWithKeys(*c);
@@ -119,9 +120,9 @@ TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
             DialogScript::pressOn(*c, Qt::Key_Escape);
         });
         script.expect(refusal());
-        EXPECT_EQ(Tz_WorkDate_bk::Execute(main), int(TfmBase::mrCancel));
+        EXPECT_EQ(WorkDateCard::Execute(main), int(WindowBase::mrCancel));
         EXPECT_EQ(main.WorkDate(), QDate(2015, 10, 5));
-        EXPECT_EQ(main.TopAction(TMain_fm::TopWorkDate)->text(), "05.10.2015");
+        EXPECT_EQ(main.TopAction(MainWindow::TopWorkDate)->text(), "05.10.2015");
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(WorkDateCardTest, DigitsTypedAfterTheRefusalGoIntoTheDate)
 {
     DialogScript script;
     script.expect([&](DialogService::Request &request) {
-        Tz_WorkDate_bk *c = card(request);
+        WorkDateCard *c = card(request);
         ASSERT_NE(c, nullptr);
         // Emptied with Backspace from its end, as the user does.
         QTest::keyClick(c->dWorkDate, Qt::Key_End);
@@ -152,6 +153,6 @@ TEST_F(WorkDateCardTest, DigitsTypedAfterTheRefusalGoIntoTheDate)
         saveWithKeys(*c);
         EXPECT_FALSE(c->isVisible());
     });
-    main.MenuAction(TMain_fm::TopWorkDate, 60)->trigger();
+    main.MenuAction(MainWindow::TopWorkDate, 60)->trigger();
     EXPECT_EQ(main.WorkDate(), QDate(2016, 2, 1));
 }

@@ -1,5 +1,5 @@
 #include "DialogScript.h"
-#include "framework/ui/ProgramLook.h"
+#include "uikit/ProgramLook.h"
 
 #include <QApplication>
 

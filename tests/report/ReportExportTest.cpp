@@ -10,7 +10,7 @@
 #include "report/ReportWriters.h"
 #include "report/TextMeasure.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 #include "support/FullDisk.h"
 
 #include <QDir>

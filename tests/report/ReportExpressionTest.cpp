@@ -6,7 +6,7 @@
 #include "report/Expression.h"
 #include "report/ReportError.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 

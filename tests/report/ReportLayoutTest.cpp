@@ -7,7 +7,7 @@
 #include "report/ReportFormat.h"
 #include "report/TextMeasure.h"
 
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 

@@ -3,8 +3,8 @@
 #include "data/DatabaseCreator.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/ScriptRunner.h"
-#include "framework/CodePages.h"
-#include "framework/FileUtilsVesk.h"
+#include "ground/CodePages.h"
+#include "common/FileRoutines.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 #include "setup/SetupRuns.h"
@@ -48,8 +48,8 @@ SetupMedia::SetupMedia()
     QFile::setPermissions(d.filePath(QStringLiteral("radur")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
     QFile::copy(src + QStringLiteral("/src/setup/media/radur.ini"), d.filePath(QStringLiteral("radur.ini")));
-    FileUtilsVesk::CopyTree(src + QStringLiteral("/reports/"), d.filePath(QStringLiteral("reports")), false);
-    FileUtilsVesk::CopyTree(src + QStringLiteral("/database/update/"), d.filePath(QStringLiteral("update")), false);
+    FileRoutines::CopyTree(src + QStringLiteral("/reports/"), d.filePath(QStringLiteral("reports")), false);
+    FileRoutines::CopyTree(src + QStringLiteral("/database/update/"), d.filePath(QStringLiteral("update")), false);
     const ProgramFolder fresh;
     QFile::copy(fresh.dbPath(), d.filePath(QStringLiteral("data/radur.fdb")));
     QFile::setPermissions(d.filePath(QStringLiteral("data/radur.fdb")), QFile::ReadOwner | QFile::WriteOwner);
@@ -59,7 +59,7 @@ SetupMedia::SetupMedia()
 
 SetupContext SetupMedia::context() const
 {
-    const TSetupIni ini(path());
+    const SetupIni ini(path());
     SetupContext c = SetupContext::FromIni(path(), ini);
     c.desktopDir = desktop();
     return c;

@@ -5,7 +5,7 @@
 
 #include "SetupMedia.h"
 
-#include "framework/FileMessages.h"
+#include "common/FileMessages.h"
 #include "setup/DesktopLauncher.h"
 #include "setup/PathAnalysis.h"
 #include "setup/SetupIni.h"

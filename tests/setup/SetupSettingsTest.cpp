@@ -1,10 +1,10 @@
 // The installer's settings: setup.ini, the installed program's settings of both generations for
 // every member of the family, the choice of update scripts and the desktop launcher's names.
 
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 #include "setup/DesktopLauncher.h"
 #include "setup/FamilyTable.h"
-#include "setup/ProgIni.h"
+#include "setup/InstalledProgramIni.h"
 #include "setup/SetupIni.h"
 #include "setup/UpdateScripts.h"
 
@@ -30,7 +30,7 @@ TEST(SetupIniTest, ReadsItsSixKeysAndRefusesABadDateOrAnUnknownProgram)
 {
     QTemporaryDir dir;
     write(dir.filePath("setup.ini"), "[vesk]\nROOT=/opt\nname=Radur\nvers=05.10.2015\nproj=Vesk · Банк\nlink=Банк\n");
-    const TSetupIni ini(dir.path());
+    const SetupIni ini(dir.path());
     EXPECT_TRUE(ini.error().isEmpty()) << ini.error().toStdString();
     EXPECT_EQ(ini.root, "/opt");
     EXPECT_EQ(ini.name, "radur");
@@ -41,15 +41,15 @@ TEST(SetupIniTest, ReadsItsSixKeysAndRefusesABadDateOrAnUnknownProgram)
 
     for (const char *bad : {"5.10.2015", "31.02.2015", "2015-10-05", ""}) {
         write(dir.filePath("setup.ini"), QStringLiteral("[Vesk]\nname=radur\nvers=") + QLatin1String(bad) + "\n");
-        const TSetupIni wrong(dir.path());
+        const SetupIni wrong(dir.path());
         EXPECT_TRUE(wrong.error().contains(QLatin1String(bad))) << bad << ": " << wrong.error().toStdString();
     }
     write(dir.filePath("setup.ini"), "[Vesk]\nname=other\nvers=05.10.2015\n");
-    EXPECT_TRUE(TSetupIni(dir.path()).error().contains("other"));
+    EXPECT_TRUE(SetupIni(dir.path()).error().contains("other"));
 
     // Media without the file: it is named as missing, not as a wrong date.
     QFile::remove(dir.filePath("setup.ini"));
-    EXPECT_EQ(TSetupIni(dir.path()).error(), "Не найден файл " + dir.filePath("setup.ini"));
+    EXPECT_EQ(SetupIni(dir.path()).error(), "Не найден файл " + dir.filePath("setup.ini"));
 }
 
 TEST(FamilyTableTest, EveryMemberHasItsFoldersTableAndQueries)
@@ -86,7 +86,7 @@ TEST_P(ProgIniTest, ReadsAsTheInstallerMust)
     const ProgIniCase &c = GetParam();
     QTemporaryDir dir;
     write(dir.filePath(QLatin1String(c.file)), QLatin1String(c.text));
-    TProgIni prog(QLatin1String(c.id));
+    InstalledProgramIni prog(QLatin1String(c.id));
     ASSERT_TRUE(prog.read(dir.path()));
     EXPECT_EQ(prog.mode, QLatin1String(c.mode));
     EXPECT_EQ(prog.server, QLatin1String(c.server));
@@ -123,7 +123,7 @@ TEST(ProgIniReadTest, TheCurrentGenerationWinsAndCapitalisedNamesReadTheSame)
 {
     QTemporaryDir dir;
     write(dir.filePath("config.ini"), "[DB]\nPath=\\old\\radur.fdb\n[Backup]\nDir=\\old_backup\nName=yyyy\n");
-    TProgIni prog("radur");
+    InstalledProgramIni prog("radur");
     ASSERT_TRUE(prog.read(dir.path()));
     EXPECT_TRUE(prog.olderGeneration());
     EXPECT_EQ(prog.dbPath, "\\old\\radur.fdb");

@@ -5,9 +5,9 @@
 
 #include "SetupMedia.h"
 
-#include "framework/FileMessages.h"
-#include "framework/IniFile.h"
-#include "framework/PlatformFiles.h"
+#include "common/FileMessages.h"
+#include "common/IniFile.h"
+#include "common/PlatformFiles.h"
 #include "service/ArchiveCopies.h"
 #include "setup/PathAnalysis.h"
 #include "setup/ReportTemplates.h"

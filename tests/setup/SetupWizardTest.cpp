@@ -2,10 +2,10 @@
 
 #include "SetupMedia.h"
 
-#include "controls/VeskEditEh.h"
+#include "uikit/controls/CaptionedEdit.h"
 #include "gui/DialogScript.h"
-#include "setup/ui/uMain_fm.h"
-#include "setup/ui/uVeskDlgForm.h"
+#include "setup/ui/SetupWindow.h"
+#include "setup/ui/SetupMessageDialog.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,17 +15,18 @@
 
 #include <gtest/gtest.h>
 
-using Setup::TMain_fm;
+using Setup::SetupWindow;
 
-TEST(VeskDlgFormTest, SizeFollowsTheMessageAndTheButtonSet)
+TEST(SetupMessageDialogTest, SizeFollowsTheMessageAndTheButtonSet)
 {
-    EXPECT_EQ(TVeskDlgForm::DialogSize(QString(20, 'x'), TVeskDlgForm::SetYesNo), QSize(400, 120));
-    EXPECT_EQ(TVeskDlgForm::DialogSize(QString(100, 'x'), TVeskDlgForm::SetOk), QSize(400, 140));
-    EXPECT_EQ(TVeskDlgForm::DialogSize(QString(10, 'x'), TVeskDlgForm::SetOk), QSize(150, 120));
-    EXPECT_EQ(TVeskDlgForm::DialogSize(QString(40, 'x'), TVeskDlgForm::SetOkCancel), QSize(280, 120));
-    EXPECT_EQ(TVeskDlgForm::DialogSize(QString(10, 'x'), TVeskDlgForm::SetYesNoCancel), QSize(300, 120));
+    EXPECT_EQ(SetupMessageDialog::DialogSize(QString(20, 'x'), SetupMessageDialog::SetYesNo), QSize(400, 120));
+    EXPECT_EQ(SetupMessageDialog::DialogSize(QString(100, 'x'), SetupMessageDialog::SetOk), QSize(400, 140));
+    EXPECT_EQ(SetupMessageDialog::DialogSize(QString(10, 'x'), SetupMessageDialog::SetOk), QSize(150, 120));
+    EXPECT_EQ(SetupMessageDialog::DialogSize(QString(40, 'x'), SetupMessageDialog::SetOkCancel), QSize(280, 120));
+    EXPECT_EQ(SetupMessageDialog::DialogSize(QString(10, 'x'), SetupMessageDialog::SetYesNoCancel), QSize(300, 120));
 
-    TVeskDlgForm three(nullptr, "Сохранить?", "", TVeskDlgForm::SetYesNoCancel, TVeskDlgForm::FocusCancel);
+    SetupMessageDialog three(nullptr, "Сохранить?", "", SetupMessageDialog::SetYesNoCancel,
+                             SetupMessageDialog::FocusCancel);
     three.show();
     const int c = three.width() / 2;
     EXPECT_EQ(three.bNo->geometry().center().x(), c - 1 + (75 % 2));
@@ -34,15 +35,15 @@ TEST(VeskDlgFormTest, SizeFollowsTheMessageAndTheButtonSet)
     EXPECT_FALSE(three.bOk->isVisible());
     EXPECT_EQ(three.focusWidget(), three.bCancel);
 
-    EXPECT_EQ(VeskDlg::ErrorText("Access violation. Exception 1.Файл занят"), "Файл занят");
-    EXPECT_EQ(VeskDlg::ErrorText("Файл занят"), "Файл занят");
+    EXPECT_EQ(SetupDialogs::ErrorText("Access violation. Exception 1.Файл занят"), "Файл занят");
+    EXPECT_EQ(SetupDialogs::ErrorText("Файл занят"), "Файл занят");
 }
 
-TEST(VeskDlgFormTest, EscapeIsNoAndTheQuestionStartsOnNo)
+TEST(SetupMessageDialogTest, EscapeIsNoAndTheQuestionStartsOnNo)
 {
     DialogScript script;
     script.expect([](DialogService::Request &r) {
-        auto *dlg = qobject_cast<TVeskDlgForm *>(r.dialog);
+        auto *dlg = qobject_cast<SetupMessageDialog *>(r.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
         EXPECT_EQ(dlg->lDlgOk->text(), "Продолжить установку");
@@ -51,13 +52,13 @@ TEST(VeskDlgFormTest, EscapeIsNoAndTheQuestionStartsOnNo)
     });
     script.press(Qt::Key_Return); // Enter on the focused "Нет"
     script.expect([](DialogService::Request &r) {
-        auto *dlg = qobject_cast<TVeskDlgForm *>(r.dialog);
+        auto *dlg = qobject_cast<SetupMessageDialog *>(r.dialog);
         QTest::keyClick(dlg->bNo, Qt::Key_Left);
         dlg->bYes->click();
     });
-    EXPECT_FALSE(VeskDlg::Ask(nullptr, "Продолжить установку", QString(), TVeskDlgForm::FocusNo));
-    EXPECT_FALSE(VeskDlg::Ask(nullptr, "Продолжить установку", QString(), TVeskDlgForm::FocusNo));
-    EXPECT_TRUE(VeskDlg::Ask(nullptr, "Продолжить установку", QString(), TVeskDlgForm::FocusNo));
+    EXPECT_FALSE(SetupDialogs::Ask(nullptr, "Продолжить установку", QString(), SetupMessageDialog::FocusNo));
+    EXPECT_FALSE(SetupDialogs::Ask(nullptr, "Продолжить установку", QString(), SetupMessageDialog::FocusNo));
+    EXPECT_TRUE(SetupDialogs::Ask(nullptr, "Продолжить установку", QString(), SetupMessageDialog::FocusNo));
 }
 
 TEST(SetupWizardTest, TheFirstPageFollowsThePathAndNoChangesNothing)
@@ -65,7 +66,7 @@ TEST(SetupWizardTest, TheFirstPageFollowsThePathAndNoChangesNothing)
     SetupMedia media;
     SetupContext c = media.context();
     c.root = media.path();
-    TMain_fm w(c);
+    SetupWindow w(c);
     w.show();
     EXPECT_EQ(w.windowTitle(), "  Vesk · Банк от 05.10.2015");
     EXPECT_EQ(w.size(), QSize(494, 355));
@@ -133,11 +134,11 @@ TEST(SetupWizardTest, InstallThenUpdateWriteTheirLogAndEndOnDone)
     c.root = media.path();
     const QString install = media.path() + "/Radur";
     {
-        TMain_fm w(c);
+        SetupWindow w(c);
         w.show();
         DialogScript script;
         script.expect([](DialogService::Request &r) {
-            auto *dlg = qobject_cast<TVeskDlgForm *>(r.dialog);
+            auto *dlg = qobject_cast<SetupMessageDialog *>(r.dialog);
             dlg->bYes->click();
         });
         w.bNext->click();
@@ -154,7 +155,7 @@ TEST(SetupWizardTest, InstallThenUpdateWriteTheirLogAndEndOnDone)
         w.bNext->click();
         EXPECT_FALSE(w.isVisible());
     }
-    TMain_fm w(c);
+    SetupWindow w(c);
     w.show();
     EXPECT_EQ(w.ePath->text(), install);
     EXPECT_EQ(w.lProgVers->text(), "содержит программу версии от 05.10.2015");
@@ -162,7 +163,7 @@ TEST(SetupWizardTest, InstallThenUpdateWriteTheirLogAndEndOnDone)
     // The database went missing after the analysis: the update stops before replacing anything.
     QFile::remove(install + "/data/radur.fdb");
     DialogScript script;
-    script.expect([](DialogService::Request &r) { qobject_cast<TVeskDlgForm *>(r.dialog)->bYes->click(); });
+    script.expect([](DialogService::Request &r) { qobject_cast<SetupMessageDialog *>(r.dialog)->bYes->click(); });
     w.bNext->click();
     EXPECT_FALSE(w.runSucceeded());
     EXPECT_TRUE(w.mProgress->toPlainText().endsWith("\n\n · Не обновлено")) << w.mProgress->toPlainText().toStdString();

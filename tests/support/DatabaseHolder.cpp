@@ -1,6 +1,6 @@
 #include "support/DatabaseHolder.h"
 
-#include "framework/PlatformFiles.h"
+#include "common/PlatformFiles.h"
 
 #include <QThread>
 

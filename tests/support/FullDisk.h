@@ -13,7 +13,7 @@
 // leftovers() lists a folder's files, hidden ones (the writer's temporary files) included;
 // russianOnly() tells whether a message has no Latin letters besides the names given.
 
-#include "framework/SafeFile.h"
+#include "ground/SafeFile.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // and catch what reaches the application-wide exception handler. Waits are on conditions, never
 // on fixed times. For the widget tests only (Qt Widgets and Qt Test).
 
-#include "framework/ui/ExceptionGuard.h"
+#include "uikit/ExceptionGuard.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 // fresh copy of the database (made by the program's creation scripts), the data module
 // connected to it and the program's datasets, and a few ways to put rows in.
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "data/Dataset.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 #include "support/ProgramFolder.h"
 
@@ -20,12 +20,12 @@ class ProgramDbFixture : public ::testing::Test
 {
 protected:
     ProgramFolder pf;
-    Tvesk_dm dm{pf.path()};
-    TDm data{&dm.db()};
+    AppData dm{pf.path()};
+    ProgramDatasets data{&dm.db()};
 
     void SetUp() override
     {
-        const Tvesk_dm::ConnectResult r = dm.ConnectDb();
+        const AppData::ConnectResult r = dm.ConnectDb();
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
     }
 

@@ -6,7 +6,7 @@
 // organisation, clients and book entries into a test database.
 
 #include "fbapi/FbConnection.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "framework/CodePages.h"
+#include "ground/CodePages.h"
 
 #include <QSet>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "framework/DateTimePattern.h"
+#include "common/DateTimePattern.h"
 
 #include <gtest/gtest.h>
 

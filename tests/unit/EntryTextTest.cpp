@@ -1,8 +1,8 @@
 // What a text field keeps of what the user typed or pasted: the database holds Windows-1251, so a
 // character outside it is refused (named in the message), never turned into "?" on the way.
 
-#include "framework/CodePages.h"
-#include "framework/EntryText.h"
+#include "ground/CodePages.h"
+#include "common/EntryText.h"
 
 #include <gtest/gtest.h>
 

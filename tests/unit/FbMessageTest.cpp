@@ -3,7 +3,7 @@
 
 #include "fbapi/FbMessage.h"
 #include "fbapi/FbParamParser.h"
-#include "framework/Value.h"
+#include "ground/Value.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "framework/IniFile.h"
+#include "common/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The text rules of number fields and the entry masks: what may be typed, what is kept, how a
 // value is shown. Core routines, shared by the fields and the list grids.
 
-#include "framework/EditMask.h"
-#include "framework/NumberText.h"
-#include "framework/Value.h"
+#include "common/EditMask.h"
+#include "common/NumberText.h"
+#include "ground/Value.h"
 
 #include <gtest/gtest.h>
 

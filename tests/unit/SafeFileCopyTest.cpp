@@ -1,5 +1,5 @@
-#include "framework/PlatformFiles.h"
-#include "framework/SafeFileCopy.h"
+#include "common/PlatformFiles.h"
+#include "common/SafeFileCopy.h"
 #include "service/CopyNames.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // Files are never cut short: a write that fails part-way (here a file size limit, as a full disk
 // would) leaves the file as it was and says so; appending writers never lose each other's lines.
 
-#include "framework/IniFile.h"
-#include "framework/SafeFile.h"
-#include "framework/SystemErrorText.h"
+#include "common/IniFile.h"
+#include "ground/SafeFile.h"
+#include "ground/SystemErrorText.h"
 #include "support/FullDisk.h"
 
 #include <QDir>

@@ -4,6 +4,6 @@
 // program that owns a window opened from the menu adds its line here; the main window itself
 // knows only the captions and ids of its items.
 
-class TMain_fm;
+class MainWindow;
 
-void InstallMenuHandlers(TMain_fm &fm);
+void InstallMenuHandlers(MainWindow &fm);

@@ -1,6 +1,6 @@
 #include "app/ui/RadurApplication.h"
 
-#include "framework/ui/ExceptionGuard.h"
+#include "uikit/ExceptionGuard.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "app/ui/Screenshot.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "framework/SafeFile.h"
+#include "app/ui/MainWindow.h"
+#include "ground/SafeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +46,7 @@ QList<QWidget *> windowsOver(QWidget &window)
     return dialogs + popups;
 }
 
-void finish(TMain_fm &fm, const QString &path)
+void finish(MainWindow &fm, const QString &path)
 {
     const QImage image = capture(fm);
     QBuffer png;
@@ -57,7 +57,7 @@ void finish(TMain_fm &fm, const QString &path)
     QCoreApplication::exit(saved ? 0 : 1);
 }
 
-void openWhatWasAsked(TMain_fm &fm, const QString &what, int delay)
+void openWhatWasAsked(MainWindow &fm, const QString &what, int delay)
 {
     if (what.startsWith(QLatin1String("open:"))) {
         // "open:top,id[:step...]": the window behind a menu item, then each step in turn, half
@@ -98,9 +98,9 @@ void openWhatWasAsked(TMain_fm &fm, const QString &what, int delay)
     } else if (what == QLatin1String("close")) {
         fm.close();
     } else if (what == QLatin1String("workdate")) {
-        fm.RunMenuItem(TMain_fm::TopWorkDate, 60);
+        fm.RunMenuItem(MainWindow::TopWorkDate, 60);
     } else if (what == QLatin1String("menu")) {
-        fm.ReturnToMenu(TMain_fm::TopReports, 44);
+        fm.ReturnToMenu(MainWindow::TopReports, 44);
     } else if (what.contains(QLatin1Char(','))) {
         const QStringList parts = what.split(QLatin1Char(','));
         fm.ReturnToMenu(parts.value(0).trimmed().toInt(), parts.value(1).trimmed().toInt());
@@ -135,7 +135,7 @@ QImage capture(QWidget &window)
     return image;
 }
 
-void armFromEnvironment(TMain_fm &fm)
+void armFromEnvironment(MainWindow &fm)
 {
     const QString path = qEnvironmentVariable("RADUR_SCREENSHOT");
     if (path.isEmpty())
@@ -156,7 +156,7 @@ void armFromEnvironment(TMain_fm &fm)
         if (!fm.FirstActivationDone()) {
             if (*waited < 3000)
                 return;
-            QTimer::singleShot(0, &fm, &TMain_fm::FormActivate);
+            QTimer::singleShot(0, &fm, &MainWindow::FormActivate);
         }
         poll->stop();
         poll->deleteLater();

@@ -18,12 +18,12 @@
 #include <QImage>
 
 class QWidget;
-class TMain_fm;
+class MainWindow;
 
 namespace Screenshot
 {
 
-void armFromEnvironment(TMain_fm &fm);
+void armFromEnvironment(MainWindow &fm);
 
 // A picture of `window` and of every visible window over it (dialogs, drop-down menus), as the
 // screen shows them: taken from the screen on an X server, painted from the widgets otherwise.

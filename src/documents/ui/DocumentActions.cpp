@@ -1,7 +1,7 @@
 #include "documents/ui/DocumentActions.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "framework/ui/dlgClose_u.h"
+#include "app/ui/MainWindow.h"
+#include "uikit/CloseDialog.h"
 
 #include <QHash>
 
@@ -41,7 +41,7 @@ void RunDocumentAction(DocumentAction action, DocumentActionContext &context)
 
 QString NotAvailableYetText()
 {
-    return TMain_fm::NotBuiltText;
+    return MainWindow::NotBuiltText;
 }
 
 void ShowNotAvailableYet(QWidget *anchor)

@@ -15,8 +15,8 @@
 
 class Dataset;
 class QWidget;
-class TDm;
-class Tvesk_dm;
+class ProgramDatasets;
+class AppData;
 
 enum class DocumentAction {
     PrintList,        // "Печать" / "Список документов" (template "p_radur")
@@ -28,8 +28,8 @@ enum class DocumentAction {
 
 struct DocumentActionContext {
     QWidget *anchor; // the list's grid or the card: what windows are placed over
-    Tvesk_dm &vdm;
-    TDm &dm;
+    AppData &vdm;
+    ProgramDatasets &dm;
     Dataset &documents; // qRADUR, positioned on the current document, with the list's filter
     QString templateName;
 };

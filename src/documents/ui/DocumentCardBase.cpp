@@ -1,20 +1,20 @@
 #include "documents/ui/DocumentCardBase.h"
 
-#include "app/vesk_dm_u.h"
-#include "controls/VeskCaption.h"
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskDateTimeEditEh.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskMemo.h"
-#include "controls/VeskNumberEditEh.h"
+#include "app/AppData.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedMemo.h"
+#include "uikit/controls/CaptionedNumberEdit.h"
 #include "data/Dataset.h"
-#include "data/dm_u.h"
+#include "data/ProgramDatasets.h"
 #include "documents/DocumentLock.h"
-#include "framework/FuncsVesk.h"
-#include "framework/Value.h"
-#include "framework/ui/DatasetBinder.h"
-#include "framework/ui/FieldKeyFilter.h"
-#include "framework/ui/dlgCancel_u.h"
+#include "common/DisplayFormat.h"
+#include "ground/Value.h"
+#include "uikit/DatasetBinder.h"
+#include "uikit/FieldKeyFilter.h"
+#include "uikit/CancelDialog.h"
 #include "refbooks/ui/RefBookWindows.h"
 
 #include <QKeyEvent>
@@ -24,17 +24,17 @@
 namespace
 {
 
-TVeskCaption *captionOf(QWidget *field)
+FieldCaption *captionOf(QWidget *field)
 {
-    if (auto *e = qobject_cast<TVeskEditEh *>(field))
+    if (auto *e = qobject_cast<CaptionedEdit *>(field))
         return e->caption();
-    if (auto *d = qobject_cast<TVeskDateTimeEditEh *>(field))
+    if (auto *d = qobject_cast<CaptionedDateEdit *>(field))
         return d->caption();
-    if (auto *n = qobject_cast<TVeskNumberEditEh *>(field))
+    if (auto *n = qobject_cast<CaptionedNumberEdit *>(field))
         return n->caption();
-    if (auto *c = qobject_cast<VeskComboBase *>(field))
+    if (auto *c = qobject_cast<ComboFieldBase *>(field))
         return c->caption();
-    if (auto *m = qobject_cast<TVeskMemo *>(field))
+    if (auto *m = qobject_cast<CaptionedMemo *>(field))
         return m->caption();
     return nullptr;
 }
@@ -45,7 +45,7 @@ TVeskCaption *captionOf(QWidget *field)
 class PurposeKeys : public QObject
 {
 public:
-    PurposeKeys(TVeskMemo *memo, QWidget *card) : QObject(memo), m_memo(memo), m_card(card)
+    PurposeKeys(CaptionedMemo *memo, QWidget *card) : QObject(memo), m_memo(memo), m_card(card)
     {
         memo->installEventFilter(this);
         QObject::connect(memo, &QPlainTextEdit::textChanged, this, [this] { keepOneParagraph(); });
@@ -109,16 +109,17 @@ private:
         m_memo->setTextCursor(c);
     }
 
-    TVeskMemo *m_memo;
+    CaptionedMemo *m_memo;
     QWidget *m_card;
 };
 
 } // namespace
 
-DocumentCardBase::DocumentCardBase(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm,
+DocumentCardBase::DocumentCardBase(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
                                    std::unique_ptr<DocumentLock> lock)
-    : TbkQ(owner, dataSet), Kind(documentKind(dataSet ? dataSet->value(QStringLiteral("OPER")).toString() : QString())),
-      m_vdm(vdm), m_dm(dm), m_lock(std::move(lock))
+    : DatasetCard(owner, dataSet),
+      Kind(documentKind(dataSet ? dataSet->value(QStringLiteral("OPER")).toString() : QString())), m_vdm(vdm), m_dm(dm),
+      m_lock(std::move(lock))
 {
     setWindowTitle(Kind.title);
     if (DataSet) {
@@ -131,7 +132,7 @@ DocumentCardBase::~DocumentCardBase() = default;
 
 void DocumentCardBase::setCaption(QWidget *field, const QString &text, int width)
 {
-    TVeskCaption *c = captionOf(field);
+    FieldCaption *c = captionOf(field);
     if (!c)
         return;
     c->setFont(CaptionFont());
@@ -140,7 +141,7 @@ void DocumentCardBase::setCaption(QWidget *field, const QString &text, int width
 
 void DocumentCardBase::createClientField(QWidget *parent)
 {
-    eKLIEN = new TVeskEditEh(parent);
+    eKLIEN = new CaptionedEdit(parent);
     eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
     eKLIEN->setEmptyIsNull(false);
     SetupTextEdit(
@@ -150,7 +151,7 @@ void DocumentCardBase::createClientField(QWidget *parent)
 
 void DocumentCardBase::createAccountField(QWidget *parent)
 {
-    eSCHET = new TVeskEditEh(parent);
+    eSCHET = new CaptionedEdit(parent);
     eSCHET->setObjectName(QStringLiteral("eSCHET"));
     // Shown as the lists show it (51. as 51) and written by the choice, so not bound to the
     // column: its data source has no dataset.
@@ -163,14 +164,14 @@ void DocumentCardBase::createAccountField(QWidget *parent)
 
 void DocumentCardBase::createBookDateField(QWidget *parent)
 {
-    dDAT_R = new TVeskDateTimeEditEh(parent);
+    dDAT_R = new CaptionedDateEdit(parent);
     dDAT_R->setObjectName(QStringLiteral("dDAT_R"));
     SetupDateEdit(dDAT_R, QStringLiteral("DAT_R"), nullptr, true);
 }
 
 void DocumentCardBase::createNumberField(QWidget *parent)
 {
-    eDOKU = new TVeskEditEh(parent);
+    eDOKU = new CaptionedEdit(parent);
     eDOKU->setObjectName(QStringLiteral("eDOKU"));
     eDOKU->setEmptyIsNull(false);
     eDOKU->setMaxLength(8);
@@ -179,14 +180,14 @@ void DocumentCardBase::createNumberField(QWidget *parent)
 
 void DocumentCardBase::createDateField(QWidget *parent)
 {
-    dDATA = new TVeskDateTimeEditEh(parent);
+    dDATA = new CaptionedDateEdit(parent);
     dDATA->setObjectName(QStringLiteral("dDATA"));
     SetupDateEdit(dDATA, QStringLiteral("DATA"), nullptr, true);
 }
 
 void DocumentCardBase::createSumField(QWidget *parent)
 {
-    eSUMMA = new TVeskNumberEditEh(parent);
+    eSUMMA = new CaptionedNumberEdit(parent);
     eSUMMA->setObjectName(QStringLiteral("eSUMMA"));
     // 11 characters with 2 decimals: at most 99 999 999.99.
     SetupNumberEdit(eSUMMA, QStringLiteral("SUMMA"), nullptr, nullptr, 2, 11, true);
@@ -195,7 +196,7 @@ void DocumentCardBase::createSumField(QWidget *parent)
 
 void DocumentCardBase::createPurposeField(QWidget *parent)
 {
-    eNAZNA = new TVeskMemo(parent);
+    eNAZNA = new CaptionedMemo(parent);
     eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
     eNAZNA->setMaxLines(2);
     eNAZNA->setTabChangesFocus(true);
@@ -221,9 +222,9 @@ void DocumentCardBase::updateAccountText()
 
 bool DocumentCardBase::ChooseClient()
 {
-    const TPrms r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm,
-                                      {{QStringLiteral("KLIEN"), DataSet->value(QStringLiteral("KLIEN"))}},
-                                      RefBookCaller::DocumentCard, Kind.oper);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm,
+                                               {{QStringLiteral("KLIEN"), DataSet->value(QStringLiteral("KLIEN"))}},
+                                               RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(QStringLiteral("KLIEN"));
     if (value::isNull(code))
         return false;
@@ -234,9 +235,9 @@ bool DocumentCardBase::ChooseClient()
 
 bool DocumentCardBase::ChooseAccount()
 {
-    const TPrms r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm,
-                                      {{QStringLiteral("SCHET"), DataSet->value(QStringLiteral("SCHET"))}},
-                                      RefBookCaller::DocumentCard, Kind.oper);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm,
+                                               {{QStringLiteral("SCHET"), DataSet->value(QStringLiteral("SCHET"))}},
+                                               RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(QStringLiteral("SCHET"));
     if (value::isNull(code))
         return false;
@@ -255,9 +256,9 @@ void DocumentCardBase::ClearAccount()
 
 bool DocumentCardBase::ChoosePurpose()
 {
-    const TPrms r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm,
-                                      {{QStringLiteral("NAMEP"), DataSet->value(QStringLiteral("NAZNA"))}},
-                                      RefBookCaller::DocumentCard, Kind.oper);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm,
+                                               {{QStringLiteral("NAMEP"), DataSet->value(QStringLiteral("NAZNA"))}},
+                                               RefBookCaller::DocumentCard, Kind.oper);
     const QVariant text = r.get(QStringLiteral("NAMEP"));
     if (value::isNull(text))
         return false;
@@ -345,7 +346,7 @@ void DocumentCardBase::DoSave()
 
 void DocumentCardBase::done(int result)
 {
-    TbkQ::done(result);
+    DatasetCard::done(result);
     // The list may open the document again at once: the lock must not outlive the card.
     if (m_lock)
         m_lock->release();

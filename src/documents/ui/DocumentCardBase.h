@@ -1,6 +1,6 @@
 #pragma once
 
-// What the payment order card (TBANKS_kp) and the statement entry card (TBANKS_bk) share: both
+// What the payment order card (PaymentOrderCard) and the statement entry card (StatementEntryCard) share: both
 // edit the current row of the list's qRADUR; both choose the client, the sub-account and the
 // purpose from their books with the document's direction sign; both ask for the client (and,
 // when the organisation requires it, the sub-account) when a new document starts and discard it
@@ -9,36 +9,37 @@
 // post. Keys: Enter and Down go to the next field, Up back, Ctrl+Enter saves, Esc cancels.
 
 #include "documents/DocumentCard.h"
-#include "framework/ui/bkQ_u.h"
+#include "uikit/DatasetCard.h"
 
 #include <memory>
 
 class DocumentLock;
 class QToolButton;
-class TDm;
-class TVeskDateTimeEditEh;
-class TVeskEditEh;
-class TVeskMemo;
-class TVeskNumberEditEh;
-class Tvesk_dm;
+class ProgramDatasets;
+class CaptionedDateEdit;
+class CaptionedEdit;
+class CaptionedMemo;
+class CaptionedNumberEdit;
+class AppData;
 
-class DocumentCardBase : public TbkQ
+class DocumentCardBase : public DatasetCard
 {
     Q_OBJECT
 public:
     // `lock`: the lock of the document being opened (none for a new document or a copy).
-    DocumentCardBase(QWidget *owner, Dataset *dataSet, Tvesk_dm &vdm, TDm &dm, std::unique_ptr<DocumentLock> lock);
+    DocumentCardBase(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
+                     std::unique_ptr<DocumentLock> lock);
     ~DocumentCardBase() override;
 
     const DocumentKind Kind;
 
-    TVeskEditEh *eKLIEN = nullptr;
-    TVeskEditEh *eSCHET = nullptr; // shows the sub-account as lists show it (51. as 51)
-    TVeskDateTimeEditEh *dDAT_R = nullptr;
-    TVeskEditEh *eDOKU = nullptr;
-    TVeskDateTimeEditEh *dDATA = nullptr;
-    TVeskNumberEditEh *eSUMMA = nullptr;
-    TVeskMemo *eNAZNA = nullptr;
+    CaptionedEdit *eKLIEN = nullptr;
+    CaptionedEdit *eSCHET = nullptr; // shows the sub-account as lists show it (51. as 51)
+    CaptionedDateEdit *dDAT_R = nullptr;
+    CaptionedEdit *eDOKU = nullptr;
+    CaptionedDateEdit *dDATA = nullptr;
+    CaptionedNumberEdit *eSUMMA = nullptr;
+    CaptionedMemo *eNAZNA = nullptr;
     QToolButton *bNAZNA = nullptr; // the purpose book
 
     // Choosing from the books; a choice left without a value changes nothing. Each returns
@@ -89,8 +90,8 @@ protected:
     bool organisationNeedsAccount();
     void setCaption(QWidget *field, const QString &text, int width);
 
-    Tvesk_dm &m_vdm;
-    TDm &m_dm;
+    AppData &m_vdm;
+    ProgramDatasets &m_dm;
 
 private:
     void relock();

@@ -1,12 +1,12 @@
 #include "exchange/ui/ExchangeFileFields.h"
 
-#include "controls/VeskCaption.h"
-#include "controls/VeskComboBoxEh.h"
-#include "controls/VeskMemo.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/CaptionedComboBox.h"
+#include "uikit/controls/CaptionedMemo.h"
 #include "exchange/ClientBankFormat.h"
-#include "framework/ui/DatasetBinder.h"
-#include "framework/ui/FieldKeyFilter.h"
-#include "framework/ui/fmBase.h"
+#include "uikit/DatasetBinder.h"
+#include "uikit/FieldKeyFilter.h"
+#include "uikit/WindowBase.h"
 
 #include <QFontDatabase>
 #include <QToolButton>
@@ -17,17 +17,17 @@ namespace
 constexpr int kCaptionWidth = 96;
 constexpr int kLine = 21;
 
-void plainCaption(TVeskCaption *caption, const QString &text)
+void plainCaption(FieldCaption *caption, const QString &text)
 {
     if (!caption)
         return;
-    caption->setFont(TfmBase::CaptionFont());
+    caption->setFont(WindowBase::CaptionFont());
     caption->setPlainCaption(text, kCaptionWidth);
 }
 
 } // namespace
 
-ExchangeFileFields::ExchangeFileFields(TfmBase *card, QWidget *body, const QString &pathName, const QString &caption,
+ExchangeFileFields::ExchangeFileFields(WindowBase *card, QWidget *body, const QString &pathName, const QString &caption,
                                        int top, int width, std::function<void()> choose)
     : QObject(card), m_unbound(new DatasetBinder(this))
 {
@@ -35,14 +35,14 @@ ExchangeFileFields::ExchangeFileFields(TfmBase *card, QWidget *body, const QStri
     const int buttonWidth = 24;
     const int fieldWidth = width - left - buttonWidth - 10;
 
-    ePATH = new TVeskMemo(body);
+    ePATH = new CaptionedMemo(body);
     ePATH->setObjectName(pathName);
     ePATH->setMaxLines(3);
     ePATH->setTabChangesFocus(true);
     ePATH->setOneLine(true);
     card->SetupMemo(ePATH, pathName.mid(1), true, m_unbound);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(TfmBase::DataFont().pointSize());
+    mono.setPointSize(WindowBase::DataFont().pointSize());
     ePATH->setFont(mono);
     ePATH->setWordWrapMode(QTextOption::WrapAnywhere);
     ePATH->setGeometry(left, top, fieldWidth, 3 * QFontMetrics(mono).lineSpacing() + 10);
@@ -54,14 +54,14 @@ ExchangeFileFields::ExchangeFileFields(TfmBase *card, QWidget *body, const QStri
     bPATH->setToolTip(QStringLiteral("Ins"));
     bPATH->setFocusPolicy(Qt::NoFocus);
     bPATH->setGeometry(left + fieldWidth + 4, top, buttonWidth, kLine);
-    connect(bPATH, &QToolButton::clicked, this, [choose] { TfmBase::guarded(choose); });
+    connect(bPATH, &QToolButton::clicked, this, [choose] { WindowBase::guarded(choose); });
     FieldKeyFilter::of(ePATH)->setChooseHandler([choose](QWidget *) { choose(); });
 
-    cKODIR = new TVeskComboBoxEh(body);
+    cKODIR = new CaptionedComboBox(body);
     cKODIR->setObjectName(QStringLiteral("cKODIR"));
     card->SetupComboBox(cKODIR, QStringLiteral("KODIR"), true, m_unbound);
     cKODIR->setItems(ClientBank::codePageNames(), {ClientBank::codePageNames()[0], ClientBank::codePageNames()[1]});
-    TfmBase::SuppressDelKey(cKODIR);
+    WindowBase::SuppressDelKey(cKODIR);
     cKODIR->setGeometry(left, ePATH->geometry().bottom() + 8, 110, kLine);
     plainCaption(cKODIR->caption(), QStringLiteral("Кодировка"));
 }

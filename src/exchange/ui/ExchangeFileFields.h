@@ -10,9 +10,9 @@
 
 #include <functional>
 
-class TfmBase;
-class TVeskComboBoxEh;
-class TVeskMemo;
+class WindowBase;
+class CaptionedComboBox;
+class CaptionedMemo;
 class DatasetBinder;
 class QToolButton;
 class QWidget;
@@ -23,12 +23,12 @@ class ExchangeFileFields : public QObject
 public:
     // Lays the fields out on `body` from `top`, `width` wide; `pathName` names the memo
     // ("ePATH1", "ePATH2"), `caption` its caption; `choose` runs the file picker.
-    ExchangeFileFields(TfmBase *card, QWidget *body, const QString &pathName, const QString &caption, int top,
+    ExchangeFileFields(WindowBase *card, QWidget *body, const QString &pathName, const QString &caption, int top,
                        int width, std::function<void()> choose);
 
-    TVeskMemo *ePATH = nullptr;
+    CaptionedMemo *ePATH = nullptr;
     QToolButton *bPATH = nullptr;
-    TVeskComboBoxEh *cKODIR = nullptr;
+    CaptionedComboBox *cKODIR = nullptr;
 
     // The path as typed, without line breaks and blanks around it.
     QString path() const;

@@ -1,32 +1,32 @@
 #include "exchange/ui/ExchangeWindows.h"
 
 #include "documents/ui/DocumentActions.h"
-#include "exchange/ui/BANKB_fm_u.h"
-#include "exchange/ui/BANKS_exp_KLBNK_u.h"
-#include "exchange/ui/BANKS_exp_TOVIK_u.h"
-#include "framework/ui/DialogService.h"
+#include "exchange/ui/BankRegisterWindow.h"
+#include "exchange/ui/ClientBankExportCard.h"
+#include "exchange/ui/LedgerExportCard.h"
+#include "uikit/DialogService.h"
 
 #include <memory>
 
-int ShowBankRegister(QWidget *owner, Tvesk_dm &vdm, TDm &dm)
+int ShowBankRegister(QWidget *owner, AppData &vdm, ProgramDatasets &dm)
 {
-    std::unique_ptr<TBANKB_fm> reg;
-    int result = TfmBase::mrCancel;
-    TfmBase::guarded([&] {
-        reg = std::make_unique<TBANKB_fm>(owner, vdm, dm);
+    std::unique_ptr<BankRegisterWindow> reg;
+    int result = WindowBase::mrCancel;
+    WindowBase::guarded([&] {
+        reg = std::make_unique<BankRegisterWindow>(owner, vdm, dm);
         result = DialogService::exec(*reg);
     });
     return result;
 }
 
-int ShowClientBankExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents)
+int ShowClientBankExport(QWidget *anchor, AppData &vdm, Dataset &documents)
 {
-    return ExecCard(new TBANKS_exp_KLBNK(anchor, &documents, vdm), 0, 0, anchor);
+    return ExecCard(new ClientBankExportCard(anchor, &documents, vdm), 0, 0, anchor);
 }
 
-int ShowLedgerExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents)
+int ShowLedgerExport(QWidget *anchor, AppData &vdm, Dataset &documents)
 {
-    return ExecCard(new TBANKS_exp_TOVIK(anchor, &documents, vdm), 0, 0, anchor);
+    return ExecCard(new LedgerExportCard(anchor, &documents, vdm), 0, 0, anchor);
 }
 
 void InstallExchangeActions()

@@ -11,15 +11,15 @@
 
 class Dataset;
 class QWidget;
-class TDm;
-class Tvesk_dm;
+class ProgramDatasets;
+class AppData;
 
 // The register of loaded bank documents (with its import, acceptance and new-client cards).
-int ShowBankRegister(QWidget *owner, Tvesk_dm &vdm, TDm &dm);
+int ShowBankRegister(QWidget *owner, AppData &vdm, ProgramDatasets &dm);
 // The client-bank export card over `anchor`, on the document list's rows.
-int ShowClientBankExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents);
+int ShowClientBankExport(QWidget *anchor, AppData &vdm, Dataset &documents);
 // The ledger export card over `anchor`, on the document list's rows.
-int ShowLedgerExport(QWidget *anchor, Tvesk_dm &vdm, Dataset &documents);
+int ShowLedgerExport(QWidget *anchor, AppData &vdm, Dataset &documents);
 
 // Registers the three routines with the document list's actions (DocumentActions):
 // LoadRegister, ExportClientBank and ExportLedger.

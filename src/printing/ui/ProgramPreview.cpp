@@ -1,14 +1,14 @@
 #include "printing/ui/ProgramPreview.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "printing/ReportSources.h"
 
-TProgramPreview::TProgramPreview(QWidget *owner, Tvesk_dm &vdm, TDm &dm)
-    : TppBase(owner, vdm.frxReport(), vdm.programDir()), m_dm(dm)
+ProgramPreview::ProgramPreview(QWidget *owner, AppData &vdm, ProgramDatasets &dm)
+    : PreviewWindow(owner, vdm.frxReport(), vdm.programDir()), m_dm(dm)
 {
 }
 
-void TProgramPreview::RefreshSources()
+void ProgramPreview::RefreshSources()
 {
     RefreshCurrentTime(m_dm);
 }

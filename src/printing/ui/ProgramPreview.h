@@ -5,18 +5,18 @@
 // reads the server's current time again (frxCurrentTime) before each preparation. The
 // descendants fill the variables of the templates they know, and no others.
 
-#include "printing/ui/ppBase_u.h"
+#include "printing/ui/PreviewWindow.h"
 
-class TDm;
-class Tvesk_dm;
+class ProgramDatasets;
+class AppData;
 
-class TProgramPreview : public TppBase
+class ProgramPreview : public PreviewWindow
 {
     Q_OBJECT
 public:
-    TProgramPreview(QWidget *owner, Tvesk_dm &vdm, TDm &dm);
+    ProgramPreview(QWidget *owner, AppData &vdm, ProgramDatasets &dm);
 
 protected:
     void RefreshSources() override;
-    TDm &m_dm;
+    ProgramDatasets &m_dm;
 };

@@ -1,19 +1,19 @@
 #include "refbooks/ui/RefBookCard.h"
 
-#include "controls/VeskCaption.h"
-#include "controls/VeskEditEh.h"
-#include "controls/VeskMemo.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/controls/CaptionedMemo.h"
 #include "data/Dataset.h"
 #include "fbapi/FbError.h"
-#include "framework/ui/dlgClose_u.h"
-#include "framework/ui/ExceptionGuard.h"
-#include "framework/ui/dlgCancel_u.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ExceptionGuard.h"
+#include "uikit/CancelDialog.h"
 #include "refbooks/Checksums.h"
-#include "refbooks/ui/S_KBK_bk_u.h"
-#include "refbooks/ui/S_KLIEN_bk_u.h"
-#include "refbooks/ui/S_NAZNA_bk_u.h"
-#include "refbooks/ui/S_OKATO_bk_u.h"
-#include "refbooks/ui/S_SCHET_bk_u.h"
+#include "refbooks/ui/KbkCard.h"
+#include "refbooks/ui/ClientCard.h"
+#include "refbooks/ui/PurposeCard.h"
+#include "refbooks/ui/OktmoCard.h"
+#include "refbooks/ui/SubAccountCard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -39,8 +39,8 @@ int fieldWidth(int chars, int available)
 
 } // namespace
 
-TRefBook_bk::TRefBook_bk(QWidget *owner, Dataset *dataSet, RefBook book)
-    : TbkQ(owner, dataSet), Book(book), Info(refBookInfo(book))
+RefBookCard::RefBookCard(QWidget *owner, Dataset *dataSet, RefBook book)
+    : DatasetCard(owner, dataSet), Book(book), Info(refBookInfo(book))
 {
     setObjectName(QStringLiteral("T") + Info.table + QStringLiteral("_bk"));
     setWindowTitle(Info.cardTitle);
@@ -54,7 +54,7 @@ TRefBook_bk::TRefBook_bk(QWidget *owner, Dataset *dataSet, RefBook book)
     }
 }
 
-void TRefBook_bk::buildFields()
+void RefBookCard::buildFields()
 {
     const int bodyWidth = ClientWidth - 2 * Margin;
     const int available = bodyWidth - kFieldLeft - 8;
@@ -72,9 +72,9 @@ void TRefBook_bk::buildFields()
                               ? qMax(1, DataSet->field(DataSet->fieldIndex(f.field)).size)
                               : 30;
         QWidget *control = nullptr;
-        TVeskCaption *caption = nullptr;
+        FieldCaption *caption = nullptr;
         if (f.lines > 1) {
-            auto *memo = new TVeskMemo(pBlank);
+            auto *memo = new CaptionedMemo(pBlank);
             memo->setObjectName(f.control);
             memo->setMaxLines(f.lines);
             memo->setTabChangesFocus(true);
@@ -86,7 +86,7 @@ void TRefBook_bk::buildFields()
             control = memo;
             caption = memo->caption();
         } else {
-            auto *edit = new TVeskEditEh(pBlank);
+            auto *edit = new CaptionedEdit(pBlank);
             edit->setObjectName(f.control);
             edit->setEmptyIsNull(false);
             SetupTextEdit(edit, f.field, nullptr, nullptr, f.mask, true);
@@ -145,22 +145,22 @@ void TRefBook_bk::buildFields()
         y += 44 + kRowGap;
         for (const QString &field :
              {QStringLiteral("INN"), QStringLiteral("BIK"), QStringLiteral("R_SCH"), QStringLiteral("K_SCH")}) {
-            if (auto *edit = qobject_cast<TVeskEditEh *>(m_controls.value(field)))
-                connect(edit, &TVeskEditEh::valueChanged, this, [this] { updateWarnings(); });
+            if (auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field)))
+                connect(edit, &CaptionedEdit::valueChanged, this, [this] { updateWarnings(); });
         }
     }
 
     resize(ClientWidth, qMax(int(ClientHeight) / 2, y + Margin + BarHeight + 4));
 }
 
-QWidget *TRefBook_bk::FieldControl(const QString &field) const
+QWidget *RefBookCard::FieldControl(const QString &field) const
 {
     return m_controls.value(field.toUpper());
 }
 
-void TRefBook_bk::FormShow()
+void RefBookCard::FormShow()
 {
-    TbkQ::FormShow();
+    DatasetCard::FormShow();
     updateStatus();
     updateWarnings();
     // Texts longer than their field show from their start (a name, not its tail).
@@ -176,7 +176,7 @@ void TRefBook_bk::FormShow()
     }
 }
 
-void TRefBook_bk::updateStatus()
+void RefBookCard::updateStatus()
 {
     if (!lSTS)
         return;
@@ -184,12 +184,12 @@ void TRefBook_bk::updateStatus()
     lSTS->setText(StatusCaption(Info.statusFamily, sts));
 }
 
-void TRefBook_bk::updateWarnings()
+void RefBookCard::updateWarnings()
 {
     if (!lWarning)
         return;
     const auto text = [this](const QString &field) {
-        auto *edit = qobject_cast<TVeskEditEh *>(m_controls.value(field));
+        auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field));
         return edit ? edit->value().toString().trimmed() : QString();
     };
     m_warnings = RequisiteWarnings(text(QStringLiteral("INN")), text(QStringLiteral("BIK")),
@@ -197,7 +197,7 @@ void TRefBook_bk::updateWarnings()
     lWarning->setText(m_warnings.join(QLatin1Char('\n')));
 }
 
-void TRefBook_bk::DoSave()
+void RefBookCard::DoSave()
 {
     // An empty code is a document's "none": no entry may carry it.
     if (DataSet && DataSet->isOpen()) {
@@ -219,12 +219,12 @@ void TRefBook_bk::DoSave()
     });
 }
 
-bool TRefBook_bk::SaveOrShowRefusal(TbkBase *card, const std::function<bool(const std::exception &)> &special)
+bool RefBookCard::SaveOrShowRefusal(CardBase *card, const std::function<bool(const std::exception &)> &special)
 {
     try {
         if (Dataset *ds = card->CardDataSet())
             EmptyTextsForNull(*ds);
-        card->TbkBase::DoSave();
+        card->CardBase::DoSave();
         return true;
     } catch (const std::exception &e) {
         // The row stays in edit or insert state with everything typed; the card stays open.
@@ -234,7 +234,7 @@ bool TRefBook_bk::SaveOrShowRefusal(TbkBase *card, const std::function<bool(cons
     }
 }
 
-QString TRefBook_bk::RefusalText(const std::exception &e)
+QString RefBookCard::RefusalText(const std::exception &e)
 {
     // The Russian text; the engine's own goes to the error log.
     return ExceptionGuard::describe(e);
@@ -254,19 +254,19 @@ void EmptyTextsForNull(Dataset &ds)
     }
 }
 
-TbkQ *NewRefBookCard(RefBook book, QWidget *owner, Dataset *dataSet)
+DatasetCard *NewRefBookCard(RefBook book, QWidget *owner, Dataset *dataSet)
 {
     switch (book) {
     case RefBook::Schet:
-        return new TS_SCHET_bk(owner, dataSet);
+        return new SubAccountCard(owner, dataSet);
     case RefBook::Kbk:
-        return new TS_KBK_bk(owner, dataSet);
+        return new KbkCard(owner, dataSet);
     case RefBook::Okato:
-        return new TS_OKATO_bk(owner, dataSet);
+        return new OktmoCard(owner, dataSet);
     case RefBook::Klien:
-        return new TS_KLIEN_bk(owner, dataSet);
+        return new ClientCard(owner, dataSet);
     case RefBook::Nazna:
         break;
     }
-    return new TS_NAZNA_bk(owner, dataSet);
+    return new PurposeCard(owner, dataSet);
 }

@@ -8,18 +8,18 @@
 // book's own duplicate code answers "Повтор" and puts the focus on the key field, any other
 // refusal shows the Russian text of the database's error (its own text goes to the error log).
 
-#include "framework/ui/bkQ_u.h"
+#include "uikit/DatasetCard.h"
 #include "refbooks/RefBookInfo.h"
 
 #include <QMap>
 
 class QLabel;
 
-class TRefBook_bk : public TbkQ
+class RefBookCard : public DatasetCard
 {
     Q_OBJECT
 public:
-    TRefBook_bk(QWidget *owner, Dataset *dataSet, RefBook book);
+    RefBookCard(QWidget *owner, Dataset *dataSet, RefBook book);
 
     const RefBook Book;
     const RefBookInfo &Info;
@@ -37,7 +37,7 @@ public:
     // Posts the card's row as the base does; on a refusal shows the error's Russian text in a
     // plain message box (empty caption) and returns false with the card left open. Shared with
     // the organisation card.
-    static bool SaveOrShowRefusal(TbkBase *card, const std::function<bool(const std::exception &)> &special);
+    static bool SaveOrShowRefusal(CardBase *card, const std::function<bool(const std::exception &)> &special);
     // The text of a refusal: the Russian text for the database's error, logged with the engine's.
     static QString RefusalText(const std::exception &e);
 
@@ -53,8 +53,8 @@ private:
     QStringList m_warnings;
 };
 
-// The card of `book` on `dataSet`: TS_SCHET_bk, TS_KBK_bk, TS_OKATO_bk, TS_KLIEN_bk or TS_NAZNA_bk.
-TbkQ *NewRefBookCard(RefBook book, QWidget *owner, Dataset *dataSet);
+// The card of `book` on `dataSet`: SubAccountCard, KbkCard, OktmoCard, ClientCard or PurposeCard.
+DatasetCard *NewRefBookCard(RefBook book, QWidget *owner, Dataset *dataSet);
 
 // Empty text for every NULL text column of the row being edited: the book columns store empty
 // texts, never NULL, and a field the user cleared gives NULL.

@@ -1,9 +1,9 @@
 #include "refbooks/ui/RefBookList.h"
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 #include "data/Dataset.h"
-#include "data/dm_u.h"
-#include "framework/ui/bkQ_u.h"
+#include "data/ProgramDatasets.h"
+#include "uikit/DatasetCard.h"
 #include "refbooks/ui/RefBookCard.h"
 
 #include <QAction>
@@ -46,9 +46,9 @@ QLabel *legendLabel(QWidget *panel, const QString &name, const QString &text)
 
 } // namespace
 
-TRefBook_fm::TRefBook_fm(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
+RefBookList::RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
                          const QVariant &stsFilter, int mode)
-    : TfmQ(owner), Book(book), Info(refBookInfo(book)), Mode(mode), m_vdm(vdm)
+    : ListWindowBase(owner), Book(book), Info(refBookInfo(book)), Mode(mode), m_vdm(vdm)
 {
     setObjectName(QStringLiteral("T") + Info.table + QStringLiteral("_fm"));
     setWindowTitle(Info.title);
@@ -151,7 +151,7 @@ TRefBook_fm::TRefBook_fm(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, c
     SetDataSet(&ds);
 }
 
-TRefBook_fm::~TRefBook_fm()
+RefBookList::~RefBookList()
 {
     if (DataSet) {
         Dataset *ds = DataSet;
@@ -163,7 +163,7 @@ TRefBook_fm::~TRefBook_fm()
     }
 }
 
-QAction *TRefBook_fm::makeAction(const QString &name, const QKeySequence &key, const QString &caption,
+QAction *RefBookList::makeAction(const QString &name, const QKeySequence &key, const QString &caption,
                                  QToolButton *button, std::function<void()> work)
 {
     // Every action but closing runs with the others disabled.
@@ -172,23 +172,23 @@ QAction *TRefBook_fm::makeAction(const QString &name, const QKeySequence &key, c
     return AddListAction(this, alList, pmGrid, name, key, caption, button, std::move(handler));
 }
 
-void TRefBook_fm::showEvent(QShowEvent *event)
+void RefBookList::showEvent(QShowEvent *event)
 {
-    TfmQ::showEvent(event);
+    ListWindowBase::showEvent(event);
     g->setFocus();
 }
 
-TbkQ *TRefBook_fm::NewCard(Dataset *dataset)
+DatasetCard *RefBookList::NewCard(Dataset *dataset)
 {
     return NewRefBookCard(Book, this, dataset);
 }
 
-int TRefBook_fm::showCard(quint8 mode)
+int RefBookList::showCard(quint8 mode)
 {
     return ExecRowCard(NewCard(DataSet), 1, mode, g);
 }
 
-void TRefBook_fm::CreateRow()
+void RefBookList::CreateRow()
 {
     InsertRefBookRow(*DataSet, m_vdm.NewKey());
     const QVariant key = DataSet->value(DataSet->keyField());
@@ -200,39 +200,39 @@ void TRefBook_fm::CreateRow()
     DataSet->locate(DataSet->keyField(), key);
 }
 
-void TRefBook_fm::OpenRow()
+void RefBookList::OpenRow()
 {
     if (DataSet->isEmpty())
         return;
     showCard(0);
 }
 
-void TRefBook_fm::DeleteRows()
+void RefBookList::DeleteRows()
 {
     DeleteSelected(1);
 }
 
-void TRefBook_fm::ChangeStatus()
+void RefBookList::ChangeStatus()
 {
     CycleStatus(*DataSet, Info.statusFamily);
 }
 
-void TRefBook_fm::SelectAll()
+void RefBookList::SelectAll()
 {
     g->selectAll();
 }
 
-void TRefBook_fm::ShiftLeft()
+void RefBookList::ShiftLeft()
 {
     PrevColumnSet(g);
 }
 
-void TRefBook_fm::ShiftRight()
+void RefBookList::ShiftRight()
 {
     NextColumnSet(g);
 }
 
-void TRefBook_fm::PlaceListWindow(QWidget *window, int width)
+void RefBookList::PlaceListWindow(QWidget *window, int width)
 {
     QMainWindow *mw = findMainWindow(window->parentWidget());
     if (mw) {

@@ -6,11 +6,11 @@
 // cards open it to pick a value (modes 1 and 2: "Статус" locked) and read the chosen row's
 // result columns from Prms after it closes (no value: Esc, nothing chosen).
 //
-//     TRefBook_fm list(card, RefBook::Klien, vdm, dm, {{"KLIEN", eKLIEN->value()}},
+//     RefBookList list(card, RefBook::Klien, vdm, dm, {{"KLIEN", eKLIEN->value()}},
 //                      StatusFilter(RefBookCaller::DocumentCard, RefBook::Klien, oper), 2);
 //     if (DialogService::exec(list) == QDialog::Accepted) eKLIEN->setValue(list.Prms.get("KLIEN"));
 
-#include "framework/ui/fmBase.h"
+#include "uikit/WindowBase.h"
 #include "refbooks/RefBookInfo.h"
 
 #include <QVariantMap>
@@ -21,20 +21,20 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class TbkQ;
-class TDm;
-class Tvesk_dm;
+class DatasetCard;
+class ProgramDatasets;
+class AppData;
 
-class TRefBook_fm : public TfmQ
+class RefBookList : public ListWindowBase
 {
     Q_OBJECT
 public:
     // current: the caller's value(s) by column name, to position the list on; stsFilter: STS_
     // (NULL for every row); mode 0 maintenance, 1 and 2 choosing. Opens the book's dataset.
-    TRefBook_fm(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
+    RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
                 const QVariant &stsFilter, int mode);
     // Closes the book's dataset.
-    ~TRefBook_fm() override;
+    ~RefBookList() override;
 
     const RefBook Book;
     const RefBookInfo &Info;
@@ -82,7 +82,7 @@ public:
 
 protected:
     // The card of this book on `dataset`.
-    virtual TbkQ *NewCard(Dataset *dataset);
+    virtual DatasetCard *NewCard(Dataset *dataset);
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -90,5 +90,5 @@ private:
                         std::function<void()> work);
     int showCard(quint8 mode); // the card's modal result
 
-    Tvesk_dm &m_vdm;
+    AppData &m_vdm;
 };

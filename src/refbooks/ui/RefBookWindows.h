@@ -6,11 +6,11 @@
 //
 //     Main menu:    ShowRefBook(mainWindow, RefBook::Klien, vdm, dm);
 //                   ShowOrganisationCard(p1, dm);            // then rebuild the title
-//     Card field:   TPrms r = ChooseFromRefBook(card, RefBook::Klien, vdm, dm, {{"KLIEN", eKLIEN->value()}},
+//     Card field:   ReturnedParams r = ChooseFromRefBook(card, RefBook::Klien, vdm, dm, {{"KLIEN", eKLIEN->value()}},
 //                                               RefBookCaller::DocumentCard, oper);
 //                   if (!r.get("KLIEN").isNull()) eKLIEN->setValue(r.get("KLIEN"));
 
-#include "framework/ParamsVesk.h"
+#include "common/ReturnedParams.h"
 #include "refbooks/RefBookInfo.h"
 
 #include <QString>
@@ -18,30 +18,30 @@
 #include <QVariantMap>
 
 class QWidget;
-class TDm;
-class TRefBook_fm;
-class Tvesk_dm;
+class ProgramDatasets;
+class RefBookList;
+class AppData;
 
-// The list window of `book`: TS_SCHET_fm, TS_KBK_fm, TS_OKATO_fm, TS_KLIEN_fm or TS_NAZNA_fm.
-TRefBook_fm *NewRefBookList(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
+// The list window of `book`: SubAccountList, KbkList, OktmoList, ClientList or PurposeList.
+RefBookList *NewRefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
                             const QVariant &stsFilter, int mode);
 
 // Maintenance of a book from the main menu: mode 0, every row. Returns the modal result.
-int ShowRefBook(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm);
+int ShowRefBook(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm);
 
 // Choosing a value for a card field: the caller's mode and status filter (see RefBookCaller);
 // `current` positions the list. The result holds each result column of the book; every one is
 // NULL when nothing was chosen.
-TPrms ChooseFromRefBook(QWidget *owner, RefBook book, Tvesk_dm &vdm, TDm &dm, const QVariantMap &current,
-                        RefBookCaller caller, const QString &oper = QString());
+ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm,
+                                 const QVariantMap &current, RefBookCaller caller, const QString &oper = QString());
 
 // A code of the fixed lists ("S" payer status, "O" basis, "T" payment type); NULL when nothing
 // was chosen.
-QVariant ChooseCode(QWidget *owner, TDm &dm, const QVariant &current, const QString &kind);
+QVariant ChooseCode(QWidget *owner, ProgramDatasets &dm, const QVariant &current, const QString &kind);
 
 // The kind of a new document ("kp", "kt", "dt", "dp"); empty when the user declined.
 QString ChooseOperation(QWidget *owner, const QString &listName = QStringLiteral("RADUR"));
 
 // The organisation card on qS_OFFIC, centred over `anchor`. Returns the modal result; the caller
 // rebuilds the main window's title from the stored NAMEP afterwards, saved or not.
-int ShowOrganisationCard(QWidget *anchor, TDm &dm);
+int ShowOrganisationCard(QWidget *anchor, ProgramDatasets &dm);

@@ -1,12 +1,12 @@
 #include "service/ui/ServiceUi.h"
 
-#include "app/ui/Main_fm_u.h"
-#include "data/dm_u.h"
-#include "framework/ui/dlgError_u.h"
+#include "app/ui/MainWindow.h"
+#include "data/ProgramDatasets.h"
+#include "uikit/ErrorDialog.h"
 
 #include <QPointer>
 
-void CloseChildWindowsNow(TMain_fm &main)
+void CloseChildWindowsNow(MainWindow &main)
 {
     QPointer<QWidget> child = main.ChildWindow();
     main.CloseChildWindows();
@@ -15,9 +15,9 @@ void CloseChildWindowsNow(TMain_fm &main)
     delete child.data();
 }
 
-void ConnectionReopened(TMain_fm &main, const Tvesk_dm::ConnectResult &result)
+void ConnectionReopened(MainWindow &main, const AppData::ConnectResult &result)
 {
-    const bool connected = result.ok() && main.vesk_dm().Connected();
+    const bool connected = result.ok() && main.appData().Connected();
     if (connected && main.dm().qS_OFFIC.isOpen())
         main.SetTitle(main.dm().qS_OFFIC.value(QStringLiteral("NAMEP")).toString());
     else if (!connected)

@@ -5,20 +5,20 @@
 // connection closes), and afterwards bring the main window in line with the connection that was
 // reopened (title and data menus; the reason shown when it could not be reopened).
 
-#include "app/vesk_dm_u.h"
+#include "app/AppData.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 
-class TMain_fm;
+class MainWindow;
 
 // Frees the child window (the document list) now instead of after the current event.
-void CloseChildWindowsNow(TMain_fm &main);
+void CloseChildWindowsNow(MainWindow &main);
 
 // After the connection was closed and opened again: the organisation's name in the title and
 // the data menus enabled, or, when it did not open, the reason in the error dialog, the data
 // menus disabled and the bare title.
-void ConnectionReopened(TMain_fm &main, const Tvesk_dm::ConnectResult &result);
+void ConnectionReopened(MainWindow &main, const AppData::ConnectResult &result);
 
 // The hourglass while a file is copied or the database opened.
 struct BusyCursor {

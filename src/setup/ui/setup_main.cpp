@@ -1,11 +1,11 @@
 // The installer: the wizard, or with --install/--update DIR the same runs without it.
 
-#include "framework/ui/ProgramLook.h"
+#include "uikit/ProgramLook.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 #include "setup/Unattended.h"
-#include "setup/ui/uMain_fm.h"
-#include "setup/ui/uVeskDlgForm.h"
+#include "setup/ui/SetupWindow.h"
+#include "setup/ui/SetupMessageDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,14 +32,14 @@ int main(int argc, char *argv[])
     // client library under another name are needed on another platform only; here the client
     // library of the media's fb/ is loaded when the first database is opened.
     const QString setupDir = QCoreApplication::applicationDirPath();
-    const TSetupIni ini(setupDir);
+    const SetupIni ini(setupDir);
     if (!ini.error().isEmpty()) {
-        VeskDlg::ShowError(nullptr, ini.error());
+        SetupDialogs::ShowError(nullptr, ini.error());
         return 1;
     }
     const SetupContext context = SetupContext::FromIni(setupDir, ini);
-    VeskDlg::SetApplicationTitle(context.windowTitle());
-    Setup::TMain_fm window(context);
+    SetupDialogs::SetApplicationTitle(context.windowTitle());
+    Setup::SetupWindow window(context);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+// The acceptance card: "Принять" takes the marked rows of the register into the book
+// (AcceptMarked) and says so when some of them had to stay.
+
+#include "uikit/DatasetCard.h"
+
+class QLabel;
+class AppData;
+
+class AcceptanceCard : public DatasetCard
+{
+    Q_OBJECT
+public:
+    AcceptanceCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
+
+    QLabel *lCaption = nullptr;
+    QLabel *lMessage = nullptr; // the blue line, empty
+
+    void DoSave() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    AppData &m_vdm;
+};

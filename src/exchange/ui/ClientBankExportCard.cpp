@@ -1,0 +1,106 @@
+#include "exchange/ui/ClientBankExportCard.h"
+
+#include "app/AppData.h"
+#include "exchange/ClientBankExport.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeSettings.h"
+#include "exchange/ui/ExchangeFileFields.h"
+#include "common/FileRoutines.h"
+#include "uikit/DialogService.h"
+#include "uikit/CancelDialog.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/YesNoDialog.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 460;
+constexpr int kHeight = 190;
+
+} // namespace
+
+ClientBankExportCard::ClientBankExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm)
+    : DatasetCard(owner, dataSet), m_vdm(vdm)
+{
+    setObjectName(QStringLiteral("TBANKS_exp_KLBNK"));
+    setWindowTitle(QStringLiteral("  Выгрузка документов \"Клиент-Банк\""));
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+
+    const int bodyWidth = kWidth - 2 * Margin;
+    m_fields = new ExchangeFileFields(this, pBlank, QStringLiteral("ePATH1"), QStringLiteral("Выгрузить в"), 10,
+                                      bodyWidth, [this] { ChoosePath(); });
+    ePATH1 = m_fields->ePATH;
+    cKODIR = m_fields->cKODIR;
+
+    lMessage = new QLabel(pBlank);
+    lMessage->setObjectName(QStringLiteral("lMessage"));
+    lMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lMessage->setStyleSheet(QStringLiteral("color: blue"));
+    lMessage->setFont(CaptionFont());
+    lMessage->setGeometry(8, m_fields->bottom() + 10, bodyWidth - 16, 20);
+
+    const ExchangeSettings stored = ReadExportSettings(m_vdm.db());
+    QString path = stored.path.trimmed();
+    if (path.isEmpty())
+        path = FileRoutines::AddTrailingSeparator(m_vdm.config().GetBufferDir()) + ClientBank::DefaultFileName;
+    m_fields->setPath(path);
+    m_fields->setCodePage(stored.codePage);
+    if (DataSet)
+        lMessage->setText(PaymentOrdersText(CountPaymentOrders(*DataSet)));
+}
+
+void ClientBankExportCard::FormShow()
+{
+    DatasetCard::FormShow();
+    aSave->setText(QStringLiteral("Выгрузить"));
+    aSave->setToolTip(QStringLiteral("Выгрузить"));
+    bCancel->setFocus();
+}
+
+void ClientBankExportCard::ChoosePath()
+{
+    QString start = m_fields->path();
+    if (start.isEmpty())
+        start = FileRoutines::AddTrailingSeparator(m_vdm.config().GetBufferDir()) + ClientBank::DefaultFileName;
+    const QString chosen =
+        DialogService::getSaveFileName(this, QString(), start, QStringLiteral("(*.txt) (*.txt);;Все файлы (*.*) (*)"));
+    if (!chosen.isEmpty())
+        m_fields->setPath(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".txt") : chosen);
+}
+
+void ClientBankExportCard::DoSave()
+{
+    const QString path = m_fields->path();
+    const QString codePageName = m_fields->codePage();
+    ClientBank::CodePage cp;
+    if (path.isEmpty() || !ClientBank::parseCodePage(codePageName, cp)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
+    QString folder = QFileInfo(FileRoutines::NativePath(path)).path();
+    if (!FileRoutines::EnsureFolder(folder)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
+    const QString target = FileRoutines::NativePath(path);
+    // The old file stays until the new one is complete (it is written beside it, then renamed).
+    if (QFileInfo::exists(target) && !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл"), QString(), 1))
+        return;
+    ClientBankExportResult r;
+    try {
+        r = ExportClientBank(m_vdm.db(), *DataSet, target, cp);
+    } catch (const ExchangeError &e) {
+        ShowCloseText(this, e.message());
+        return;
+    }
+    ShowClose(this, ClientBankExportMessage(r));
+    StoreExportSettings(m_vdm.db(), path, codePageName);
+    done(mrOk);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The client-bank export card "  Выгрузка документов "Клиент-Банк"": the file to write (the last
+// one, or klient_bank.txt in the exchange folder), its code page and the count and amount of the
+// payment orders the document list shows. "Выгрузить" writes them (ClientBankExport) and
+// remembers the file and the code page; Cancel writes nothing.
+
+#include "uikit/DatasetCard.h"
+
+class ExchangeFileFields;
+class QLabel;
+class AppData;
+class CaptionedComboBox;
+class CaptionedMemo;
+
+class ClientBankExportCard : public DatasetCard
+{
+    Q_OBJECT
+public:
+    // dataSet: the document list's dataset (its rows are written, its cursor is not moved).
+    ClientBankExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
+
+    CaptionedMemo *ePATH1 = nullptr;
+    CaptionedComboBox *cKODIR = nullptr;
+    QLabel *lMessage = nullptr;
+
+    void DoSave() override;
+    // The file picker of the ellipsis button and Ins.
+    void ChoosePath();
+
+protected:
+    void FormShow() override;
+
+private:
+    AppData &m_vdm;
+    ExchangeFileFields *m_fields;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// The ledger export card "  Выгрузка для Vesk · Книга": "Выгрузить" writes every row the
+// document list shows to tovik.dbf in the exchange folder (LedgerDbf); Cancel writes nothing.
+
+#include "uikit/DatasetCard.h"
+
+class QLabel;
+class AppData;
+
+class LedgerExportCard : public DatasetCard
+{
+    Q_OBJECT
+public:
+    // dataSet: the document list's dataset.
+    LedgerExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
+
+    QLabel *lCaption = nullptr;
+    QLabel *lFile = nullptr;
+
+    // The file the card writes: the exchange folder's tovik.dbf.
+    QString FilePath() const;
+    void DoSave() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    AppData &m_vdm;
+};

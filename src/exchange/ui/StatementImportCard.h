@@ -1,0 +1,36 @@
+#pragma once
+
+// The statement import card "  Загрузка документов "Банк-Клиент"": the statement file (the last
+// one loaded) and the code page (for a file that names none it can be read in). "Загрузить"
+// reads and judges the file (StatementImport), asks before it replaces rows of the register that
+// were not accepted yet ("Нет" first), then replaces the register with the file's documents,
+// tells what it could not take as it stood and remembers the file and the code page. A refused
+// file, "Нет" and Cancel change nothing.
+
+#include "uikit/DatasetCard.h"
+
+class ExchangeFileFields;
+class AppData;
+class CaptionedComboBox;
+class CaptionedMemo;
+
+class StatementImportCard : public DatasetCard
+{
+    Q_OBJECT
+public:
+    // dataSet: the register's dataset; the register re-reads it after the card closes.
+    StatementImportCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
+
+    CaptionedMemo *ePATH2 = nullptr;
+    CaptionedComboBox *cKODIR = nullptr;
+
+    void DoSave() override;
+    void ChoosePath();
+
+protected:
+    void FormShow() override;
+
+private:
+    AppData &m_vdm;
+    ExchangeFileFields *m_fields;
+};

@@ -1,8 +1,0 @@
-#include "framework/ui/bkQ_u.h"
-
-#include "framework/ui/DatasetBinder.h"
-
-TbkQ::TbkQ(QWidget *owner, Dataset *dataSet) : TbkBase(owner), DataSet(dataSet)
-{
-    Source->setDataset(dataSet);
-}

@@ -1,0 +1,10 @@
+#include "printing/ui/DocumentListPreview.h"
+
+#include "data/ProgramDatasets.h"
+#include "printing/ReportCatalog.h"
+
+void DocumentListPreview::SetVariables()
+{
+    if (TemplateName == QLatin1String("p_radur"))
+        SetReportVariables(engine(), DocumentListVariables(m_dm.qRADUR));
+}

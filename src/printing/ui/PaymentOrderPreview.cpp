@@ -1,0 +1,10 @@
+#include "printing/ui/PaymentOrderPreview.h"
+
+#include "data/ProgramDatasets.h"
+#include "printing/ReportCatalog.h"
+
+void PaymentOrderPreview::SetVariables()
+{
+    if (TemplateName == QLatin1String("p_kp") || TemplateName == QLatin1String("p_dp"))
+        SetReportVariables(engine(), PaymentOrderVariables(m_dm.qRADUR));
+}

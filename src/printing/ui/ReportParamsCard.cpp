@@ -1,0 +1,165 @@
+#include "printing/ui/ReportParamsCard.h"
+
+#include "app/ReportPeriod.h"
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/FieldCheckBox.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "common/DisplayFormat.h"
+#include "ground/Value.h"
+#include "uikit/DatasetBinder.h"
+#include "uikit/CloseDialog.h"
+#include "printing/ReportCatalog.h"
+#include "printing/ui/ReportsPreview.h"
+#include "refbooks/ui/RefBookWindows.h"
+
+#include <QFrame>
+
+namespace
+{
+
+constexpr int kLeft = 110;
+constexpr int kLine = 21;
+constexpr int kGap = 8;
+
+void caption(FieldCaption *c, const QString &text, int width)
+{
+    if (c)
+        c->setPlainCaption(text, width);
+}
+
+void setKey(CaptionedEdit *edit, const QVariant &key, const QString &shown)
+{
+    edit->setProperty("Key", key);
+    edit->setValue(value::isNull(key) ? QVariant() : QVariant(shown));
+}
+
+QVariant keyOf(const CaptionedEdit *edit)
+{
+    // A field cleared with Del has lost its key as well.
+    return edit->isVisible() && !value::isNull(edit->value()) ? edit->property("Key") : QVariant();
+}
+
+} // namespace
+
+ReportParamsCard::ReportParamsCard(MainWindow &main, const QString &reportId, QWidget *owner)
+    : CardBase(owner), m_main(main), m_id(reportId), m_info(FindReport(reportId)), m_unbound(new DatasetBinder(this))
+{
+    setObjectName(QStringLiteral("Report_bk"));
+    if (m_info)
+        setWindowTitle(m_info->cardTitle);
+    ButtonFlags = bfApply;
+
+    int y = 14;
+    dDF = new CaptionedDateEdit(pBlank);
+    dDF->setObjectName(QStringLiteral("dDF"));
+    SetupDateEdit(dDF, QStringLiteral("DF"), &WindowBase::ClearDateValue, true, m_unbound);
+    dDF->setGeometry(kLeft, y, 140, kLine);
+    caption(dDF->caption(), QStringLiteral("Период с"), 100);
+    dDT = new CaptionedDateEdit(pBlank);
+    dDT->setObjectName(QStringLiteral("dDT"));
+    SetupDateEdit(dDT, QStringLiteral("DT"), &WindowBase::ClearDateValue, true, m_unbound);
+    dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
+    caption(dDT->caption(), QStringLiteral("по"), 34);
+    y += kLine + kGap;
+    dDF->setValue(main.PeriodStart());
+    dDT->setValue(main.PeriodEnd());
+
+    eKLIEN = new CaptionedEdit(pBlank);
+    eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
+    eSCHET = new CaptionedEdit(pBlank);
+    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    if (m_info && m_info->clientFilters) {
+        SetupTextEdit(
+            eKLIEN, QStringLiteral("KLIEN"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseClient(); },
+            QString(), false, m_unbound);
+        eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
+        eKLIEN->setGeometry(kLeft, y, 320, kLine);
+        caption(eKLIEN->caption(), QStringLiteral("Клиент"), 100);
+        y += kLine + kGap;
+        SetupTextEdit(
+            eSCHET, QStringLiteral("SCHET"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseAccount(); },
+            QString(), false, m_unbound);
+        eSCHET->setFocusPolicy(Qt::StrongFocus);
+        eSCHET->setGeometry(kLeft, y, 130, kLine);
+        caption(eSCHET->caption(), QStringLiteral("Корр.счет"), 100);
+        y += kLine + kGap;
+    } else {
+        eKLIEN->hide();
+        eSCHET->hide();
+    }
+
+    cSTS = new FieldCheckBox(pBlank);
+    cSTS->setObjectName(QStringLiteral("cSTS"));
+    if (m_info && m_info->subaccounts) {
+        SetupCheckBox(cSTS, QStringLiteral("STS"), QStringLiteral("0"), QStringLiteral("1"), false, true, m_unbound);
+        cSTS->setText(QStringLiteral("Показать субсчета"));
+        cSTS->setGeometry(kLeft, y, 200, kLine);
+        cSTS->setValue(QStringLiteral("1"));
+        y += kLine + kGap;
+    } else {
+        cSTS->hide();
+    }
+    resize(ClientWidth, y + 10 + Margin + BarHeight);
+}
+
+ReportParams ReportParamsCard::Params() const
+{
+    ReportParams p;
+    p.from = dDF->value();
+    p.to = dDT->value();
+    p.client = keyOf(eKLIEN);
+    p.account = keyOf(eSCHET);
+    p.subaccounts = !cSTS->isHidden() && cSTS->isChecked();
+    return p;
+}
+
+void ReportParamsCard::chooseClient()
+{
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_main.appData(), m_main.dm(),
+                                               {{QStringLiteral("KLIEN"), keyOf(eKLIEN)}}, RefBookCaller::ReportCard);
+    const QVariant code = r.get(QStringLiteral("KLIEN"));
+    if (!value::isNull(code))
+        setKey(eKLIEN, code, value::toText(code));
+}
+
+void ReportParamsCard::chooseAccount()
+{
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_main.appData(), m_main.dm(),
+                                               {{QStringLiteral("SCHET"), keyOf(eSCHET)}}, RefBookCaller::ReportCard);
+    const QVariant code = r.get(QStringLiteral("SCHET"));
+    if (!value::isNull(code))
+        setKey(eSCHET, code, FmtAccount(code));
+}
+
+void ReportParamsCard::FormShow()
+{
+    CardBase::FormShow();
+    dDF->setFocus();
+}
+
+void ReportParamsCard::DoSave()
+{
+    if (!m_info)
+        return;
+    const ReportParams params = Params();
+    // A start after the end would give an empty report without a word: the card stays open.
+    if (const QString crossed = PeriodOrderError(params.from, params.to); !crossed.isEmpty()) {
+        ShowCloseText(this, crossed);
+        dDF->setFocus();
+        return;
+    }
+    m_main.SetPeriodStart(params.from);
+    m_main.SetPeriodEnd(params.to);
+    // A database error leaves the card open with what was chosen; no preview then.
+    RunReport(m_main.dm(), *m_info, params);
+    ShowPreview<ReportsPreview>(this, m_id, m_main.appData(), m_main.dm());
+    CardBase::DoSave();
+}
+
+int ReportParamsCard::Execute(MainWindow &main, int menuId)
+{
+    const ReportInfo *info = FindReportByMenu(menuId);
+    return ExecCard(new ReportParamsCard(main, info ? info->id : QString(), &main), 0, 0, main.p1());
+}

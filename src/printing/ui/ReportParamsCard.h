@@ -1,0 +1,53 @@
+#pragma once
+
+// The parameter card of a report: the period (proposed from the main window's report period),
+// for six reports the client and the sub-account, for the turnover sheet "Показать субсчета".
+// "Применить" (Ctrl+Enter) keeps the period as the main window's, runs the report's datasets
+// and shows the report in its preview; Esc closes without a report. What the card shows for
+// each report comes from the report catalogue (printing/ReportCatalog.h).
+
+#include "uikit/CardBase.h"
+
+class DatasetBinder;
+class ProgramDatasets;
+class MainWindow;
+class FieldCheckBox;
+class CaptionedDateEdit;
+class CaptionedEdit;
+class AppData;
+struct ReportInfo;
+struct ReportParams;
+
+class ReportParamsCard : public CardBase
+{
+    Q_OBJECT
+public:
+    ReportParamsCard(MainWindow &main, const QString &reportId, QWidget *owner = nullptr);
+
+    CaptionedDateEdit *dDF = nullptr;
+    CaptionedDateEdit *dDT = nullptr;
+    CaptionedEdit *eKLIEN = nullptr;
+    CaptionedEdit *eSCHET = nullptr;
+    FieldCheckBox *cSTS = nullptr;
+
+    QString ReportId() const { return m_id; }
+    // The parameters as the controls hold them; hidden controls give NULL.
+    ReportParams Params() const;
+
+    void DoSave() override;
+
+    // The card of the report with menu entry `menuId` over the main window's start panel.
+    static int Execute(MainWindow &main, int menuId);
+
+protected:
+    void FormShow() override;
+
+private:
+    void chooseClient();
+    void chooseAccount();
+
+    MainWindow &m_main;
+    QString m_id;
+    const ReportInfo *m_info;
+    DatasetBinder *m_unbound;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+// The list of the clients book (see RefBookList).
+
+#include "refbooks/ui/RefBookList.h"
+
+class ClientList : public RefBookList
+{
+public:
+    // current: the value of the caller's field, or NULL; stsFilter: STS_ (NULL: every row).
+    ClientList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &current, const QVariant &stsFilter,
+               int mode)
+        : RefBookList(owner, RefBook::Klien, vdm, dm, PositionValues(RefBook::Klien, current), stsFilter, mode)
+    {
+    }
+};

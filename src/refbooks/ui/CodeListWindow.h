@@ -1,0 +1,32 @@
+#pragma once
+
+// The fixed code lists of the budget-payment fields of a payment order: payer status ("S"),
+// basis of the payment ("O") and payment type ("T"), as the database holds them. Only choosing:
+// Enter or a double click puts the row's STT into Prms under "STT" and closes, Esc closes with
+// "STT" left without value. The names are shown whole, wrapped over several lines where needed.
+
+#include "uikit/WindowBase.h"
+
+class QMenu;
+class ProgramDatasets;
+
+class CodeListWindow : public ListWindowBase
+{
+    Q_OBJECT
+public:
+    // current: the field's value (NULL: none); kind: "S", "O" or "T". Opens qS_STT.
+    CodeListWindow(QWidget *owner, ProgramDatasets &dm, const QVariant &current, const QString &kind);
+    // Closes qS_STT.
+    ~CodeListWindow() override;
+
+    // The window's width (narrower on a smaller screen); the names wrap within it.
+    static constexpr int Width = 640;
+
+    ListGrid *g = nullptr;
+    QMenu *pmGrid = nullptr;
+    QAction *aEsc = nullptr;
+    QAction *aEnt = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

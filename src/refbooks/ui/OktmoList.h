@@ -1,0 +1,18 @@
+#pragma once
+
+// The list of the OKTMO / OKATO territory codes book (see RefBookList). It is positioned on the
+// OKTMO value when one is given, else on the OKATO value; Left and Right page between the
+// column set with the name and the one that adds the OKATO code.
+
+#include "refbooks/ui/RefBookList.h"
+
+class OktmoList : public RefBookList
+{
+public:
+    OktmoList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &oktmo, const QVariant &okato,
+              const QVariant &stsFilter, int mode)
+        : RefBookList(owner, RefBook::Okato, vdm, dm,
+                      QVariantMap{{QStringLiteral("OKTMO"), oktmo}, {QStringLiteral("OKATO"), okato}}, stsFilter, mode)
+    {
+    }
+};

@@ -1,0 +1,152 @@
+#include "service/ui/AboutBox.h"
+
+#include "app/WebAddresses.h"
+#include "app/ui/MainWindow.h"
+#include "app/AppData.h"
+#include "service/VersionCheck.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kWidth = 420;
+constexpr int kText = 240;
+constexpr int kLine = 17;
+
+const QString kMailSubject = QStringLiteral("[Vesk · Банк]");
+
+} // namespace
+
+AboutBox::AboutBox(MainWindow &main, QWidget *owner) : CardBase(owner ? owner : &main), m_main(main)
+{
+    setObjectName(QStringLiteral("z_About_bk"));
+    setWindowTitle(QStringLiteral("  О программе"));
+    ButtonFlags = bfClose;
+    const WebAddresses settings = WebAddresses::current();
+
+    int y = 8;
+    line(QStringLiteral("Уважаемый пользователь!!!"), y, true);
+    y += kLine + 6;
+    line(QStringLiteral("Вы работаете с программой"), y);
+    y += kLine;
+    line(QStringLiteral("Vesk · Банк"), y, true);
+    y += kLine;
+    lVersion = line(QStringLiteral("версия от"), y);
+    lVersion->setObjectName(QStringLiteral("lVersion"));
+    y += kLine;
+    lLastVer = line(QStringLiteral("последняя от"), y);
+    lLastVer->setObjectName(QStringLiteral("lLastVer"));
+    y += kLine + 6;
+    line(QStringLiteral("С вопросами и предложениями"), y);
+    y += kLine;
+    line(QStringLiteral("обращайтесь на e-mail:"), y);
+    y += kLine;
+    lEmail = line(settings.supportMail, y);
+    lEmail->setObjectName(QStringLiteral("lEmail"));
+    // Reached by Tab and the arrows like the buttons (a dotted frame shows the focus); Enter or
+    // the space bar writes the mail, as a click does.
+    lEmail->setStyleSheet(QStringLiteral("QLabel { color: blue; text-decoration: underline; border: 1px solid "
+                                         "transparent; } QLabel:focus { border: 1px dotted black; }"));
+    lEmail->setFocusPolicy(Qt::StrongFocus);
+    const int mailWidth = std::min(kText, lEmail->sizeHint().width() + 8);
+    lEmail->setGeometry((kText - mailWidth) / 2, y, mailWidth, kLine + 2);
+    lEmail->setCursor(Qt::PointingHandCursor);
+    lEmail->installEventFilter(this);
+    y += kLine + 8;
+
+    bDokum = linkButton(QStringLiteral("bDokum"), QStringLiteral("Документация"), 28, QStringLiteral("/radur/dokum"));
+    bUpdat = linkButton(QStringLiteral("bUpdat"), QStringLiteral("Обновление"), 62, QStringLiteral("/radur"));
+    bVesk = linkButton(QStringLiteral("bVesk"), settings.siteAddress(), 96, QString());
+
+    setTabOrder(bDokum, bUpdat);
+    setTabOrder(bUpdat, bVesk);
+    setTabOrder(bVesk, lEmail);
+    setTabOrder(lEmail, bCancel);
+
+    resize(kWidth, y + Margin + BarHeight);
+}
+
+QLabel *AboutBox::line(const QString &text, int y, bool bold)
+{
+    auto *l = new QLabel(text, pBlank);
+    l->setAlignment(Qt::AlignCenter);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->setGeometry(0, y, kText, kLine);
+    return l;
+}
+
+QPushButton *AboutBox::linkButton(const QString &name, const QString &text, int y, const QString &path)
+{
+    auto *b = new QPushButton(text, pBlank);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setGeometry(kText + 8, y, kWidth - 2 * Margin - kText - 16, 27);
+    b->installEventFilter(this);
+    connect(b, &QPushButton::clicked, this,
+            [path] { QDesktopServices::openUrl(WebAddresses::current().siteLink(path)); });
+    return b;
+}
+
+void AboutBox::FormShow()
+{
+    CardBase::FormShow();
+    lVersion->setText(QStringLiteral("версия от ") + AppData::VersionDate);
+    AppData &dm = m_main.appData();
+    if (dm.Connected())
+        guarded([&] { lLastVer->setText(QStringLiteral("последняя от ") + LastVersionText(dm.db())); });
+    bCancel->setFocus();
+}
+
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto writeMail = [] { QDesktopServices::openUrl(WebAddresses::current().mailLink(kMailSubject)); };
+    if (watched == lEmail && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            writeMail();
+        return true;
+    }
+    if (watched == lEmail && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            writeMail();
+            return true;
+        }
+    }
+    // The arrows move between the three buttons and the mail address (and on to "Закрыть") as on
+    // the card's own buttons.
+    if (event->type() == QEvent::KeyPress &&
+        (watched == bDokum || watched == bUpdat || watched == bVesk || watched == lEmail)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QList<QWidget *> order{bDokum, bUpdat, bVesk, lEmail, bCancel};
+        const int at = order.indexOf(static_cast<QWidget *>(watched));
+        int next = -1;
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+            next = (at + order.size() - 1) % order.size();
+        else if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+            next = (at + 1) % order.size();
+        if (next >= 0 && key->modifiers() == Qt::NoModifier) {
+            order[next]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return CardBase::eventFilter(watched, event);
+}
+
+int AboutBox::Execute(MainWindow &main)
+{
+    return ExecCard(new AboutBox(main), 0, 0, main.p1());
+}

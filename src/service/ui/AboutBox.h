@@ -1,0 +1,36 @@
+#pragma once
+
+// The about box "  О программе": the running version, the latest one the weekly check has
+// heard of, the maker's web pages and the support mail.
+
+#include "uikit/CardBase.h"
+
+class QLabel;
+class QPushButton;
+class MainWindow;
+
+class AboutBox : public CardBase
+{
+    Q_OBJECT
+public:
+    explicit AboutBox(MainWindow &main, QWidget *owner = nullptr);
+
+    QLabel *lVersion = nullptr;
+    QLabel *lLastVer = nullptr;
+    QLabel *lEmail = nullptr;
+    QPushButton *bDokum = nullptr;
+    QPushButton *bUpdat = nullptr;
+    QPushButton *bVesk = nullptr;
+
+    static int Execute(MainWindow &main);
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLabel *line(const QString &text, int y, bool bold = false);
+    QPushButton *linkButton(const QString &name, const QString &text, int y, const QString &path);
+
+    MainWindow &m_main;
+};

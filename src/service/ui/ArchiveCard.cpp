@@ -1,0 +1,102 @@
+#include "service/ui/ArchiveCard.h"
+
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "uikit/CancelDialog.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ErrorDialog.h"
+#include "service/ArchiveCopies.h"
+#include "service/CopyNames.h"
+#include "service/ui/ServiceUi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 110;
+
+} // namespace
+
+ArchiveCard::ArchiveCard(MainWindow &main, ArchiveCopies &copies, QWidget *owner)
+    : CardBase(owner), m_main(main), m_copies(copies)
+{
+    setObjectName(QStringLiteral("z_Archive_bk"));
+    setWindowTitle(QString());
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+
+    const int body = kWidth - 2 * Margin;
+    lTitle = new QLabel(QStringLiteral("Создать архивную копию программы"), pBlank);
+    lTitle->setObjectName(QStringLiteral("lTitle"));
+    lTitle->setAlignment(Qt::AlignCenter);
+    lTitle->setGeometry(0, 6, body, 16);
+
+    eArchDir = new CaptionedEdit(pBlank);
+    eArchDir->setObjectName(QStringLiteral("eArchDir"));
+    eArchDir->setEmptyIsNull(false);
+    SetupTextEdit(eArchDir, QString(), nullptr, nullptr, QString(), true);
+    if (FieldCaption *caption = eArchDir->caption()) {
+        caption->setCheckedVisible(false);
+        caption->setText(QString());
+        caption->setCaptionWidth(0);
+    }
+    const int editWidth = 200;
+    eArchDir->setGeometry((body - editWidth) / 2, 30, editWidth, 21);
+    eArchDir->setText(copies.ProposedName());
+}
+
+void ArchiveCard::FormShow()
+{
+    CardBase::FormShow();
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+    bCancel->setFocus();
+}
+
+void ArchiveCard::DoSave()
+{
+    CloseChildWindowsNow(m_main);
+    const QString name = eArchDir->text().trimmed();
+    if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
+        ShowCancel(this, wrong);
+        eArchDir->setFocus();
+        return;
+    }
+    if (m_copies.Exists(name)) {
+        ShowCancel(this, QStringLiteral("Повтор"));
+        eArchDir->setFocus();
+        return;
+    }
+
+    ArchiveCopies::Outcome r;
+    {
+        BusyCursor busy;
+        r = m_copies.Create(name);
+    }
+    ConnectionReopened(m_main, r.reconnect);
+    switch (r.result.outcome) {
+    case ArchiveResult::Exists:
+        ShowCancel(this, QStringLiteral("Повтор"));
+        eArchDir->setFocus();
+        return;
+    case ArchiveResult::FolderFailed:
+        // The file routines said why; the user may try another name.
+        eArchDir->setFocus();
+        return;
+    case ArchiveResult::Done:
+        m_created = name;
+        ShowClose(this, QStringLiteral("Архивная копия программы создана"), name);
+        break;
+    case ArchiveResult::Failed:
+        if (!r.result.error.isEmpty())
+            ShowError(r.result.error);
+        ShowError(QStringLiteral("Архивная копия программы НЕ создана"));
+        break;
+    }
+    CardBase::DoSave();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The card that makes an archive copy of the program: its name (proposed from the archive name
+// pattern) and "Создать". A name in use is refused with "Повтор" and the card stays open; a folder
+// that cannot be made keeps it open too; otherwise the copy is made, the user told how it went,
+// and the card closes.
+
+#include "uikit/CardBase.h"
+
+class ArchiveCopies;
+class QLabel;
+class MainWindow;
+class CaptionedEdit;
+
+class ArchiveCard : public CardBase
+{
+    Q_OBJECT
+public:
+    ArchiveCard(MainWindow &main, ArchiveCopies &copies, QWidget *owner);
+
+    QLabel *lTitle = nullptr;
+    CaptionedEdit *eArchDir = nullptr;
+
+    void DoSave() override;
+    // The copy made; empty when none was.
+    QString Created() const { return m_created; }
+
+protected:
+    void FormShow() override;
+
+private:
+    MainWindow &m_main;
+    ArchiveCopies &m_copies;
+    QString m_created;
+};

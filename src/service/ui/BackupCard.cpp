@@ -1,0 +1,108 @@
+#include "service/ui/BackupCard.h"
+
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/FieldCaption.h"
+#include "uikit/controls/CaptionedEdit.h"
+#include "data/ProgramDatasets.h"
+#include "uikit/CancelDialog.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ErrorDialog.h"
+#include "uikit/YesNoDialog.h"
+#include "service/BackupCopies.h"
+#include "service/CopyNames.h"
+#include "service/ui/ServiceUi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 110;
+
+} // namespace
+
+BackupCard::BackupCard(MainWindow &main, BackupCopies &copies, QWidget *owner)
+    : CardBase(owner), m_main(main), m_copies(copies)
+{
+    setObjectName(QStringLiteral("z_Backup_bk"));
+    setWindowTitle(QString());
+    ButtonFlags = bfSave | bfCancel;
+    resize(kWidth, kHeight);
+
+    const int body = kWidth - 2 * Margin;
+    lTitle = new QLabel(QStringLiteral("Создать резервную копию данных"), pBlank);
+    lTitle->setObjectName(QStringLiteral("lTitle"));
+    lTitle->setAlignment(Qt::AlignCenter);
+    lTitle->setGeometry(0, 6, body, 16);
+
+    eBackName = new CaptionedEdit(pBlank);
+    eBackName->setObjectName(QStringLiteral("eBackName"));
+    eBackName->setEmptyIsNull(false);
+    SetupTextEdit(eBackName, QString(), nullptr, nullptr, QString(), true);
+    if (FieldCaption *caption = eBackName->caption()) {
+        caption->setCheckedVisible(false);
+        caption->setText(QString());
+        caption->setCaptionWidth(0);
+    }
+    QFont mono(QStringLiteral("Lucida Console"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSize(9);
+    eBackName->setFont(mono);
+    const int extWidth = 34;
+    const int editWidth = 190;
+    const int left = (body - editWidth - extWidth) / 2;
+    eBackName->setGeometry(left, 30, editWidth, 21);
+    eBackName->setText(copies.ProposedName());
+
+    lExt = new QLabel(BackupCopies::Extension, pBlank);
+    lExt->setObjectName(QStringLiteral("lExt"));
+    lExt->setFont(mono);
+    lExt->setGeometry(left + editWidth + 3, 30, extWidth, 21);
+}
+
+void BackupCard::FormShow()
+{
+    CardBase::FormShow();
+    aSave->setText(QStringLiteral("Создать"));
+    aSave->setToolTip(QStringLiteral("Создать"));
+    // At opening Enter makes the copy at once; from the key the user is more likely to look first.
+    if (Mode == ProposalAtOpening)
+        bSave->setFocus();
+    else
+        bCancel->setFocus();
+}
+
+void BackupCard::DoSave()
+{
+    CloseChildWindowsNow(m_main);
+    const QString name = eBackName->text().trimmed();
+    if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
+        ShowCancel(this, wrong);
+        eBackName->setFocus();
+        return;
+    }
+    if (m_copies.Exists(name) &&
+        !ShowYesNo(0, this, QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1)) {
+        eBackName->setFocus();
+        return;
+    }
+
+    BackupCopies::Outcome r;
+    {
+        BusyCursor busy;
+        r = m_copies.Create(name);
+    }
+    ConnectionReopened(m_main, r.reconnect);
+    if (!r.error.isEmpty())
+        ShowError(r.error);
+    if (r.done)
+        m_created = name;
+    if (r.done)
+        ShowClose(this, QStringLiteral("Резервная копия данных создана"), name + BackupCopies::Extension);
+    else
+        ShowError(QStringLiteral("Резервная копия данных НЕ создана"));
+    CardBase::DoSave();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The card that makes a backup copy: the name of the new copy (proposed from the backup name
+// pattern) and "Создать". Saving closes the document list, asks before replacing a copy of the
+// same name, copies the database with the connection closed and reopens it, and tells the user
+// how it went; the card then closes whatever the outcome, unless the user declined to replace.
+
+#include "uikit/CardBase.h"
+
+class BackupCopies;
+class QLabel;
+class MainWindow;
+class CaptionedEdit;
+
+class BackupCard : public CardBase
+{
+    Q_OBJECT
+public:
+    // Mode: where the focus starts.
+    enum { ProposalAtOpening = 0, ProposalFromKey = 1 };
+
+    BackupCard(MainWindow &main, BackupCopies &copies, QWidget *owner);
+
+    QLabel *lTitle = nullptr;
+    CaptionedEdit *eBackName = nullptr;
+    QLabel *lExt = nullptr;
+
+    void DoSave() override;
+    // The copy made (name without ".fdb"); empty when none was.
+    QString Created() const { return m_created; }
+
+protected:
+    void FormShow() override;
+
+private:
+    MainWindow &m_main;
+    BackupCopies &m_copies;
+    QString m_created;
+};

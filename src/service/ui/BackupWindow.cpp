@@ -1,0 +1,116 @@
+#include "service/ui/BackupWindow.h"
+
+#include "app/ui/MainWindow.h"
+#include "data/ProgramDatasets.h"
+#include "uikit/DialogService.h"
+#include "uikit/CardBase.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/ErrorDialog.h"
+#include "uikit/YesNoDialog.h"
+#include "service/ui/ServiceUi.h"
+#include "service/ui/BackupCard.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+
+BackupWindow::BackupWindow(MainWindow &main)
+    : ServiceListWindow(main, QStringLiteral("  Резервные копии данных"), 372, 12), m_copies(main.appData(), &main.dm())
+{
+    setObjectName(QStringLiteral("z_Backup_fm"));
+    tbIns = AddToolButton(QStringLiteral("tbIns"));
+    tbOpe = AddToolButton(QStringLiteral("tbOpe"));
+    tbDel = AddToolButton(QStringLiteral("tbDel"));
+    lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral("  Ins"));
+    lBs = AddLegend(QStringLiteral("lBs"), QStringLiteral(" Bs"));
+    lDel = AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
+    aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
+                     [this] { OpenCreateCard(false); });
+    aOpe = AddAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Восстановить"), tbOpe,
+                     [this] { Restore(); });
+    aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
+                     [this] { Delete(); });
+    FixSize();
+    // At opening the newest copy (the last row) is selected.
+    FillList(m_copies.List());
+}
+
+void BackupWindow::Refill(const QString &standOn)
+{
+    RefillList(m_copies.List(), standOn);
+}
+
+bool BackupWindow::event(QEvent *event)
+{
+    const bool result = ServiceListWindow::event(event);
+    if (event->type() == QEvent::WindowActivate && !m_offered) {
+        // Once only: later activations (a card or a dialog closing) offer nothing.
+        m_offered = true;
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] {
+                if (isVisible() && OpenCreateCard(true) == mrOk)
+                    aEsc->trigger();
+            });
+        });
+    }
+    return result;
+}
+
+int BackupWindow::OpenCreateCard(bool atOpening)
+{
+    QPointer<BackupCard> card = new BackupCard(m_main, m_copies, this);
+    const int result = ExecCard(card, 0, atOpening ? BackupCard::ProposalAtOpening : BackupCard::ProposalFromKey, g);
+    // The list stands on the copy just made.
+    Refill(card && !card->Created().isEmpty() ? card->Created() + BackupCopies::Extension : QString());
+    return result;
+}
+
+void BackupWindow::Restore()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty())
+        return;
+    // The question names the copy and when it was made, so that the user sees which one acts (on
+    // a line of its own: the dialog's lines do not wrap).
+    const QDateTime made = QFileInfo(m_copies.Folder() + QLatin1Char('/') + name).lastModified();
+    if (!ShowYesNo(0, this, QStringLiteral("Внимание!!! Текущие данные будут удалены."),
+                   QStringLiteral("Восстановить данные из резервной копии"),
+                   name + QStringLiteral(" от ") + made.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('?'),
+                   1))
+        return;
+    CloseChildWindowsNow(m_main);
+    BackupCopies::Outcome r;
+    {
+        BusyCursor busy;
+        r = m_copies.Restore(name);
+    }
+    ConnectionReopened(m_main, r.reconnect);
+    if (!r.error.isEmpty())
+        ShowError(r.error);
+    else
+        ShowClose(this, QStringLiteral("База данных восстановлена из резервной копии"), name,
+                  QStringLiteral("Прежние данные: ") + r.safetyCopy);
+    Refill(name);
+}
+
+void BackupWindow::Delete()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty())
+        return;
+    if (ShowYesNo(0, this, QString(), QStringLiteral("Удалить резервную копию данных"), name, 1) &&
+        !m_copies.Remove(name))
+        ShowClose(this, QString(), QStringLiteral("Не удалось удалить"), QString());
+    Refill();
+}
+
+int BackupWindow::Execute(MainWindow &main)
+{
+    BackupWindow fm(main);
+    PlaceCard(&fm, main.p1(), 0);
+    return DialogService::exec(fm);
+}

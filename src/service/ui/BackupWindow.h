@@ -1,0 +1,51 @@
+#pragma once
+
+// The window "  Резервные копии данных": the backup copies of the database, made, restored and
+// deleted here (the work itself is BackupCopies'). The first time it becomes active it offers a
+// new copy at once (the card with the focus on "Создать"), so that choosing "Резерв" and pressing
+// Enter makes a backup and returns; the window then closes by itself.
+
+#include "service/BackupCopies.h"
+#include "service/ui/ServiceListWindow.h"
+
+class QToolButton;
+class QLabel;
+
+class BackupWindow : public ServiceListWindow
+{
+    Q_OBJECT
+public:
+    explicit BackupWindow(MainWindow &main);
+
+    QToolButton *tbIns = nullptr;
+    QToolButton *tbOpe = nullptr;
+    QToolButton *tbDel = nullptr;
+    QLabel *lIns = nullptr;
+    QLabel *lBs = nullptr;
+    QLabel *lDel = nullptr;
+    QAction *aIns = nullptr;
+    QAction *aOpe = nullptr;
+    QAction *aDel = nullptr;
+
+    BackupCopies &Copies() { return m_copies; }
+    // Rebuilds the list from the folder, keeping the user's place (RefillList); `standOn`: the
+    // copy to stand on (file name).
+    void Refill(const QString &standOn = QString());
+
+    // Opens the create card; atOpening: the offer of the first activation (focus on "Создать"),
+    // otherwise from the key (focus on "Отмена"). The result of the card.
+    int OpenCreateCard(bool atOpening);
+    // Restores the selected copy after a question that names it and its time.
+    void Restore();
+    void Delete();
+
+    // Shows the window modally over the main window.
+    static int Execute(MainWindow &main);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    BackupCopies m_copies;
+    bool m_offered = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+// The settings card "  Программа": how the database is reached (embedded engine or a Firebird
+// server), which database file, and the folders of backup copies, archive copies and exchange
+// files. Saving opens the chosen database and checks it before anything is stored
+// (ApplyConnectionSettings); on success the program goes on with the new database at once, otherwise
+// the card stays open and the program keeps its previous database.
+
+#include "uikit/CardBase.h"
+
+class QLabel;
+class MainWindow;
+class CaptionedComboBox;
+class CaptionedEdit;
+
+class SettingsCard : public CardBase
+{
+    Q_OBJECT
+public:
+    explicit SettingsCard(MainWindow &main, QWidget *owner = nullptr);
+
+    QLabel *lProgDir = nullptr;
+    QLabel *lDBMode = nullptr;
+    QLabel *lDBSrvName = nullptr;
+    QLabel *lDBSrvPort = nullptr;
+    QLabel *lDBPath = nullptr;
+    QLabel *lBackDir = nullptr;
+    QLabel *lArchDir = nullptr;
+    QLabel *lBuffDir = nullptr;
+    CaptionedEdit *eProgDir = nullptr;
+    CaptionedComboBox *cDBMode = nullptr;
+    CaptionedEdit *eDBSrvName = nullptr;
+    CaptionedEdit *eDBSrvPort = nullptr;
+    CaptionedEdit *eDBPath = nullptr;
+    CaptionedEdit *eBackDir = nullptr;
+    CaptionedEdit *eArchDir = nullptr;
+    CaptionedEdit *eBuffDir = nullptr;
+
+    bool Embedded() const;
+    void DoSave() override;
+
+    static int Execute(MainWindow &main);
+
+protected:
+    void FormShow() override;
+
+private:
+    QLabel *label(const QString &name, const QString &text, int x, int y, int width);
+    CaptionedEdit *edit(const QString &name, bool editable, int x, int y, int width, FieldHandler browse);
+    void fill();
+    struct ConnectionSettings values() const;
+    void modeChanged();
+    void browseFolder(CaptionedEdit *edit, QLabel *caption);
+    void browseDatabase();
+
+    MainWindow &m_main;
+    bool m_filling = false;
+};

@@ -1,0 +1,56 @@
+#include "service/ui/WorkDateCard.h"
+
+#include "app/ui/MainWindow.h"
+#include "uikit/controls/CaptionedDateEdit.h"
+#include "uikit/CancelDialog.h"
+
+#include <QFrame>
+
+const QString WorkDateCard::EmptyDateMessage = QStringLiteral("Рабочая дата  \"   .   .   \"  ?");
+
+namespace
+{
+
+// The card is only as large as its one field and its one button need.
+constexpr int CardWidth = 250;
+constexpr int CardHeight = 100;
+
+} // namespace
+
+WorkDateCard::WorkDateCard(MainWindow &main, QWidget *owner) : CardBase(owner), m_main(main)
+{
+    setObjectName(QStringLiteral("z_WorkDate_bk"));
+    setWindowTitle(QStringLiteral("  Рабочая дата"));
+    ButtonFlags = bfSave;
+    resize(CardWidth, CardHeight);
+
+    dWorkDate = new CaptionedDateEdit(pBlank);
+    dWorkDate->setObjectName(QStringLiteral("dWorkDate"));
+    dWorkDate->setFont(DataFont());
+    ApplyEditColour(dWorkDate, true);
+    TakeTabPosition(dWorkDate);
+    const int width = 112;
+    dWorkDate->setGeometry((CardWidth - 2 * Margin - width) / 2, 14, width, dWorkDate->sizeHint().height());
+    dWorkDate->setValue(main.WorkDate());
+    dWorkDate->setFocus();
+}
+
+void WorkDateCard::DoSave()
+{
+    // What the edit shows counts, not the value it last took: Ctrl+Enter does not leave the
+    // field, so a date typed only half would otherwise be saved as the one before it. Anything
+    // but a whole date gets the same answer as an empty field.
+    const QDate date = QDate::fromString(dWorkDate->displayText(), QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid()) {
+        ShowCancel(this, EmptyDateMessage);
+        dWorkDate->setFocus();
+        return;
+    }
+    m_main.SetWorkDate(date);
+    CardBase::DoSave();
+}
+
+int WorkDateCard::Execute(MainWindow &main)
+{
+    return ExecCard(new WorkDateCard(main, &main), 0, 0, main.p1());
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The installer's own message dialog: one centred, word-wrapped text on a panel without header
+// and a bar of up to three buttons below it, sized from the length of the text and placed over
+// the installer's window. The three routines at the bottom are how the installer shows a
+// message, asks a yes/no question and shows an error; all of them run through DialogService.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TitledPanel;
+
+class SetupMessageDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Button sets and the button that gets the focus.
+    enum ButtonSet { SetOk = 0, SetOkCancel = 1, SetYesNo = 2, SetYesNoCancel = 3 };
+    enum Focus { FocusYes = 0, FocusNo = 1, FocusOk = 2, FocusCancel = 3 };
+    // Results: "Да" and "Ок" 1, "Нет" 2, "Отмена" (and Esc) -1.
+    enum Result { ResultYesOk = 1, ResultNo = 2, ResultCancel = -1 };
+
+    SetupMessageDialog(QWidget *owner, const QString &message, const QString &title, int buttonSet, int focus);
+
+    TitledPanel *pDlgOk = nullptr;
+    QLabel *lDlgOk = nullptr;
+    TitledPanel *pEnd = nullptr;
+    QPushButton *bYes = nullptr;
+    QPushButton *bNo = nullptr;
+    QPushButton *bOk = nullptr;
+    QPushButton *bCancel = nullptr;
+
+    // The client size the message and the button set ask for.
+    static QSize DialogSize(const QString &message, int buttonSet);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void placeButtons();
+    int m_buttonSet;
+    int m_focus;
+};
+
+namespace SetupDialogs
+{
+// The application's title, which ShowMessage puts on its dialogs (the wizard's title).
+void SetApplicationTitle(const QString &title);
+// "Ок" alone; true when closed with it. The title is the application's.
+bool ShowMessage(QWidget *owner, const QString &message);
+// "Да" and "Нет"; true on "Да". focus: SetupMessageDialog::Focus.
+bool Ask(QWidget *owner, const QString &message, const QString &title, int focus);
+// As ShowMessage, with everything up to and including the first "Exception 1." left out.
+bool ShowError(QWidget *owner, const QString &message);
+// The text ShowError shows.
+QString ErrorText(const QString &message);
+} // namespace SetupDialogs

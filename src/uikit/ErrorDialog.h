@@ -1,0 +1,21 @@
+#pragma once
+
+#include "uikit/MessageDialog.h"
+
+class AppData;
+
+// The error dialog: the message on one line filling the text area, the only button "Отмена"
+// (also Esc), no caption, centred on the screen.
+class ErrorDialog : public MessageDialog
+{
+    Q_OBJECT
+public:
+    ErrorDialog(QWidget *owner, const QString &text);
+};
+
+// Shows `text` in the error dialog and waits for it. The log entry belongs to
+// AppData::ShowError, which ends here through the sink installed below.
+void ShowError(const QString &text);
+
+// Makes the data module show its errors in the error dialog.
+void InstallErrorDialog(AppData &dm);

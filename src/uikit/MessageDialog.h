@@ -1,0 +1,61 @@
+#pragma once
+
+// The base of the program's four small message dialogs: up to three centred text lines over a
+// bottom bar with "Да"/"Нет" or one close button. The kind decides which buttons show and what
+// Esc means; the derived dialogs only set the kind (and the question its default button).
+
+#include <QDialog>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class MessageDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Result codes of the buttons (the close box of the window gives 0).
+    enum Result { mrNone = 0, mrOk = 1, mrYes = 6, mrNo = 7 };
+    // DlgKind: 0 question, 1 information, 2 cancel.
+    enum Kind : quint8 { KindQuestion = 0, KindInformation = 1, KindCancel = 2 };
+
+    static constexpr int ClientWidth = 388;
+    static constexpr int ClientHeight = 108;
+    static constexpr int Margin = 3;
+    static constexpr int BarHeight = 34;
+
+    MessageDialog(QWidget *owner, const QString &text1, const QString &text2, const QString &text3);
+
+    quint8 DlgKind = KindCancel;
+
+    QLabel *lText1 = nullptr;
+    QLabel *lText2 = nullptr;
+    QLabel *lText3 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QFrame *pEnd = nullptr;
+    QPushButton *bYes = nullptr;
+    QPushButton *bClose = nullptr;
+    QPushButton *bNo = nullptr;
+    QAction *aYes = nullptr;
+    QAction *aNo = nullptr;
+    QAction *aClose = nullptr;
+
+    // The button Esc presses (set when the dialog is shown).
+    QPushButton *escapeButton() const { return m_escape; }
+
+protected:
+    // Buttons, Esc and focus by kind; runs every time the dialog is shown.
+    virtual void FormShow();
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPushButton *makeButton(const QString &name, const QString &caption, QAction *action, int left);
+    QPushButton *m_escape = nullptr;
+};
+
+// Places `dialog` over the client area of `anchor` (the screen when there is none):
+// code 0 centred, 1 against the right edge 11 pixels in, any other code centred vertically only.
+// A dialog that would stand out above or below the anchor's window is kept inside it, when it fits.
+void PlaceDialog(QWidget *dialog, QWidget *anchor, int position);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "uikit/MessageDialog.h"
+
+// The question: "Да" and "Нет"; Esc answers "Нет"; the focus starts on the default button.
+class YesNoDialog : public MessageDialog
+{
+    Q_OBJECT
+public:
+    YesNoDialog(QWidget *owner, const QString &text1, const QString &text2, const QString &text3);
+
+    // 0: focus on "Да", 1: focus on "Нет".
+    quint8 DefaultButton = 0;
+
+protected:
+    void FormShow() override;
+};
+
+// Asks the question placed over `anchor` by `position` (PlaceDialog); true when "Да" was chosen.
+bool ShowYesNo(int position, QWidget *anchor, const QString &text1, const QString &text2, const QString &text3,
+               int defaultButton);
