@@ -1,6 +1,5 @@
 #include "uikit/ErrorDialog.h"
 
-#include "app/AppData.h"
 #include "uikit/DialogService.h"
 
 #include <QApplication>
@@ -17,9 +16,4 @@ void ShowError(const QString &text)
     PlaceDialog(dialog, nullptr, 0);
     DialogService::exec(*dialog);
     dialog->deleteLater();
-}
-
-void InstallErrorDialog(AppData &dm)
-{
-    dm.setErrorSink([](const QString &text) { ::ShowError(text); });
 }

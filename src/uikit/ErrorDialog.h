@@ -2,8 +2,6 @@
 
 #include "uikit/MessageDialog.h"
 
-class AppData;
-
 // The error dialog: the message on one line filling the text area, the only button "Отмена"
 // (also Esc), no caption, centred on the screen.
 class ErrorDialog : public MessageDialog
@@ -14,8 +12,5 @@ public:
 };
 
 // Shows `text` in the error dialog and waits for it. The log entry belongs to
-// AppData::ShowError, which ends here through the sink installed below.
+// AppData::ShowError, which ends here through the error sink the main window sets.
 void ShowError(const QString &text);
-
-// Makes the data module show its errors in the error dialog.
-void InstallErrorDialog(AppData &dm);

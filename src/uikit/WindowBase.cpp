@@ -12,9 +12,6 @@
 #include "uikit/ExceptionGuard.h"
 #include "uikit/FieldKeyFilter.h"
 #include "uikit/ProgramLook.h"
-#include "uikit/CardBase.h"
-#include "uikit/CancelDialog.h"
-#include "uikit/YesNoDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -350,74 +347,4 @@ void WindowBase::SuppressDelKey(QWidget *combo)
 {
     if (combo)
         FieldKeyFilter::of(combo)->setSuppressDel(true);
-}
-
-// ---------------------------------------------------------------- ListWindowBase
-
-ListWindowBase::ListWindowBase(QWidget *owner, ListGrid *mainGrid) : WindowBase(owner, mainGrid) {}
-
-void ListWindowBase::SetDataSet(Dataset *dataset)
-{
-    DataSet = dataset;
-    Source->setDataset(dataset);
-    if (MainGrid)
-        MainGrid->setDataset(dataset);
-}
-
-bool ListWindowBase::Choose()
-{
-    if (!DataSet || !ReturnRow(*DataSet))
-        return false;
-    done(mrOk);
-    return true;
-}
-
-int ListWindowBase::DeleteSelected(int position)
-{
-    if (!DataSet || !DataSet->isOpen() || DataSet->isEmpty())
-        return 0;
-    QWidget *anchor = MainGrid ? static_cast<QWidget *>(MainGrid) : this;
-    const QList<int> rows = MainGrid ? MainGrid->selectedRowNumbers() : QList<int>();
-    if (rows.size() > 1) {
-        if (!ShowYesNo(position, anchor, QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1))
-            return 0;
-        int deleted = 0;
-        // From the last row up, so that each deletion leaves the rows still to come in place.
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            const int row = *it;
-            if (row >= DataSet->recordCount())
-                continue;
-            DataSet->moveTo(row);
-            if (DataSet->recNo() != row)
-                continue;
-            try {
-                DataSet->remove();
-                ++deleted;
-            } catch (const std::exception &) {
-                // Refused (still used elsewhere): skipped without a message.
-            }
-        }
-        if (MainGrid) {
-            MainGrid->clearSelection();
-            MainGrid->selectRow(DataSet->recNo());
-        }
-        return deleted;
-    }
-    if (!ShowYesNo(position, anchor, QString(), QStringLiteral("Удалить"), QString(), 1))
-        return 0;
-    try {
-        DataSet->remove();
-        return 1;
-    } catch (const std::exception &) {
-        ShowCancel(anchor, QStringLiteral("Запрет"));
-        return 0;
-    }
-}
-
-int ListWindowBase::ExecRowCard(CardBase *card, int position, quint8 mode, QWidget *anchor)
-{
-    const int result = ExecCard(card, position, mode, anchor);
-    if (result == mrOk && DataSet && DataSet->state() == Dataset::State::Browse && DataSet->recNo() >= 0)
-        DataSet->refresh();
-    return result;
 }

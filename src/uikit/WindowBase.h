@@ -5,8 +5,7 @@
 // names in `ReturnFields`), its tab order (`TabCounter`: controls are tabbed in the order they
 // are set up), the look and keys of its main grid, and one set-up routine per kind of field,
 // which binds the field to a column and gives it the program's fonts, colours, keys and inner
-// buttons. ListWindowBase is the list window: a WindowBase bound to one dataset of ProgramDatasets, with the choosing
-// of a row and the deletion of the selected rows.
+// buttons. The list window (ListWindowBase) and the card (CardBase) build on it.
 //
 // Every handler a window connects runs through guarded(): an exception goes to the
 // application-wide handler and never into Qt's event loop.
@@ -24,7 +23,6 @@
 
 class Dataset;
 class DatasetBinder;
-class CardBase;
 class QAction;
 class FieldCheckBox;
 class ComboFieldBase;
@@ -118,32 +116,4 @@ protected:
 
 private:
     QWidget *m_lastTabbed = nullptr;
-};
-
-class ListWindowBase : public WindowBase
-{
-    Q_OBJECT
-public:
-    explicit ListWindowBase(QWidget *owner = nullptr, ListGrid *mainGrid = nullptr);
-
-    // The dataset the list shows; also the Source's and the main grid's dataset.
-    Dataset *DataSet = nullptr;
-    void SetDataSet(Dataset *dataset);
-
-    // Choosing: the current row's returned columns go into Prms and the list closes with OK.
-    // Nothing happens on an empty list.
-    bool Choose();
-
-    // Deletes after asking, the question placed over the grid by `position` (PlaceDialog).
-    // Several selected rows: "Удалить \"выделенные\"", then each is deleted in turn and a row
-    // the database refuses is skipped silently. Otherwise the current row after "Удалить"; a
-    // refusal shows "Запрет". Returns the number of rows deleted.
-    int DeleteSelected(int position);
-
-    // Shows `card` on the list's current row (as ExecCard does, taking it over) and brings the
-    // list up to date by that one row: after the card saved (OK) the row is read again by its key
-    // (and leaves the list when it no longer exists); after Esc nothing is read, the card has
-    // already dropped what it did not save. The other rows are never reloaded, however many the
-    // list holds. Returns the card's modal result.
-    int ExecRowCard(CardBase *card, int position, quint8 mode, QWidget *anchor);
 };

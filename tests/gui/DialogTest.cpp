@@ -209,7 +209,7 @@ TEST(DialogTest, ErrorDialogThroughDataModuleSink)
 {
     QTemporaryDir dir;
     AppData dm(dir.path());
-    InstallErrorDialog(dm);
+    dm.setErrorSink([](const QString &text) { ShowError(text); });
     DialogScript script;
     script.expect([](DialogService::Request &request) {
         auto *dlg = qobject_cast<ErrorDialog *>(request.dialog);

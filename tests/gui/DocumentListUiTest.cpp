@@ -520,7 +520,7 @@ TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
 TEST_F(DocumentsUi, DocumentOpenByAnotherUserGivesTheLockMessage)
 {
     const int key1 = addDoc("kt", kDay1, "1", 100, {{"KLIEN", "K1"}});
-    InstallErrorDialog(dm);
+    dm.setErrorSink([](const QString &text) { ShowError(text); });
     WindowBase::setExceptionHandler([this](const std::exception &e) { dm.HandleException(e); });
     openList();
     FbConnection other;

@@ -4,7 +4,7 @@
 
 #include "ground/Value.h"
 #include "uikit/DatasetModel.h"
-#include "uikit/WindowBase.h"
+#include "uikit/ListWindowBase.h"
 
 #include <QAction>
 #include <QApplication>

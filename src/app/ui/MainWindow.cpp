@@ -87,7 +87,7 @@ MainWindow::MainWindow(const QString &programDir, QWidget *parent) : QMainWindow
     m_appData = std::make_unique<AppData>(programDir);
     m_dm = std::make_unique<ProgramDatasets>(&m_appData->db());
     m_appData->AttachReportData(*m_dm);
-    InstallErrorDialog(*m_appData);
+    m_appData->setErrorSink([](const QString &text) { ShowError(text); });
     m_previousHandler = ExceptionGuard::setHandler([this](const std::exception &e) { m_appData->HandleException(e); });
     m_previousDescriber =
         ExceptionGuard::setDescriber([this](const std::exception &e) { return m_appData->RefusalMessage(e); });

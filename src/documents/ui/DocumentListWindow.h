@@ -11,7 +11,7 @@
 //     QObject::connect(list, &DocumentListWindow::closeRequested, ...);   // Esc
 //     main.ShowChildWindow(list);
 
-#include "uikit/WindowBase.h"
+#include "uikit/ListWindowBase.h"
 
 #include <QDate>
 #include <QPointer>

@@ -9,7 +9,7 @@
 //     BankRegisterWindow reg(list, vdm, dm);   // re-checks the rows against the book and opens them
 //     DialogService::exec(reg);
 
-#include "uikit/WindowBase.h"
+#include "uikit/ListWindowBase.h"
 
 class QLabel;
 class QMenu;

@@ -5,7 +5,7 @@
 // Enter or a double click puts the row's STT into Prms under "STT" and closes, Esc closes with
 // "STT" left without value. The names are shown whole, wrapped over several lines where needed.
 
-#include "uikit/WindowBase.h"
+#include "uikit/ListWindowBase.h"
 
 class QMenu;
 class ProgramDatasets;

@@ -10,7 +10,7 @@
 //                      StatusFilter(RefBookCaller::DocumentCard, RefBook::Klien, oper), 2);
 //     if (DialogService::exec(list) == QDialog::Accepted) eKLIEN->setValue(list.Prms.get("KLIEN"));
 
-#include "uikit/WindowBase.h"
+#include "uikit/ListWindowBase.h"
 #include "refbooks/RefBookInfo.h"
 
 #include <QVariantMap>

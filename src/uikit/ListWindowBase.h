@@ -1,0 +1,37 @@
+#pragma once
+
+// The list window: a WindowBase bound to one dataset of ProgramDatasets, with the choosing of a
+// row, the deletion of the selected rows and the card of the current row.
+
+#include "uikit/WindowBase.h"
+
+class CardBase;
+class Dataset;
+
+class ListWindowBase : public WindowBase
+{
+    Q_OBJECT
+public:
+    explicit ListWindowBase(QWidget *owner = nullptr, ListGrid *mainGrid = nullptr);
+
+    // The dataset the list shows; also the Source's and the main grid's dataset.
+    Dataset *DataSet = nullptr;
+    void SetDataSet(Dataset *dataset);
+
+    // Choosing: the current row's returned columns go into Prms and the list closes with OK.
+    // Nothing happens on an empty list.
+    bool Choose();
+
+    // Deletes after asking, the question placed over the grid by `position` (PlaceDialog).
+    // Several selected rows: "Удалить \"выделенные\"", then each is deleted in turn and a row
+    // the database refuses is skipped silently. Otherwise the current row after "Удалить"; a
+    // refusal shows "Запрет". Returns the number of rows deleted.
+    int DeleteSelected(int position);
+
+    // Shows `card` on the list's current row (as ExecCard does, taking it over) and brings the
+    // list up to date by that one row: after the card saved (OK) the row is read again by its key
+    // (and leaves the list when it no longer exists); after Esc nothing is read, the card has
+    // already dropped what it did not save. The other rows are never reloaded, however many the
+    // list holds. Returns the card's modal result.
+    int ExecRowCard(CardBase *card, int position, quint8 mode, QWidget *anchor);
+};
