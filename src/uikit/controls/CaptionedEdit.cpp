@@ -1,6 +1,6 @@
 #include "uikit/controls/CaptionedEdit.h"
 
-#include "uikit/uikit/controls/EntryGuard.h"
+#include "uikit/controls/EntryGuard.h"
 #include "uikit/controls/CaptionedField.h"
 #include "common/EditMask.h"
 #include "ground/Value.h"

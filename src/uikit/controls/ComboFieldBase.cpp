@@ -1,6 +1,6 @@
 #include "uikit/controls/ComboFieldBase.h"
 
-#include "uikit/uikit/controls/EntryGuard.h"
+#include "uikit/controls/EntryGuard.h"
 #include "uikit/controls/CaptionedField.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "uikit/uikit/controls/EntryGuard.h"
+#include "uikit/controls/EntryGuard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
