@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "uikit/CancelDialog.h"
 #include "uikit/CardBase.h"
+#include "uikit/DatasetBinder.h"
 #include "uikit/YesNoDialog.h"
 
 ListWindowBase::ListWindowBase(QWidget *owner, ListGrid *mainGrid) : WindowBase(owner, mainGrid) {}
