@@ -1,12 +1,13 @@
 #pragma once
 
-#include "cli/CliCommand.h"
+#include "cli/DatabaseCommand.h"
+#include "service/DataClearing.h"
 
 // radur-cli [--dir FOLDER] clear DOC|ALL: keeps the database as a safety copy in the backup folder
 // (nothing is deleted without it), then deletes all documents (DOC) or the documents and the
 // reference books (ALL) and prints how many rows of each table went. It asks nothing: the
 // command is the confirmation.
-class ClearCommand : public CliCommand
+class ClearCommand : public DatabaseCommand
 {
 public:
     QString name() const override { return QStringLiteral("clear"); }
@@ -15,5 +16,11 @@ public:
     {
         return QStringLiteral("удалить все документы (DOC) или документы и справочники (ALL)");
     }
-    int run(const QStringList &args, QTextStream &out, QTextStream &err) override;
+
+protected:
+    bool readArguments(const CliOptions &options, QString &error) override;
+    int work(QTextStream &out, QTextStream &err) override;
+
+private:
+    ClearScope m_scope = ClearScope::Documents;
 };

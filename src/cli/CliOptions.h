@@ -10,13 +10,13 @@ class CliOptions
 {
 public:
     CliOptions(const QStringList &args, const QStringList &valueOptions, const QStringList &flags = {});
-    QString value(const QString &name, const QString &def = QString()) const { return values_.value(name, def); }
-    bool has(const QString &name) const { return values_.contains(name); }
-    const QStringList &positional() const { return positional_; }
-    const QString &error() const { return error_; }
+    QString value(const QString &name, const QString &def = QString()) const { return m_values.value(name, def); }
+    bool has(const QString &name) const { return m_values.contains(name); }
+    const QStringList &positional() const { return m_positional; }
+    const QString &error() const { return m_error; }
 
 private:
-    QHash<QString, QString> values_;
-    QStringList positional_;
-    QString error_;
+    QHash<QString, QString> m_values;
+    QStringList m_positional;
+    QString m_error;
 };

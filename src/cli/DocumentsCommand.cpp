@@ -1,7 +1,5 @@
 #include "cli/DocumentsCommand.h"
 
-#include "app/AppData.h"
-#include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
 #include "cli/ProgramFolderOptions.h"
 #include "data/ProgramDatasets.h"
@@ -36,52 +34,35 @@ QString DocumentsCommand::usage() const
     return DocumentFilterOptions::usage() + QStringLiteral(" [--totals]");
 }
 
-int DocumentsCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+QStringList DocumentsCommand::valueOptions() const
 {
-    CliOptions opts(args, DocumentFilterOptions::valueOptions() + QStringList{QStringLiteral("--dir")},
-                    {QStringLiteral("--totals")});
-    DocumentFilter filter;
-    QString error = opts.error();
-    if (error.isEmpty() && !opts.positional().isEmpty())
-        error = QStringLiteral("Лишние аргументы: ") + opts.positional().join(QLatin1Char(' '));
-    if (error.isEmpty())
-        DocumentFilterOptions::read(opts, filter, error);
-    if (!error.isEmpty()) {
-        err << error << '\n' << "Использование: radur-cli [--dir ПАПКА_ПРОГРАММЫ] documents " << usage() << '\n';
-        return 2;
-    }
+    return DocumentFilterOptions::valueOptions();
+}
 
-    AppData vdm(opts.value(QStringLiteral("--dir")));
-    // A listing changes nothing in the program folder.
-    if (!ProgramFolderFound(vdm, err))
-        return 1;
-    vdm.config().setMakesTempDir(false);
-    const AppData::ConnectResult r = vdm.ConnectDb();
-    if (!r.ok()) {
-        err << r.message << '\n';
-        return 1;
+bool DocumentsCommand::readArguments(const CliOptions &options, QString &error)
+{
+    error = PositionalCountError(options, 0, 0);
+    return error.isEmpty() && DocumentFilterOptions::read(options, m_filter, error);
+}
+
+int DocumentsCommand::work(QTextStream &out, QTextStream &)
+{
+    if (options().has(QStringLiteral("--totals"))) {
+        const DocumentTotals totals = ComputeDocumentTotals(db(), m_filter);
+        printLine(out, {QString(), TotalsDebitTitle(), TotalsCreditTitle()});
+        for (const TotalsLine &l : TotalsLines(totals, m_filter))
+            printLine(
+                out, {l.caption, l.debit.shown ? l.debit.text : QString(), l.credit.shown ? l.credit.text : QString()});
+        return 0;
     }
-    try {
-        if (opts.has(QStringLiteral("--totals"))) {
-            const DocumentTotals totals = ComputeDocumentTotals(vdm.db(), filter);
-            printLine(out, {QString(), TotalsDebitTitle(), TotalsCreditTitle()});
-            for (const TotalsLine &l : TotalsLines(totals, filter))
-                printLine(out, {l.caption, l.debit.shown ? l.debit.text : QString(),
-                                l.credit.shown ? l.credit.text : QString()});
-            return 0;
-        }
-        ProgramDatasets dm(&vdm.db());
-        OpenDocumentList(dm.qRADUR, filter);
-        QStringList titles;
-        for (const DocumentListColumn &c : DocumentListColumns())
-            titles << c.title;
-        printLine(out, titles);
-        for (int row = 0; row < dm.qRADUR.recordCount(); ++row)
-            printLine(out, DocumentRowTexts(dm.qRADUR, row));
-        dm.qRADUR.close();
-    } catch (const std::exception &e) {
-        err << vdm.DbErrorMessage(e) << '\n';
-        return 1;
-    }
+    ProgramDatasets dm(&db());
+    OpenDocumentList(dm.qRADUR, m_filter);
+    QStringList titles;
+    for (const DocumentListColumn &c : DocumentListColumns())
+        titles << c.title;
+    printLine(out, titles);
+    for (int row = 0; row < dm.qRADUR.recordCount(); ++row)
+        printLine(out, DocumentRowTexts(dm.qRADUR, row));
+    dm.qRADUR.close();
     return 0;
 }

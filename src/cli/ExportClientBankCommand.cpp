@@ -1,7 +1,5 @@
 #include "cli/ExportClientBankCommand.h"
 
-#include "cli/CliDatabase.h"
-#include "cli/CliOptions.h"
 #include "cli/DocumentFilterOptions.h"
 #include "data/ProgramDatasets.h"
 #include "documents/DocumentList.h"
@@ -16,40 +14,39 @@ QString ExportClientBankCommand::usage() const
     return QStringLiteral("ФАЙЛ [--codepage Windows|DOS] ") + DocumentFilterOptions::usage();
 }
 
-int ExportClientBankCommand::run(const QStringList &args, QTextStream &out, QTextStream &err)
+QStringList ExportClientBankCommand::valueOptions() const
 {
-    const CliOptions opts(args, DocumentFilterOptions::valueOptions() +
-                                    QStringList{QStringLiteral("--codepage"), QStringLiteral("--dir")});
-    DocumentFilter filter;
-    QString error = opts.error();
-    if (error.isEmpty() && opts.positional().size() != 1)
+    return DocumentFilterOptions::valueOptions() + QStringList{QStringLiteral("--codepage")};
+}
+
+bool ExportClientBankCommand::readArguments(const CliOptions &options, QString &error)
+{
+    if (options.positional().size() != 1)
         error = QStringLiteral("Нужно указать один файл");
-    ClientBank::CodePage cp = ClientBank::CodePage::Windows;
-    const bool cpGiven = opts.has(QStringLiteral("--codepage"));
-    if (error.isEmpty() && cpGiven && !ClientBank::parseCodePage(opts.value(QStringLiteral("--codepage")), cp))
+    m_codePage = ClientBank::CodePage::Windows;
+    m_codePageGiven = options.has(QStringLiteral("--codepage"));
+    if (error.isEmpty() && m_codePageGiven &&
+        !ClientBank::parseCodePage(options.value(QStringLiteral("--codepage")), m_codePage))
         error = QStringLiteral("Кодировка: Windows или DOS");
     if (error.isEmpty())
-        DocumentFilterOptions::read(opts, filter, error);
-    if (!error.isEmpty()) {
-        err << error << '\n' << "Использование: radur-cli [--dir ПАПКА_ПРОГРАММЫ] " << name() << ' ' << usage() << '\n';
-        return 2;
-    }
-    const QString path = QFileInfo(opts.positional().first()).absoluteFilePath();
-    CliDatabase base(opts.value(QStringLiteral("--dir")));
-    if (!base.connect(err))
+        DocumentFilterOptions::read(options, m_filter, error);
+    if (!error.isEmpty())
+        return false;
+    m_path = QFileInfo(options.positional().first()).absoluteFilePath();
+    return true;
+}
+
+int ExportClientBankCommand::work(QTextStream &out, QTextStream &)
+{
+    if (!m_codePageGiven)
+        ClientBank::parseCodePage(ReadExportSettings(db()).codePage, m_codePage);
+    QString folder = QFileInfo(m_path).path();
+    if (!FileRoutines::EnsureFolder(folder))
         return 1;
-    return base.guarded(err, [&] {
-        FbConnection &db = base.db();
-        if (!cpGiven)
-            ClientBank::parseCodePage(ReadExportSettings(db).codePage, cp);
-        QString folder = QFileInfo(path).path();
-        if (!FileRoutines::EnsureFolder(folder))
-            return 1;
-        ProgramDatasets dm(&db);
-        OpenDocumentList(dm.qRADUR, filter);
-        const ClientBankExportResult r = ExportClientBank(db, dm.qRADUR, path, cp);
-        StoreExportSettings(db, path, ClientBank::codePageName(cp));
-        out << ClientBankExportMessage(r) << '\n';
-        return 0;
-    });
+    ProgramDatasets dm(&db());
+    OpenDocumentList(dm.qRADUR, m_filter);
+    const ClientBankExportResult r = ExportClientBank(db(), dm.qRADUR, m_path, m_codePage);
+    StoreExportSettings(db(), m_path, ClientBank::codePageName(m_codePage));
+    out << ClientBankExportMessage(r) << '\n';
+    return 0;
 }

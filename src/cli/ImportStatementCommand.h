@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli/CliCommand.h"
+#include "cli/DatabaseCommand.h"
+#include "exchange/ClientBankFormat.h"
 
 // radur-cli import-statement FILE [--codepage Windows|DOS] [--dir FOLDER]: fills the register
 // of loaded documents from a bank statement as the import card does (the register is replaced
@@ -8,11 +9,20 @@
 // under a header line. What was not read as it stood goes to stderr. A refused file (cut, in an
 // unreadable code page, or giving no row) leaves the register, says why and exits with 1. The
 // register is replaced without asking: a batch run has no one to ask.
-class ImportStatementCommand : public CliCommand
+class ImportStatementCommand : public DatabaseCommand
 {
 public:
     QString name() const override { return QStringLiteral("import-statement"); }
     QString usage() const override { return QStringLiteral("ФАЙЛ [--codepage Windows|DOS] [--dir ПАПКА]"); }
     QString summary() const override { return QStringLiteral("загрузить выписку банка в реестр \"Банк-Клиент\""); }
-    int run(const QStringList &args, QTextStream &out, QTextStream &err) override;
+
+protected:
+    QStringList valueOptions() const override { return {QStringLiteral("--codepage")}; }
+    bool readArguments(const CliOptions &options, QString &error) override;
+    int work(QTextStream &out, QTextStream &err) override;
+
+private:
+    QString m_path;
+    ClientBank::CodePage m_codePage = ClientBank::CodePage::Windows;
+    bool m_codePageGiven = false;
 };

@@ -6,15 +6,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString PositionalCountError(const CliOptions &opts, int min, int max)
+{
+    const QStringList &positional = opts.positional();
+    if (positional.size() < min)
+        return QStringLiteral("Не хватает аргументов");
+    if (positional.size() > max)
+        return QStringLiteral("Лишние аргументы: ") + positional.mid(max).join(QLatin1Char(' '));
+    return QString();
+}
+
 bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args, const QStringList &flags,
                               int minPositional, int maxPositional, CliOptions &opts, QTextStream &err)
 {
     opts = CliOptions(args, {QStringLiteral("--dir")}, flags);
     QString error = opts.error();
-    if (error.isEmpty() && opts.positional().size() < minPositional)
-        error = QStringLiteral("Не хватает аргументов");
-    if (error.isEmpty() && opts.positional().size() > maxPositional)
-        error = QStringLiteral("Лишние аргументы: ") + opts.positional().mid(maxPositional).join(QLatin1Char(' '));
+    if (error.isEmpty())
+        error = PositionalCountError(opts, minPositional, maxPositional);
     if (error.isEmpty())
         return true;
     err << error << '\n' << "Использование: radur-cli " << command.name() << ' ' << command.usage() << '\n';

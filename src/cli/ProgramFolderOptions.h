@@ -10,6 +10,10 @@
 class CliCommand;
 class AppData;
 
+// "Не хватает аргументов" or "Лишние аргументы: ..." for fewer than `min` or more than `max`
+// positional arguments; empty when their number fits.
+QString PositionalCountError(const CliOptions &opts, int min, int max);
+
 // Reads `args` into `opts`; false, with the message and the usage on `err`, when an option is
 // unknown or the positional arguments are fewer than minPositional or more than maxPositional.
 bool ReadProgramFolderOptions(const CliCommand &command, const QStringList &args, const QStringList &flags,

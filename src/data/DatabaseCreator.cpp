@@ -118,4 +118,24 @@ void createFile(FbConnection &db, const QString &path)
     create(db, p);
 }
 
+bool createFileWithDemo(const QString &path, bool demo, QString &error)
+{
+    bool created = false;
+    try {
+        FbConnection db;
+        createFile(db, path);
+        created = true;
+        const FbConnectParams params = db.params();
+        db.close();
+        if (demo)
+            loadDemo(params);
+    } catch (const FbError &e) {
+        if (created)
+            QFile::remove(path);
+        error = e.text();
+        return false;
+    }
+    return true;
+}
+
 } // namespace DatabaseCreator

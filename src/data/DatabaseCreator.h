@@ -23,6 +23,12 @@ void create(FbConnection &db, const FbConnectParams &params);
 // The same for a file path in embedded mode.
 void createFile(FbConnection &db, const QString &path);
 
+// A new database file at `path` (embedded mode), with the demo data when `demo`, through a
+// connection of its own that is closed again. A database that did not get its demo data is
+// removed, so that a second attempt is not refused as an existing file. False with the Russian
+// message of the failure in `error`.
+bool createFileWithDemo(const QString &path, bool demo, QString &error);
+
 // The demo data script (resource path): an organisation card, the books and two months of
 // documents, meant for a database just made by create().
 QString demoScriptPath();

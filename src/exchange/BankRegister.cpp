@@ -126,6 +126,20 @@ int RegisterRowCount(FbConnection &db)
     return db.queryValue(QStringLiteral("select count(*) from BANKB")).toInt();
 }
 
+QList<QVariantList> RegisterListing(FbConnection &db)
+{
+    QList<QVariantList> rows;
+    FbStatement st(db, QStringLiteral("select OPER, DAT_R, DOKU, SUMMA, INN, R_SCH, KLIEN, SIMP from BANKB_SEL"));
+    st.execute();
+    while (st.next()) {
+        QVariantList row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row << st.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
 int RecheckRegister(FbConnection &db)
 {
     return recheck(db, readRegister(db));

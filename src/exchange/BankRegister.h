@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 class Dataset;
@@ -22,6 +23,11 @@ class FbConnection;
 
 // The rows in the register: none of them is accepted yet (acceptance takes a row out).
 int RegisterRowCount(FbConnection &db);
+
+// The register as a statement import leaves it, in the register's order (book date, key): per
+// row OPER, DAT_R, DOKU, SUMMA, INN, R_SCH, KLIEN and SIMP as the database holds them (NULL an
+// invalid QVariant). radur-cli prints it after an import.
+QList<QVariantList> RegisterListing(FbConnection &db);
 
 // Re-checks every row against the book: SIMP "dat" and DAT_B the entry's book date when a
 // matching entry exists, SIMP empty and no DAT_B otherwise; STS and SCHET are not touched. Only

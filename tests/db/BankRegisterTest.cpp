@@ -83,6 +83,33 @@ TEST_F(BankRegisterDb, RecheckFollowsTheBook)
     EXPECT_EQ(row(matching).value("SIMP"), "");
 }
 
+TEST_F(BankRegisterDb, ListingInTheRegistersOrder)
+{
+    EXPECT_TRUE(RegisterListing(db()).isEmpty());
+    const int later =
+        addRow("kt", QDate(2015, 3, 17), "ВЕКТОР", QDate(2015, 3, 14), "12", Money(150000), QVariant(), "*", "dat");
+    const int first = addRow("dt", QDate(2015, 3, 16), QVariant(), QDate(2015, 3, 13), "7", Money(2550), QVariant(),
+                             "*", QString(), "", "");
+    const int second = addRow("dt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 13), "8", Money(1));
+    ASSERT_LT(later, first); // the book date orders before the key
+    ASSERT_LT(first, second);
+    const QList<QVariantList> rows = RegisterListing(db());
+    ASSERT_EQ(rows.size(), 3);
+    // OPER, DAT_R, DOKU, SUMMA, INN, R_SCH, KLIEN, SIMP; the book date first, then the key.
+    const QStringList expected[] = {
+        {"dt", "16.03.2015", "7", "25.50", "", "", "", ""},
+        {"dt", "16.03.2015", "8", "0.01", "6671045297", "40702810816540001234", "ВЕКТОР", ""},
+        {"kt", "17.03.2015", "12", "1500.00", "6671045297", "40702810816540001234", "ВЕКТОР", "dat"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        QStringList texts;
+        for (const QVariant &v : rows[i])
+            texts << value::toText(v);
+        EXPECT_EQ(texts, expected[i]) << i;
+    }
+    EXPECT_FALSE(rows[0][6].isValid()); // a row without client gives NULL, not an empty text
+}
+
 TEST_F(BankRegisterDb, Marks)
 {
     EXPECT_EQ(ToggledMark(""), "*");
