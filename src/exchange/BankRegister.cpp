@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "exchange/BookMatcher.h"
+#include "exchange/RegisterRow.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
@@ -14,29 +15,13 @@ namespace
 const QString kDat = QStringLiteral("dat");
 const QString kMarked = QStringLiteral("*");
 
-struct RegisterRow {
-    int NMR = 0;
-    QString OPER;
-    QDate DAT_R;
-    QString KLIEN;
-    QDate DATA;
-    QString DOKU;
-    Money SUMMA;
-    QString SCHET;
-    QString NAZNA;
-    QString STS;
-    QString SIMP;
-    QDate DAT_B;
-};
-
+// The register's rows in its order, or the one row `nmr`.
 QList<RegisterRow> readRegister(FbConnection &db, const QVariant &nmr = QVariant())
 {
     QList<RegisterRow> rows;
-    FbStatement st(db, nmr.isValid()
-                           ? QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
-                                            "STS, SIMP, DAT_B from BANKB_REF(:NMR)")
-                           : QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
-                                            "STS, SIMP, DAT_B from BANKB_SEL"));
+    const QString columns = QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, STS, "
+                                           "SIMP, DAT_B, PLATE, INN, KPP, R_SCH, BANK, BIK, K_SCH from ");
+    FbStatement st(db, columns + (nmr.isValid() ? QStringLiteral("BANKB_REF(:NMR)") : QStringLiteral("BANKB_SEL")));
     if (nmr.isValid())
         st.setParam(QStringLiteral("NMR"), nmr);
     st.execute();
@@ -54,6 +39,13 @@ QList<RegisterRow> readRegister(FbConnection &db, const QVariant &nmr = QVariant
         r.STS = st.value(9).toString();
         r.SIMP = st.value(10).toString();
         r.DAT_B = st.value(11).toDate();
+        r.PLATE = st.value(12).toString();
+        r.INN = st.value(13).toString();
+        r.KPP = st.value(14).toString();
+        r.R_SCH = st.value(15).toString();
+        r.BANK = st.value(16).toString();
+        r.BIK = st.value(17).toString();
+        r.K_SCH = st.value(18).toString();
         rows << r;
     }
     return rows;
