@@ -89,13 +89,15 @@ TEST(RowStoreTest, EveryKindReadsBackWhatWasWrittenAndKeepsItsRawForm)
         ASSERT_FALSE(s.isNull(0, col)) << c.name;
         EXPECT_EQ(s.kind(col), c.kind) << c.name;
         const QVariant got = s.value(0, col);
-        if (value::isMoney(c.out))
+        if (value::isMoney(c.out)) {
             EXPECT_EQ(value::toMoney(got), c.out.value<Money>()) << c.name;
-        else
+        } else {
             EXPECT_EQ(got, c.out) << c.name << ": " << got.toString().toStdString();
+        }
         EXPECT_EQ(got.metaType(), c.out.metaType()) << c.name;
-        if (c.kind != Kind::Text)
+        if (c.kind != Kind::Text) {
             EXPECT_EQ(s.raw(0, col), c.raw) << c.name;
+        }
     }
 }
 
@@ -201,9 +203,10 @@ TEST(RowStoreTest, InsertAndRemoveMoveEveryColumnTogether)
     EXPECT_EQ(s.value(2, 0).toString(), QStringLiteral("вставлена"));
     sameAs(3, 1);
 
+    // The three rows of NULLs go again: the first, then each as it has moved up.
     s.removeRow(0);
     s.removeRow(1);
-    s.removeRow(3);
+    s.removeRow(2);
     ASSERT_EQ(s.rowCount(), 3);
     sameAs(0, 0);
     sameAs(1, 1);
