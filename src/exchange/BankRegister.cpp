@@ -1,5 +1,6 @@
 #include "exchange/BankRegister.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "exchange/BookMatcher.h"
 #include "exchange/RegisterRow.h"
@@ -137,9 +138,9 @@ void ToggleMark(Dataset &bankb)
 {
     if (!bankb.isOpen() || bankb.recNo() < 0)
         return;
-    const QString next = ToggledMark(bankb.value(QStringLiteral("STS")).toString());
+    const QString next = ToggledMark(bankb.value(col::Status).toString());
     bankb.edit();
-    bankb.setValue(QStringLiteral("STS"), next);
+    bankb.setValue(col::Status, next);
     try {
         bankb.post();
     } catch (...) {
@@ -215,18 +216,18 @@ QString ProposedClientCode(const QString &name, int length)
 
 void InsertClientFromRow(Dataset &clients, const Dataset &bankb, int key)
 {
-    const auto row = [&bankb](const char *name) { return bankb.value(QLatin1String(name)).toString(); };
-    const QString name = row("PLATE");
+    const auto row = [&bankb](const QString &name) { return bankb.value(name).toString(); };
+    const QString name = row(col::FullName);
     InsertRefBookRow(clients, key);
-    clients.setValue(QStringLiteral("KLIEN"), ProposedClientCode(name));
-    clients.setValue(QStringLiteral("NAMEP"), cutAtWord(name, 90));
-    clients.setValue(QStringLiteral("PLATE"), name);
-    clients.setValue(QStringLiteral("INN"), row("INN"));
-    clients.setValue(QStringLiteral("KPP"), row("KPP"));
-    clients.setValue(QStringLiteral("R_SCH"), row("R_SCH"));
-    clients.setValue(QStringLiteral("RADUR"), row("BANK"));
-    clients.setValue(QStringLiteral("BIK"), row("BIK"));
-    clients.setValue(QStringLiteral("K_SCH"), row("K_SCH"));
+    clients.setValue(col::Client, ProposedClientCode(name));
+    clients.setValue(col::Name, cutAtWord(name, 90));
+    clients.setValue(col::FullName, name);
+    clients.setValue(col::TaxpayerId, row(col::TaxpayerId));
+    clients.setValue(col::ReasonCode, row(col::ReasonCode));
+    clients.setValue(col::Account, row(col::Account));
+    clients.setValue(col::BankName, row(col::Bank));
+    clients.setValue(col::BankCode, row(col::BankCode));
+    clients.setValue(col::CorrAccount, row(col::CorrAccount));
 }
 
 int AssignClient(FbConnection &db, int nmr, const QString &klien, const QString &inn, const QString &rSch)

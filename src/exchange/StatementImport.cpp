@@ -1,5 +1,6 @@
 #include "exchange/StatementImport.h"
 
+#include "data/Columns.h"
 #include "exchange/BookMatcher.h"
 #include "exchange/ExchangeError.h"
 #include "fbapi/FbConnection.h"
@@ -204,8 +205,7 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
     result.path = path;
 
     const QVariantMap office = db.queryRow(QStringLiteral("select INN, R_SCH from S_OFFIC"));
-    result.organisation = {office.value(QStringLiteral("INN")).toString(),
-                           office.value(QStringLiteral("R_SCH")).toString()};
+    result.organisation = {office.value(col::TaxpayerId).toString(), office.value(col::Account).toString()};
     const QHash<QPair<QString, QString>, QString> clients = readClients(db);
     BookMatcher book(db);
     // The import's own notes, as many as are shown; the rest only counted.
