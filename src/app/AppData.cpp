@@ -1,6 +1,7 @@
 #include "app/AppData.h"
 
 #include "app/DbErrorText.h"
+#include "data/Columns.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "printing/AmountInWords.h"
@@ -246,8 +247,8 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
         const QVariantMap row = db_->queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
         if (row.isEmpty())
             throw FbError(QStringLiteral("Таблица S_OFFIC пуста"));
-        progr = row.value(QStringLiteral("PROGR")).toString().trimmed().toLower();
-        const QDate d = row.value(QStringLiteral("VER")).toDate();
+        progr = row.value(col::Program).toString().trimmed().toLower();
+        const QDate d = row.value(col::Version).toDate();
         ver = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
     } catch (const std::exception &e) {
         log_.addException(exceptionText(e));

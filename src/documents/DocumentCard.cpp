@@ -1,5 +1,6 @@
 #include "documents/DocumentCard.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "common/DisplayFormat.h"
 
@@ -152,7 +153,7 @@ bool UsesOktmo(const QVariant &documentDate)
 
 QString OkatoColumnFor(const QVariant &documentDate)
 {
-    return UsesOktmo(documentDate) ? QStringLiteral("OKTMO") : QStringLiteral("OKATO");
+    return UsesOktmo(documentDate) ? col::Oktmo : col::Okato;
 }
 
 QVariant UinAfterStatusChosen(const QVariant &uin)
@@ -190,7 +191,7 @@ QString MissingDateMessage()
 
 bool IsDocumentDateMissing(const Dataset &qRADUR)
 {
-    const QVariant d = qRADUR.value(QStringLiteral("DATA"));
+    const QVariant d = qRADUR.value(col::DocumentDate);
     if (value::isNull(d))
         return true;
     const QDate date = d.metaType().id() == QMetaType::QDateTime ? d.toDateTime().date() : d.toDate();

@@ -1,5 +1,6 @@
 #include "documents/DocumentList.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "documents/DocumentFilter.h"
 #include "fbapi/FbProcedure.h"
@@ -10,15 +11,11 @@
 const QList<DocumentListColumn> &DocumentListColumns()
 {
     static const QList<DocumentListColumn> columns{
-        {QStringLiteral("DAT_R_G"), QStringLiteral("Дата"), 1, 59},
-        {QStringLiteral("OPNAM_G"), QString(), 1, 24},
-        {QStringLiteral("DOK_G"), QStringLiteral("Документ"), 0, 116},
-        {QStringLiteral("KLIEN"), QStringLiteral("Клиент"), 0, 158},
-        {QStringLiteral("DT_G"), QStringLiteral("Дебет"), 2, 86},
-        {QStringLiteral("KT_G"), QStringLiteral("Кредит"), 2, 86},
-        {QStringLiteral("SCHET_G"), QStringLiteral("к.сч"), 1, 38},
-        {QStringLiteral("STS"), QString(), 1, 16},
-        {QStringLiteral("NAZNA"), QStringLiteral("Назначение"), 0, 0},
+        {col::EntryDateShown, QStringLiteral("Дата"), 1, 59},     {col::OperationShown, QString(), 1, 24},
+        {col::DocumentShown, QStringLiteral("Документ"), 0, 116}, {col::Client, QStringLiteral("Клиент"), 0, 158},
+        {col::DebitShown, QStringLiteral("Дебет"), 2, 86},        {col::CreditShown, QStringLiteral("Кредит"), 2, 86},
+        {col::SubAccountShown, QStringLiteral("к.сч"), 1, 38},    {col::Status, QString(), 1, 16},
+        {col::Purpose, QStringLiteral("Назначение"), 0, 0},
     };
     return columns;
 }
@@ -38,8 +35,8 @@ QStringList DocumentRowTexts(const Dataset &qRADUR, int row)
 
 bool BookDateIsDocumentDate(const Dataset &qRADUR, int row)
 {
-    const QVariant datR = qRADUR.valueAt(row, qRADUR.fieldIndex(QStringLiteral("DAT_R")));
-    const QVariant data = qRADUR.valueAt(row, qRADUR.fieldIndex(QStringLiteral("DATA")));
+    const QVariant datR = qRADUR.valueAt(row, qRADUR.fieldIndex(col::EntryDate));
+    const QVariant data = qRADUR.valueAt(row, qRADUR.fieldIndex(col::DocumentDate));
     return !value::isNull(datR) && !value::isNull(data) && datR.toDate() == data.toDate();
 }
 
@@ -71,8 +68,8 @@ namespace
 // Book order: the book date (a missing one first), then the key.
 bool before(const Dataset &ds, int a, int b)
 {
-    const int dateField = ds.fieldIndex(QStringLiteral("DAT_R"));
-    const int keyField = ds.fieldIndex(QStringLiteral("NMR"));
+    const int dateField = ds.fieldIndex(col::EntryDate);
+    const int keyField = ds.fieldIndex(col::Key);
     const QVariant da = ds.valueAt(a, dateField);
     const QVariant db = ds.valueAt(b, dateField);
     if (value::isNull(da) != value::isNull(db))
@@ -85,7 +82,7 @@ bool before(const Dataset &ds, int a, int b)
 bool passesFilter(const Dataset &ds, int row)
 {
     const DocumentFilter f = DocumentFilter::fromDataset(ds);
-    const QVariant datR = ds.valueAt(row, ds.fieldIndex(QStringLiteral("DAT_R")));
+    const QVariant datR = ds.valueAt(row, ds.fieldIndex(col::EntryDate));
     if (!value::isNull(f.DF_) && (value::isNull(datR) || datR.toDate() < f.DF_.toDate()))
         return false;
     if (!value::isNull(f.DT_) && (value::isNull(datR) || datR.toDate() > f.DT_.toDate()))
@@ -94,9 +91,9 @@ bool passesFilter(const Dataset &ds, int row)
         return value::isNull(want) ||
                value::toText(ds.valueAt(row, ds.fieldIndex(field))).trimmed() == value::toText(want).trimmed();
     };
-    if (!sameText(f.KLIEN_, QStringLiteral("KLIEN")) || !sameText(f.SCHET_, QStringLiteral("SCHET")))
+    if (!sameText(f.KLIEN_, col::Client) || !sameText(f.SCHET_, col::SubAccount))
         return false;
-    return value::isNull(f.STS_) || ds.valueAt(row, ds.fieldIndex(QStringLiteral("STS"))).toInt() == f.STS_.toInt();
+    return value::isNull(f.STS_) || ds.valueAt(row, ds.fieldIndex(col::Status)).toInt() == f.STS_.toInt();
 }
 
 } // namespace
@@ -114,11 +111,11 @@ void InsertNewDocument(Dataset &qRADUR, int key, const QString &oper, const QDat
 {
     qRADUR.append();
     qRADUR.clearNewRecord();
-    qRADUR.setValue(QStringLiteral("NMR"), key);
-    qRADUR.setValue(QStringLiteral("OPER"), oper);
-    qRADUR.setValue(QStringLiteral("DAT_R"), workDate);
-    qRADUR.setValue(QStringLiteral("DATA"), workDate);
-    qRADUR.setValue(QStringLiteral("SCHET"), QVariant());
+    qRADUR.setValue(col::Key, key);
+    qRADUR.setValue(col::Operation, oper);
+    qRADUR.setValue(col::EntryDate, workDate);
+    qRADUR.setValue(col::DocumentDate, workDate);
+    qRADUR.setValue(col::SubAccount, QVariant());
 }
 
 QVariant NextDocumentNumber(FbConnection &db, const QString &oper, const QVariant &date)
@@ -127,7 +124,7 @@ QVariant NextDocumentNumber(FbConnection &db, const QString &oper, const QVarian
     sp.setParam(QStringLiteral("OPER_"), oper);
     sp.setParam(QStringLiteral("D_"), date);
     sp.execute();
-    return sp.value(QStringLiteral("DOKU"));
+    return sp.value(col::DocumentNumber);
 }
 
 QString UinOfCopy(const QVariant &stt)
@@ -147,15 +144,15 @@ bool InsertDocumentCopy(Dataset &qRADUR, FbConnection &db, int key, const QDate 
     qRADUR.append();
     for (const auto &[name, v] : std::as_const(stored))
         qRADUR.setValue(name, v);
-    qRADUR.setValue(QStringLiteral("NMR"), key);
-    qRADUR.setValue(QStringLiteral("DATA"), workDate);
-    qRADUR.setValue(QStringLiteral("DAT_R"), workDate);
-    qRADUR.setValue(QStringLiteral("UIN"), UinOfCopy(qRADUR.value(QStringLiteral("STT"))));
-    qRADUR.setValue(QStringLiteral("STS"), 0);
+    qRADUR.setValue(col::Key, key);
+    qRADUR.setValue(col::DocumentDate, workDate);
+    qRADUR.setValue(col::EntryDate, workDate);
+    qRADUR.setValue(col::AccrualId, UinOfCopy(qRADUR.value(col::PayerStatus)));
+    qRADUR.setValue(col::Status, 0);
     try {
-        const QVariant number = NextDocumentNumber(db, qRADUR.value(QStringLiteral("OPER")).toString(), workDate);
+        const QVariant number = NextDocumentNumber(db, qRADUR.value(col::Operation).toString(), workDate);
         if (!value::isNull(number))
-            qRADUR.setValue(QStringLiteral("DOKU"), number);
+            qRADUR.setValue(col::DocumentNumber, number);
     } catch (const std::exception &) {
         // The copy keeps the number of its source.
     }
@@ -170,8 +167,8 @@ bool MoveDocument(Dataset &qRADUR, FbConnection &db, DocumentMove move)
     const int other = move == DocumentMove::Up ? b - 1 : b + 1;
     if (other < 0 || other >= qRADUR.recordCount())
         return false;
-    const int keyField = qRADUR.fieldIndex(QStringLiteral("NMR"));
-    const int dateField = qRADUR.fieldIndex(QStringLiteral("DAT_R"));
+    const int keyField = qRADUR.fieldIndex(col::Key);
+    const int dateField = qRADUR.fieldIndex(col::EntryDate);
     // Documents never leave their book date.
     if (qRADUR.valueAt(other, dateField).toDate() != qRADUR.valueAt(b, dateField).toDate())
         return false;
@@ -196,7 +193,7 @@ bool ToggleDocumentMark(Dataset &qRADUR)
         return false;
     qRADUR.refresh();
     qRADUR.edit();
-    qRADUR.setValue(QStringLiteral("STS"), 1 - qRADUR.value(QStringLiteral("STS")).toInt());
+    qRADUR.setValue(col::Status, 1 - qRADUR.value(col::Status).toInt());
     try {
         qRADUR.post();
     } catch (...) {

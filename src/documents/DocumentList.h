@@ -9,6 +9,8 @@
 //     InsertNewDocument(dm.qRADUR, vdm.NewKey(), "kp", workDate); // then the card saves or cancels
 //     MoveDocument(dm.qRADUR, vdm.db(), DocumentMove::Up);        // false: nothing moved
 
+#include "data/Columns.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,7 +35,7 @@ const QList<DocumentListColumn> &DocumentListColumns();
 // The field of the mark column, drawn as a check box: "1" checked, "0" clear.
 inline QString DocumentMarkField()
 {
-    return QStringLiteral("STS");
+    return col::Status;
 }
 
 // The texts of one row as the grid shows them, column by column; the mark as "0" or "1".

@@ -1,7 +1,9 @@
 #include "exchange/BankRegister.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "exchange/BookMatcher.h"
+#include "exchange/RegisterRow.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
@@ -14,29 +16,13 @@ namespace
 const QString kDat = QStringLiteral("dat");
 const QString kMarked = QStringLiteral("*");
 
-struct RegisterRow {
-    int NMR = 0;
-    QString OPER;
-    QDate DAT_R;
-    QString KLIEN;
-    QDate DATA;
-    QString DOKU;
-    Money SUMMA;
-    QString SCHET;
-    QString NAZNA;
-    QString STS;
-    QString SIMP;
-    QDate DAT_B;
-};
-
+// The register's rows in its order, or the one row `nmr`.
 QList<RegisterRow> readRegister(FbConnection &db, const QVariant &nmr = QVariant())
 {
     QList<RegisterRow> rows;
-    FbStatement st(db, nmr.isValid()
-                           ? QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
-                                            "STS, SIMP, DAT_B from BANKB_REF(:NMR)")
-                           : QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, "
-                                            "STS, SIMP, DAT_B from BANKB_SEL"));
+    const QString columns = QStringLiteral("select NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, STS, "
+                                           "SIMP, DAT_B, PLATE, INN, KPP, R_SCH, BANK, BIK, K_SCH from ");
+    FbStatement st(db, columns + (nmr.isValid() ? QStringLiteral("BANKB_REF(:NMR)") : QStringLiteral("BANKB_SEL")));
     if (nmr.isValid())
         st.setParam(QStringLiteral("NMR"), nmr);
     st.execute();
@@ -54,6 +40,13 @@ QList<RegisterRow> readRegister(FbConnection &db, const QVariant &nmr = QVariant
         r.STS = st.value(9).toString();
         r.SIMP = st.value(10).toString();
         r.DAT_B = st.value(11).toDate();
+        r.PLATE = st.value(12).toString();
+        r.INN = st.value(13).toString();
+        r.KPP = st.value(14).toString();
+        r.R_SCH = st.value(15).toString();
+        r.BANK = st.value(16).toString();
+        r.BIK = st.value(17).toString();
+        r.K_SCH = st.value(18).toString();
         rows << r;
     }
     return rows;
@@ -159,9 +152,9 @@ void ToggleMark(Dataset &bankb)
 {
     if (!bankb.isOpen() || bankb.recNo() < 0)
         return;
-    const QString next = ToggledMark(bankb.value(QStringLiteral("STS")).toString());
+    const QString next = ToggledMark(bankb.value(col::Status).toString());
     bankb.edit();
-    bankb.setValue(QStringLiteral("STS"), next);
+    bankb.setValue(col::Status, next);
     try {
         bankb.post();
     } catch (...) {
@@ -237,18 +230,18 @@ QString ProposedClientCode(const QString &name, int length)
 
 void InsertClientFromRow(Dataset &clients, const Dataset &bankb, int key)
 {
-    const auto row = [&bankb](const char *name) { return bankb.value(QLatin1String(name)).toString(); };
-    const QString name = row("PLATE");
+    const auto row = [&bankb](const QString &name) { return bankb.value(name).toString(); };
+    const QString name = row(col::FullName);
     InsertRefBookRow(clients, key);
-    clients.setValue(QStringLiteral("KLIEN"), ProposedClientCode(name));
-    clients.setValue(QStringLiteral("NAMEP"), cutAtWord(name, 90));
-    clients.setValue(QStringLiteral("PLATE"), name);
-    clients.setValue(QStringLiteral("INN"), row("INN"));
-    clients.setValue(QStringLiteral("KPP"), row("KPP"));
-    clients.setValue(QStringLiteral("R_SCH"), row("R_SCH"));
-    clients.setValue(QStringLiteral("RADUR"), row("BANK"));
-    clients.setValue(QStringLiteral("BIK"), row("BIK"));
-    clients.setValue(QStringLiteral("K_SCH"), row("K_SCH"));
+    clients.setValue(col::Client, ProposedClientCode(name));
+    clients.setValue(col::Name, cutAtWord(name, 90));
+    clients.setValue(col::FullName, name);
+    clients.setValue(col::TaxpayerId, row(col::TaxpayerId));
+    clients.setValue(col::ReasonCode, row(col::ReasonCode));
+    clients.setValue(col::Account, row(col::Account));
+    clients.setValue(col::BankName, row(col::Bank));
+    clients.setValue(col::BankCode, row(col::BankCode));
+    clients.setValue(col::CorrAccount, row(col::CorrAccount));
 }
 
 int AssignClient(FbConnection &db, int nmr, const QString &klien, const QString &inn, const QString &rSch)

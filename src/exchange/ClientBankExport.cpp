@@ -1,5 +1,6 @@
 #include "exchange/ClientBankExport.h"
 
+#include "data/Columns.h"
 #include "exchange/ClientBankWriter.h"
 #include "exchange/DocumentRows.h"
 #include "exchange/ExchangeError.h"
@@ -35,15 +36,18 @@ enum Col {
     TYPPL,
     OCHER
 };
-const QStringList kColumns{"OPER", "KLIEN", "DATA",  "DOKU",  "SUMMA", "NAZNA", "NDS",  "VIDPL", "UIN",
-                           "STT",  "KBK",   "OKATO", "OSNPL", "NPER",  "NDOK",  "DDOK", "TYPPL", "OCHER"};
+const QStringList kColumns{
+    col::Operation, col::Client,     col::DocumentDate,      col::DocumentNumber,  col::Amount,         col::Purpose,
+    col::Vat,       col::PaymentWay, col::AccrualId,         col::PayerStatus,     col::BudgetCode,     col::Okato,
+    col::TaxBasis,  col::TaxPeriod,  col::TaxDocumentNumber, col::TaxDocumentDate, col::TaxPaymentType, col::Priority};
 
 const QString kPaymentOrder = QStringLiteral("kp");
 
 ClientBankParty partyOf(const QVariantMap &row)
 {
-    const auto t = [&row](const char *name) { return row.value(QLatin1String(name)).toString(); };
-    return {t("R_SCH"), t("INN"), t("KPP"), t("PLATE"), t("RADUR"), t("BIK"), t("K_SCH")};
+    const auto t = [&row](const QString &name) { return row.value(name).toString(); };
+    return {t(col::Account),  t(col::TaxpayerId), t(col::ReasonCode), t(col::FullName),
+            t(col::BankName), t(col::BankCode),   t(col::CorrAccount)};
 }
 
 // The clients of the orders, each fetched once by its code (S_KLIEN_REF_KLIEN).
@@ -92,7 +96,7 @@ QString orderName(const DocumentRows &rows, int r)
 
 ClientBankExportResult CountPaymentOrders(const Dataset &dataset)
 {
-    const DocumentRows rows(dataset, {QStringLiteral("OPER"), QStringLiteral("SUMMA")});
+    const DocumentRows rows(dataset, {col::Operation, col::Amount});
     ClientBankExportResult r;
     for (int i = 0; i < rows.count(); ++i) {
         if (rows.text(i, 0) == kPaymentOrder) {

@@ -1,5 +1,6 @@
 #include "exchange/LedgerDbf.h"
 
+#include "data/Columns.h"
 #include "exchange/DocumentRows.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeFile.h"
@@ -118,9 +119,8 @@ void LedgerDbfWriter::write(const QByteArray &bytes)
 int ExportLedger(const Dataset &dataset, const QString &path, const QDate &created)
 {
     enum { OPER, KLIEN, DATA, DOKU, SUMMA, NAZNA, NDS };
-    const DocumentRows rows(dataset, {QStringLiteral("OPER"), QStringLiteral("KLIEN"), QStringLiteral("DATA"),
-                                      QStringLiteral("DOKU"), QStringLiteral("SUMMA"), QStringLiteral("NAZNA"),
-                                      QStringLiteral("NDS")});
+    const DocumentRows rows(dataset, {col::Operation, col::Client, col::DocumentDate, col::DocumentNumber, col::Amount,
+                                      col::Purpose, col::Vat});
     ExchangeFile file(path);
     LedgerDbfWriter writer(file.device(), rows.count(), created);
     for (int r = 0; r < rows.count(); ++r) {

@@ -1,5 +1,6 @@
 #include "exchange/StatementImport.h"
 
+#include "data/Columns.h"
 #include "exchange/BookMatcher.h"
 #include "exchange/ExchangeError.h"
 #include "fbapi/FbConnection.h"
@@ -72,7 +73,7 @@ public:
         m_delete.execute();
     }
 
-    void insert(const BankbRow &r)
+    void insert(const RegisterRow &r)
     {
         FbStatement &st = m_insert;
         st.setParam(0, r.OPER);
@@ -126,9 +127,9 @@ QHash<QPair<QString, QString>, QString> readClients(FbConnection &db)
 
 } // namespace
 
-QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount &org, QList<StatementNote> *notes)
+QList<RegisterRow> SectionRows(const StatementSection &s, const OrganisationAccount &org, QList<StatementNote> *notes)
 {
-    QList<BankbRow> rows;
+    QList<RegisterRow> rows;
     if (s.operation.isEmpty())
         return rows;
     // The later readable date line decides; a section with both dates (a transfer) is taken
@@ -144,7 +145,7 @@ QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount
         const StatementParty &them = out ? s.recipient : s.payer;
         if (ours.inn != org.INN || accountOf(ours) != org.R_SCH)
             continue;
-        BankbRow r;
+        RegisterRow r;
         r.OPER = oper;
         r.DAT_R = out ? s.writtenOff : s.received;
         r.DATA = s.date;
@@ -204,8 +205,7 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
     result.path = path;
 
     const QVariantMap office = db.queryRow(QStringLiteral("select INN, R_SCH from S_OFFIC"));
-    result.organisation = {office.value(QStringLiteral("INN")).toString(),
-                           office.value(QStringLiteral("R_SCH")).toString()};
+    result.organisation = {office.value(col::TaxpayerId).toString(), office.value(col::Account).toString()};
     const QHash<QPair<QString, QString>, QString> clients = readClients(db);
     BookMatcher book(db);
     // The import's own notes, as many as are shown; the rest only counted.
@@ -224,7 +224,7 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
     reader.readFile(path, [&](const StatementSection &s) {
         ++result.sections;
         QList<StatementNote> sectionNotes;
-        const QList<BankbRow> rows = SectionRows(s, result.organisation, &sectionNotes);
+        const QList<RegisterRow> rows = SectionRows(s, result.organisation, &sectionNotes);
         addNotes(sectionNotes);
         if (rows.isEmpty()) {
             if (s.operation.isEmpty()) {
@@ -236,7 +236,7 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
             }
             return;
         }
-        for (BankbRow r : rows) {
+        for (RegisterRow r : rows) {
             r.KLIEN = clients.value({r.INN, r.R_SCH});
             if (const auto e = book.find(r.OPER, r.KLIEN, r.DATA, r.DOKU, r.SUMMA)) {
                 r.SCHET = e->SCHET;
@@ -270,7 +270,7 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
 void ReplaceRegister(FbConnection &db, const StatementImportResult &r)
 {
     RegisterWriter writer(db);
-    for (const BankbRow &row : r.rows)
+    for (const RegisterRow &row : r.rows)
         writer.insert(row);
     writer.commit();
 }

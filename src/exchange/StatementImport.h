@@ -17,6 +17,7 @@
 //     for (const QString &line : StatementImportReport(r)) ...
 
 #include "exchange/ClientBankFormat.h"
+#include "exchange/RegisterRow.h"
 #include "exchange/StatementReader.h"
 
 #include "ground/Value.h"
@@ -27,29 +28,6 @@
 #include <QStringList>
 
 class FbConnection;
-
-// A row of the register as a section gives it. KLIEN, SCHET and DAT_B stay empty (NULL in the
-// table) until a client and a book entry are found.
-struct BankbRow {
-    QString OPER;
-    QDate DAT_R;
-    QString KLIEN;
-    QDate DATA;
-    QString DOKU;
-    Money SUMMA;
-    QString SCHET;
-    QString NAZNA;
-    QString STS;
-    QString SIMP;
-    QDate DAT_B;
-    QString PLATE;
-    QString INN;
-    QString KPP;
-    QString R_SCH;
-    QString BANK;
-    QString BIK;
-    QString K_SCH;
-};
 
 // The organisation's side of a statement: its INN and account (S_OFFIC).
 struct OrganisationAccount {
@@ -62,7 +40,7 @@ struct OrganisationAccount {
 // sides are our account. Texts are cut to the table's columns (identifiers with a note); an
 // amount that could not be read, or of zero or below, gives a row without mark (with a note), so
 // it is not accepted unchecked.
-QList<BankbRow> SectionRows(const StatementSection &s, const OrganisationAccount &org, QList<StatementNote> *notes);
+QList<RegisterRow> SectionRows(const StatementSection &s, const OrganisationAccount &org, QList<StatementNote> *notes);
 
 struct StatementImportResult {
     QString path;
@@ -79,7 +57,7 @@ struct StatementImportResult {
     // What was not read as it stood (the reader's notes and the import's own), by line.
     QList<StatementNote> notes;
     int notesLeftOut = 0;
-    QList<BankbRow> rows; // the register to be, in file order
+    QList<RegisterRow> rows; // the register to be, in file order
 };
 
 // Why the register is not replaced by the file read as `r`, in Russian, naming the file; empty

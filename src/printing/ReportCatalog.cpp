@@ -1,5 +1,6 @@
 #include "printing/ReportCatalog.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
 #include "common/DisplayFormat.h"
@@ -126,20 +127,21 @@ ReportVariables ReportTemplateVariables(ProgramDatasets &dm, const ReportInfo &i
 
 ReportVariables PaymentOrderVariables(const Dataset &documents)
 {
-    auto field = [&](const char *name) { return documents.value(QString::fromLatin1(name)); };
-    auto empty = [&](const char *name) { return value::toText(field(name)).trimmed().isEmpty(); };
+    auto field = [&](const QString &name) { return documents.value(name); };
+    auto empty = [&](const QString &name) { return value::toText(field(name)).trimmed().isEmpty(); };
     // The period field keeps its mask when nothing was typed into it.
-    const bool noPeriod = empty("NPER") || value::toText(field("NPER")).trimmed() == QLatin1String(".  .");
+    const bool noPeriod =
+        empty(col::TaxPeriod) || value::toText(field(col::TaxPeriod)).trimmed() == QLatin1String(".  .");
 
     ReportVariables v;
-    v << qMakePair(QStringLiteral("KBK"), QuotedText(field("KBK")));
-    v << qMakePair(QStringLiteral("OKATO"), QuotedText(field("OKATO")));
-    v << qMakePair(QStringLiteral("OSNPL"), QuotedText(field("OSNPL")));
-    v << qMakePair(QStringLiteral("NPER"), noPeriod ? QuotedText(QString()) : QuotedText(field("NPER")));
-    v << qMakePair(QStringLiteral("NDOK"), QuotedText(field("NDOK")));
-    v << qMakePair(QStringLiteral("DDOK"), QuotedDate(field("DDOK"), kLongDateFormat, false));
-    v << qMakePair(QStringLiteral("TYPPL"), QuotedText(field("TYPPL")));
-    if (empty("STT"))
+    v << qMakePair(QStringLiteral("KBK"), QuotedText(field(col::BudgetCode)));
+    v << qMakePair(QStringLiteral("OKATO"), QuotedText(field(col::Okato)));
+    v << qMakePair(QStringLiteral("OSNPL"), QuotedText(field(col::TaxBasis)));
+    v << qMakePair(QStringLiteral("NPER"), noPeriod ? QuotedText(QString()) : QuotedText(field(col::TaxPeriod)));
+    v << qMakePair(QStringLiteral("NDOK"), QuotedText(field(col::TaxDocumentNumber)));
+    v << qMakePair(QStringLiteral("DDOK"), QuotedDate(field(col::TaxDocumentDate), kLongDateFormat, false));
+    v << qMakePair(QStringLiteral("TYPPL"), QuotedText(field(col::TaxPaymentType)));
+    if (empty(col::PayerStatus))
         return v;
     const QString zero = QStringLiteral("0");
     for (auto &[name, expression] : v) {
@@ -147,9 +149,9 @@ ReportVariables PaymentOrderVariables(const Dataset &documents)
         if (name == QLatin1String("NPER"))
             isEmpty = noPeriod;
         else if (name == QLatin1String("DDOK"))
-            isEmpty = value::isNull(field("DDOK"));
+            isEmpty = value::isNull(field(col::TaxDocumentDate));
         else
-            isEmpty = empty(name.toLatin1().constData());
+            isEmpty = empty(name); // the variables bear their columns' names
         if (isEmpty)
             expression = zero;
     }

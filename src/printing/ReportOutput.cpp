@@ -2,6 +2,7 @@
 
 #include "app/WebAddresses.h"
 #include "app/AppData.h"
+#include "data/Columns.h"
 #include "data/ProgramDatasets.h"
 #include "documents/DocumentCard.h"
 #include "documents/DocumentFilter.h"
@@ -40,14 +41,14 @@ report::Prepared PreparePaymentOrders(AppData &vdm, ProgramDatasets &dm, const Q
     OpenDocumentList(dm.qRADUR, DocumentFilter());
     report::Prepared all;
     for (const int key : nmr) {
-        if (!dm.qRADUR.locate(QStringLiteral("NMR"), key))
+        if (!dm.qRADUR.locate(col::Key, key))
             throw report::ReportError(QStringLiteral("Документ %1 не найден").arg(key));
-        const DocumentKind kind = documentKind(dm.qRADUR.value(QStringLiteral("OPER")).toString());
+        const DocumentKind kind = documentKind(dm.qRADUR.value(col::Operation).toString());
         if (kind.printTemplate.isEmpty())
             throw report::ReportError(
                 QStringLiteral("Документ %1 не является платежным поручением или платежным требованием").arg(key));
         dm.qKLIEN.close();
-        dm.qKLIEN.setParam(QStringLiteral("KLIEN_"), dm.qRADUR.value(QStringLiteral("KLIEN")));
+        dm.qKLIEN.setParam(QStringLiteral("KLIEN_"), dm.qRADUR.value(col::Client));
         dm.qKLIEN.open();
         all.append(PrepareProgramTemplate(vdm, dm, kind.printTemplate, PaymentOrderVariables(dm.qRADUR)));
     }

@@ -1,5 +1,6 @@
 #include "refbooks/RefBookInfo.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
 #include "fbapi/FbError.h"
@@ -13,7 +14,7 @@ QString digits(int n)
     return QString(n, QLatin1Char('9'));
 }
 
-const QString kStatus = QStringLiteral("STS");
+const QString kStatus = col::Status;
 const QString kName = QStringLiteral("Наименование");
 
 RefBookColumn stsColumn(int set = 1)
@@ -29,102 +30,98 @@ QList<RefBookInfo> buildTable()
     schet.book = RefBook::Schet;
     schet.table = QStringLiteral("S_SCHET");
     schet.datasetName = QStringLiteral("qS_SCHET");
-    schet.keyField = QStringLiteral("SCHET");
+    schet.keyField = col::SubAccount;
     schet.uniqueConstraint = QStringLiteral("UNQ$S_SCHET_SCHET");
-    schet.duplicateFocusField = QStringLiteral("SCHET");
-    schet.codeFields = {QStringLiteral("SCHET")};
+    schet.duplicateFocusField = col::SubAccount;
+    schet.codeFields = {col::SubAccount};
     schet.title = QStringLiteral("  Корр.счета");
     schet.width = 403;
-    schet.columns = {{1, QStringLiteral("SCHET_G"), QStringLiteral("к.сч"), 0, 39},
-                     {1, QStringLiteral("NAMEV"), kName, 0, 0},
-                     stsColumn()};
-    schet.positionFields = {QStringLiteral("SCHET")};
-    schet.resultFields = {QStringLiteral("SCHET")};
+    schet.columns = {
+        {1, col::SubAccountShown, QStringLiteral("к.сч"), 0, 39}, {1, col::CodeName, kName, 0, 0}, stsColumn()};
+    schet.positionFields = {col::SubAccount};
+    schet.resultFields = {col::SubAccount};
     schet.statusFamily = StatusFamily::DebitCredit;
     schet.cardTitle = QStringLiteral("  Карточка корр.счета");
-    schet.cardFields = {{QStringLiteral("eSCHET"), QStringLiteral("Корр.счет"), QStringLiteral("SCHET"),
-                         QStringLiteral("99.99"), 1, QString()},
-                        {QStringLiteral("eNAMEV"), kName, QStringLiteral("NAMEV"), QString(), 1, QString()}};
+    schet.cardFields = {
+        {QStringLiteral("eSCHET"), QStringLiteral("Корр.счет"), col::SubAccount, QStringLiteral("99.99"), 1, QString()},
+        {QStringLiteral("eNAMEV"), kName, col::CodeName, QString(), 1, QString()}};
     t << schet;
 
     RefBookInfo kbk;
     kbk.book = RefBook::Kbk;
     kbk.table = QStringLiteral("S_KBK");
     kbk.datasetName = QStringLiteral("qS_KBK");
-    kbk.keyField = QStringLiteral("KBK");
+    kbk.keyField = col::BudgetCode;
     kbk.uniqueConstraint = QStringLiteral("UNQ$S_KBK_KBK");
-    kbk.duplicateFocusField = QStringLiteral("KBK");
-    kbk.codeFields = {QStringLiteral("KBK")};
+    kbk.duplicateFocusField = col::BudgetCode;
+    kbk.codeFields = {col::BudgetCode};
     kbk.title = QStringLiteral("  КБК");
     kbk.width = 403;
-    kbk.columns = {{1, QStringLiteral("KBK"), QStringLiteral("КБК"), 0, 144},
-                   {1, QStringLiteral("NAMEV"), kName, 0, 0},
-                   stsColumn()};
-    kbk.positionFields = {QStringLiteral("KBK")};
+    kbk.columns = {{1, col::BudgetCode, QStringLiteral("КБК"), 0, 144}, {1, col::CodeName, kName, 0, 0}, stsColumn()};
+    kbk.positionFields = {col::BudgetCode};
     kbk.positionIgnoresCase = true;
     kbk.positionTrimsValue = true;
-    kbk.resultFields = {QStringLiteral("KBK")};
+    kbk.resultFields = {col::BudgetCode};
     kbk.statusFamily = StatusFamily::OnOff;
     kbk.cardTitle = QStringLiteral("  Карточка КБК");
-    kbk.cardFields = {{QStringLiteral("eKBK"), QStringLiteral("КБК"), QStringLiteral("KBK"), digits(20), 1, QString()},
-                      {QStringLiteral("eNAMEV"), kName, QStringLiteral("NAMEV"), QString(), 1, QString()}};
+    kbk.cardFields = {{QStringLiteral("eKBK"), QStringLiteral("КБК"), col::BudgetCode, digits(20), 1, QString()},
+                      {QStringLiteral("eNAMEV"), kName, col::CodeName, QString(), 1, QString()}};
     t << kbk;
 
     RefBookInfo okato;
     okato.book = RefBook::Okato;
     okato.table = QStringLiteral("S_OKATO");
     okato.datasetName = QStringLiteral("qS_OKATO");
-    okato.keyField = QStringLiteral("OKATO");
+    okato.keyField = col::Okato;
     okato.uniqueConstraint = QStringLiteral("UNQ$S_OKATO_OKATO");
-    okato.duplicateFocusField = QStringLiteral("OKATO");
+    okato.duplicateFocusField = col::Okato;
     // An entry made before 2014 may have only its OKATO code, a later one only its OKTMO code.
-    okato.codeFields = {QStringLiteral("OKTMO"), QStringLiteral("OKATO")};
+    okato.codeFields = {col::Oktmo, col::Okato};
     okato.title = QStringLiteral("  ОКТМО");
     okato.width = 340;
-    okato.columns = {{0, QStringLiteral("OKTMO"), QStringLiteral("ОКТМО"), 0, 81},
-                     {1, QStringLiteral("NAMEV"), kName, 0, 0},
+    okato.columns = {{0, col::Oktmo, QStringLiteral("ОКТМО"), 0, 81},
+                     {1, col::CodeName, kName, 0, 0},
                      stsColumn(1),
-                     {2, QStringLiteral("NAMEV"), kName, 0, 0},
-                     {2, QStringLiteral("OKATO"), QStringLiteral("ОКАТО"), 0, 81},
+                     {2, col::CodeName, kName, 0, 0},
+                     {2, col::Okato, QStringLiteral("ОКАТО"), 0, 81},
                      stsColumn(2)};
-    okato.positionFields = {QStringLiteral("OKTMO"), QStringLiteral("OKATO")};
-    okato.resultFields = {QStringLiteral("OKTMO"), QStringLiteral("OKATO")};
+    okato.positionFields = {col::Oktmo, col::Okato};
+    okato.resultFields = {col::Oktmo, col::Okato};
     okato.statusFamily = StatusFamily::OnOff;
     okato.hasColumnSets = true;
     okato.cardTitle = QStringLiteral("  Карточка ОКТМО");
-    okato.cardFields = {
-        {QStringLiteral("eOKTMO"), QStringLiteral("ОКТМО"), QStringLiteral("OKTMO"), digits(11), 1, QString()},
-        {QStringLiteral("eNAMEV"), kName, QStringLiteral("NAMEV"), QString(), 1, QString()},
-        {QStringLiteral("eOKATO"), QStringLiteral("* ОКАТО"), QStringLiteral("OKATO"), digits(11), 1,
-         QStringLiteral("до 01.01.2014")}};
+    okato.cardFields = {{QStringLiteral("eOKTMO"), QStringLiteral("ОКТМО"), col::Oktmo, digits(11), 1, QString()},
+                        {QStringLiteral("eNAMEV"), kName, col::CodeName, QString(), 1, QString()},
+                        {QStringLiteral("eOKATO"), QStringLiteral("* ОКАТО"), col::Okato, digits(11), 1,
+                         QStringLiteral("до 01.01.2014")}};
     t << okato;
 
     RefBookInfo klien;
     klien.book = RefBook::Klien;
     klien.table = QStringLiteral("S_KLIEN");
     klien.datasetName = QStringLiteral("qS_KLIEN");
-    klien.keyField = QStringLiteral("KLIEN");
+    klien.keyField = col::Client;
     klien.uniqueConstraint = QStringLiteral("UNQ$S_KLIEN_KLIEN");
-    klien.duplicateFocusField = QStringLiteral("KLIEN");
-    klien.codeFields = {QStringLiteral("KLIEN")};
+    klien.duplicateFocusField = col::Client;
+    klien.codeFields = {col::Client};
     klien.title = QStringLiteral("  Клиенты");
     klien.width = 192;
-    klien.columns = {{1, QStringLiteral("KLIEN"), QStringLiteral("Клиент"), 0, 0}, stsColumn()};
-    klien.positionFields = {QStringLiteral("KLIEN")};
+    klien.columns = {{1, col::Client, QStringLiteral("Клиент"), 0, 0}, stsColumn()};
+    klien.positionFields = {col::Client};
     klien.positionIgnoresCase = true;
-    klien.resultFields = {QStringLiteral("KLIEN")};
+    klien.resultFields = {col::Client};
     klien.statusFamily = StatusFamily::DebitCredit;
     klien.cardTitle = QStringLiteral("  Карточка клиента");
     klien.cardFields = {
-        {QStringLiteral("eKLIEN"), QStringLiteral("Клиент"), QStringLiteral("KLIEN"), QString(), 1, QString()},
-        {QStringLiteral("eNAMEP"), kName, QStringLiteral("NAMEP"), QString(), 1, QString()},
-        {QStringLiteral("ePLATE"), QString(), QStringLiteral("PLATE"), QString(), 3, QString()},
-        {QStringLiteral("eINN"), QStringLiteral("ИНН/КПП"), QStringLiteral("INN"), digits(12), 1, QString()},
-        {QStringLiteral("eKPP"), QStringLiteral("/"), QStringLiteral("KPP"), digits(9), 1, QString()},
-        {QStringLiteral("eR_SCH"), QStringLiteral("Расч.счет"), QStringLiteral("R_SCH"), digits(20), 1, QString()},
-        {QStringLiteral("eRADUR"), QStringLiteral("Банк"), QStringLiteral("RADUR"), QString(), 2, QString()},
-        {QStringLiteral("eBIK"), QStringLiteral("БИК"), QStringLiteral("BIK"), digits(9), 1, QString()},
-        {QStringLiteral("eK_SCH"), QStringLiteral("корр.счет"), QStringLiteral("K_SCH"), digits(20), 1, QString()}};
+        {QStringLiteral("eKLIEN"), QStringLiteral("Клиент"), col::Client, QString(), 1, QString()},
+        {QStringLiteral("eNAMEP"), kName, col::Name, QString(), 1, QString()},
+        {QStringLiteral("ePLATE"), QString(), col::FullName, QString(), 3, QString()},
+        {QStringLiteral("eINN"), QStringLiteral("ИНН/КПП"), col::TaxpayerId, digits(12), 1, QString()},
+        {QStringLiteral("eKPP"), QStringLiteral("/"), col::ReasonCode, digits(9), 1, QString()},
+        {QStringLiteral("eR_SCH"), QStringLiteral("Расч.счет"), col::Account, digits(20), 1, QString()},
+        {QStringLiteral("eRADUR"), QStringLiteral("Банк"), col::BankName, QString(), 2, QString()},
+        {QStringLiteral("eBIK"), QStringLiteral("БИК"), col::BankCode, digits(9), 1, QString()},
+        {QStringLiteral("eK_SCH"), QStringLiteral("корр.счет"), col::CorrAccount, digits(20), 1, QString()}};
     klien.checksRequisites = true;
     t << klien;
 
@@ -132,22 +129,21 @@ QList<RefBookInfo> buildTable()
     nazna.book = RefBook::Nazna;
     nazna.table = QStringLiteral("S_NAZNA");
     nazna.datasetName = QStringLiteral("qS_NAZNA");
-    nazna.keyField = QStringLiteral("NAZNA");
+    nazna.keyField = col::Purpose;
     nazna.uniqueConstraint = QStringLiteral("UNQ$S_NAZNA_NAZNA");
-    nazna.duplicateFocusField = QStringLiteral("NAZNA");
-    nazna.codeFields = {QStringLiteral("NAZNA")};
+    nazna.duplicateFocusField = col::Purpose;
+    nazna.codeFields = {col::Purpose};
     nazna.title = QStringLiteral("  Назначения платежа");
     nazna.width = 188;
-    nazna.columns = {{1, QStringLiteral("NAZNA"), QStringLiteral("Назначение"), 0, 0}, stsColumn()};
+    nazna.columns = {{1, col::Purpose, QStringLiteral("Назначение"), 0, 0}, stsColumn()};
     // A document holds the full purpose text, so the list is positioned by it and returns it.
-    nazna.positionFields = {QStringLiteral("NAMEP")};
+    nazna.positionFields = {col::Name};
     nazna.positionIgnoresCase = true;
-    nazna.resultFields = {QStringLiteral("NAMEP")};
+    nazna.resultFields = {col::Name};
     nazna.statusFamily = StatusFamily::DebitCredit;
     nazna.cardTitle = QStringLiteral("  Карточка назначения платежа");
-    nazna.cardFields = {
-        {QStringLiteral("eNAZNA"), QStringLiteral("Назначение"), QStringLiteral("NAZNA"), QString(), 1, QString()},
-        {QStringLiteral("eNAMEP"), kName, QStringLiteral("NAMEP"), QString(), 2, QString()}};
+    nazna.cardFields = {{QStringLiteral("eNAZNA"), QStringLiteral("Назначение"), col::Purpose, QString(), 1, QString()},
+                        {QStringLiteral("eNAMEP"), kName, col::Name, QString(), 2, QString()}};
     t << nazna;
 
     return t;
@@ -324,16 +320,16 @@ void InsertRefBookRow(Dataset &ds, int key)
 {
     ds.insert();
     ds.clearNewRecord();
-    ds.setValue(QStringLiteral("NMR"), key);
+    ds.setValue(col::Key, key);
 }
 
 void CycleStatus(Dataset &ds, StatusFamily family)
 {
     if (!ds.isOpen() || ds.recNo() < 0)
         return;
-    const QString next = NextStatus(family, ds.value(QStringLiteral("STS")).toString());
+    const QString next = NextStatus(family, ds.value(col::Status).toString());
     ds.edit();
-    ds.setValue(QStringLiteral("STS"), next);
+    ds.setValue(col::Status, next);
     try {
         ds.post();
     } catch (...) {

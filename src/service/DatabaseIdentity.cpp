@@ -1,6 +1,7 @@
 #include "service/DatabaseIdentity.h"
 
 #include "app/AppData.h"
+#include "data/Columns.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -43,8 +44,8 @@ DatabaseIdentity CheckDatabaseIdentity(AppData &dm, const QString &file)
         r.message = otherProgram;
         return r;
     }
-    const QString progr = row.value(QStringLiteral("PROGR")).toString().trimmed().toLower();
-    const QDate ver = row.value(QStringLiteral("VER")).toDate();
+    const QString progr = row.value(col::Program).toString().trimmed().toLower();
+    const QDate ver = row.value(col::Version).toDate();
     if (progr != AppData::ProgramId) {
         r.outcome = DatabaseIdentity::WrongProgram;
         r.message = otherProgram;

@@ -1,6 +1,7 @@
 #include "documents/ui/DocumentCardBase.h"
 
 #include "app/AppData.h"
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedComboBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
@@ -117,9 +118,8 @@ private:
 
 DocumentCardBase::DocumentCardBase(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
                                    std::unique_ptr<DocumentLock> lock)
-    : DatasetCard(owner, dataSet),
-      Kind(documentKind(dataSet ? dataSet->value(QStringLiteral("OPER")).toString() : QString())), m_vdm(vdm), m_dm(dm),
-      m_lock(std::move(lock))
+    : DatasetCard(owner, dataSet), Kind(documentKind(dataSet ? dataSet->value(col::Operation).toString() : QString())),
+      m_vdm(vdm), m_dm(dm), m_lock(std::move(lock))
 {
     setWindowTitle(Kind.title);
     if (DataSet) {
@@ -145,7 +145,7 @@ void DocumentCardBase::createClientField(QWidget *parent)
     eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
     eKLIEN->setEmptyIsNull(false);
     SetupTextEdit(
-        eKLIEN, QStringLiteral("KLIEN"), nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
+        eKLIEN, col::Client, nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
     eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins
 }
 
@@ -156,7 +156,7 @@ void DocumentCardBase::createAccountField(QWidget *parent)
     // Shown as the lists show it (51. as 51) and written by the choice, so not bound to the
     // column: its data source has no dataset.
     SetupTextEdit(
-        eSCHET, QStringLiteral("SCHET"), [this](QWidget *) { ClearAccount(); }, [this](QWidget *) { ChooseAccount(); },
+        eSCHET, col::SubAccount, [this](QWidget *) { ClearAccount(); }, [this](QWidget *) { ChooseAccount(); },
         QString(), false, new DatasetBinder(eSCHET));
     eSCHET->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
     updateAccountText();
@@ -166,7 +166,7 @@ void DocumentCardBase::createBookDateField(QWidget *parent)
 {
     dDAT_R = new CaptionedDateEdit(parent);
     dDAT_R->setObjectName(QStringLiteral("dDAT_R"));
-    SetupDateEdit(dDAT_R, QStringLiteral("DAT_R"), nullptr, true);
+    SetupDateEdit(dDAT_R, col::EntryDate, nullptr, true);
 }
 
 void DocumentCardBase::createNumberField(QWidget *parent)
@@ -175,14 +175,14 @@ void DocumentCardBase::createNumberField(QWidget *parent)
     eDOKU->setObjectName(QStringLiteral("eDOKU"));
     eDOKU->setEmptyIsNull(false);
     eDOKU->setMaxLength(8);
-    SetupTextEdit(eDOKU, QStringLiteral("DOKU"), nullptr, nullptr, QString(), true);
+    SetupTextEdit(eDOKU, col::DocumentNumber, nullptr, nullptr, QString(), true);
 }
 
 void DocumentCardBase::createDateField(QWidget *parent)
 {
     dDATA = new CaptionedDateEdit(parent);
     dDATA->setObjectName(QStringLiteral("dDATA"));
-    SetupDateEdit(dDATA, QStringLiteral("DATA"), nullptr, true);
+    SetupDateEdit(dDATA, col::DocumentDate, nullptr, true);
 }
 
 void DocumentCardBase::createSumField(QWidget *parent)
@@ -190,7 +190,7 @@ void DocumentCardBase::createSumField(QWidget *parent)
     eSUMMA = new CaptionedNumberEdit(parent);
     eSUMMA->setObjectName(QStringLiteral("eSUMMA"));
     // 11 characters with 2 decimals: at most 99 999 999.99.
-    SetupNumberEdit(eSUMMA, QStringLiteral("SUMMA"), nullptr, nullptr, 2, 11, true);
+    SetupNumberEdit(eSUMMA, col::Amount, nullptr, nullptr, 2, 11, true);
     eSUMMA->setExitHandler([this] { guarded([this] { sumLeft(); }); });
 }
 
@@ -201,7 +201,7 @@ void DocumentCardBase::createPurposeField(QWidget *parent)
     eNAZNA->setMaxLines(2);
     eNAZNA->setTabChangesFocus(true);
     eNAZNA->setOneLine(true);
-    SetupMemo(eNAZNA, QStringLiteral("NAZNA"), true);
+    SetupMemo(eNAZNA, col::Purpose, true);
     eNAZNA->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     new PurposeKeys(eNAZNA, this);
     FieldKeyFilter::of(eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
@@ -217,15 +217,15 @@ void DocumentCardBase::updateAccountText()
 {
     if (!eSCHET || !DataSet || !DataSet->isOpen())
         return;
-    eSCHET->setText(FmtAccount(DataSet->value(QStringLiteral("SCHET"))));
+    eSCHET->setText(FmtAccount(DataSet->value(col::SubAccount)));
 }
 
 bool DocumentCardBase::ChooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm,
-                                               {{QStringLiteral("KLIEN"), DataSet->value(QStringLiteral("KLIEN"))}},
-                                               RefBookCaller::DocumentCard, Kind.oper);
-    const QVariant code = r.get(QStringLiteral("KLIEN"));
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{col::Client, DataSet->value(col::Client)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant code = r.get(col::Client);
     if (value::isNull(code))
         return false;
     eKLIEN->setValue(code); // through the field into the row
@@ -235,14 +235,14 @@ bool DocumentCardBase::ChooseClient()
 
 bool DocumentCardBase::ChooseAccount()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm,
-                                               {{QStringLiteral("SCHET"), DataSet->value(QStringLiteral("SCHET"))}},
-                                               RefBookCaller::DocumentCard, Kind.oper);
-    const QVariant code = r.get(QStringLiteral("SCHET"));
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{col::SubAccount, DataSet->value(col::SubAccount)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant code = r.get(col::SubAccount);
     if (value::isNull(code))
         return false;
     DataSet->edit();
-    DataSet->setValue(QStringLiteral("SCHET"), code);
+    DataSet->setValue(col::SubAccount, code);
     updateAccountText();
     return true;
 }
@@ -250,16 +250,16 @@ bool DocumentCardBase::ChooseAccount()
 void DocumentCardBase::ClearAccount()
 {
     DataSet->edit();
-    DataSet->setValue(QStringLiteral("SCHET"), QVariant());
+    DataSet->setValue(col::SubAccount, QVariant());
     updateAccountText();
 }
 
 bool DocumentCardBase::ChoosePurpose()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm,
-                                               {{QStringLiteral("NAMEP"), DataSet->value(QStringLiteral("NAZNA"))}},
-                                               RefBookCaller::DocumentCard, Kind.oper);
-    const QVariant text = r.get(QStringLiteral("NAMEP"));
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm, {{col::Name, DataSet->value(col::Purpose)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant text = r.get(col::Name);
     if (value::isNull(text))
         return false;
     eNAZNA->setValue(value::toText(text).left(kPurposeLength));
@@ -271,7 +271,7 @@ bool DocumentCardBase::organisationNeedsAccount()
     Dataset &office = m_dm.qS_OFFIC;
     if (!office.isOpen())
         office.open();
-    return office.value(QStringLiteral("KORSC")).toInt() == 1;
+    return office.value(col::SubAccountRequired).toInt() == 1;
 }
 
 bool DocumentCardBase::askClientAndAccount()
@@ -313,7 +313,7 @@ void DocumentCardBase::relock()
     if (!m_lock)
         m_lock = std::make_unique<DocumentLock>(m_vdm.db());
     try {
-        m_lock->acquire(DataSet->value(QStringLiteral("NMR")).toInt());
+        m_lock->acquire(DataSet->value(col::Key).toInt());
     } catch (const std::exception &) {
         // Someone else took it in the moment it was free: the card goes on without it.
     }

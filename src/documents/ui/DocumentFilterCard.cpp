@@ -1,6 +1,7 @@
 #include "documents/ui/DocumentFilterCard.h"
 
 #include "app/ReportPeriod.h"
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedComboBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
@@ -117,18 +118,18 @@ DocumentFilter DocumentFilterCard::Filter() const
 
 void DocumentFilterCard::chooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm,
-                                               {{QStringLiteral("KLIEN"), Filter().KLIEN_}}, RefBookCaller::FilterCard);
-    const QVariant code = r.get(QStringLiteral("KLIEN"));
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{col::Client, Filter().KLIEN_}},
+                                               RefBookCaller::FilterCard);
+    const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
         setKey(eKLIEN, code, value::toText(code));
 }
 
 void DocumentFilterCard::chooseAccount()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm,
-                                               {{QStringLiteral("SCHET"), Filter().SCHET_}}, RefBookCaller::FilterCard);
-    const QVariant code = r.get(QStringLiteral("SCHET"));
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{col::SubAccount, Filter().SCHET_}},
+                                               RefBookCaller::FilterCard);
+    const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
         setKey(eSCHET, code, FmtAccount(code));
 }

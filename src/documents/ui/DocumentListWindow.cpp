@@ -1,6 +1,7 @@
 #include "documents/ui/DocumentListWindow.h"
 
 #include "app/AppData.h"
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
 #include "documents/DocumentCard.h"
@@ -58,7 +59,7 @@ DocumentListWindow::DocumentListWindow(QWidget *owner, AppData &vdm, ProgramData
     for (const DocumentListColumn &c : DocumentListColumns())
         AddGridColumn(g, 0, c.field, QString(), c.title, c.alignment, c.width);
     g->setCheckBoxColumn(DocumentMarkField(), 1, 0);
-    const int dateColumn = g->datasetModel()->columnOf(QStringLiteral("DAT_R_G"));
+    const int dateColumn = g->datasetModel()->columnOf(col::EntryDateShown);
     g->datasetModel()->setStyleHook([this, dateColumn](int row, int column, DatasetModel::CellStyle &style) {
         if (column == dateColumn && DataSet && BookDateIsDocumentDate(*DataSet, row))
             style.foreground = kGreyDate;
@@ -301,7 +302,7 @@ void DocumentListWindow::UpdateFilterCaption()
 
 int DocumentListWindow::showCard(quint8 mode, std::unique_ptr<DocumentLock> lock)
 {
-    const QString oper = DataSet->value(QStringLiteral("OPER")).toString();
+    const QString oper = DataSet->value(col::Operation).toString();
     DatasetCard *card = nullptr;
     if (documentKind(oper).paymentCard)
         card = new PaymentOrderCard(this, DataSet, m_vdm, m_dm, std::move(lock));
@@ -313,7 +314,7 @@ int DocumentListWindow::showCard(quint8 mode, std::unique_ptr<DocumentLock> lock
 
 void DocumentListWindow::settleAfterCard(const QVariant &key, int previousRow)
 {
-    if (DataSet->recNo() >= 0 && DataSet->value(QStringLiteral("NMR")) == key) {
+    if (DataSet->recNo() >= 0 && DataSet->value(col::Key) == key) {
         // Stored: it stays where it is, unless its book date or the filter put it elsewhere.
         if (!DocumentFitsInPlace(*DataSet, DataSet->recNo()))
             RefreshList(key);
@@ -342,7 +343,7 @@ void DocumentListWindow::OpenDocument()
     if (DataSet->isEmpty() || DataSet->recNo() < 0)
         return;
     ClearSelection();
-    const QVariant key = DataSet->value(QStringLiteral("NMR"));
+    const QVariant key = DataSet->value(col::Key);
     // While the card is open the document is held, so that a second user gets the lock message
     // instead of writing over this one's changes.
     const int row = DataSet->recNo();
@@ -416,7 +417,7 @@ void DocumentListWindow::runExport(DocumentAction action, QAction *entry)
         return;
     runLocked([this, action] {
         ClearSelection();
-        const QVariant key = DataSet->value(QStringLiteral("NMR"));
+        const QVariant key = DataSet->value(col::Key);
         g->setUpdatesEnabled(false);
         struct Resume {
             DocumentListWindow *fm;
@@ -447,7 +448,7 @@ void DocumentListWindow::ExportLedger()
 void DocumentListWindow::PrintList()
 {
     runLocked([this] {
-        const QVariant key = DataSet->recNo() >= 0 ? DataSet->value(QStringLiteral("NMR")) : QVariant();
+        const QVariant key = DataSet->recNo() >= 0 ? DataSet->value(col::Key) : QVariant();
         g->setUpdatesEnabled(false);
         struct Resume {
             DocumentListWindow *fm;

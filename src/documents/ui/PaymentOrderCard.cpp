@@ -1,6 +1,7 @@
 #include "documents/ui/PaymentOrderCard.h"
 
 #include "app/AppData.h"
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedComboBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
@@ -66,10 +67,10 @@ void PaymentOrderCard::buildFields()
 
     eSTT = textField(pBlank, QStringLiteral("eSTT"), 2);
     SetupTextEdit(
-        eSTT, QStringLiteral("STT"), nullptr, [this](QWidget *) { ChooseStatus(); }, QString(), true);
+        eSTT, col::PayerStatus, nullptr, [this](QWidget *) { ChooseStatus(); }, QString(), true);
     cOCHER = new CaptionedComboBox(pBlank);
     cOCHER->setObjectName(QStringLiteral("cOCHER"));
-    SetupComboBox(cOCHER, QStringLiteral("OCHER"), true);
+    SetupComboBox(cOCHER, col::Priority, true);
     {
         const QSignalBlocker quiet(cOCHER);
         cOCHER->setItems(PriorityChoices());
@@ -77,27 +78,27 @@ void PaymentOrderCard::buildFields()
     Source->load();
     SuppressDelKey(cOCHER);
     eUIN = textField(pBlank, QStringLiteral("eUIN"), 20);
-    SetupTextEdit(eUIN, QStringLiteral("UIN"), nullptr, nullptr, QString(), true);
+    SetupTextEdit(eUIN, col::AccrualId, nullptr, nullptr, QString(), true);
 
     eKBK = textField(pBlank, QStringLiteral("eKBK"), 0);
     SetupTextEdit(
-        eKBK, QStringLiteral("KBK"), nullptr, [this](QWidget *) { ChooseKbk(); }, KbkMask(), true);
+        eKBK, col::BudgetCode, nullptr, [this](QWidget *) { ChooseKbk(); }, KbkMask(), true);
     eOKTMO = textField(pBlank, QStringLiteral("eOKTMO"), 0);
     SetupTextEdit(
-        eOKTMO, QStringLiteral("OKATO"), nullptr, [this](QWidget *) { ChooseTerritory(); }, OktmoMask(), true);
+        eOKTMO, col::Okato, nullptr, [this](QWidget *) { ChooseTerritory(); }, OktmoMask(), true);
     eOSNPL = textField(pBlank, QStringLiteral("eOSNPL"), 2);
     SetupTextEdit(
-        eOSNPL, QStringLiteral("OSNPL"), nullptr, [this](QWidget *) { ChooseBasis(); }, QString(), true);
+        eOSNPL, col::TaxBasis, nullptr, [this](QWidget *) { ChooseBasis(); }, QString(), true);
     eNPER = textField(pBlank, QStringLiteral("eNPER"), 0);
-    SetupTextEdit(eNPER, QStringLiteral("NPER"), nullptr, nullptr, TaxPeriodMask(), true);
+    SetupTextEdit(eNPER, col::TaxPeriod, nullptr, nullptr, TaxPeriodMask(), true);
     eNDOK = textField(pBlank, QStringLiteral("eNDOK"), 8);
-    SetupTextEdit(eNDOK, QStringLiteral("NDOK"), nullptr, nullptr, QString(), true);
+    SetupTextEdit(eNDOK, col::TaxDocumentNumber, nullptr, nullptr, QString(), true);
     dtDDOK = new CaptionedDateEdit(pBlank);
     dtDDOK->setObjectName(QStringLiteral("dtDDOK"));
-    SetupDateEdit(dtDDOK, QStringLiteral("DDOK"), nullptr, true);
+    SetupDateEdit(dtDDOK, col::TaxDocumentDate, nullptr, true);
     eTYPPL = textField(pBlank, QStringLiteral("eTYPPL"), 2);
     SetupTextEdit(
-        eTYPPL, QStringLiteral("TYPPL"), nullptr, [this](QWidget *) { ChoosePaymentType(); }, QString(), true);
+        eTYPPL, col::TaxPaymentType, nullptr, [this](QWidget *) { ChoosePaymentType(); }, QString(), true);
 
     createPurposeField(pBlank);
 
@@ -105,7 +106,7 @@ void PaymentOrderCard::buildFields()
     cNDS->setObjectName(QStringLiteral("cNDS"));
     cNDS->setEditable(true);
     cNDS->lineEdit()->setMaxLength(20);
-    SetupComboBox(cNDS, QStringLiteral("NDS"), true);
+    SetupComboBox(cNDS, col::Vat, true);
     RebuildVatChoices();
     // Typing a new sum carries a chosen VAT text along at once (a print from the sum field sees
     // it); leaving the field does the same for what came otherwise.
@@ -113,7 +114,7 @@ void PaymentOrderCard::buildFields()
 
     cVIDPL = new CaptionedComboBox(pBlank);
     cVIDPL->setObjectName(QStringLiteral("cVIDPL"));
-    SetupComboBox(cVIDPL, QStringLiteral("VIDPL"), true);
+    SetupComboBox(cVIDPL, col::PaymentWay, true);
     {
         const QSignalBlocker quiet(cVIDPL);
         cVIDPL->setItems(PaymentWayChoices());
@@ -158,20 +159,20 @@ void PaymentOrderCard::buildRequisites()
         shown(m);
         return m;
     };
-    eINN = edit(QStringLiteral("eINN"), QStringLiteral("INN"), m_office);
-    eKPP = edit(QStringLiteral("eKPP"), QStringLiteral("KPP"), m_office);
-    mPLATE = memo(QStringLiteral("mPLATE"), QStringLiteral("PLATE"), 10, m_office);
-    eR_SCH = edit(QStringLiteral("eR_SCH"), QStringLiteral("R_SCH"), m_office);
-    eRADUR = memo(QStringLiteral("eRADUR"), QStringLiteral("RADUR"), 2, m_office);
-    eBIK = edit(QStringLiteral("eBIK"), QStringLiteral("BIK"), m_office);
-    eK_SCH = edit(QStringLiteral("eK_SCH"), QStringLiteral("K_SCH"), m_office);
-    eS_KLIEN_INN = edit(QStringLiteral("eS_KLIEN_INN"), QStringLiteral("INN"), m_client);
-    eS_KLIEN_KPP = edit(QStringLiteral("eS_KLIEN_KPP"), QStringLiteral("KPP"), m_client);
-    mS_KLIEN_PLATE = memo(QStringLiteral("mS_KLIEN_PLATE"), QStringLiteral("PLATE"), 10, m_client);
-    eS_KLIEN_R_SCH = edit(QStringLiteral("eS_KLIEN_R_SCH"), QStringLiteral("R_SCH"), m_client);
-    eS_KLIEN_RADUR = memo(QStringLiteral("eS_KLIEN_RADUR"), QStringLiteral("RADUR"), 2, m_client);
-    eS_KLIEN_BIK = edit(QStringLiteral("eS_KLIEN_BIK"), QStringLiteral("BIK"), m_client);
-    eS_KLIEN_K_SCH = edit(QStringLiteral("eS_KLIEN_K_SCH"), QStringLiteral("K_SCH"), m_client);
+    eINN = edit(QStringLiteral("eINN"), col::TaxpayerId, m_office);
+    eKPP = edit(QStringLiteral("eKPP"), col::ReasonCode, m_office);
+    mPLATE = memo(QStringLiteral("mPLATE"), col::FullName, 10, m_office);
+    eR_SCH = edit(QStringLiteral("eR_SCH"), col::Account, m_office);
+    eRADUR = memo(QStringLiteral("eRADUR"), col::BankName, 2, m_office);
+    eBIK = edit(QStringLiteral("eBIK"), col::BankCode, m_office);
+    eK_SCH = edit(QStringLiteral("eK_SCH"), col::CorrAccount, m_office);
+    eS_KLIEN_INN = edit(QStringLiteral("eS_KLIEN_INN"), col::TaxpayerId, m_client);
+    eS_KLIEN_KPP = edit(QStringLiteral("eS_KLIEN_KPP"), col::ReasonCode, m_client);
+    mS_KLIEN_PLATE = memo(QStringLiteral("mS_KLIEN_PLATE"), col::FullName, 10, m_client);
+    eS_KLIEN_R_SCH = edit(QStringLiteral("eS_KLIEN_R_SCH"), col::Account, m_client);
+    eS_KLIEN_RADUR = memo(QStringLiteral("eS_KLIEN_RADUR"), col::BankName, 2, m_client);
+    eS_KLIEN_BIK = edit(QStringLiteral("eS_KLIEN_BIK"), col::BankCode, m_client);
+    eS_KLIEN_K_SCH = edit(QStringLiteral("eS_KLIEN_K_SCH"), col::CorrAccount, m_client);
 }
 
 QLabel *PaymentOrderCard::label(const QString &name, const QString &text, int x, int y, int w, int h)
@@ -317,7 +318,7 @@ void PaymentOrderCard::RebuildVatChoices()
 {
     // The stored wording is left as it is, even when it no longer matches the sum.
     const QSignalBlocker quiet(cNDS);
-    const QVariant stored = DataSet && DataSet->isOpen() ? DataSet->value(QStringLiteral("NDS")) : QVariant();
+    const QVariant stored = DataSet && DataSet->isOpen() ? DataSet->value(col::Vat) : QVariant();
     m_vatSum = eSUMMA ? eSUMMA->value() : QVariant();
     cNDS->setItems(VatChoices(m_vatSum));
     cNDS->setValue(value::isNull(stored) ? QVariant() : QVariant(value::toText(stored)));
@@ -343,8 +344,8 @@ void PaymentOrderCard::sumLeft()
 
 bool PaymentOrderCard::confirmSave(bool printing)
 {
-    const QString vat = value::toText(DataSet->value(QStringLiteral("NDS")));
-    const QVariant sum = DataSet->value(QStringLiteral("SUMMA"));
+    const QString vat = value::toText(DataSet->value(col::Vat));
+    const QVariant sum = DataSet->value(col::Amount);
     if (VatFitsSum(vat, sum))
         return true;
     const QStringList question = VatMismatchQuestion(vat, sum, printing);
@@ -356,20 +357,20 @@ bool PaymentOrderCard::confirmSave(bool printing)
 
 bool PaymentOrderCard::ChooseStatus()
 {
-    const QVariant code = ChooseCode(this, m_dm, DataSet->value(QStringLiteral("STT")), QStringLiteral("S"));
+    const QVariant code = ChooseCode(this, m_dm, DataSet->value(col::PayerStatus), QStringLiteral("S"));
     if (value::isNull(code))
         return false;
     eSTT->setValue(code);
-    eUIN->setValue(UinAfterStatusChosen(DataSet->value(QStringLiteral("UIN"))));
+    eUIN->setValue(UinAfterStatusChosen(DataSet->value(col::AccrualId)));
     return true;
 }
 
 bool PaymentOrderCard::ChooseKbk()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Kbk, m_vdm, m_dm,
-                                               {{QStringLiteral("KBK"), DataSet->value(QStringLiteral("KBK"))}},
-                                               RefBookCaller::DocumentCard, Kind.oper);
-    const QVariant code = r.get(QStringLiteral("KBK"));
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Kbk, m_vdm, m_dm, {{col::BudgetCode, DataSet->value(col::BudgetCode)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
+    const QVariant code = r.get(col::BudgetCode);
     if (value::isNull(code))
         return false;
     eKBK->setValue(code);
@@ -379,9 +380,9 @@ bool PaymentOrderCard::ChooseKbk()
 bool PaymentOrderCard::ChooseTerritory()
 {
     // OKATO for documents dated before 2014, OKTMO from then on and without a date.
-    const QString column = OkatoColumnFor(DataSet->value(QStringLiteral("DATA")));
+    const QString column = OkatoColumnFor(DataSet->value(col::DocumentDate));
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Okato, m_vdm, m_dm, {{column, DataSet->value(QStringLiteral("OKATO"))}},
+        ChooseFromRefBook(this, RefBook::Okato, m_vdm, m_dm, {{column, DataSet->value(col::Okato)}},
                           RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(column);
     if (value::isNull(code))
@@ -392,7 +393,7 @@ bool PaymentOrderCard::ChooseTerritory()
 
 bool PaymentOrderCard::ChooseBasis()
 {
-    const QVariant code = ChooseCode(this, m_dm, DataSet->value(QStringLiteral("OSNPL")), QStringLiteral("O"));
+    const QVariant code = ChooseCode(this, m_dm, DataSet->value(col::TaxBasis), QStringLiteral("O"));
     if (value::isNull(code))
         return false;
     eOSNPL->setValue(code);
@@ -401,7 +402,7 @@ bool PaymentOrderCard::ChooseBasis()
 
 bool PaymentOrderCard::ChoosePaymentType()
 {
-    const QVariant code = ChooseCode(this, m_dm, DataSet->value(QStringLiteral("TYPPL")), QStringLiteral("T"));
+    const QVariant code = ChooseCode(this, m_dm, DataSet->value(col::TaxPaymentType), QStringLiteral("T"));
     if (value::isNull(code))
         return false;
     eTYPPL->setValue(code);
@@ -423,7 +424,7 @@ void PaymentOrderCard::DoNewRecord()
     if (!askClientAndAccount())
         return;
     try {
-        const QVariant number = NextDocumentNumber(m_vdm.db(), Kind.oper, DataSet->value(QStringLiteral("DATA")));
+        const QVariant number = NextDocumentNumber(m_vdm.db(), Kind.oper, DataSet->value(col::DocumentDate));
         if (!value::isNull(number))
             eDOKU->setValue(number);
     } catch (const std::exception &) {

@@ -1,6 +1,7 @@
 #include "exchange/ui/BankRegisterWindow.h"
 
 #include "app/AppData.h"
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
 #include "exchange/BankRegister.h"
@@ -95,22 +96,22 @@ BankRegisterWindow::BankRegisterWindow(QWidget *owner, AppData &vdm, ProgramData
     const auto width = [this](int designed, const QString &widest) {
         return qMax(designed, g->fontMetrics().horizontalAdvance(widest) + 12);
     };
-    AddGridColumn(g, 0, QStringLiteral("STS"), QString(), QString(), 1, 16);
-    g->setCheckBoxColumn(QStringLiteral("STS"), QStringLiteral("*"), QString());
-    AddGridColumn(g, 0, QStringLiteral("DAT_R_G"), QString(), QStringLiteral("Дата"), 1, width(59, "00.00.00"));
+    AddGridColumn(g, 0, col::Status, QString(), QString(), 1, 16);
+    g->setCheckBoxColumn(col::Status, QStringLiteral("*"), QString());
+    AddGridColumn(g, 0, col::EntryDateShown, QString(), QStringLiteral("Дата"), 1, width(59, "00.00.00"));
     AddGridColumn(g, 0, QString(), QString(), QString(), 1, 24);
-    AddGridColumn(g, 0, QStringLiteral("DOK_G"), QString(), QStringLiteral("Документ"), 0,
+    AddGridColumn(g, 0, col::DocumentShown, QString(), QStringLiteral("Документ"), 0,
                   width(116, "00.00.00,  00000000"));
-    AddGridColumn(g, 0, QStringLiteral("KLIEN"), QString(), QStringLiteral("Клиент"), 0, 158);
-    AddGridColumn(g, 0, QStringLiteral("DT_G"), QString(), QStringLiteral("Дебет"), 2, width(86, "0000000-00 "));
-    AddGridColumn(g, 0, QStringLiteral("KT_G"), QString(), QStringLiteral("Кредит"), 2, width(86, "0000000-00 "));
-    AddGridColumn(g, 0, QStringLiteral("SCHET_G"), QString(), QStringLiteral("к.сч"), 1, width(38, "00.00"));
-    AddGridColumn(g, 0, QStringLiteral("NAZNA"), QString(), QStringLiteral("Назначение"), 0, 0);
+    AddGridColumn(g, 0, col::Client, QString(), QStringLiteral("Клиент"), 0, 158);
+    AddGridColumn(g, 0, col::DebitShown, QString(), QStringLiteral("Дебет"), 2, width(86, "0000000-00 "));
+    AddGridColumn(g, 0, col::CreditShown, QString(), QStringLiteral("Кредит"), 2, width(86, "0000000-00 "));
+    AddGridColumn(g, 0, col::SubAccountShown, QString(), QStringLiteral("к.сч"), 1, width(38, "00.00"));
+    AddGridColumn(g, 0, col::Purpose, QString(), QStringLiteral("Назначение"), 0, 0);
     g->datasetModel()->setStyleHook([this](int row, int column, DatasetModel::CellStyle &style) {
         if (!DataSet)
             return;
-        const QString simp = DataSet->valueAt(row, DataSet->fieldIndex(QStringLiteral("SIMP"))).toString();
-        const QString sts = DataSet->valueAt(row, DataSet->fieldIndex(QStringLiteral("STS"))).toString();
+        const QString simp = DataSet->valueAt(row, DataSet->fieldIndex(col::BookMatch)).toString();
+        const QString sts = DataSet->valueAt(row, DataSet->fieldIndex(col::Status)).toString();
         style.foreground = RowColour(simp, sts, g->datasetModel()->column(column).field);
     });
     layout->addWidget(g, 1);
@@ -216,7 +217,7 @@ QColor BankRegisterWindow::RowColour(const QString &simp, const QString &sts, co
 {
     if (simp != QLatin1String("dat"))
         return QColor();
-    if (sts == QLatin1String("*") && (field == QLatin1String("DAT_R_G") || field == QLatin1String("SCHET_G")))
+    if (sts == QLatin1String("*") && (field == col::EntryDateShown || field == col::SubAccountShown))
         return QColor();
     return QColor(Qt::blue);
 }
@@ -259,8 +260,7 @@ void BankRegisterWindow::showEvent(QShowEvent *event)
 
 void BankRegisterWindow::showPlate()
 {
-    const QString plate =
-        DataSet && DataSet->recNo() >= 0 ? DataSet->value(QStringLiteral("PLATE")).toString() : QString();
+    const QString plate = DataSet && DataSet->recNo() >= 0 ? DataSet->value(col::FullName).toString() : QString();
     lPLATE->setText(QStringLiteral("  ") + plate.trimmed());
 }
 
@@ -268,7 +268,7 @@ void BankRegisterWindow::reread(const QVariant &nmr, int row)
 {
     DataSet->close();
     DataSet->open();
-    if (!nmr.isValid() || !DataSet->locate(QStringLiteral("NMR"), nmr))
+    if (!nmr.isValid() || !DataSet->locate(col::Key, nmr))
         DataSet->moveTo(qBound(0, row, DataSet->recordCount() - 1));
     showPlate();
 }
@@ -277,11 +277,11 @@ void BankRegisterWindow::OpenRow()
 {
     if (DataSet->isEmpty())
         return;
-    const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
+    const QVariant nmr = DataSet->value(col::Key);
     ExecRowCard(new RegisterRowCard(this, DataSet, m_vdm, m_dm), 0, 0, g);
     // The row may now stand for an entry of the book, or no longer: checked again, then read again.
     RecheckRow(m_vdm.db(), nmr.toInt());
-    if (DataSet->locate(QStringLiteral("NMR"), nmr))
+    if (DataSet->locate(col::Key, nmr))
         DataSet->refresh();
     showPlate();
 }
@@ -308,7 +308,7 @@ void BankRegisterWindow::SetAllMarks(bool marked)
     const QString question = marked ? QStringLiteral("Установить метки [все]") : QStringLiteral("Сбросить метки [все]");
     if (ShowYesNo(0, g, QString(), question, QString(), 1)) {
         WaitCursor wait;
-        const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
+        const QVariant nmr = DataSet->value(col::Key);
         ::SetAllMarks(m_vdm.db(), marked);
         reread(nmr, DataSet->recNo());
     }
@@ -327,7 +327,7 @@ void BankRegisterWindow::Accept()
 {
     if (DataSet->isEmpty())
         return;
-    const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
+    const QVariant nmr = DataSet->value(col::Key);
     const int row = DataSet->recNo();
     ExecCard(new AcceptanceCard(this, DataSet, m_vdm), 0, 0, g);
     // The row it stood on may have been accepted: then the row now in its place.
@@ -336,9 +336,9 @@ void BankRegisterWindow::Accept()
 
 void BankRegisterWindow::NewClient()
 {
-    if (DataSet->isEmpty() || !DataSet->value(QStringLiteral("KLIEN")).toString().trimmed().isEmpty())
+    if (DataSet->isEmpty() || !DataSet->value(col::Client).toString().trimmed().isEmpty())
         return;
-    const QVariant nmr = DataSet->value(QStringLiteral("NMR"));
+    const QVariant nmr = DataSet->value(col::Key);
     Dataset &clients = m_dm.qS_KLIEN;
     clients.close();
     clients.setParam(QStringLiteral("STS_"), QVariant());
@@ -357,8 +357,8 @@ void BankRegisterWindow::NewClient()
     InsertClientFromRow(clients, *DataSet, m_vdm.NewKey());
     if (ExecCard(new NewClientCard(this, &clients), 0, 0, g) != mrOk)
         return;
-    AssignClient(m_vdm.db(), nmr.toInt(), clients.value(QStringLiteral("KLIEN")).toString(),
-                 clients.value(QStringLiteral("INN")).toString(), clients.value(QStringLiteral("R_SCH")).toString());
+    AssignClient(m_vdm.db(), nmr.toInt(), clients.value(col::Client).toString(),
+                 clients.value(col::TaxpayerId).toString(), clients.value(col::Account).toString());
     reread(nmr, DataSet->recNo());
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/ui/RegisterRowCard.h"
 
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedDateEdit.h"
 #include "uikit/controls/CaptionedEdit.h"
@@ -57,7 +58,7 @@ RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm,
 
     eKLIEN = new CaptionedEdit(pBlank);
     SetupTextEdit(
-        eKLIEN, QStringLiteral("KLIEN"), nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
+        eKLIEN, col::Client, nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
     eKLIEN->setGeometry(kLeft, y, 200, kLine);
     plainCaption(eKLIEN->caption(), QStringLiteral("Клиент"), kLeft - 12);
     y += kLine + kGap;
@@ -66,32 +67,32 @@ RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm,
     eSCHET = new CaptionedEdit(pBlank);
     eSCHET->setObjectName(QStringLiteral("eSCHET"));
     SetupTextEdit(
-        eSCHET, QStringLiteral("SCHET_G"), [this](QWidget *) { ClearSchet(); }, [this](QWidget *) { ChooseSchet(); },
+        eSCHET, col::SubAccountShown, [this](QWidget *) { ClearSchet(); }, [this](QWidget *) { ChooseSchet(); },
         QString(), false, m_unbound);
     eSCHET->setGeometry(kLeft, y, 100, kLine);
     plainCaption(eSCHET->caption(), QStringLiteral("Корр.счет"), kLeft - 12);
     y += kLine + kGap;
 
     dDAT_R = new CaptionedDateEdit(pBlank);
-    SetupDateEdit(dDAT_R, QStringLiteral("DAT_R"), nullptr, true);
+    SetupDateEdit(dDAT_R, col::EntryDate, nullptr, true);
     dDAT_R->setGeometry(kLeft, y, 112, kLine);
     plainCaption(dDAT_R->caption(), QStringLiteral("Дата"), kLeft - 12);
     y += kLine + kGap;
 
     eDOKU = new CaptionedEdit(pBlank);
     eDOKU->setEmptyIsNull(false);
-    SetupTextEdit(eDOKU, QStringLiteral("DOKU"), nullptr, nullptr, QString(), true);
+    SetupTextEdit(eDOKU, col::DocumentNumber, nullptr, nullptr, QString(), true);
     eDOKU->setMaxLength(8);
     eDOKU->setGeometry(kLeft, y, 90, kLine);
     plainCaption(eDOKU->caption(), QStringLiteral("Документ №"), kLeft - 12);
     dDATA = new CaptionedDateEdit(pBlank);
-    SetupDateEdit(dDATA, QStringLiteral("DATA"), nullptr, true);
+    SetupDateEdit(dDATA, col::DocumentDate, nullptr, true);
     dDATA->setGeometry(kLeft + 90 + 40, y, 112, kLine);
     plainCaption(dDATA->caption(), QStringLiteral("от"), 30);
     y += kLine + kGap;
 
     eSUMMA = new CaptionedNumberEdit(pBlank);
-    SetupNumberEdit(eSUMMA, QStringLiteral("SUMMA"), nullptr, nullptr, 2, 16, true);
+    SetupNumberEdit(eSUMMA, col::Amount, nullptr, nullptr, 2, 16, true);
     eSUMMA->setGeometry(kLeft, y, 130, kLine);
     plainCaption(eSUMMA->caption(), QStringLiteral("Сумма "), kLeft - 12);
     y += kLine + kGap + 4;
@@ -106,7 +107,7 @@ RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm,
     eNAZNA->setMaxLines(4);
     eNAZNA->setTabChangesFocus(true);
     eNAZNA->setOneLine(true);
-    SetupMemo(eNAZNA, QStringLiteral("NAZNA"), true);
+    SetupMemo(eNAZNA, col::Purpose, true);
     FieldKeyFilter::of(eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
     eNAZNA->setGeometry(8, y, kLeft + full, 4 * 16 + 8);
     plainCaption(eNAZNA->caption(), QString(), 0);
@@ -119,7 +120,7 @@ RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm,
 
 QString RegisterRowCard::oper() const
 {
-    return DataSet ? DataSet->value(QStringLiteral("OPER")).toString() : QString();
+    return DataSet ? DataSet->value(col::Operation).toString() : QString();
 }
 
 void RegisterRowCard::putValue(const QString &field, const QVariant &value)
@@ -132,40 +133,40 @@ void RegisterRowCard::putValue(const QString &field, const QVariant &value)
 
 void RegisterRowCard::showSchet()
 {
-    eSCHET->setValue(DataSet ? FmtAccount(DataSet->value(QStringLiteral("SCHET"))) : QString());
+    eSCHET->setValue(DataSet ? FmtAccount(DataSet->value(col::SubAccount)) : QString());
 }
 
 void RegisterRowCard::ChooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{"KLIEN", eKLIEN->value()}},
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{col::Client, eKLIEN->value()}},
                                                RefBookCaller::DocumentCard, oper());
-    if (!r.get(QStringLiteral("KLIEN")).isNull())
-        putValue(QStringLiteral("KLIEN"), r.get(QStringLiteral("KLIEN")));
+    if (!r.get(col::Client).isNull())
+        putValue(col::Client, r.get(col::Client));
 }
 
 void RegisterRowCard::ChooseSchet()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{"SCHET", DataSet->value(QStringLiteral("SCHET"))}},
+        ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{col::SubAccount, DataSet->value(col::SubAccount)}},
                           RefBookCaller::DocumentCard, oper());
-    if (!r.get(QStringLiteral("SCHET")).isNull()) {
-        putValue(QStringLiteral("SCHET"), r.get(QStringLiteral("SCHET")));
+    if (!r.get(col::SubAccount).isNull()) {
+        putValue(col::SubAccount, r.get(col::SubAccount));
         showSchet();
     }
 }
 
 void RegisterRowCard::ClearSchet()
 {
-    putValue(QStringLiteral("SCHET"), QVariant());
+    putValue(col::SubAccount, QVariant());
     showSchet();
 }
 
 void RegisterRowCard::ChoosePurpose()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm, {{"NAMEP", eNAZNA->value()}},
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm, {{col::Name, eNAZNA->value()}},
                                                RefBookCaller::DocumentCard, oper());
-    if (!r.get(QStringLiteral("NAMEP")).isNull())
-        putValue(QStringLiteral("NAZNA"), r.get(QStringLiteral("NAMEP")));
+    if (!r.get(col::Name).isNull())
+        putValue(col::Purpose, r.get(col::Name));
 }
 
 void RegisterRowCard::DoSave()

@@ -2,6 +2,7 @@
 
 #include "app/ReportPeriod.h"
 #include "app/ui/MainWindow.h"
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/FieldCheckBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
@@ -118,8 +119,8 @@ ReportParams ReportParamsCard::Params() const
 void ReportParamsCard::chooseClient()
 {
     const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_main.appData(), m_main.dm(),
-                                               {{QStringLiteral("KLIEN"), keyOf(eKLIEN)}}, RefBookCaller::ReportCard);
-    const QVariant code = r.get(QStringLiteral("KLIEN"));
+                                               {{col::Client, keyOf(eKLIEN)}}, RefBookCaller::ReportCard);
+    const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
         setKey(eKLIEN, code, value::toText(code));
 }
@@ -127,8 +128,8 @@ void ReportParamsCard::chooseClient()
 void ReportParamsCard::chooseAccount()
 {
     const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_main.appData(), m_main.dm(),
-                                               {{QStringLiteral("SCHET"), keyOf(eSCHET)}}, RefBookCaller::ReportCard);
-    const QVariant code = r.get(QStringLiteral("SCHET"));
+                                               {{col::SubAccount, keyOf(eSCHET)}}, RefBookCaller::ReportCard);
+    const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
         setKey(eSCHET, code, FmtAccount(code));
 }

@@ -1,5 +1,6 @@
 #include "refbooks/ui/CodeListWindow.h"
 
+#include "data/Columns.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
 #include "refbooks/ui/RefBookList.h"
@@ -20,8 +21,8 @@ CodeListWindow::CodeListWindow(QWidget *owner, ProgramDatasets &dm, const QVaria
 
     g = new ListGrid(this);
     SetMainGrid(g);
-    AddGridColumn(g, 1, QStringLiteral("STT"), QString(), QString(), 1, 20);
-    AddGridColumn(g, 1, QStringLiteral("NAMEV"), QString(), QString(), 0, 0);
+    AddGridColumn(g, 1, col::ListCode, QString(), QString(), 1, 20);
+    AddGridColumn(g, 1, col::CodeName, QString(), QString(), 0, 0);
     g->horizontalHeader()->hide();
     // The names of the codes are what the user chooses by: each is shown whole, over as many
     // lines as it needs, instead of cut with an ellipsis.
@@ -56,8 +57,8 @@ CodeListWindow::CodeListWindow(QWidget *owner, ProgramDatasets &dm, const QVaria
     ds.setParam(QStringLiteral("T_"), kind);
     ds.open();
     if (!current.isNull() && current.isValid())
-        ds.locate(QStringLiteral("STT"), current);
-    SetReturnFields({QStringLiteral("STT")});
+        ds.locate(col::ListCode, current);
+    SetReturnFields({col::ListCode});
     SetDataSet(&ds);
 }
 

@@ -4,6 +4,7 @@
 // OKTMO value when one is given, else on the OKATO value; Left and Right page between the
 // column set with the name and the one that adds the OKATO code.
 
+#include "data/Columns.h"
 #include "refbooks/ui/RefBookList.h"
 
 class OktmoList : public RefBookList
@@ -11,8 +12,8 @@ class OktmoList : public RefBookList
 public:
     OktmoList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &oktmo, const QVariant &okato,
               const QVariant &stsFilter, int mode)
-        : RefBookList(owner, RefBook::Okato, vdm, dm,
-                      QVariantMap{{QStringLiteral("OKTMO"), oktmo}, {QStringLiteral("OKATO"), okato}}, stsFilter, mode)
+        : RefBookList(owner, RefBook::Okato, vdm, dm, QVariantMap{{col::Oktmo, oktmo}, {col::Okato, okato}}, stsFilter,
+                      mode)
     {
     }
 };

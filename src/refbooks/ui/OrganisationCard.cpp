@@ -1,5 +1,6 @@
 #include "refbooks/ui/OrganisationCard.h"
 
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/FieldCheckBox.h"
 #include "uikit/controls/CaptionedEdit.h"
@@ -43,20 +44,20 @@ OrganisationCard::OrganisationCard(QWidget *owner, Dataset *dataSet) : DatasetCa
     const int full = bodyWidth - kLeft - 8;
     int y = 8;
 
-    eSCHET = textEdit(QStringLiteral("SCHET"), QStringLiteral("Счет"), QStringLiteral("99.99"), kLeft, y, 60);
+    eSCHET = textEdit(col::SubAccount, QStringLiteral("Счет"), QStringLiteral("99.99"), kLeft, y, 60);
     eSALDO = new CaptionedNumberEdit(pBlank);
     eSALDO->setObjectName(QStringLiteral("eSALDO"));
     // 11 characters with 2 decimals: at most 99999999.99.
-    SetupNumberEdit(eSALDO, QStringLiteral("SALDO"), nullptr, nullptr, 2, 11, true);
+    SetupNumberEdit(eSALDO, col::OpeningBalance, nullptr, nullptr, 2, 11, true);
     eSALDO->setGeometry(kLeft + 60 + 150, y, full - 60 - 150, kLine);
     setCaption(eSALDO->caption(), QStringLiteral("Сальдо на начало"), 140);
     y += kLine + kGap;
 
-    eNAMEP = memo(QStringLiteral("NAMEP"), QStringLiteral("Наименование"), 2, kLeft, y, full);
+    eNAMEP = memo(col::Name, QStringLiteral("Наименование"), 2, kLeft, y, full);
     // The short name is the main window's title: one line, only wrapped in the field.
     eNAMEP->setOneLine(true);
     y = eNAMEP->geometry().bottom() + 1 + kGap;
-    ePLATE = memo(QStringLiteral("PLATE"), QString(), 3, kLeft, y, full);
+    ePLATE = memo(col::FullName, QString(), 3, kLeft, y, full);
     setCaption(ePLATE->caption(), QString(), 0);
     // The organisation is the payer on its payment orders and the recipient on its requests.
     auto *l1 = new QLabel(QStringLiteral("Плательщик\n[0401060]"), pBlank);
@@ -69,31 +70,31 @@ OrganisationCard::OrganisationCard(QWidget *owner, Dataset *dataSet) : DatasetCa
     l2->setGeometry(8, y + 28, kLeft - 14, 28);
     y = ePLATE->geometry().bottom() + 1 + kGap;
 
-    eINN = textEdit(QStringLiteral("INN"), QStringLiteral("ИНН/КПП"), digits(12), kLeft, y, 110);
-    eKPP = textEdit(QStringLiteral("KPP"), QStringLiteral("/"), digits(9), kLeft + 110 + 22, y, 86);
+    eINN = textEdit(col::TaxpayerId, QStringLiteral("ИНН/КПП"), digits(12), kLeft, y, 110);
+    eKPP = textEdit(col::ReasonCode, QStringLiteral("/"), digits(9), kLeft + 110 + 22, y, 86);
     setCaption(eKPP->caption(), QStringLiteral("/"), 16);
     y += kLine + kGap;
-    eR_SCH = textEdit(QStringLiteral("R_SCH"), QStringLiteral("Расч.счет"), digits(20), kLeft, y, 174);
+    eR_SCH = textEdit(col::Account, QStringLiteral("Расч.счет"), digits(20), kLeft, y, 174);
     y += kLine + kGap;
-    eRADUR = memo(QStringLiteral("RADUR"), QStringLiteral("Банк"), 2, kLeft, y, full);
+    eRADUR = memo(col::BankName, QStringLiteral("Банк"), 2, kLeft, y, full);
     y = eRADUR->geometry().bottom() + 1 + kGap;
-    eBIK = textEdit(QStringLiteral("BIK"), QStringLiteral("БИК"), digits(9), kLeft, y, 86);
-    eK_SCH = textEdit(QStringLiteral("K_SCH"), QStringLiteral("корр.счет"), digits(20), kLeft + 86 + 80, y, 174);
+    eBIK = textEdit(col::BankCode, QStringLiteral("БИК"), digits(9), kLeft, y, 86);
+    eK_SCH = textEdit(col::CorrAccount, QStringLiteral("корр.счет"), digits(20), kLeft + 86 + 80, y, 174);
     setCaption(eK_SCH->caption(), QStringLiteral("корр.счет"), 74);
     y += kLine + kGap;
-    eRUK_FIO = textEdit(QStringLiteral("RUK_FIO"), QStringLiteral("Руководитель [ФИО]"), QString(), kLeft, y, full);
+    eRUK_FIO = textEdit(col::HeadName, QStringLiteral("Руководитель [ФИО]"), QString(), kLeft, y, full);
     y += kLine + kGap;
-    eRUK_DOL = textEdit(QStringLiteral("RUK_DOL"), QStringLiteral("[должность]"), QString(), kLeft, y, full);
+    eRUK_DOL = textEdit(col::HeadPosition, QStringLiteral("[должность]"), QString(), kLeft, y, full);
     y += kLine + kGap;
-    eGLB_FIO = textEdit(QStringLiteral("GLB_FIO"), QStringLiteral("Гл. бухгалтер [ФИО]"), QString(), kLeft, y, full);
+    eGLB_FIO = textEdit(col::ChiefAccountantName, QStringLiteral("Гл. бухгалтер [ФИО]"), QString(), kLeft, y, full);
     y += kLine + kGap;
-    eBUH_FIO = textEdit(QStringLiteral("BUH_FIO"), QStringLiteral("Бухгалтер [ФИО]"), QString(), kLeft, y, full);
+    eBUH_FIO = textEdit(col::AccountantName, QStringLiteral("Бухгалтер [ФИО]"), QString(), kLeft, y, full);
     y += kLine + kGap;
 
     cKORSC = new FieldCheckBox(pBlank);
     cKORSC->setObjectName(QStringLiteral("cKORSC"));
     cKORSC->setText(QStringLiteral("Корр.счет обязателен"));
-    SetupCheckBox(cKORSC, QStringLiteral("KORSC"), 0, 1, false, true);
+    SetupCheckBox(cKORSC, col::SubAccountRequired, 0, 1, false, true);
     cKORSC->setGeometry(kLeft, y, full, kLine);
     y += kLine + kGap;
 

@@ -1,5 +1,6 @@
 #include "refbooks/ui/RefBookCard.h"
 
+#include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedEdit.h"
 #include "uikit/controls/CaptionedMemo.h"
@@ -80,7 +81,7 @@ void RefBookCard::buildFields()
             memo->setTabChangesFocus(true);
             // A purpose is one paragraph, as in the documents; only the name on documents may be
             // laid out over lines of its own for the printed form's box.
-            memo->setOneLine(f.field != QLatin1String("PLATE"));
+            memo->setOneLine(f.field != col::FullName);
             SetupMemo(memo, f.field, true);
             memo->setGeometry(kFieldLeft, y, available, f.lines * 16 + 8);
             control = memo;
@@ -113,7 +114,7 @@ void RefBookCard::buildFields()
             caption->setText(f.caption);
             caption->setCaptionWidth(f.caption == QLatin1String("/") ? 16 : kCaptionWidth);
         }
-        if (f.field == QLatin1String("PLATE")) {
+        if (f.field == col::FullName) {
             // The one name serves as recipient on payment orders and as payer on payment requests.
             auto *l1 = new QLabel(QStringLiteral("Получатель\n[0401060]"), pBlank);
             l1->setObjectName(QStringLiteral("lPLATE1"));
@@ -143,8 +144,7 @@ void RefBookCard::buildFields()
         lWarning->setFont(CaptionFont());
         lWarning->setGeometry(8, y, bodyWidth - 16, 44);
         y += 44 + kRowGap;
-        for (const QString &field :
-             {QStringLiteral("INN"), QStringLiteral("BIK"), QStringLiteral("R_SCH"), QStringLiteral("K_SCH")}) {
+        for (const QString &field : {col::TaxpayerId, col::BankCode, col::Account, col::CorrAccount}) {
             if (auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field)))
                 connect(edit, &CaptionedEdit::valueChanged, this, [this] { updateWarnings(); });
         }
@@ -180,7 +180,7 @@ void RefBookCard::updateStatus()
 {
     if (!lSTS)
         return;
-    const QString sts = DataSet && DataSet->isOpen() ? DataSet->value(QStringLiteral("STS")).toString() : QString();
+    const QString sts = DataSet && DataSet->isOpen() ? DataSet->value(col::Status).toString() : QString();
     lSTS->setText(StatusCaption(Info.statusFamily, sts));
 }
 
@@ -192,8 +192,8 @@ void RefBookCard::updateWarnings()
         auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field));
         return edit ? edit->value().toString().trimmed() : QString();
     };
-    m_warnings = RequisiteWarnings(text(QStringLiteral("INN")), text(QStringLiteral("BIK")),
-                                   text(QStringLiteral("R_SCH")), text(QStringLiteral("K_SCH")));
+    m_warnings =
+        RequisiteWarnings(text(col::TaxpayerId), text(col::BankCode), text(col::Account), text(col::CorrAccount));
     lWarning->setText(m_warnings.join(QLatin1Char('\n')));
 }
 

@@ -1,5 +1,6 @@
 #include "refbooks/ui/RefBookWindows.h"
 
+#include "data/Columns.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/DialogService.h"
 #include "refbooks/ui/OperationChooser.h"
@@ -24,8 +25,7 @@ RefBookList *NewRefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramD
     case RefBook::Kbk:
         return new KbkList(owner, vdm, dm, first, stsFilter, mode);
     case RefBook::Okato:
-        return new OktmoList(owner, vdm, dm, current.value(QStringLiteral("OKTMO")),
-                             current.value(QStringLiteral("OKATO")), stsFilter, mode);
+        return new OktmoList(owner, vdm, dm, current.value(col::Oktmo), current.value(col::Okato), stsFilter, mode);
     case RefBook::Klien:
         return new ClientList(owner, vdm, dm, first, stsFilter, mode);
     case RefBook::Nazna:
@@ -54,7 +54,7 @@ QVariant ChooseCode(QWidget *owner, ProgramDatasets &dm, const QVariant &current
 {
     CodeListWindow list(owner, dm, current, kind);
     DialogService::exec(list);
-    return list.Prms.get(QStringLiteral("STT"));
+    return list.Prms.get(col::ListCode);
 }
 
 QString ChooseOperation(QWidget *owner, const QString &listName)

@@ -1,6 +1,7 @@
 #include "service/ui/ServiceUi.h"
 
 #include "app/ui/MainWindow.h"
+#include "data/Columns.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/ErrorDialog.h"
 
@@ -19,7 +20,7 @@ void ConnectionReopened(MainWindow &main, const AppData::ConnectResult &result)
 {
     const bool connected = result.ok() && main.appData().Connected();
     if (connected && main.dm().qS_OFFIC.isOpen())
-        main.SetTitle(main.dm().qS_OFFIC.value(QStringLiteral("NAMEP")).toString());
+        main.SetTitle(main.dm().qS_OFFIC.value(col::Name).toString());
     else if (!connected)
         main.SetTitle(QString());
     main.EnableDataMenus(connected);
