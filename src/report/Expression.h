@@ -14,6 +14,10 @@
 // when either side is text. Names of variables, functions and built-in names are compared
 // without regard to case; source and field names as well. A name that is not known is an
 // error when the template is prepared, before any row is read.
+//
+// Its parts: ExpressionLexer (tokens), ExpressionParser (the tree as written), Expression.cpp
+// (binding the names, evaluation), ExpressionValues (arithmetic and comparison of values) and
+// ExpressionFunctions (the built-in names and functions, the aggregates' Accumulator).
 
 #include "report/ReportValue.h"
 
