@@ -690,98 +690,25 @@ void LayoutRun::layoutData(int index)
     sortRows(d);
     const std::size_t src = std::size_t(d.source);
     const int n = sources_[src].source->rowCount();
-    const int levels = int(d.groups.size());
     const Scope saved = scope_;
     if (n <= 0) {
-        if (d.block->printIfEmpty) {
-            scope_ = {index, 0, -1};
-            if (d.columnHeader)
-                printBand(*d.columnHeader);
-            if (d.footer)
-                printBand(*d.footer);
-        }
+        printEmptyData(index);
         scope_ = saved;
         return;
     }
-
-    // Where each row starts new groups: the outermost level whose value changes there.
-    std::vector<quint8> breakAt;
-    if (levels > 0) {
-        breakAt.assign(std::size_t(n), quint8(levels));
-        std::vector<Value> prev(static_cast<std::size_t>(levels));
-        for (int r = 0; r < n; ++r) {
-            rows_[src] = d.row(r);
-            int brk = r == 0 ? 0 : levels;
-            for (int l = 0; l < levels; ++l) {
-                Value key = groupKey(d.groups[std::size_t(l)]);
-                if (brk == levels && !valuesEqual(key, prev[std::size_t(l)]))
-                    brk = l;
-                prev[std::size_t(l)] = std::move(key);
-            }
-            breakAt[std::size_t(r)] = quint8(brk);
-        }
-    }
-    groupRange_.assign(std::size_t(levels), {0, -1});
-
-    double rowKeep = d.master.band->height;
-    double headersKeep = rowKeep;
-    for (const CGroup &g : d.groups)
-        if (g.header)
-            headersKeep += g.header->band->height;
-
+    const std::vector<quint8> breakAt = groupBreaks(d, n);
+    groupRange_.assign(d.groups.size(), {0, -1});
     activeData_ = index;
     openLevels_ = 0;
     rows_[src] = d.row(0);
     if (d.columnHeader) {
         scope_ = {index, 0, n - 1};
-        printBand(*d.columnHeader, headersKeep);
+        printBand(*d.columnHeader, keepAfterHeader(d, 0));
     }
-    auto closeGroups = [&](int downTo) {
-        for (int l = levels - 1; l >= downTo; --l) {
-            const CGroup &g = d.groups[std::size_t(l)];
-            if (g.footer) {
-                scope_ = {index, groupRange_[std::size_t(l)].first, groupRange_[std::size_t(l)].second};
-                printBand(*g.footer);
-            }
-            openLevels_ = l;
-        }
-    };
-    for (int r = 0; r < n; ++r) {
-        const int from = levels == 0 ? 0 : int(breakAt[std::size_t(r)]);
-        if (r > 0 && from < levels) {
-            rows_[src] = d.row(r - 1);
-            closeGroups(from);
-        }
-        rows_[src] = d.row(r);
-        line_ = r + 1;
-        for (int l = from; l < levels; ++l) {
-            const CGroup &g = d.groups[std::size_t(l)];
-            int end = r + 1;
-            while (end < n && breakAt[std::size_t(end)] > l)
-                ++end;
-            groupRange_[std::size_t(l)] = {r, end - 1};
-            openLevels_ = l;
-            if (g.group->newPage && r > 0 && l == from && y_ > bodyStart_ + kEps)
-                newPage();
-            if (g.header) {
-                scope_ = {index, r, end - 1};
-                double keep = rowKeep;
-                for (int k = l + 1; k < levels; ++k)
-                    if (d.groups[std::size_t(k)].header)
-                        keep += d.groups[std::size_t(k)].header->band->height;
-                printBand(*g.header, keep);
-            }
-            openLevels_ = l + 1;
-        }
-        scope_ = {index, r, r};
-        printBand(d.master);
-        auto &pr = pageRows_[std::size_t(index)];
-        if (pr.first < 0)
-            pr.first = r;
-        pr.second = r;
-    }
+    for (int r = 0; r < n; ++r)
+        printDataRow(index, r, breakAt);
     rows_[src] = d.row(n - 1);
-    closeGroups(0);
+    closeGroups(index, 0);
     if (d.footer) {
         scope_ = {index, 0, n - 1};
         printBand(*d.footer);
@@ -790,6 +717,106 @@ void LayoutRun::layoutData(int index)
     openLevels_ = 0;
     rows_[src] = -1;
     scope_ = saved;
+}
+
+void LayoutRun::printEmptyData(int index)
+{
+    const CData &d = data_[std::size_t(index)];
+    if (!d.block->printIfEmpty)
+        return;
+    scope_ = {index, 0, -1};
+    if (d.columnHeader)
+        printBand(*d.columnHeader);
+    if (d.footer)
+        printBand(*d.footer);
+}
+
+std::vector<quint8> LayoutRun::groupBreaks(const CData &d, int n)
+{
+    const int levels = int(d.groups.size());
+    std::vector<quint8> breakAt;
+    if (levels == 0)
+        return breakAt;
+    const std::size_t src = std::size_t(d.source);
+    breakAt.assign(std::size_t(n), quint8(levels));
+    std::vector<Value> prev(static_cast<std::size_t>(levels));
+    for (int r = 0; r < n; ++r) {
+        rows_[src] = d.row(r);
+        int brk = r == 0 ? 0 : levels;
+        for (int l = 0; l < levels; ++l) {
+            Value key = groupKey(d.groups[std::size_t(l)]);
+            if (brk == levels && !valuesEqual(key, prev[std::size_t(l)]))
+                brk = l;
+            prev[std::size_t(l)] = std::move(key);
+        }
+        breakAt[std::size_t(r)] = quint8(brk);
+    }
+    return breakAt;
+}
+
+double LayoutRun::keepAfterHeader(const CData &d, int fromLevel) const
+{
+    double keep = d.master.band->height;
+    for (std::size_t l = std::size_t(fromLevel); l < d.groups.size(); ++l)
+        if (d.groups[l].header)
+            keep += d.groups[l].header->band->height;
+    return keep;
+}
+
+void LayoutRun::printDataRow(int index, int r, const std::vector<quint8> &breakAt)
+{
+    const CData &d = data_[std::size_t(index)];
+    const std::size_t src = std::size_t(d.source);
+    const int levels = int(d.groups.size());
+    const int from = levels == 0 ? 0 : int(breakAt[std::size_t(r)]);
+    if (r > 0 && from < levels) {
+        rows_[src] = d.row(r - 1);
+        closeGroups(index, from);
+    }
+    rows_[src] = d.row(r);
+    line_ = r + 1;
+    openGroups(index, r, from, breakAt);
+    scope_ = {index, r, r};
+    printBand(d.master);
+    auto &pr = pageRows_[std::size_t(index)];
+    if (pr.first < 0)
+        pr.first = r;
+    pr.second = r;
+}
+
+void LayoutRun::openGroups(int index, int r, int from, const std::vector<quint8> &breakAt)
+{
+    const CData &d = data_[std::size_t(index)];
+    const int levels = int(d.groups.size());
+    const int n = int(breakAt.size());
+    for (int l = from; l < levels; ++l) {
+        const CGroup &g = d.groups[std::size_t(l)];
+        int end = r + 1;
+        while (end < n && breakAt[std::size_t(end)] > l)
+            ++end;
+        groupRange_[std::size_t(l)] = {r, end - 1};
+        openLevels_ = l;
+        if (g.group->newPage && r > 0 && l == from && y_ > bodyStart_ + kEps)
+            newPage();
+        if (g.header) {
+            scope_ = {index, r, end - 1};
+            printBand(*g.header, keepAfterHeader(d, l + 1));
+        }
+        openLevels_ = l + 1;
+    }
+}
+
+void LayoutRun::closeGroups(int index, int downTo)
+{
+    const CData &d = data_[std::size_t(index)];
+    for (int l = int(d.groups.size()) - 1; l >= downTo; --l) {
+        const CGroup &g = d.groups[std::size_t(l)];
+        if (g.footer) {
+            scope_ = {index, groupRange_[std::size_t(l)].first, groupRange_[std::size_t(l)].second};
+            printBand(*g.footer);
+        }
+        openLevels_ = l;
+    }
 }
 
 void LayoutRun::runPass()

@@ -111,7 +111,26 @@ private:
     void startPage();
     void endPage(bool last);
     void newPage();
+    // Prints a data block: its column header, the rows with the headers and footers of their
+    // groups, and its footer; the rows in the order of its sort.
     void layoutData(int index);
+    // A data block without rows: its column header and footer when it prints even empty.
+    void printEmptyData(int index);
+    // Where each of the n rows starts new groups: the outermost level whose value changes
+    // there (0 for the first row; the number of levels where none changes). Empty without groups.
+    std::vector<quint8> groupBreaks(const CData &d, int n);
+    // The room a header needs below it to stay on the page with what follows: the master row
+    // and the headers of the groups from `fromLevel` inwards.
+    double keepAfterHeader(const CData &d, int fromLevel) const;
+    // One row of a data block (breakAt as groupBreaks gives it): closes the groups that end
+    // before it, opens the ones that start with it, then prints its master band and counts it
+    // on the page.
+    void printDataRow(int index, int r, const std::vector<quint8> &breakAt);
+    // Opens the groups from level `from` inwards at row r: their row ranges, a new page when a
+    // group asks for one, and their headers.
+    void openGroups(int index, int r, int from, const std::vector<quint8> &breakAt);
+    // Prints the footers of the open groups from the innermost down to level `downTo`.
+    void closeGroups(int index, int downTo);
     Value groupKey(const CGroup &g);
     void sortRows(CData &d);
 
