@@ -133,16 +133,16 @@ Value evaluate(const BoundExpr &e, EvalContext &ctx);
 class Accumulator
 {
 public:
-    explicit Accumulator(Builtin fn) : fn_(fn) {}
+    explicit Accumulator(Builtin fn) : m_fn(fn) {}
     void add(const Value &v);
-    void addRow() { ++count_; }
+    void addRow() { ++m_count; }
     Value result() const;
 
 private:
-    Builtin fn_;
-    qint64 count_ = 0;
-    qint64 valueCount_ = 0;
-    Value acc_;
+    Builtin m_fn;
+    qint64 m_count = 0;
+    qint64 m_valueCount = 0;
+    Value m_acc;
 };
 
 // Arithmetic and comparison of two values as the expressions do them (for the engine's own

@@ -200,22 +200,22 @@ using expr::compareValues;
 
 void Accumulator::add(const Value &v)
 {
-    ++count_;
+    ++m_count;
     if (v.isNull())
         return;
-    ++valueCount_;
-    switch (fn_) {
+    ++m_valueCount;
+    switch (m_fn) {
     case Builtin::Sum:
     case Builtin::Avg:
-        acc_ = acc_.isNull() ? v : arith(ExprNode::Op::Add, acc_, v);
+        m_acc = m_acc.isNull() ? v : arith(ExprNode::Op::Add, m_acc, v);
         break;
     case Builtin::Min:
-        if (acc_.isNull() || compareValues(v, acc_) < 0)
-            acc_ = v;
+        if (m_acc.isNull() || compareValues(v, m_acc) < 0)
+            m_acc = v;
         break;
     case Builtin::Max:
-        if (acc_.isNull() || compareValues(v, acc_) > 0)
-            acc_ = v;
+        if (m_acc.isNull() || compareValues(v, m_acc) > 0)
+            m_acc = v;
         break;
     default:
         break;
@@ -224,15 +224,15 @@ void Accumulator::add(const Value &v)
 
 Value Accumulator::result() const
 {
-    switch (fn_) {
+    switch (m_fn) {
     case Builtin::Count:
-        return Value::fromInt(count_);
+        return Value::fromInt(m_count);
     case Builtin::Sum:
-        return acc_.isNull() ? Value::fromInt(0) : acc_;
+        return m_acc.isNull() ? Value::fromInt(0) : m_acc;
     case Builtin::Avg:
-        return valueCount_ == 0 ? Value::fromInt(0) : Value::fromFloat(acc_.toDouble() / double(valueCount_));
+        return m_valueCount == 0 ? Value::fromInt(0) : Value::fromFloat(m_acc.toDouble() / double(m_valueCount));
     default:
-        return acc_;
+        return m_acc;
     }
 }
 

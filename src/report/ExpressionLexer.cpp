@@ -26,25 +26,25 @@ ReportError syntaxError(const QString &text, int pos, const QString &what)
 
 Token Lexer::next()
 {
-    while (pos_ < text_.size() && text_[pos_].isSpace())
-        ++pos_;
+    while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+        ++m_pos;
     Token t;
-    t.pos = int(pos_);
-    if (pos_ >= text_.size())
+    t.pos = int(m_pos);
+    if (m_pos >= m_text.size())
         return t;
-    const QChar c = text_[pos_];
+    const QChar c = m_text[m_pos];
     if (c.isDigit()) {
-        qsizetype end = pos_;
-        while (end < text_.size() && text_[end].isDigit())
+        qsizetype end = m_pos;
+        while (end < m_text.size() && m_text[end].isDigit())
             ++end;
         bool isFloat = false;
-        if (end + 1 < text_.size() && text_[end] == QLatin1Char('.') && text_[end + 1].isDigit()) {
+        if (end + 1 < m_text.size() && m_text[end] == QLatin1Char('.') && m_text[end + 1].isDigit()) {
             isFloat = true;
             ++end;
-            while (end < text_.size() && text_[end].isDigit())
+            while (end < m_text.size() && m_text[end].isDigit())
                 ++end;
         }
-        const QString digits = text_.mid(pos_, end - pos_);
+        const QString digits = m_text.mid(m_pos, end - m_pos);
         t.kind = Token::Kind::Number;
         t.text = digits;
         if (isFloat) {
@@ -54,16 +54,16 @@ Token Lexer::next()
             const qint64 n = digits.toLongLong(&ok);
             t.number = ok ? Value::fromInt(n) : Value::fromFloat(digits.toDouble());
         }
-        pos_ = end;
+        m_pos = end;
         return t;
     }
     if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
         QString s;
-        qsizetype i = pos_ + 1;
+        qsizetype i = m_pos + 1;
         bool closed = false;
-        while (i < text_.size()) {
-            if (text_[i] == c) {
-                if (i + 1 < text_.size() && text_[i + 1] == c) {
+        while (i < m_text.size()) {
+            if (m_text[i] == c) {
+                if (i + 1 < m_text.size() && m_text[i + 1] == c) {
                     s += c;
                     i += 2;
                     continue;
@@ -72,44 +72,44 @@ Token Lexer::next()
                 ++i;
                 break;
             }
-            s += text_[i++];
+            s += m_text[i++];
         }
         if (!closed)
-            throw syntaxError(text_, t.pos,
+            throw syntaxError(m_text, t.pos,
                               c == QLatin1Char('\'') ? QStringLiteral("текст не закрыт кавычкой")
                                                      : QStringLiteral("имя поля не закрыто кавычкой"));
         t.kind = c == QLatin1Char('\'') ? Token::Kind::String : Token::Kind::QuotedName;
         t.text = s;
-        pos_ = i;
+        m_pos = i;
         return t;
     }
     if (isIdentStart(c)) {
-        qsizetype end = pos_ + 1;
-        while (end < text_.size() && isIdentPart(text_[end]))
+        qsizetype end = m_pos + 1;
+        while (end < m_text.size() && isIdentPart(m_text[end]))
             ++end;
-        if (end < text_.size() && text_[end] == QLatin1Char('#'))
+        if (end < m_text.size() && m_text[end] == QLatin1Char('#'))
             ++end;
         t.kind = Token::Kind::Ident;
-        t.text = text_.mid(pos_, end - pos_);
-        pos_ = end;
+        t.text = m_text.mid(m_pos, end - m_pos);
+        m_pos = end;
         return t;
     }
     static const QString twoChar[] = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">=")};
     for (const QString &s : twoChar) {
-        if (text_.mid(pos_, 2) == s) {
+        if (m_text.mid(m_pos, 2) == s) {
             t.kind = Token::Kind::Symbol;
             t.text = s;
-            pos_ += 2;
+            m_pos += 2;
             return t;
         }
     }
     if (QStringLiteral("()+-*/=<>,.").contains(c)) {
         t.kind = Token::Kind::Symbol;
         t.text = c;
-        ++pos_;
+        ++m_pos;
         return t;
     }
-    throw syntaxError(text_, t.pos, QStringLiteral("непонятный знак «%1»").arg(c));
+    throw syntaxError(m_text, t.pos, QStringLiteral("непонятный знак «%1»").arg(c));
 }
 
 } // namespace report::expr

@@ -26,14 +26,14 @@ ReportError syntaxError(const QString &text, int pos, const QString &what);
 class Lexer
 {
 public:
-    explicit Lexer(const QString &text) : text_(text) {}
+    explicit Lexer(const QString &text) : m_text(text) {}
 
     // The next token; End once the text is used up.
     Token next();
 
 private:
-    const QString &text_;
-    qsizetype pos_ = 0;
+    const QString &m_text;
+    qsizetype m_pos = 0;
 };
 
 } // namespace report::expr

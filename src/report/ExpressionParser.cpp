@@ -18,34 +18,34 @@ namespace
 class Parser
 {
 public:
-    explicit Parser(const QString &text) : text_(text), lexer_(text_) { advance(); }
+    explicit Parser(const QString &text) : m_text(text), m_lexer(m_text) { advance(); }
 
     std::unique_ptr<ExprNode> parseAll()
     {
-        if (tok_.kind == Token::Kind::End)
-            throw syntaxError(text_, 0, QStringLiteral("выражение пусто"));
+        if (m_tok.kind == Token::Kind::End)
+            throw syntaxError(m_text, 0, QStringLiteral("выражение пусто"));
         auto e = parseOr();
-        if (tok_.kind != Token::Kind::End)
-            throw syntaxError(text_, tok_.pos, QStringLiteral("лишнее «%1»").arg(tok_.text));
+        if (m_tok.kind != Token::Kind::End)
+            throw syntaxError(m_text, m_tok.pos, QStringLiteral("лишнее «%1»").arg(m_tok.text));
         return e;
     }
 
 private:
-    void advance() { tok_ = lexer_.next(); }
+    void advance() { m_tok = m_lexer.next(); }
 
     bool isKeyword(const char *kw) const
     {
-        return tok_.kind == Token::Kind::Ident && tok_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+        return m_tok.kind == Token::Kind::Ident && m_tok.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
     }
-    bool isSymbol(const char *s) const { return tok_.kind == Token::Kind::Symbol && tok_.text == QLatin1String(s); }
+    bool isSymbol(const char *s) const { return m_tok.kind == Token::Kind::Symbol && m_tok.text == QLatin1String(s); }
 
     void expectSymbol(const char *s)
     {
         if (!isSymbol(s))
-            throw syntaxError(text_, tok_.pos,
-                              tok_.kind == Token::Kind::End
+            throw syntaxError(m_text, m_tok.pos,
+                              m_tok.kind == Token::Kind::End
                                   ? QStringLiteral("ожидается «%1», а выражение кончилось").arg(QLatin1String(s))
-                                  : QStringLiteral("ожидается «%1» вместо «%2»").arg(QLatin1String(s), tok_.text));
+                                  : QStringLiteral("ожидается «%1» вместо «%2»").arg(QLatin1String(s), m_tok.text));
         advance();
     }
 
@@ -65,7 +65,7 @@ private:
     {
         auto l = parseAnd();
         while (isKeyword("or")) {
-            const int pos = tok_.pos;
+            const int pos = m_tok.pos;
             advance();
             l = binary(ExprNode::Op::Or, pos, std::move(l), parseAnd());
         }
@@ -76,7 +76,7 @@ private:
     {
         auto l = parseNot();
         while (isKeyword("and")) {
-            const int pos = tok_.pos;
+            const int pos = m_tok.pos;
             advance();
             l = binary(ExprNode::Op::And, pos, std::move(l), parseNot());
         }
@@ -89,7 +89,7 @@ private:
             auto n = std::make_unique<ExprNode>();
             n->kind = ExprNode::Kind::Unary;
             n->op = ExprNode::Op::Not;
-            n->pos = tok_.pos;
+            n->pos = m_tok.pos;
             advance();
             n->args.push_back(parseNot());
             return n;
@@ -107,7 +107,7 @@ private:
                    {">", ExprNode::Op::Gt}, {"<=", ExprNode::Op::Le}, {">=", ExprNode::Op::Ge}};
         for (const auto &o : ops) {
             if (isSymbol(o.s)) {
-                const int pos = tok_.pos;
+                const int pos = m_tok.pos;
                 advance();
                 return binary(o.op, pos, std::move(l), parseAdditive());
             }
@@ -120,7 +120,7 @@ private:
         auto l = parseMultiplicative();
         while (isSymbol("+") || isSymbol("-")) {
             const ExprNode::Op op = isSymbol("+") ? ExprNode::Op::Add : ExprNode::Op::Sub;
-            const int pos = tok_.pos;
+            const int pos = m_tok.pos;
             advance();
             l = binary(op, pos, std::move(l), parseMultiplicative());
         }
@@ -142,7 +142,7 @@ private:
                 op = ExprNode::Op::Mod;
             else
                 return l;
-            const int pos = tok_.pos;
+            const int pos = m_tok.pos;
             advance();
             l = binary(op, pos, std::move(l), parseUnary());
         }
@@ -152,7 +152,7 @@ private:
     {
         if (isSymbol("-") || isSymbol("+")) {
             const bool neg = isSymbol("-");
-            const int pos = tok_.pos;
+            const int pos = m_tok.pos;
             advance();
             auto operand = parseUnary();
             if (!neg)
@@ -170,16 +170,16 @@ private:
     std::unique_ptr<ExprNode> parsePrimary()
     {
         auto n = std::make_unique<ExprNode>();
-        n->pos = tok_.pos;
-        switch (tok_.kind) {
+        n->pos = m_tok.pos;
+        switch (m_tok.kind) {
         case Token::Kind::Number:
             n->kind = ExprNode::Kind::Literal;
-            n->literal = tok_.number;
+            n->literal = m_tok.number;
             advance();
             return n;
         case Token::Kind::String:
             n->kind = ExprNode::Kind::Literal;
-            n->literal = Value::fromText(tok_.text);
+            n->literal = Value::fromText(m_tok.text);
             advance();
             return n;
         case Token::Kind::Symbol:
@@ -189,12 +189,12 @@ private:
                 expectSymbol(")");
                 return inner;
             }
-            throw syntaxError(text_, tok_.pos, QStringLiteral("ожидается значение вместо «%1»").arg(tok_.text));
+            throw syntaxError(m_text, m_tok.pos, QStringLiteral("ожидается значение вместо «%1»").arg(m_tok.text));
         case Token::Kind::QuotedName:
-            throw syntaxError(text_, tok_.pos,
-                              QStringLiteral("перед полем \"%1\" нужно имя источника данных").arg(tok_.text));
+            throw syntaxError(m_text, m_tok.pos,
+                              QStringLiteral("перед полем \"%1\" нужно имя источника данных").arg(m_tok.text));
         case Token::Kind::End:
-            throw syntaxError(text_, tok_.pos, QStringLiteral("выражение оборвано"));
+            throw syntaxError(m_text, m_tok.pos, QStringLiteral("выражение оборвано"));
         case Token::Kind::Ident:
             break;
         }
@@ -211,15 +211,15 @@ private:
         }
         for (const char *kw : {"and", "or", "not", "div", "mod"})
             if (isKeyword(kw))
-                throw syntaxError(text_, tok_.pos, QStringLiteral("ожидается значение вместо «%1»").arg(tok_.text));
-        n->name = tok_.text;
+                throw syntaxError(m_text, m_tok.pos, QStringLiteral("ожидается значение вместо «%1»").arg(m_tok.text));
+        n->name = m_tok.text;
         advance();
         if (isSymbol(".")) {
             advance();
-            if (tok_.kind != Token::Kind::QuotedName && tok_.kind != Token::Kind::Ident)
-                throw syntaxError(text_, tok_.pos, QStringLiteral("после «%1.» ожидается имя поля").arg(n->name));
+            if (m_tok.kind != Token::Kind::QuotedName && m_tok.kind != Token::Kind::Ident)
+                throw syntaxError(m_text, m_tok.pos, QStringLiteral("после «%1.» ожидается имя поля").arg(n->name));
             n->kind = ExprNode::Kind::Field;
-            n->field = tok_.text;
+            n->field = m_tok.text;
             advance();
             return n;
         }
@@ -244,9 +244,9 @@ private:
         return n;
     }
 
-    const QString text_;
-    Lexer lexer_;
-    Token tok_;
+    const QString m_text;
+    Lexer m_lexer;
+    Token m_tok;
 };
 
 } // namespace
