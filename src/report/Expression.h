@@ -14,6 +14,10 @@
 // when either side is text. Names of variables, functions and built-in names are compared
 // without regard to case; source and field names as well. A name that is not known is an
 // error when the template is prepared, before any row is read.
+//
+// Its parts: ExpressionLexer (tokens), ExpressionParser (the tree as written), Expression.cpp
+// (binding the names, evaluation), ExpressionValues (arithmetic and comparison of values) and
+// ExpressionFunctions (the built-in names and functions, the aggregates' Accumulator).
 
 #include "report/ReportValue.h"
 
@@ -129,16 +133,16 @@ Value evaluate(const BoundExpr &e, EvalContext &ctx);
 class Accumulator
 {
 public:
-    explicit Accumulator(Builtin fn) : fn_(fn) {}
+    explicit Accumulator(Builtin fn) : m_fn(fn) {}
     void add(const Value &v);
-    void addRow() { ++count_; }
+    void addRow() { ++m_count; }
     Value result() const;
 
 private:
-    Builtin fn_;
-    qint64 count_ = 0;
-    qint64 valueCount_ = 0;
-    Value acc_;
+    Builtin m_fn;
+    qint64 m_count = 0;
+    qint64 m_valueCount = 0;
+    Value m_acc;
 };
 
 // Arithmetic and comparison of two values as the expressions do them (for the engine's own

@@ -101,25 +101,25 @@ QString objectLabel(const ReportObject &o, const Band &b)
 LayoutRun::LayoutRun(const Template &t, const std::vector<Engine::NamedSource> &sources,
                      const std::vector<Engine::NamedVariable> &variables,
                      const std::vector<Engine::NamedFunction> &functions, const QDateTime &now)
-    : t_(t), sources_(sources), functions_(functions), now_(now)
+    : m_t(t), m_sources(sources), m_functions(functions), m_now(now)
 {
     for (const Engine::NamedVariable &v : variables)
-        vars_.push_back({v.name, v.expression, std::nullopt, false, false});
+        m_vars.push_back({v.name, v.expression, std::nullopt, false, false});
 }
 
 // ---------------------------------------------------------------- names
 
 int LayoutRun::findSource(const QString &name) const
 {
-    for (std::size_t i = 0; i < sources_.size(); ++i)
-        if (sources_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+    for (std::size_t i = 0; i < m_sources.size(); ++i)
+        if (m_sources[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
 int LayoutRun::findField(int source, const QString &name) const
 {
-    const QStringList fields = sources_[std::size_t(source)].source->fieldNames();
+    const QStringList fields = m_sources[std::size_t(source)].source->fieldNames();
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -128,8 +128,8 @@ int LayoutRun::findField(int source, const QString &name) const
 
 int LayoutRun::findVariable(const QString &name) const
 {
-    for (std::size_t i = 0; i < vars_.size(); ++i) {
-        VarState &v = vars_[i];
+    for (std::size_t i = 0; i < m_vars.size(); ++i) {
+        VarState &v = m_vars[i];
         if (v.name.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (!v.bound) {
@@ -158,8 +158,8 @@ int LayoutRun::findVariable(const QString &name) const
 
 int LayoutRun::findFunction(const QString &name) const
 {
-    for (std::size_t i = 0; i < functions_.size(); ++i)
-        if (functions_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+    for (std::size_t i = 0; i < m_functions.size(); ++i)
+        if (m_functions[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -167,7 +167,7 @@ int LayoutRun::findFunction(const QString &name) const
 int LayoutRun::findDataBlock(const QString &name) const
 {
     int i = 0;
-    for (const BodyItem &b : t_.body) {
+    for (const BodyItem &b : m_t.body) {
         if (!b.data)
             continue;
         if (b.data->name.compare(name, Qt::CaseInsensitive) == 0 ||
@@ -184,7 +184,7 @@ ReportError LayoutRun::located(const ReportError &e, int line, int column, const
 {
     ReportError r = e;
     r.at(line, column, element);
-    r.inFile(t_.fileName.isEmpty() ? t_.name : t_.fileName);
+    r.inFile(m_t.fileName.isEmpty() ? m_t.name : m_t.fileName);
     return r;
 }
 
@@ -209,7 +209,7 @@ quint16 LayoutRun::styleOf(const ReportObject &o)
         s.hideZeros = o.hideZeros;
         numberShape(o.format, s.decimals, s.grouping);
     }
-    return styles_.addStyle(s);
+    return m_styles.addStyle(s);
 }
 
 LayoutRun::CBand LayoutRun::compileBand(const Band &b)
@@ -231,7 +231,7 @@ LayoutRun::CBand LayoutRun::compileBand(const Band &b)
                 if (usesPageNumber(*piece.expr))
                     cb.usesPage = true;
                 if (piece.expr->usesTotalPages() && !piece.expr->totalPagesOnlyPrinted())
-                    twoPass_ = true;
+                    m_twoPass = true;
             } else {
                 piece.literal = p.text;
             }
@@ -244,11 +244,11 @@ LayoutRun::CBand LayoutRun::compileBand(const Band &b)
 
 void LayoutRun::compile()
 {
-    if (t_.reportTitle)
-        title_ = compileBand(*t_.reportTitle);
-    if (t_.pageHeader)
-        pageHeader_ = compileBand(*t_.pageHeader);
-    for (const BodyItem &item : t_.body) {
+    if (m_t.reportTitle)
+        m_title = compileBand(*m_t.reportTitle);
+    if (m_t.pageHeader)
+        m_pageHeader = compileBand(*m_t.pageHeader);
+    for (const BodyItem &item : m_t.body) {
         CBody cb;
         if (item.band) {
             cb.band = compileBand(*item.band);
@@ -271,7 +271,7 @@ void LayoutRun::compile()
                     throw located(e, g.line, 0, QStringLiteral("условие группы"));
                 }
                 if (cg.condition.usesTotalPages())
-                    twoPass_ = true;
+                    m_twoPass = true;
                 if (g.header)
                     cg.header = compileBand(*g.header);
                 if (g.footer)
@@ -288,23 +288,23 @@ void LayoutRun::compile()
             cd.master = compileBand(d.masterData);
             if (d.footer)
                 cd.footer = compileBand(*d.footer);
-            cb.data = int(data_.size());
-            data_.push_back(std::move(cd));
+            cb.data = int(m_data.size());
+            m_data.push_back(std::move(cd));
         }
-        body_.push_back(std::move(cb));
+        m_body.push_back(std::move(cb));
     }
-    if (t_.reportSummary)
-        summary_ = compileBand(*t_.reportSummary);
-    if (t_.pageFooter)
-        pageFooter_ = compileBand(*t_.pageFooter);
+    if (m_t.reportSummary)
+        m_summary = compileBand(*m_t.reportSummary);
+    if (m_t.pageFooter)
+        m_pageFooter = compileBand(*m_t.pageFooter);
 }
 
 // ---------------------------------------------------------------- evaluation
 
 Value LayoutRun::field(int source, int field)
 {
-    const DataSource *s = sources_[std::size_t(source)].source;
-    const int row = rows_[std::size_t(source)] >= 0 ? rows_[std::size_t(source)] : s->currentRow();
+    const DataSource *s = m_sources[std::size_t(source)].source;
+    const int row = m_rows[std::size_t(source)] >= 0 ? m_rows[std::size_t(source)] : s->currentRow();
     if (row < 0 || row >= s->rowCount())
         return Value();
     return Value::fromVariant(s->value(row, field));
@@ -312,7 +312,7 @@ Value LayoutRun::field(int source, int field)
 
 Value LayoutRun::variable(int index)
 {
-    VarState &v = vars_[std::size_t(index)];
+    VarState &v = m_vars[std::size_t(index)];
     if (v.evaluating)
         throw ReportError(QStringLiteral("Переменная %1 ссылается сама на себя").arg(v.name));
     v.evaluating = true;
@@ -332,17 +332,17 @@ Value LayoutRun::system(SystemValue which)
 {
     switch (which) {
     case SystemValue::Page:
-        return Value::fromInt(pageNo_);
+        return Value::fromInt(m_pageNo);
     case SystemValue::TotalPages:
-        return knownTotal_ >= 0 ? Value::fromInt(knownTotal_) : Value::fromText(QString(kTotalPagesMark));
+        return m_knownTotal >= 0 ? Value::fromInt(m_knownTotal) : Value::fromText(QString(kTotalPagesMark));
     case SystemValue::Line:
-        return Value::fromInt(line_);
+        return Value::fromInt(m_line);
     case SystemValue::Date:
-        return Value::fromDate(now_.date());
+        return Value::fromDate(m_now.date());
     case SystemValue::Time:
-        return Value::fromVariant(QVariant(now_.time()));
+        return Value::fromVariant(QVariant(m_now.time()));
     case SystemValue::Now:
-        return Value::fromDateTime(now_.date(), now_.time());
+        return Value::fromDateTime(m_now.date(), m_now.time());
     }
     return Value();
 }
@@ -351,62 +351,62 @@ Value LayoutRun::aggregate(const BoundExpr &node)
 {
     int d = node.index;
     if (d < 0) {
-        if (scope_.data >= 0 && (node.source < 0 || data_[std::size_t(scope_.data)].source == node.source)) {
-            d = scope_.data;
+        if (m_scope.data >= 0 && (node.source < 0 || m_data[std::size_t(m_scope.data)].source == node.source)) {
+            d = m_scope.data;
         } else if (node.source >= 0) {
-            for (std::size_t i = 0; i < data_.size(); ++i)
-                if (data_[i].source == node.source) {
+            for (std::size_t i = 0; i < m_data.size(); ++i)
+                if (m_data[i].source == node.source) {
                     d = int(i);
                     break;
                 }
-        } else if (!data_.empty()) {
+        } else if (!m_data.empty()) {
             d = 0;
         }
     }
     int source = -1, first = 0, last = -1;
     if (d >= 0) {
-        source = data_[std::size_t(d)].source;
-        const int n = sources_[std::size_t(source)].source->rowCount();
-        if (inPageFooter_) {
-            first = pageRows_[std::size_t(d)].first;
-            last = pageRows_[std::size_t(d)].second;
+        source = m_data[std::size_t(d)].source;
+        const int n = m_sources[std::size_t(source)].source->rowCount();
+        if (m_inPageFooter) {
+            first = m_pageRows[std::size_t(d)].first;
+            last = m_pageRows[std::size_t(d)].second;
             if (first < 0)
                 last = -1;
-        } else if (scope_.data == d) {
-            first = scope_.first;
-            last = scope_.last;
+        } else if (m_scope.data == d) {
+            first = m_scope.first;
+            last = m_scope.last;
         } else {
             last = n - 1;
         }
     } else if (node.source >= 0) {
         // A source no data block runs over: all its rows.
         source = node.source;
-        last = sources_[std::size_t(source)].source->rowCount() - 1;
+        last = m_sources[std::size_t(source)].source->rowCount() - 1;
     } else {
         throw ReportError(QStringLiteral("%1: в отчете нет данных, по которым считать итог").arg(node.text));
     }
     Accumulator acc(node.builtin);
-    const int saved = rows_[std::size_t(source)];
+    const int saved = m_rows[std::size_t(source)];
     try {
-        const CData *block = d >= 0 ? &data_[std::size_t(d)] : nullptr;
+        const CData *block = d >= 0 ? &m_data[std::size_t(d)] : nullptr;
         for (int r = first; r <= last; ++r) {
-            rows_[std::size_t(source)] = block ? block->row(r) : r;
+            m_rows[std::size_t(source)] = block ? block->row(r) : r;
             if (node.builtin == Builtin::Count)
                 acc.addRow();
             else
                 acc.add(evaluate(node.args[0], *this));
         }
     } catch (...) {
-        rows_[std::size_t(source)] = saved;
+        m_rows[std::size_t(source)] = saved;
         throw;
     }
-    rows_[std::size_t(source)] = saved;
+    m_rows[std::size_t(source)] = saved;
     return acc.result();
 }
 
 Value LayoutRun::callUser(int function, const QList<Value> &args)
 {
-    const Engine::NamedFunction &f = functions_[std::size_t(function)];
+    const Engine::NamedFunction &f = m_functions[std::size_t(function)];
     QVariantList vargs;
     for (const Value &a : args)
         vargs << toVariant(a);
@@ -445,17 +445,17 @@ void LayoutRun::buildText(const CObject &o, Item &it)
         it.number = single.toDouble();
     const double innerW = std::max(0.0, r.width - 2 * r.paddingX);
     QStringList lines =
-        measure_.breakLines(text, r.font.family, r.font.bold, r.font.italic, r.font.size, innerW, r.wrap);
+        m_measure.breakLines(text, r.font.family, r.font.bold, r.font.italic, r.font.size, innerW, r.wrap);
     if (r.shrink && r.stretch != Stretch::Grow) {
         // What fits is printed at its own size; a text that does not gets the largest size (in
         // half points) at which it does, and is cut to its box only below the smallest one.
         const double innerH = std::max(0.0, r.height - 2 * r.paddingY);
         const auto fitsBox = [&](double size) {
-            const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, size);
+            const FontMetricsMm m = m_measure.metrics(r.font.family, r.font.bold, r.font.italic, size);
             if (double(lines.size()) * m.lineSpacing > innerH + kFitTolerance)
                 return false;
             for (const QString &line : lines) {
-                if (measure_.width(r.font.family, r.font.bold, r.font.italic, size, line) > innerW + kFitTolerance)
+                if (m_measure.width(r.font.family, r.font.bold, r.font.italic, size, line) > innerW + kFitTolerance)
                     return false;
             }
             return true;
@@ -463,17 +463,17 @@ void LayoutRun::buildText(const CObject &o, Item &it)
         double size = r.font.size;
         while (!fitsBox(size) && size > kMinShrinkSize) {
             size = std::max(kMinShrinkSize, std::ceil(size * 2 - 1 - kEps) / 2);
-            lines = measure_.breakLines(text, r.font.family, r.font.bold, r.font.italic, size, innerW, r.wrap);
+            lines = m_measure.breakLines(text, r.font.family, r.font.bold, r.font.italic, size, innerW, r.wrap);
         }
         if (size != r.font.size) {
-            ItemStyle s = out_.style(o.style);
+            ItemStyle s = m_out.style(o.style);
             s.fontSize = float(size);
-            it.style = out_.addStyle(s);
+            it.style = m_out.addStyle(s);
         }
     }
     it.text = lines.join(QLatin1Char('\n'));
     if (r.stretch == Stretch::Grow) {
-        const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
+        const FontMetricsMm m = m_measure.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
         const double needed = double(lines.size()) * m.lineSpacing + 2 * r.paddingY;
         it.h = float(std::max(r.height, needed));
     }
@@ -482,7 +482,7 @@ void LayoutRun::buildText(const CObject &o, Item &it)
 LayoutRun::Built LayoutRun::buildBand(const CBand &b)
 {
     Built out;
-    out.pageNo = pageNo_;
+    out.pageNo = m_pageNo;
     double h = b.band->height;
     out.items.reserve(b.objects.size());
     for (const CObject &o : b.objects) {
@@ -522,8 +522,8 @@ LayoutRun::Built LayoutRun::buildBand(const CBand &b)
         if (r.stretch == Stretch::Band || (r.stretch == Stretch::Grow && spansBand))
             it.h = float(std::max(double(it.h), h - r.top));
         if (r.kind == ReportObject::Kind::Text && r.stretch != Stretch::Grow && !it.text.isEmpty()) {
-            const double size = r.shrink ? double(out_.style(it.style).fontSize) : r.font.size;
-            const FontMetricsMm m = measure_.metrics(r.font.family, r.font.bold, r.font.italic, size);
+            const double size = r.shrink ? double(m_out.style(it.style).fontSize) : r.font.size;
+            const FontMetricsMm m = m_measure.metrics(r.font.family, r.font.bold, r.font.italic, size);
             const int fit = std::max(1, int(std::floor((double(it.h) - 2 * r.paddingY) / m.lineSpacing + 0.01)));
             if (it.text.count(QLatin1Char('\n')) >= fit)
                 it.text = it.text.section(QLatin1Char('\n'), 0, fit - 1);
@@ -535,26 +535,26 @@ LayoutRun::Built LayoutRun::buildBand(const CBand &b)
 
 bool LayoutRun::fits(double h) const
 {
-    return y_ + h <= limit_ + kEps;
+    return m_y + h <= m_limit + kEps;
 }
 
 void LayoutRun::place(Built &b)
 {
-    Page &page = out_.pages.back();
-    const float ox = float(t_.page.marginLeft);
-    const float oy = float(t_.page.marginTop + y_);
+    Page &page = m_out.pages.back();
+    const float ox = float(m_t.page.marginLeft);
+    const float oy = float(m_t.page.marginTop + m_y);
     for (Item &it : b.items) {
         it.x += ox;
         it.y += oy;
         page.items.push_back(std::move(it));
     }
     b.items.clear();
-    y_ += b.height;
+    m_y += b.height;
 }
 
 void LayoutRun::printBuilt(Built &built, const CBand &b, double keepWithNext)
 {
-    if (!fits(built.height + keepWithNext) && y_ > bodyStart_ + kEps) {
+    if (!fits(built.height + keepWithNext) && m_y > m_bodyStart + kEps) {
         newPage();
         if (b.usesPage)
             built = buildBand(b);
@@ -571,68 +571,68 @@ void LayoutRun::printBand(const CBand &b, double keepWithNext)
 void LayoutRun::startPage()
 {
     Page page;
-    page.width = t_.page.width;
-    page.height = t_.page.height;
-    out_.pages.push_back(std::move(page));
-    ++pageNo_;
-    y_ = 0;
-    const bool footerHere = pageFooter_ && (pageNo_ > 1 || pageFooter_->band->onFirstPage);
-    limit_ = t_.page.contentHeight() - (footerHere ? pageFooter_->band->height : 0);
-    for (auto &r : pageRows_)
+    page.width = m_t.page.width;
+    page.height = m_t.page.height;
+    m_out.pages.push_back(std::move(page));
+    ++m_pageNo;
+    m_y = 0;
+    const bool footerHere = m_pageFooter && (m_pageNo > 1 || m_pageFooter->band->onFirstPage);
+    m_limit = m_t.page.contentHeight() - (footerHere ? m_pageFooter->band->height : 0);
+    for (auto &r : m_pageRows)
         r = {-1, -1};
-    const Scope saved = scope_;
-    if (pageNo_ == 1 && title_) {
-        scope_ = Scope();
-        Built b = buildBand(*title_);
+    const Scope saved = m_scope;
+    if (m_pageNo == 1 && m_title) {
+        m_scope = Scope();
+        Built b = buildBand(*m_title);
         place(b);
     }
-    if (pageHeader_ && (pageNo_ > 1 || pageHeader_->band->onFirstPage)) {
-        scope_ = Scope();
-        Built b = buildBand(*pageHeader_);
+    if (m_pageHeader && (m_pageNo > 1 || m_pageHeader->band->onFirstPage)) {
+        m_scope = Scope();
+        Built b = buildBand(*m_pageHeader);
         place(b);
     }
-    if (activeData_ >= 0) {
+    if (m_activeData >= 0) {
         // Headers of the rows that go on from the page before.
-        const CData &d = data_[std::size_t(activeData_)];
-        const int n = sources_[std::size_t(d.source)].source->rowCount();
+        const CData &d = m_data[std::size_t(m_activeData)];
+        const int n = m_sources[std::size_t(d.source)].source->rowCount();
         if (d.columnHeader && d.columnHeader->band->repeat) {
-            scope_ = {activeData_, 0, n - 1};
+            m_scope = {m_activeData, 0, n - 1};
             Built b = buildBand(*d.columnHeader);
             place(b);
         }
-        for (int l = 0; l < openLevels_; ++l) {
+        for (int l = 0; l < m_openLevels; ++l) {
             const CGroup &g = d.groups[std::size_t(l)];
             if (g.header && g.header->band->repeat) {
-                scope_ = {activeData_, groupRange_[std::size_t(l)].first, groupRange_[std::size_t(l)].second};
+                m_scope = {m_activeData, m_groupRange[std::size_t(l)].first, m_groupRange[std::size_t(l)].second};
                 Built b = buildBand(*g.header);
                 place(b);
             }
         }
     }
-    scope_ = saved;
-    bodyStart_ = y_;
+    m_scope = saved;
+    m_bodyStart = m_y;
 }
 
 void LayoutRun::endPage(bool last)
 {
-    if (!pageFooter_)
+    if (!m_pageFooter)
         return;
-    const Band &band = *pageFooter_->band;
-    if ((pageNo_ == 1 && !band.onFirstPage) || (last && !band.onLastPage))
+    const Band &band = *m_pageFooter->band;
+    if ((m_pageNo == 1 && !band.onFirstPage) || (last && !band.onLastPage))
         return;
-    const Scope saved = scope_;
-    scope_ = Scope();
-    inPageFooter_ = true;
+    const Scope saved = m_scope;
+    m_scope = Scope();
+    m_inPageFooter = true;
     Built b;
     try {
-        b = buildBand(*pageFooter_);
+        b = buildBand(*m_pageFooter);
     } catch (...) {
-        inPageFooter_ = false;
+        m_inPageFooter = false;
         throw;
     }
-    inPageFooter_ = false;
-    scope_ = saved;
-    y_ = t_.page.contentHeight() - b.height;
+    m_inPageFooter = false;
+    m_scope = saved;
+    m_y = m_t.page.contentHeight() - b.height;
     place(b);
 }
 
@@ -657,10 +657,10 @@ void LayoutRun::sortRows(CData &d)
     if (d.sort.empty())
         return;
     const std::size_t src = std::size_t(d.source);
-    const int n = sources_[src].source->rowCount();
+    const int n = m_sources[src].source->rowCount();
     std::vector<std::vector<Value>> keys(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
-        rows_[src] = r;
+        m_rows[src] = r;
         for (const BoundExpr &e : d.sort) {
             try {
                 keys[std::size_t(r)].push_back(evaluate(e, *this));
@@ -669,7 +669,7 @@ void LayoutRun::sortRows(CData &d)
             }
         }
     }
-    rows_[src] = -1;
+    m_rows[src] = -1;
     d.order.resize(std::size_t(n));
     for (int r = 0; r < n; ++r)
         d.order[std::size_t(r)] = r;
@@ -686,137 +686,164 @@ void LayoutRun::sortRows(CData &d)
 
 void LayoutRun::layoutData(int index)
 {
-    CData &d = data_[std::size_t(index)];
+    CData &d = m_data[std::size_t(index)];
     sortRows(d);
     const std::size_t src = std::size_t(d.source);
-    const int n = sources_[src].source->rowCount();
-    const int levels = int(d.groups.size());
-    const Scope saved = scope_;
+    const int n = m_sources[src].source->rowCount();
+    const Scope saved = m_scope;
     if (n <= 0) {
-        if (d.block->printIfEmpty) {
-            scope_ = {index, 0, -1};
-            if (d.columnHeader)
-                printBand(*d.columnHeader);
-            if (d.footer)
-                printBand(*d.footer);
-        }
-        scope_ = saved;
+        printEmptyData(index);
+        m_scope = saved;
         return;
     }
-
-    // Where each row starts new groups: the outermost level whose value changes there.
-    std::vector<quint8> breakAt;
-    if (levels > 0) {
-        breakAt.assign(std::size_t(n), quint8(levels));
-        std::vector<Value> prev(static_cast<std::size_t>(levels));
-        for (int r = 0; r < n; ++r) {
-            rows_[src] = d.row(r);
-            int brk = r == 0 ? 0 : levels;
-            for (int l = 0; l < levels; ++l) {
-                Value key = groupKey(d.groups[std::size_t(l)]);
-                if (brk == levels && !valuesEqual(key, prev[std::size_t(l)]))
-                    brk = l;
-                prev[std::size_t(l)] = std::move(key);
-            }
-            breakAt[std::size_t(r)] = quint8(brk);
-        }
-    }
-    groupRange_.assign(std::size_t(levels), {0, -1});
-
-    double rowKeep = d.master.band->height;
-    double headersKeep = rowKeep;
-    for (const CGroup &g : d.groups)
-        if (g.header)
-            headersKeep += g.header->band->height;
-
-    activeData_ = index;
-    openLevels_ = 0;
-    rows_[src] = d.row(0);
+    const std::vector<quint8> breakAt = groupBreaks(d, n);
+    m_groupRange.assign(d.groups.size(), {0, -1});
+    m_activeData = index;
+    m_openLevels = 0;
+    m_rows[src] = d.row(0);
     if (d.columnHeader) {
-        scope_ = {index, 0, n - 1};
-        printBand(*d.columnHeader, headersKeep);
+        m_scope = {index, 0, n - 1};
+        printBand(*d.columnHeader, keepAfterHeader(d, 0));
     }
-    auto closeGroups = [&](int downTo) {
-        for (int l = levels - 1; l >= downTo; --l) {
-            const CGroup &g = d.groups[std::size_t(l)];
-            if (g.footer) {
-                scope_ = {index, groupRange_[std::size_t(l)].first, groupRange_[std::size_t(l)].second};
-                printBand(*g.footer);
-            }
-            openLevels_ = l;
-        }
-    };
-    for (int r = 0; r < n; ++r) {
-        const int from = levels == 0 ? 0 : int(breakAt[std::size_t(r)]);
-        if (r > 0 && from < levels) {
-            rows_[src] = d.row(r - 1);
-            closeGroups(from);
-        }
-        rows_[src] = d.row(r);
-        line_ = r + 1;
-        for (int l = from; l < levels; ++l) {
-            const CGroup &g = d.groups[std::size_t(l)];
-            int end = r + 1;
-            while (end < n && breakAt[std::size_t(end)] > l)
-                ++end;
-            groupRange_[std::size_t(l)] = {r, end - 1};
-            openLevels_ = l;
-            if (g.group->newPage && r > 0 && l == from && y_ > bodyStart_ + kEps)
-                newPage();
-            if (g.header) {
-                scope_ = {index, r, end - 1};
-                double keep = rowKeep;
-                for (int k = l + 1; k < levels; ++k)
-                    if (d.groups[std::size_t(k)].header)
-                        keep += d.groups[std::size_t(k)].header->band->height;
-                printBand(*g.header, keep);
-            }
-            openLevels_ = l + 1;
-        }
-        scope_ = {index, r, r};
-        printBand(d.master);
-        auto &pr = pageRows_[std::size_t(index)];
-        if (pr.first < 0)
-            pr.first = r;
-        pr.second = r;
-    }
-    rows_[src] = d.row(n - 1);
-    closeGroups(0);
+    for (int r = 0; r < n; ++r)
+        printDataRow(index, r, breakAt);
+    m_rows[src] = d.row(n - 1);
+    closeGroups(index, 0);
     if (d.footer) {
-        scope_ = {index, 0, n - 1};
+        m_scope = {index, 0, n - 1};
         printBand(*d.footer);
     }
-    activeData_ = -1;
-    openLevels_ = 0;
-    rows_[src] = -1;
-    scope_ = saved;
+    m_activeData = -1;
+    m_openLevels = 0;
+    m_rows[src] = -1;
+    m_scope = saved;
+}
+
+void LayoutRun::printEmptyData(int index)
+{
+    const CData &d = m_data[std::size_t(index)];
+    if (!d.block->printIfEmpty)
+        return;
+    m_scope = {index, 0, -1};
+    if (d.columnHeader)
+        printBand(*d.columnHeader);
+    if (d.footer)
+        printBand(*d.footer);
+}
+
+std::vector<quint8> LayoutRun::groupBreaks(const CData &d, int n)
+{
+    const int levels = int(d.groups.size());
+    std::vector<quint8> breakAt;
+    if (levels == 0)
+        return breakAt;
+    const std::size_t src = std::size_t(d.source);
+    breakAt.assign(std::size_t(n), quint8(levels));
+    std::vector<Value> prev(static_cast<std::size_t>(levels));
+    for (int r = 0; r < n; ++r) {
+        m_rows[src] = d.row(r);
+        int brk = r == 0 ? 0 : levels;
+        for (int l = 0; l < levels; ++l) {
+            Value key = groupKey(d.groups[std::size_t(l)]);
+            if (brk == levels && !valuesEqual(key, prev[std::size_t(l)]))
+                brk = l;
+            prev[std::size_t(l)] = std::move(key);
+        }
+        breakAt[std::size_t(r)] = quint8(brk);
+    }
+    return breakAt;
+}
+
+double LayoutRun::keepAfterHeader(const CData &d, int fromLevel) const
+{
+    double keep = d.master.band->height;
+    for (std::size_t l = std::size_t(fromLevel); l < d.groups.size(); ++l)
+        if (d.groups[l].header)
+            keep += d.groups[l].header->band->height;
+    return keep;
+}
+
+void LayoutRun::printDataRow(int index, int r, const std::vector<quint8> &breakAt)
+{
+    const CData &d = m_data[std::size_t(index)];
+    const std::size_t src = std::size_t(d.source);
+    const int levels = int(d.groups.size());
+    const int from = levels == 0 ? 0 : int(breakAt[std::size_t(r)]);
+    if (r > 0 && from < levels) {
+        m_rows[src] = d.row(r - 1);
+        closeGroups(index, from);
+    }
+    m_rows[src] = d.row(r);
+    m_line = r + 1;
+    openGroups(index, r, from, breakAt);
+    m_scope = {index, r, r};
+    printBand(d.master);
+    auto &pr = m_pageRows[std::size_t(index)];
+    if (pr.first < 0)
+        pr.first = r;
+    pr.second = r;
+}
+
+void LayoutRun::openGroups(int index, int r, int from, const std::vector<quint8> &breakAt)
+{
+    const CData &d = m_data[std::size_t(index)];
+    const int levels = int(d.groups.size());
+    const int n = int(breakAt.size());
+    for (int l = from; l < levels; ++l) {
+        const CGroup &g = d.groups[std::size_t(l)];
+        int end = r + 1;
+        while (end < n && breakAt[std::size_t(end)] > l)
+            ++end;
+        m_groupRange[std::size_t(l)] = {r, end - 1};
+        m_openLevels = l;
+        if (g.group->newPage && r > 0 && l == from && m_y > m_bodyStart + kEps)
+            newPage();
+        if (g.header) {
+            m_scope = {index, r, end - 1};
+            printBand(*g.header, keepAfterHeader(d, l + 1));
+        }
+        m_openLevels = l + 1;
+    }
+}
+
+void LayoutRun::closeGroups(int index, int downTo)
+{
+    const CData &d = m_data[std::size_t(index)];
+    for (int l = int(d.groups.size()) - 1; l >= downTo; --l) {
+        const CGroup &g = d.groups[std::size_t(l)];
+        if (g.footer) {
+            m_scope = {index, m_groupRange[std::size_t(l)].first, m_groupRange[std::size_t(l)].second};
+            printBand(*g.footer);
+        }
+        m_openLevels = l;
+    }
 }
 
 void LayoutRun::runPass()
 {
-    out_ = styles_;
-    out_.title = t_.title.isEmpty() ? t_.name : t_.title;
-    pageNo_ = 0;
-    y_ = 0;
-    rows_.assign(sources_.size(), -1);
-    pageRows_.assign(data_.size(), {-1, -1});
-    activeData_ = -1;
-    openLevels_ = 0;
-    scope_ = Scope();
-    inPageFooter_ = false;
-    line_ = 0;
+    m_out = m_styles;
+    m_out.title = m_t.title.isEmpty() ? m_t.name : m_t.title;
+    m_pageNo = 0;
+    m_y = 0;
+    m_rows.assign(m_sources.size(), -1);
+    m_pageRows.assign(m_data.size(), {-1, -1});
+    m_activeData = -1;
+    m_openLevels = 0;
+    m_scope = Scope();
+    m_inPageFooter = false;
+    m_line = 0;
     startPage();
-    for (const CBody &item : body_) {
+    for (const CBody &item : m_body) {
         if (item.band) {
-            scope_ = Scope();
+            m_scope = Scope();
             printBand(*item.band);
         } else {
             layoutData(item.data);
         }
     }
-    if (summary_) {
-        scope_ = Scope();
-        printBand(*summary_);
+    if (m_summary) {
+        m_scope = Scope();
+        printBand(*m_summary);
     }
     endPage(true);
 }
@@ -824,21 +851,21 @@ void LayoutRun::runPass()
 Prepared LayoutRun::execute()
 {
     compile();
-    if (twoPass_) {
-        knownTotal_ = 0;
+    if (m_twoPass) {
+        m_knownTotal = 0;
         runPass();
-        knownTotal_ = int(out_.pages.size());
-        pageNo_ = 0;
+        m_knownTotal = int(m_out.pages.size());
+        m_pageNo = 0;
         runPass();
-        return std::move(out_);
+        return std::move(m_out);
     }
     runPass();
-    const QString total = QString::number(out_.pages.size());
-    for (Page &p : out_.pages)
+    const QString total = QString::number(m_out.pages.size());
+    for (Page &p : m_out.pages)
         for (Item &it : p.items)
             if (it.kind == Item::Kind::Text && it.text.contains(kTotalPagesMark))
                 it.text.replace(kTotalPagesMark, total);
-    return std::move(out_);
+    return std::move(m_out);
 }
 
 } // namespace report

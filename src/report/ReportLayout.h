@@ -111,39 +111,58 @@ private:
     void startPage();
     void endPage(bool last);
     void newPage();
+    // Prints a data block: its column header, the rows with the headers and footers of their
+    // groups, and its footer; the rows in the order of its sort.
     void layoutData(int index);
+    // A data block without rows: its column header and footer when it prints even empty.
+    void printEmptyData(int index);
+    // Where each of the n rows starts new groups: the outermost level whose value changes
+    // there (0 for the first row; the number of levels where none changes). Empty without groups.
+    std::vector<quint8> groupBreaks(const CData &d, int n);
+    // The room a header needs below it to stay on the page with what follows: the master row
+    // and the headers of the groups from `fromLevel` inwards.
+    double keepAfterHeader(const CData &d, int fromLevel) const;
+    // One row of a data block (breakAt as groupBreaks gives it): closes the groups that end
+    // before it, opens the ones that start with it, then prints its master band and counts it
+    // on the page.
+    void printDataRow(int index, int r, const std::vector<quint8> &breakAt);
+    // Opens the groups from level `from` inwards at row r: their row ranges, a new page when a
+    // group asks for one, and their headers.
+    void openGroups(int index, int r, int from, const std::vector<quint8> &breakAt);
+    // Prints the footers of the open groups from the innermost down to level `downTo`.
+    void closeGroups(int index, int downTo);
     Value groupKey(const CGroup &g);
     void sortRows(CData &d);
 
-    const Template &t_;
-    const std::vector<Engine::NamedSource> &sources_;
-    const std::vector<Engine::NamedFunction> &functions_;
-    mutable std::vector<VarState> vars_;
-    QDateTime now_;
+    const Template &m_t;
+    const std::vector<Engine::NamedSource> &m_sources;
+    const std::vector<Engine::NamedFunction> &m_functions;
+    mutable std::vector<VarState> m_vars;
+    QDateTime m_now;
 
     // The bound template.
-    std::optional<CBand> title_, pageHeader_, summary_, pageFooter_;
-    std::vector<CData> data_;
-    std::vector<CBody> body_;
-    Prepared styles_;      // the styles every pass starts with
-    bool twoPass_ = false; // TotalPages is used in a calculation: lay out twice
-    int knownTotal_ = -1;  // the page count of the first pass, when laid out twice
+    std::optional<CBand> m_title, m_pageHeader, m_summary, m_pageFooter;
+    std::vector<CData> m_data;
+    std::vector<CBody> m_body;
+    Prepared m_styles;      // the styles every pass starts with
+    bool m_twoPass = false; // TotalPages is used in a calculation: lay out twice
+    int m_knownTotal = -1;  // the page count of the first pass, when laid out twice
 
     // The state of a pass.
-    TextMeasure measure_;
-    Prepared out_;
-    int pageNo_ = 0;
-    double y_ = 0;          // mm below the top margin
-    double limit_ = 0;      // where the page footer begins
-    double bodyStart_ = 0;  // y after the page's headers
-    std::vector<int> rows_; // per source: the row being printed, -1 its current row
-    int activeData_ = -1;
-    int openLevels_ = 0;
-    std::vector<std::pair<int, int>> groupRange_;
-    std::vector<std::pair<int, int>> pageRows_; // per data block: rows on this page
-    Scope scope_;
-    bool inPageFooter_ = false;
-    qint64 line_ = 0;
+    TextMeasure m_measure;
+    Prepared m_out;
+    int m_pageNo = 0;
+    double m_y = 0;          // mm below the top margin
+    double m_limit = 0;      // where the page footer begins
+    double m_bodyStart = 0;  // y after the page's headers
+    std::vector<int> m_rows; // per source: the row being printed, -1 its current row
+    int m_activeData = -1;
+    int m_openLevels = 0;
+    std::vector<std::pair<int, int>> m_groupRange;
+    std::vector<std::pair<int, int>> m_pageRows; // per data block: rows on this page
+    Scope m_scope;
+    bool m_inPageFooter = false;
+    qint64 m_line = 0;
 };
 
 } // namespace report
