@@ -4,6 +4,7 @@
 #include "data/Columns.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
+#include "fbapi/FbStatusCodes.h"
 #include "printing/AmountInWords.h"
 #include "printing/ReportSources.h"
 #include "report/ReportEngine.h"
@@ -63,8 +64,8 @@ QString AppData::DbErrorMessage(const std::exception &e) const
         return exceptionText(e);
     if (isLossError(e)) {
         // Broken during work: a database shut down by its administrator keeps its own text.
-        constexpr int kShutdown = 335544528;
-        return fb->code() == kShutdown ? DbErrorText(kShutdown, fb->text(), QString()) : ConnectionLostMessage;
+        return fb->code() == FbStatus::Shutdown ? DbErrorText(FbStatus::Shutdown, fb->text(), QString())
+                                                : ConnectionLostMessage;
     }
     const QString name = db_->databaseName();
     return DbErrorText(*fb, name.isEmpty() ? config_.connectionName() : name);

@@ -1,6 +1,7 @@
 #include "app/DbErrorText.h"
 
 #include "fbapi/FbError.h"
+#include "fbapi/FbStatusCodes.h"
 #include "ground/SystemErrorText.h"
 
 #include <QRegularExpression>
@@ -18,35 +19,21 @@ struct CodeText {
 // The wording (spelling and missing blanks included) is the program's own and is kept as
 // users know it.
 constexpr CodeText kTexts[] = {
-    {335544333, "Невозможно продолжать работу,так как обнаружена ошибка в структуре базы данных"},
-    {335544335, "Невозможно продолжать работу,так как обнаружена ошибка в структуре базы данных"},
-    {335544343, "Обращение к несуществующей функции базы данных"},
-    {335544344, "Неправильно указан путь к базе данных"},
-    {335544345, "Редактируемая запись заблокирована другим пользователем"},
-    {335544349, "Ошибка уникальности"},
-    {335544375, "Сервер базы данных недоступен"},
-    {335544466, "Нельзя удалить запись,т.к. на нее ссылаются другие записи"},
-    {335544472, "Неправильное имя пользователя или пароль сервера баз данных"},
-    {335544528, "Другой пользователь перевёл базу данных в однопользовательский режим работы"},
-    {335544558, "Наименование не может быть пустым"},
-    {335544652, "Запрос,расчитаннный на возврат одной строки,вернул несколько строк"},
-    {335544653, "Невозможно подключиться к базе данных паролей"},
-    {335544665, "Нарушение уникального индекса таблицы базы данных"},
+    {FbStatus::BugCheck, "Невозможно продолжать работу,так как обнаружена ошибка в структуре базы данных"},
+    {FbStatus::DbCorrupt, "Невозможно продолжать работу,так как обнаружена ошибка в структуре базы данных"},
+    {FbStatus::InvalidBlr, "Обращение к несуществующей функции базы данных"},
+    {FbStatus::IoError, "Неправильно указан путь к базе данных"},
+    {FbStatus::LockConflict, "Редактируемая запись заблокирована другим пользователем"},
+    {FbStatus::NoDup, "Ошибка уникальности"},
+    {FbStatus::Unavailable, "Сервер базы данных недоступен"},
+    {FbStatus::ForeignKey, "Нельзя удалить запись,т.к. на нее ссылаются другие записи"},
+    {FbStatus::Login, "Неправильное имя пользователя или пароль сервера баз данных"},
+    {FbStatus::Shutdown, "Другой пользователь перевёл базу данных в однопользовательский режим работы"},
+    {FbStatus::CheckConstraint, "Наименование не может быть пустым"},
+    {FbStatus::SingSelectErr, "Запрос,расчитаннный на возврат одной строки,вернул несколько строк"},
+    {FbStatus::PswAttach, "Невозможно подключиться к базе данных паролей"},
+    {FbStatus::UniqueKeyViolation, "Нарушение уникального индекса таблицы базы данных"},
 };
-
-constexpr long long kNetworkError = 335544721;
-constexpr long long kConnectReject = 335544421;
-constexpr int kLockConflict = 335544345;
-constexpr int kIoError = 335544344;
-constexpr int kForeignKey = 335544466;
-constexpr int kForeignKeyTargetMissing = 335544838;
-constexpr int kCheckConstraint = 335544558;
-constexpr int kNotValid = 335544347;
-constexpr int kStringTruncation = 335544914;
-constexpr int kNumericOutOfRange = 335544916;
-constexpr int kDateRangeExceeded = 335544810;
-constexpr int kBadDbFormat = 335544323;
-constexpr int kNoPermission = 335544352;
 
 // The books a document's foreign keys point into.
 struct ForeignKeyBook {
@@ -94,12 +81,12 @@ QString truncationText(const FbError &e)
         .arg(m.captured(1), m.captured(2));
 }
 
-// The column of a "validation error for column "S_KLIEN"."NMR", value "*** null ***"".
-QString notValidText(const FbError &e)
+// The column of a "validation error for column "S_KLIEN"."NMR", value "*** null ***""; `missing`
+// when the value is NULL (a required column left empty).
+QString notValidText(const FbError &e, bool missing)
 {
     static const QRegularExpression re(QStringLiteral("column (?:\"[^\"]*\"\\.)?\"([^\"]+)\""));
     const QRegularExpressionMatch m = re.match(e.text());
-    const bool missing = e.text().contains(QLatin1String("*** null ***"));
     const QString column = m.hasMatch() ? m.captured(1) : QString();
     if (missing)
         return column.isEmpty() ? QStringLiteral("Не заполнено обязательное поле")
@@ -112,7 +99,7 @@ QString notValidText(const FbError &e)
 // server that opened it): the engine reports a failed lock of the file as an I/O error.
 bool lockedByAnotherProgram(const FbError &e)
 {
-    return e.code() == kIoError &&
+    return e.code() == FbStatus::IoError &&
            (e.text().contains(QLatin1String("\"flock\"")) || e.text().contains(QLatin1String("\"lock\"")) ||
             e.text().contains(QLatin1String("another engine instance")));
 }
@@ -171,7 +158,7 @@ QString ioErrorText(const FbError &e, const QString &databaseName)
 QString DbErrorText(long long gdsCode, const QString &libraryText, const QString &databaseName)
 {
     // No answer in time from a server that took the connection counts as unreachable too.
-    if (gdsCode == kNetworkError || gdsCode == kConnectReject)
+    if (gdsCode == FbStatus::NetworkError || gdsCode == FbStatus::ConnectReject)
         return QStringLiteral("Недоступен сервер Firebird (") + databaseName + QLatin1Char(')');
     for (const CodeText &ct : kTexts) {
         if (ct.code == gdsCode)
@@ -182,42 +169,40 @@ QString DbErrorText(long long gdsCode, const QString &libraryText, const QString
 
 QString DbErrorText(const FbError &error, const QString &databaseName)
 {
-    if (error.isLockConflict())
-        return DbErrorText(kLockConflict, error.text(), databaseName);
-    // A value that does not fit its column: the engine's code follows "Dynamic SQL Error" when
-    // it comes from a parameter.
-    if (error.hasCode(kStringTruncation))
+    const FbErrorKind kind = error.kind();
+    if (kind == FbErrorKind::LockConflict)
+        return DbErrorText(FbStatus::LockConflict, error.text(), databaseName);
+    // A value that does not fit its column, also when it comes from a parameter.
+    if (kind == FbErrorKind::ValueTooLong)
         return truncationText(error);
-    if (error.hasCode(kNumericOutOfRange))
+    if (error.hasCode(FbStatus::NumericOutOfRange))
         return QStringLiteral("Число слишком велико для поля базы данных");
-    if (error.hasCode(kDateRangeExceeded))
+    if (error.hasCode(FbStatus::DateRangeExceeded))
         return QStringLiteral("Дата вне допустимого диапазона");
     // A path longer than the engine takes fails inside the engine with its own English text.
     if (error.text().contains(QLatin1String("length exceeds predefined limit")))
         return QStringLiteral("Слишком длинный путь к базе данных: %1").arg(databaseName);
+    if (kind == FbErrorKind::MissingParent)
+        return missingParentText(error);
     switch (error.code()) {
-    case kForeignKey:
-        if (error.hasCode(kForeignKeyTargetMissing))
-            return missingParentText(error);
-        break;
-    case kCheckConstraint:
+    case FbStatus::CheckConstraint:
         // The program's own checks (CHK_<book>_<name column>) are all about an empty name.
         for (const QString &arg : error.arguments()) {
             if (arg.startsWith(QLatin1String("CHK_"), Qt::CaseInsensitive))
-                return DbErrorText(kCheckConstraint, error.text(), databaseName);
+                return DbErrorText(FbStatus::CheckConstraint, error.text(), databaseName);
         }
         return QStringLiteral("Значение не прошло проверку базы данных");
-    case kNotValid:
-        return notValidText(error);
-    case kIoError:
+    case FbStatus::NotValid:
+        return notValidText(error, kind == FbErrorKind::Required);
+    case FbStatus::IoError:
         if (lockedByAnotherProgram(error))
             return QStringLiteral("База данных используется другой программой");
         if (const QString text = ioErrorText(error, databaseName); !text.isEmpty())
             return text;
         break;
-    case kBadDbFormat:
+    case FbStatus::BadDbFormat:
         return notDatabaseText(fileOf(error, databaseName));
-    case kNoPermission:
+    case FbStatus::NoPriv:
         // The engine opens a database for writing only: a read-only file, a read-only disk.
         if (error.text().contains(QLatin1String("read-write access to database")))
             return QStringLiteral("Нет права записи в файл базы данных %1").arg(fileOf(error, databaseName));

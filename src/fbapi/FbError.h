@@ -6,9 +6,13 @@
 //
 //     try { stmt.execute(); }
 //     catch (const FbError &e) {
-//         if (e.code() == 335544345) ...           // first gds code: lock conflict
-//         log(e.text());                           // the client library's messages, one per line
+//         if (e.kind() == FbErrorKind::LockConflict) ...  // what went wrong, from the whole vector
+//         log(e.text());                                  // the client library's messages, one per line
 //     }
+//
+// The codes by name and the kinds of error are in FbStatusCodes.h.
+
+#include "FbStatusCodes.h"
 
 #include <QList>
 #include <QString>
@@ -28,8 +32,8 @@ public:
     FbError(const QList<int> &codes, const QStringList &arguments, const QString &text, int sqlCode,
             const QString &sqlState);
 
-    // The first gds code of the status vector (335544345 for a lock conflict...), 0 when the
-    // error does not come from the engine.
+    // The first gds code of the status vector (FbStatus::LockConflict...), 0 when the error does
+    // not come from the engine.
     int code() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     // Every gds code of the status vector, in order.
     const QList<int> &codes() const { return m_codes; }
@@ -47,19 +51,18 @@ public:
 
     bool isEngineError() const { return !m_codes.isEmpty(); }
 
-    // Another transaction holds the row or object. Firebird 3 reports a row changed by an
-    // uncommitted transaction as 335544336 (deadlock) followed by 335544451 (update conflict),
-    // and an object in use (metadata, table reservation) as 335544345 (lock conflict).
-    bool isLockConflict() const
-    {
-        return code() == 335544345 || (code() == 335544336 && hasCode(335544451)) || code() == 335544510;
-    }
+    // What kind of failure this is, read from the whole status vector (see FbErrorKind for the
+    // kinds and which one wins). Errors of the wrapper itself are Other.
+    FbErrorKind kind() const;
 
-    // The attachment is gone or cannot be made: the network failed or the connection broke
-    // (server killed or restarted, network cut, no answer in time), the server ended the
-    // connection or shut the database down. Any code of the status vector counts: the network
-    // codes often follow another one.
-    bool isConnectionLost() const;
+    // Another transaction holds the row or object (FbErrorKind::LockConflict). Firebird 3
+    // reports a row changed by an uncommitted transaction as deadlock followed by update
+    // conflict, and an object in use (metadata, table reservation) as lock conflict.
+    bool isLockConflict() const { return kind() == FbErrorKind::LockConflict; }
+
+    // The attachment is gone or cannot be made (FbErrorKind::ConnectionLost): any code of the
+    // status vector that says the network failed, the connection broke or the server ended it.
+    bool isConnectionLost() const { return kind() == FbErrorKind::ConnectionLost; }
 
     const char *what() const noexcept override { return m_what.c_str(); }
 

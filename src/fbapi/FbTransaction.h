@@ -12,9 +12,9 @@
 //     ...; tr.commit();
 //
 // No wait: a row that another transaction has changed and not yet committed fails at once
-// instead of blocking the window. Firebird 3 reports that as 335544336 (deadlock) followed by
-// 335544451 (update conflict); an object in use (DROP of a table being read) as 335544345
-// (lock conflict); FbError::isLockConflict() covers both. A lock timeout would not help: it
+// instead of blocking the window. Firebird 3 reports that as deadlock followed by update
+// conflict; an object in use (DROP of a table being read) as lock conflict; both are
+// FbErrorKind::LockConflict (FbError::isLockConflict()). A lock timeout would not help: it
 // ends with the same codes, only later. Since every change commits immediately, row locks
 // live only for the moment of a statement, and a conflict that does happen is a real one.
 //

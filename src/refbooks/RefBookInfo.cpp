@@ -374,7 +374,7 @@ bool IsDuplicateKey(const RefBookInfo &info, const std::exception &e)
 bool IsRowInUse(const std::exception &e)
 {
     const auto *fb = dynamic_cast<const FbError *>(&e);
-    return fb && fb->hasCode(335544466);
+    return fb && fb->kind() == FbErrorKind::UsedChild;
 }
 
 const QStringList &RefBookKeyHints()

@@ -2,6 +2,7 @@
 
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
+#include "fbapi/FbStatusCodes.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 
@@ -22,7 +23,7 @@ const QString kCloseFirst = QStringLiteral("Обновление невозмо�
 // (or a server that opened it) makes the lock of the file fail.
 bool heldByRunningProgram(const FbError &e)
 {
-    return e.code() == 335544344 &&
+    return e.code() == FbStatus::IoError &&
            (e.text().contains(QLatin1String("\"flock\"")) || e.text().contains(QLatin1String("\"lock\"")) ||
             e.text().contains(QLatin1String("another engine instance")));
 }
@@ -31,7 +32,7 @@ bool heldByRunningProgram(const FbError &e)
 // (the engine refuses its format, or finds it shorter than a database's first page).
 bool notADatabase(const FbError &e)
 {
-    return e.code() == 335544323 || e.text().contains(QLatin1String("File size is less than expected"));
+    return e.code() == FbStatus::BadDbFormat || e.text().contains(QLatin1String("File size is less than expected"));
 }
 
 void setLines(PathAnalysis &a, const QString &first, const QString &second)

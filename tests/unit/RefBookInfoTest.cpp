@@ -170,6 +170,9 @@ TEST(RefBookErrors, DuplicateIsTheBooksOwnConstraint)
     EXPECT_TRUE(IsDuplicateKey(schet, std::runtime_error("... UNQ$S_SCHET_SCHET ...")));
 
     EXPECT_TRUE(IsRowInUse(FbError({335544466}, {}, "violation of FOREIGN KEY constraint", -530, "23000")));
+    EXPECT_TRUE(IsRowInUse(FbError({335544466, 335544839}, {}, "violation of FOREIGN KEY constraint", -530, "23000")));
+    // A missing parent refuses an insert or a change, never a delete.
+    EXPECT_FALSE(IsRowInUse(FbError({335544466, 335544838}, {}, "violation of FOREIGN KEY constraint", -530, "23000")));
     EXPECT_FALSE(IsRowInUse(schetDup));
     EXPECT_FALSE(IsRowInUse(std::runtime_error("335544466")));
 }
