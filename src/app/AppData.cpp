@@ -1,6 +1,7 @@
 #include "app/AppData.h"
 
 #include "app/DbErrorText.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "printing/AmountInWords.h"
@@ -39,6 +40,11 @@ AppData::~AppData()
 {
     report_->clearSources();
     db_->close();
+}
+
+std::unique_ptr<ProgramDatasets> AppData::NewDatasets()
+{
+    return std::make_unique<ProgramDatasets>(db_.get());
 }
 
 void AppData::AttachReportData(ProgramDatasets &dm)
