@@ -2,6 +2,7 @@
 
 #include "app/DbErrorText.h"
 #include "data/Columns.h"
+#include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatusCodes.h"
@@ -41,6 +42,11 @@ AppData::~AppData()
 {
     report_->clearSources();
     db_->close();
+}
+
+std::unique_ptr<ProgramDatasets> AppData::NewDatasets()
+{
+    return std::make_unique<ProgramDatasets>(db_.get());
 }
 
 void AppData::AttachReportData(ProgramDatasets &dm)

@@ -91,6 +91,8 @@ public:
     void setTimeouts(int connectSeconds, int callSeconds);
 
     FbConnection &db() { return *db_; }
+    // The program's datasets over this connection (the windows' data module).
+    std::unique_ptr<ProgramDatasets> NewDatasets();
 
     // The next value of the generator entity_id: the key of every new record.
     int NewKey();

@@ -1,5 +1,6 @@
 #include "app/ReportPeriod.h"
 
+#include "app/AppData.h"
 #include "fbapi/FbConnection.h"
 
 #include <QDate>
@@ -29,6 +30,16 @@ QVariant ReportPeriod::end(FbConnection &db)
 {
     learn(db);
     return m_end;
+}
+
+QVariant ReportPeriod::start(AppData &app)
+{
+    return start(app.db());
+}
+
+QVariant ReportPeriod::end(AppData &app)
+{
+    return end(app.db());
 }
 
 void ReportPeriod::setStart(const QVariant &date)

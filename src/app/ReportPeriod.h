@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+class AppData;
 class FbConnection;
 
 class ReportPeriod
@@ -18,6 +19,9 @@ class ReportPeriod
 public:
     QVariant start(FbConnection &db);
     QVariant end(FbConnection &db);
+    // The same over the connection of the application data.
+    QVariant start(AppData &app);
+    QVariant end(AppData &app);
     void setStart(const QVariant &date);
     void setEnd(const QVariant &date);
     bool known() const { return m_known; }

@@ -1,5 +1,7 @@
 #include "service/VersionCheck.h"
 
+#include "app/AppData.h"
+#include "app/WebAddresses.h"
 #include "service/ConnectionPause.h"
 
 #include <QEventLoop>
@@ -175,6 +177,13 @@ VersionCheckThread *VersionCheckThread::Start(const FbConnectParams &params, con
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::LowestPriority);
     return thread;
+}
+
+VersionCheckThread *StartVersionCheck(AppData &app, QObject *owner)
+{
+    VersionCheckOptions options;
+    options.endpoint = QUrl(WebAddresses::current().versionUrl);
+    return VersionCheckThread::Start(app.db().params(), options, owner);
 }
 
 void VersionCheckThread::run()

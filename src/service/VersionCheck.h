@@ -23,6 +23,8 @@
 #include <atomic>
 #include <functional>
 
+class AppData;
+
 struct VersionCheckOptions {
     QUrl endpoint;                                // the version endpoint (a setting)
     int timeoutMs = 20000;                        // the whole request, connecting included
@@ -81,6 +83,10 @@ private:
     VersionCheckOptions m_options;
     std::atomic<VersionCheckOutcome> m_outcome{VersionCheckOutcome::Interrupted};
 };
+
+// Starts the check (VersionCheckThread::Start) on the database `app` is connected to, against the
+// version endpoint of the program's web addresses; the thread is owned by `owner`.
+VersionCheckThread *StartVersionCheck(AppData &app, QObject *owner);
 
 // The latest version known to the database (UVER) as "dd.mm.yyyy", or "    .   .    " when it is
 // empty; for the about box.

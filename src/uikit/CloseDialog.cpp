@@ -1,7 +1,6 @@
 #include "uikit/CloseDialog.h"
 
 #include "common/FileMessages.h"
-#include "uikit/DialogService.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -15,23 +14,18 @@
 #include <algorithm>
 
 CloseDialog::CloseDialog(QWidget *owner, const QString &text1, const QString &text2, const QString &text3)
-    : MessageDialog(owner, text1, text2, text3)
+    : MessageDialog(owner, QStringLiteral("dlgClose"), KindInformation, text1, text2, text3)
 {
-    setObjectName(QStringLiteral("dlgClose"));
-    DlgKind = KindInformation;
 }
 
 void ShowClose(QWidget *anchor, const QString &text1, const QString &text2, const QString &text3)
 {
-    auto *dialog = new CloseDialog(anchor ? anchor->window() : nullptr, text1, text2, text3);
-    PlaceDialog(dialog, anchor, 0);
-    DialogService::exec(*dialog);
-    dialog->deleteLater();
+    ExecMessageDialog(new CloseDialog(MessageOwner(anchor), text1, text2, text3), anchor);
 }
 
 void ShowCloseText(QWidget *anchor, const QString &text)
 {
-    auto *dialog = new CloseDialog(anchor ? anchor->window() : nullptr, text, QString(), QString());
+    auto *dialog = new CloseDialog(MessageOwner(anchor), text, QString(), QString());
     dialog->setProperty("messageText", text);
     const QStringList lines = text.split(QLatin1Char('\n'));
     QLabel *label = dialog->lText1;
@@ -58,9 +52,7 @@ void ShowCloseText(QWidget *anchor, const QString &text)
     dialog->pEnd->setGeometry(MessageDialog::Margin, height - MessageDialog::BarHeight, innerWidth,
                               MessageDialog::BarHeight);
     dialog->bClose->move((innerWidth - dialog->bClose->width()) / 2, dialog->bClose->y());
-    PlaceDialog(dialog, anchor, 0);
-    DialogService::exec(*dialog);
-    dialog->deleteLater();
+    ExecMessageDialog(dialog, anchor);
 }
 
 void InstallFileMessageDialog()

@@ -6,6 +6,14 @@
 #include "uikit/DatasetBinder.h"
 #include "uikit/YesNoDialog.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+
 ListWindowBase::ListWindowBase(QWidget *owner, ListGrid *mainGrid) : WindowBase(owner, mainGrid) {}
 
 void ListWindowBase::SetDataSet(Dataset *dataset)
@@ -72,4 +80,47 @@ int ListWindowBase::ExecRowCard(CardBase *card, int position, quint8 mode, QWidg
     if (result == mrOk && DataSet && DataSet->state() == Dataset::State::Browse && DataSet->recNo() >= 0)
         DataSet->refresh();
     return result;
+}
+
+QMainWindow *ListWindowBase::FindMainWindow(QWidget *from)
+{
+    for (QWidget *w = from; w; w = w->parentWidget()) {
+        if (auto *mw = qobject_cast<QMainWindow *>(w))
+            return mw;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *mw = qobject_cast<QMainWindow *>(w); mw && mw->isVisible())
+            return mw;
+    }
+    return nullptr;
+}
+
+QRect ListWindowBase::PlacementArea(QWidget *window, bool &overMain)
+{
+    QMainWindow *mw = FindMainWindow(window->parentWidget());
+    overMain = mw != nullptr;
+    if (!mw)
+        return window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect area = mw->geometry();
+    if (QWidget *menu = mw->menuWidget())
+        area.setTop(area.top() + menu->height());
+    return area;
+}
+
+QLabel *ListWindowBase::AddHint(QWidget *panel, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, panel);
+    l->setObjectName(name);
+    panel->layout()->addWidget(l);
+    return l;
+}
+
+QMenu *ListWindowBase::AddGridMenu(QAbstractItemView *grid)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmGrid"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [menu, grid](const QPoint &pos) { menu->popup(grid->viewport()->mapToGlobal(pos)); });
+    return menu;
 }

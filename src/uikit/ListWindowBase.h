@@ -5,8 +5,14 @@
 
 #include "uikit/WindowBase.h"
 
+#include <QRect>
+
 class CardBase;
 class Dataset;
+class QAbstractItemView;
+class QLabel;
+class QMainWindow;
+class QMenu;
 
 class ListWindowBase : public WindowBase
 {
@@ -34,4 +40,20 @@ public:
     // already dropped what it did not save. The other rows are never reloaded, however many the
     // list holds. Returns the card's modal result.
     int ExecRowCard(CardBase *card, int position, quint8 mode, QWidget *anchor);
+
+    // The main window a list is placed over: the first QMainWindow among `from` and its parents,
+    // otherwise the visible one; null when there is none.
+    static QMainWindow *FindMainWindow(QWidget *from);
+    // Where a list window opened over the main window goes: that window's frame below its menu
+    // bar (overMain true), or without one the available area of the window's screen (1024 x 768
+    // without a screen).
+    static QRect PlacementArea(QWidget *window, bool &overMain);
+    // A key hint of the legend under a list: the label `text` named `name`, added at the end of
+    // the layout of `panel`.
+    static QLabel *AddHint(QWidget *panel, const QString &name, const QString &text);
+
+protected:
+    // The grid's pop-up menu "pmGrid" (the actions add themselves to it), opened where the grid
+    // asks for its context menu.
+    QMenu *AddGridMenu(QAbstractItemView *grid);
 };

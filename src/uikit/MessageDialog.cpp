@@ -1,5 +1,6 @@
 #include "uikit/MessageDialog.h"
 
+#include "uikit/DialogService.h"
 #include "uikit/ProgramLook.h"
 
 #include <QAction>
@@ -141,4 +142,25 @@ void PlaceDialog(QWidget *dialog, QWidget *anchor, int position)
             place.setY(qBound(outer.top(), place.y(), outer.top() + outer.height() - height));
     }
     dialog->move(place);
+}
+
+MessageDialog::MessageDialog(QWidget *owner, const QString &name, Kind kind, const QString &text1, const QString &text2,
+                             const QString &text3)
+    : MessageDialog(owner, text1, text2, text3)
+{
+    setObjectName(name);
+    DlgKind = kind;
+}
+
+QWidget *MessageOwner(QWidget *anchor)
+{
+    return anchor ? anchor->window() : nullptr;
+}
+
+int ExecMessageDialog(MessageDialog *dialog, QWidget *anchor, int position)
+{
+    PlaceDialog(dialog, anchor, position);
+    const int result = DialogService::exec(*dialog);
+    dialog->deleteLater();
+    return result;
 }

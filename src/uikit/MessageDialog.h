@@ -26,6 +26,9 @@ public:
     static constexpr int BarHeight = 34;
 
     MessageDialog(QWidget *owner, const QString &text1, const QString &text2, const QString &text3);
+    // The same with the dialog's object name and kind.
+    MessageDialog(QWidget *owner, const QString &name, Kind kind, const QString &text1, const QString &text2,
+                  const QString &text3);
 
     quint8 DlgKind = KindCancel;
 
@@ -59,3 +62,9 @@ private:
 // code 0 centred, 1 against the right edge 11 pixels in, any other code centred vertically only.
 // A dialog that would stand out above or below the anchor's window is kept inside it, when it fits.
 void PlaceDialog(QWidget *dialog, QWidget *anchor, int position);
+
+// The owner of a message dialog shown over `anchor`: the anchor's window (none without one).
+QWidget *MessageOwner(QWidget *anchor);
+// Places `dialog` over `anchor` by `position` (PlaceDialog), waits for it (DialogService) and
+// frees it afterwards; returns its result.
+int ExecMessageDialog(MessageDialog *dialog, QWidget *anchor, int position = 0);

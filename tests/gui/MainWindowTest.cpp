@@ -2,6 +2,7 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
+#include "app/ui/MainMenuHandlers.h"
 #include "app/ui/MainWindow.h"
 #include "app/AppData.h"
 #include "data/ProgramDatasets.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -330,37 +332,34 @@ TEST(MainWindowTest, BackupItemOpensItsWindowOnlyAfterTheFolderCheck)
     closePopups();
 }
 
-// An item whose window is not built yet says so instead of doing nothing; "Резерв" and "Архивы"
-// then neither ask about their folder nor make it.
-TEST(MainWindowTest, ItemsWithoutTheirWindowSaySo)
+// Every item the user can choose opens something: each leaf of the bar and of its drop-downs is
+// an item of the menu table with its handler registered.
+TEST(MainWindowTest, EveryItemHasWhatItOpens)
 {
-    ProgramFolder pf;
-    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=\\backup\\new", "[archive]", "dir=\\archive\\new"});
+    ProgramFolder pf(false);
     MainWindow w(pf.path());
-    startWindow(w);
-    closePopups();
-    w.SetMenuHandler(MainWindow::TopService, 10, {});
-    w.SetMenuHandler(MainWindow::TopService, 20, {});
-    const QList<QPair<int, int>> leaves = {{0, 10}, {1, 10}, {1, 20}, {1, 31}, {1, 32}, {1, 41}, {1, 42}, {1, 43},
-                                           {1, 44}, {1, 50}, {2, 10}, {2, 20}, {2, 30}, {2, 40}, {2, 50}, {2, 60},
-                                           {3, 10}, {3, 20}, {3, 30}, {3, 40}, {4, 10}, {5, 60}};
-    int unbuilt = 0;
-    for (const auto &[top, id] : leaves) {
-        if (w.HasMenuHandler(top, id))
+    QList<QAction *> leaves;
+    std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+        for (QAction *a : actions) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu())
+                walk(a->menu()->actions());
+            else
+                leaves.append(a);
+        }
+    };
+    walk(w.menuBar()->actions());
+    EXPECT_EQ(leaves.size(), 22);
+    for (const MainMenuItem &item : MainMenuItems()) {
+        if (item.kind == MainMenuItem::BarMenu || item.kind == MainMenuItem::SubMenu ||
+            item.kind == MainMenuItem::Separator)
             continue;
-        SCOPED_TRACE(top * 100 + id);
-        ++unbuilt;
-        DialogScript script;
-        script.expect(lineTwo("dlgClose", MainWindow::NotBuiltText));
-        w.MenuAction(top, id)->trigger();
-        EXPECT_EQ(script.shown(), 1);
-        settle();
-        EXPECT_EQ(w.menuBar()->activeAction(), w.TopAction(top)) << "back on the menu";
-        closePopups();
+        SCOPED_TRACE(item.top * 100 + item.id);
+        EXPECT_TRUE(leaves.removeOne(w.MenuAction(item.top, item.id)));
+        EXPECT_TRUE(w.HasMenuHandler(item.top, item.id));
     }
-    EXPECT_GE(unbuilt, 2);
-    EXPECT_FALSE(QDir(pf.filePath("backup")).exists());
-    EXPECT_FALSE(QDir(pf.filePath("archive")).exists());
+    EXPECT_TRUE(leaves.isEmpty()) << "every leaf is a row of the table";
 }
 
 TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)

@@ -1,18 +1,14 @@
 #include "app/ui/MainMenuHandlers.h"
 
-#include "app/ui/MainWindow.h"
 #include "data/ProgramDatasets.h"
 #include "documents/ui/DocumentActions.h"
 #include "documents/ui/DocumentListWindow.h"
-#include "printing/ReportCatalog.h"
 #include "printing/ui/PaymentOrderPreview.h"
 #include "printing/ui/DocumentListPreview.h"
 #include "printing/ui/ReportParamsCard.h"
 #include "exchange/ui/ExchangeWindows.h"
 #include "refbooks/ui/RefBookWindows.h"
-#include "app/WebAddresses.h"
 #include "app/AppData.h"
-#include "fbapi/FbConnection.h"
 #include "service/VersionCheck.h"
 #include "service/ui/AboutBox.h"
 #include "service/ui/ArchiveWindow.h"
@@ -21,30 +17,102 @@
 #include "service/ui/SettingsCard.h"
 #include "service/ui/WorkDateCard.h"
 
+namespace
+{
+
+// "Документы": the document list as the one child window; Esc closes it and gives the keyboard
+// back to the menu bar. Chosen again while the list is open, it brings that list back (a second
+// one would find the list's dataset closed by the first as it went).
+void showDocuments(MainWindow &main)
+{
+    if (qobject_cast<DocumentListWindow *>(main.ChildWindow())) {
+        main.RaiseChildWindow();
+        return;
+    }
+    auto *list = new DocumentListWindow(&main, main.appData(), main.dm(), [&main] { return main.WorkDate(); });
+    QObject::connect(list, &DocumentListWindow::closeRequested, &main, [&main] {
+        main.CloseChildWindows();
+        main.ActivateMenuBar();
+    });
+    main.ShowChildWindow(list);
+}
+
+// "Отчеты": the report card of the item's report (ReportCatalog's menuId).
+MainWindow::MenuHandler reportCard(int menuId)
+{
+    return [menuId](MainWindow &main) { ReportParamsCard::Execute(main, menuId); };
+}
+
+// "Справочники": a book in browsing mode.
+MainWindow::MenuHandler refBook(RefBook book)
+{
+    return [book](MainWindow &main) { ShowRefBook(&main, book, main.appData(), main.dm()); };
+}
+
+} // namespace
+
+const QList<MainMenuItem> &MainMenuItems()
+{
+    using M = MainMenuItem;
+    using W = MainWindow;
+    static const QList<MainMenuItem> items = {
+        {M::BarItem, W::TopDocuments, 10, QStringLiteral("Документы"), M::NeedsData | M::KeepsKeyboard, showDocuments},
+
+        {M::BarMenu, W::TopReports, 20, QStringLiteral("Отчеты"), M::NeedsData},
+        {M::Item, W::TopReports, 10, QStringLiteral("Ведомость операций"), 0, reportCard(10)},
+        {M::Item, W::TopReports, 20, QStringLiteral("Оборотная ведомость"), 0, reportCard(20)},
+        {M::Separator, W::TopReports, 0, QString()},
+        {M::SubMenu, W::TopReports, 30, QStringLiteral("Ведомость по дням")},
+        {M::SubItem, W::TopReports, 31, QStringLiteral("Ведомость по дням  [Дт]"), 0, reportCard(31)},
+        {M::SubItem, W::TopReports, 32, QStringLiteral("Ведомость по дням  [Кт]"), 0, reportCard(32)},
+        {M::SubMenu, W::TopReports, 40, QStringLiteral("Ведомость по клиентам")},
+        {M::SubItem, W::TopReports, 41, QStringLiteral("Ведомость по клиентам  [Дт]"), 0, reportCard(41)},
+        {M::SubItem, W::TopReports, 42, QStringLiteral("  -  Ведомость сводная"), 0, reportCard(42)},
+        {M::SubItem, W::TopReports, 43, QStringLiteral("Ведомость по клиентам  [Кт]"), 0, reportCard(43)},
+        {M::SubItem, W::TopReports, 44, QStringLiteral("  -  Ведомость сводная"), 0, reportCard(44)},
+        {M::Separator, W::TopReports, 0, QString()},
+        {M::Item, W::TopReports, 50, QStringLiteral("Журнал регистрации"), 0, reportCard(50)},
+
+        {M::BarMenu, W::TopRefBooks, 30, QStringLiteral("Справочники"), M::NeedsData},
+        {M::Item, W::TopRefBooks, 10, QStringLiteral("Назн.платежа"), 0, refBook(RefBook::Nazna)},
+        {M::Item, W::TopRefBooks, 20, QStringLiteral("Корр.счета"), 0, refBook(RefBook::Schet)},
+        {M::Item, W::TopRefBooks, 30, QStringLiteral("КБК"), 0, refBook(RefBook::Kbk)},
+        {M::Item, W::TopRefBooks, 40, QStringLiteral("ОКТМО"), 0, refBook(RefBook::Okato)},
+        {M::Item, W::TopRefBooks, 50, QStringLiteral("Клиенты"), 0, refBook(RefBook::Klien)},
+        {M::Separator, W::TopRefBooks, 0, QString()},
+        // The organisation card; the window's title shows the short name it may have changed.
+        {M::Item, W::TopRefBooks, 60, QStringLiteral("Организация"), M::RefreshesTitle,
+         [](MainWindow &main) { ShowOrganisationCard(main.p1(), main.dm()); }},
+
+        // Backup and archive copies open only after the check of their folder.
+        {M::BarMenu, W::TopService, 40, QStringLiteral("Сервис")},
+        {M::Item, W::TopService, 10, QStringLiteral("Резерв"), M::NeedsData, BackupWindow::Execute,
+         &MainWindow::CheckBackupFolder},
+        {M::Item, W::TopService, 20, QStringLiteral("Архивы"), M::NeedsData, ArchiveWindow::Execute,
+         &MainWindow::CheckArchiveFolder},
+        {M::Separator, W::TopService, 0, QString(), M::NeedsData},
+        {M::Item, W::TopService, 30, QStringLiteral("Удалить данные"), M::NeedsData, ClearDataWindow::Execute},
+        {M::Separator, W::TopService, 0, QString()},
+        {M::Item, W::TopService, 40, QStringLiteral("Программа"), 0, SettingsCard::Execute},
+
+        {M::BarMenu, W::TopHelp, 50, QStringLiteral("Справка")},
+        {M::Item, W::TopHelp, 10, QStringLiteral("О программе"), 0, AboutBox::Execute},
+
+        // The working date: its caption is the date itself (SetWorkDate).
+        {M::BarItem, W::TopWorkDate, 60, QString(), 0, WorkDateCard::Execute},
+    };
+    return items;
+}
+
 void InstallMenuHandlers(MainWindow &fm)
 {
-    // "Документы" (0, 10): the document list as the one child window; Esc closes it and gives
-    // the keyboard back to the menu bar. Chosen again while the list is open, it brings that list
-    // back (a second one would find the list's dataset closed by the first as it went).
-    fm.SetMenuHandler(MainWindow::TopDocuments, 10, [](MainWindow &main) {
-        if (qobject_cast<DocumentListWindow *>(main.ChildWindow())) {
-            main.RaiseChildWindow();
-            return;
-        }
-        auto *list = new DocumentListWindow(&main, main.appData(), main.dm(), [&main] { return main.WorkDate(); });
-        QObject::connect(list, &DocumentListWindow::closeRequested, &main, [&main] {
-            main.CloseChildWindows();
-            main.ActivateMenuBar();
-        });
-        main.ShowChildWindow(list);
-    });
-    // Its "Загрузить" (the register of loaded bank documents) and its export menu.
-    InstallExchangeActions();
-    // "Отчеты" (1, 10 ... 50): the report card of the item's report key.
-    for (const ReportInfo &r : ReportCatalog()) {
-        const int id = r.menuId;
-        fm.SetMenuHandler(MainWindow::TopReports, id, [id](MainWindow &main) { ReportParamsCard::Execute(main, id); });
+    for (const MainMenuItem &item : MainMenuItems()) {
+        if (item.handler)
+            fm.SetMenuHandler(item.top, item.id, item.handler);
     }
+
+    // The document list's "Загрузить" (the register of loaded bank documents) and its export menu.
+    InstallExchangeActions();
     // "Печать" of the document list and of the payment order card: their previews.
     SetDocumentActionHandler(DocumentAction::PrintList, [](DocumentActionContext &c) {
         ShowPreview<DocumentListPreview>(c.anchor->window(), QStringLiteral("p_radur"), c.vdm, c.dm);
@@ -52,36 +120,8 @@ void InstallMenuHandlers(MainWindow &fm)
     SetDocumentActionHandler(DocumentAction::PrintDocument, [](DocumentActionContext &c) {
         ShowPreview<PaymentOrderPreview>(c.anchor->window(), c.templateName, c.vdm, c.dm);
     });
-    // "Справочники": the books in browsing mode; the organisation card (the main window
-    // refreshes its title from NAMEP afterwards).
-    const struct {
-        int id;
-        RefBook book;
-    } books[] = {
-        {10, RefBook::Nazna}, {20, RefBook::Schet}, {30, RefBook::Kbk}, {40, RefBook::Okato}, {50, RefBook::Klien}};
-    for (const auto &b : books) {
-        const RefBook book = b.book;
-        fm.SetMenuHandler(MainWindow::TopRefBooks, b.id,
-                          [book](MainWindow &main) { ShowRefBook(&main, book, main.appData(), main.dm()); });
-    }
-    fm.SetMenuHandler(MainWindow::TopRefBooks, 60,
-                      [](MainWindow &main) { ShowOrganisationCard(main.p1(), main.dm()); });
-
-    // "Сервис": backup copies and archive copies (both after the main window's folder check),
-    // clearing of data, the settings card. "Справка": the about box.
-    fm.SetMenuHandler(MainWindow::TopService, 10, [](MainWindow &main) { BackupWindow::Execute(main); });
-    fm.SetMenuHandler(MainWindow::TopService, 20, [](MainWindow &main) { ArchiveWindow::Execute(main); });
-    fm.SetMenuHandler(MainWindow::TopService, 30, [](MainWindow &main) { ClearDataWindow::Execute(main); });
-    fm.SetMenuHandler(MainWindow::TopService, 40, [](MainWindow &main) { SettingsCard::Execute(main); });
-    fm.SetMenuHandler(MainWindow::TopHelp, 10, [](MainWindow &main) { AboutBox::Execute(main); });
 
     // Once the database is accepted: the weekly version check, on a thread and an attachment of
     // its own, never waited for (the main window's end interrupts it).
-    fm.SetConnectedHook([](MainWindow &main) {
-        VersionCheckOptions options;
-        options.endpoint = QUrl(WebAddresses::current().versionUrl);
-        VersionCheckThread::Start(main.appData().db().params(), options, &main);
-    });
-
-    fm.SetMenuHandler(MainWindow::TopWorkDate, 60, [](MainWindow &main) { WorkDateCard::Execute(main); });
+    fm.SetConnectedHook([](MainWindow &main) { StartVersionCheck(main.appData(), &main); });
 }

@@ -6,7 +6,6 @@
 #include "uikit/ExceptionGuard.h"
 #include "app/AppData.h"
 #include "data/ProgramDatasets.h"
-#include "fbapi/FbConnection.h"
 #include "common/EntryText.h"
 #include "uikit/CancelDialog.h"
 #include "uikit/CloseDialog.h"
@@ -35,7 +34,6 @@
 #include <cmath>
 
 const QString MainWindow::TitlePrefix = QStringLiteral("  Vesk · Банк    ");
-const QString MainWindow::NotBuiltText = QStringLiteral("Функция будет доступна в следующей версии");
 
 namespace
 {
@@ -85,7 +83,7 @@ MainWindow::MainWindow(const QString &programDir, QWidget *parent) : QMainWindow
 
     // The data modules first: the menu handlers and the first activation use them.
     m_appData = std::make_unique<AppData>(programDir);
-    m_dm = std::make_unique<ProgramDatasets>(&m_appData->db());
+    m_dm = m_appData->NewDatasets();
     m_appData->AttachReportData(*m_dm);
     m_appData->setErrorSink([](const QString &text) { ShowError(text); });
     m_previousHandler = ExceptionGuard::setHandler([this](const std::exception &e) { m_appData->HandleException(e); });
@@ -197,7 +195,7 @@ MainWindow::~MainWindow()
 
 // --- Menu --------------------------------------------------------------------------------
 
-QMenu *MainWindow::addTopMenu(int top, int id, const QString &caption)
+QMenu *MainWindow::addTopMenu(int id, const QString &caption)
 {
     auto *menu = new QMenu(caption, menuBar());
     menu->setObjectName(QStringLiteral("menu%1").arg(id));
@@ -208,7 +206,6 @@ QMenu *MainWindow::addTopMenu(int top, int id, const QString &caption)
     // Only the top items without a drop-down are reached by their ids; the ids of the others
     // are those of items inside.
     m_topActions.append(action);
-    Q_UNUSED(top);
     return menu;
 }
 
@@ -222,6 +219,15 @@ QAction *MainWindow::addTopItem(int top, int id, const QString &caption)
     m_actions.insert(keyOf(top, id), action);
     m_topActions.append(action);
     return action;
+}
+
+QMenu *MainWindow::addSubMenu(QMenu *menu, int top, int id, const QString &caption)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QStringLiteral("menu%1_%2").arg(top).arg(id));
+    sub->menuAction()->setObjectName(QStringLiteral("mi%1_%2").arg(top).arg(id));
+    m_actions.insert(keyOf(top, id), sub->menuAction());
+    return sub;
 }
 
 QAction *MainWindow::addItem(QMenu *menu, int top, int id, const QString &caption)
@@ -244,58 +250,51 @@ void MainWindow::BuildMenu()
     m_actions.clear();
     m_topActions.clear();
     m_dataActions.clear();
+    m_items.clear();
 
-    QAction *documents = addTopItem(TopDocuments, 10, QStringLiteral("Документы"));
+    QList<QMenu *> menus;
+    QMenu *menu = nullptr; // the current drop-down of the bar
+    QMenu *sub = nullptr;  // the current second-level drop-down
+    for (const MainMenuItem &item : MainMenuItems()) {
+        QAction *action = nullptr;
+        switch (item.kind) {
+        case MainMenuItem::BarItem:
+            action = addTopItem(item.top, item.id, item.caption);
+            menu = sub = nullptr;
+            break;
+        case MainMenuItem::BarMenu:
+            menu = addTopMenu(item.id, item.caption);
+            sub = nullptr;
+            menus.append(menu);
+            action = menu->menuAction();
+            break;
+        case MainMenuItem::Item:
+            action = addItem(menu, item.top, item.id, item.caption);
+            break;
+        case MainMenuItem::SubMenu:
+            sub = addSubMenu(menu, item.top, item.id, item.caption);
+            menus.append(sub);
+            action = sub->menuAction();
+            break;
+        case MainMenuItem::SubItem:
+            action = addItem(sub, item.top, item.id, item.caption);
+            break;
+        case MainMenuItem::Separator:
+            action = menu->addSeparator();
+            break;
+        }
+        if (item.flags & MainMenuItem::NeedsData)
+            m_dataActions.append(action);
+        // The items that run something (a drop-down shares its id with an item inside it).
+        if (item.kind == MainMenuItem::BarItem || item.kind == MainMenuItem::Item || item.kind == MainMenuItem::SubItem)
+            m_items.insert(keyOf(item.top, item.id), &item);
+    }
 
-    QMenu *reports = addTopMenu(TopReports, 20, QStringLiteral("Отчеты"));
-    addItem(reports, TopReports, 10, QStringLiteral("Ведомость операций"));
-    addItem(reports, TopReports, 20, QStringLiteral("Оборотная ведомость"));
-    reports->addSeparator();
-    QMenu *byDays = reports->addMenu(QStringLiteral("Ведомость по дням"));
-    byDays->setObjectName(QStringLiteral("menu1_30"));
-    byDays->menuAction()->setObjectName(QStringLiteral("mi1_30"));
-    m_actions.insert(keyOf(TopReports, 30), byDays->menuAction());
-    addItem(byDays, TopReports, 31, QStringLiteral("Ведомость по дням  [Дт]"));
-    addItem(byDays, TopReports, 32, QStringLiteral("Ведомость по дням  [Кт]"));
-    QMenu *byClients = reports->addMenu(QStringLiteral("Ведомость по клиентам"));
-    byClients->setObjectName(QStringLiteral("menu1_40"));
-    byClients->menuAction()->setObjectName(QStringLiteral("mi1_40"));
-    m_actions.insert(keyOf(TopReports, 40), byClients->menuAction());
-    addItem(byClients, TopReports, 41, QStringLiteral("Ведомость по клиентам  [Дт]"));
-    addItem(byClients, TopReports, 42, QStringLiteral("  -  Ведомость сводная"));
-    addItem(byClients, TopReports, 43, QStringLiteral("Ведомость по клиентам  [Кт]"));
-    addItem(byClients, TopReports, 44, QStringLiteral("  -  Ведомость сводная"));
-    reports->addSeparator();
-    addItem(reports, TopReports, 50, QStringLiteral("Журнал регистрации"));
-
-    QMenu *books = addTopMenu(TopRefBooks, 30, QStringLiteral("Справочники"));
-    addItem(books, TopRefBooks, 10, QStringLiteral("Назн.платежа"));
-    addItem(books, TopRefBooks, 20, QStringLiteral("Корр.счета"));
-    addItem(books, TopRefBooks, 30, QStringLiteral("КБК"));
-    addItem(books, TopRefBooks, 40, QStringLiteral("ОКТМО"));
-    addItem(books, TopRefBooks, 50, QStringLiteral("Клиенты"));
-    books->addSeparator();
-    addItem(books, TopRefBooks, 60, QStringLiteral("Организация"));
-
-    QMenu *service = addTopMenu(TopService, 40, QStringLiteral("Сервис"));
-    QAction *backup = addItem(service, TopService, 10, QStringLiteral("Резерв"));
-    QAction *archive = addItem(service, TopService, 20, QStringLiteral("Архивы"));
-    QAction *serviceSeparator = service->addSeparator();
-    QAction *clear = addItem(service, TopService, 30, QStringLiteral("Удалить данные"));
-    service->addSeparator();
-    addItem(service, TopService, 40, QStringLiteral("Программа"));
-
-    QMenu *help = addTopMenu(TopHelp, 50, QStringLiteral("Справка"));
-    addItem(help, TopHelp, 10, QStringLiteral("О программе"));
-
-    addTopItem(TopWorkDate, 60, QString());
-
-    // Accelerators on the menu bar (the date keeps its digits plain) and in every drop-down.
-    assignAccelerators(bar->actions().mid(0, TopWorkDate));
-    for (QMenu *menu : {reports, byDays, byClients, books, service, help})
-        assignAccelerators(menu->actions());
-
-    m_dataActions = {documents, reports->menuAction(), books->menuAction(), backup, archive, serviceSeparator, clear};
+    // Accelerators on the menu bar (the date, without a caption yet, keeps its digits plain) and
+    // in every drop-down.
+    assignAccelerators(bar->actions());
+    for (QMenu *m : std::as_const(menus))
+        assignAccelerators(m->actions());
 
     SetWorkDate(QDate::currentDate());
 }
@@ -349,29 +348,27 @@ void MainWindow::runItem(int top, int id)
     ReconnectIfLost();
     // A copy: the handler may register another one while it runs.
     const MenuHandler handler = m_handlers.value(keyOf(top, id));
+    const MainMenuItem *item = m_items.value(keyOf(top, id), nullptr);
+    const int flags = item ? item->flags : 0;
     if (!handler) {
-        // A window not built yet says so, before anything else (no folder is checked or made
-        // for a window that cannot open).
-        ShowClose(m_p1, QString(), NotBuiltText, QString());
+        // Nothing to open: no folder is checked or made for it.
         ReturnToMenu(top, id);
         return;
     }
-    if (top == TopDocuments) {
+    if (flags & MainMenuItem::KeepsKeyboard) {
         // The document list takes the keyboard itself; there is no menu item to return to.
         ExceptionGuard::guarded([&] { handler(*this); });
         return;
     }
 
     bool allowed = true;
-    if (top == TopService && id == 10)
-        ExceptionGuard::guarded([&] { allowed = CheckBackupFolder(); });
-    else if (top == TopService && id == 20)
-        ExceptionGuard::guarded([&] { allowed = CheckArchiveFolder(); });
+    if (item && item->check)
+        ExceptionGuard::guarded([&] { allowed = (this->*item->check)(); });
     if (allowed)
         ExceptionGuard::guarded([&] { handler(*this); });
 
     // The organisation card may have changed the short name.
-    if (top == TopRefBooks && id == 60 && m_appData->Connected() && m_dm->qS_OFFIC.isOpen())
+    if ((flags & MainMenuItem::RefreshesTitle) && m_appData->Connected() && m_dm->qS_OFFIC.isOpen())
         ExceptionGuard::guarded([&] { SetTitle(m_dm->qS_OFFIC.value(QStringLiteral("NAMEP")).toString()); });
 
     ReturnToMenu(top, id);
@@ -542,12 +539,12 @@ void MainWindow::SetWorkDate(const QDate &date)
 
 QVariant MainWindow::PeriodStart()
 {
-    return m_period.start(m_appData->db());
+    return m_period.start(*m_appData);
 }
 
 QVariant MainWindow::PeriodEnd()
 {
-    return m_period.end(m_appData->db());
+    return m_period.end(*m_appData);
 }
 
 void MainWindow::SetPeriodStart(const QVariant &date)

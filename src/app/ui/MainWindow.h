@@ -6,9 +6,9 @@
 // connects to the database at its first activation, and after every window opened from the menu
 // closes it puts the keyboard back on the menu item that opened it.
 //
-// Menu items whose windows belong to other parts of the program are built here with their captions
-// and ids; what they open is registered with SetMenuHandler (see MainMenuHandlers.h), so this
-// window needs to know none of them.
+// The menu is built from the one table of its items (MainMenuItems, MainMenuHandlers.h): their
+// places, captions, ids and what they open, which InstallMenuHandlers registers here with
+// SetMenuHandler.
 
 #include "app/ReportPeriod.h"
 
@@ -28,6 +28,7 @@ class QMenu;
 class QVBoxLayout;
 class ProgramDatasets;
 class AppData;
+struct MainMenuItem;
 
 class MainWindow : public QMainWindow
 {
@@ -35,8 +36,6 @@ class MainWindow : public QMainWindow
 public:
     // "  Vesk · Банк    ": the title before the organisation's short name.
     static const QString TitlePrefix;
-    // What an item says whose window is not built yet.
-    static const QString NotBuiltText;
 
     // Top items of the menu bar, numbered from the left.
     enum Top { TopDocuments = 0, TopReports = 1, TopRefBooks = 2, TopService = 3, TopHelp = 4, TopWorkDate = 5 };
@@ -64,8 +63,8 @@ public:
     QAction *MenuAction(int top, int id) const;
     // The top item of the menu bar by its index.
     QAction *TopAction(int top) const;
-    // Registers what the item does; an empty handler unregisters it. An unregistered item (its
-    // window is not built yet) says so in a dialog (NotBuiltText) and returns to the menu.
+    // Registers what the item does (the table's handler, or one of the tests'); an empty handler
+    // unregisters it. An unregistered item only returns to the menu.
     void SetMenuHandler(int top, int id, MenuHandler handler);
     bool HasMenuHandler(int top, int id) const;
     // Runs the item as if it had been chosen from the menu.
@@ -156,8 +155,9 @@ private:
     static int keyOf(int top, int id) { return top * 100 + id; }
 
     void BuildMenu();
-    QMenu *addTopMenu(int top, int id, const QString &caption);
+    QMenu *addTopMenu(int id, const QString &caption);
     QAction *addTopItem(int top, int id, const QString &caption);
+    QMenu *addSubMenu(QMenu *menu, int top, int id, const QString &caption);
     QAction *addItem(QMenu *menu, int top, int id, const QString &caption);
     void runItem(int top, int id);
     bool CheckFolder(const QString &folder, bool backup);
@@ -189,6 +189,7 @@ private:
     QList<QAction *> m_topActions;   // by top index
     QList<QAction *> m_dataActions;  // disabled without a database
     QHash<int, MenuHandler> m_handlers;
+    QHash<int, const MainMenuItem *> m_items; // keyOf(top, id) -> its row of the menu table
 
     QDate m_workDate;
     ReportPeriod m_period;

@@ -1,6 +1,5 @@
 #include "documents/ui/DocumentActions.h"
 
-#include "app/ui/MainWindow.h"
 #include "uikit/CloseDialog.h"
 
 #include <QHash>
@@ -41,11 +40,10 @@ void RunDocumentAction(DocumentAction action, DocumentActionContext &context)
 
 QString NotAvailableYetText()
 {
-    return MainWindow::NotBuiltText;
+    return QStringLiteral("Функция будет доступна в следующей версии");
 }
 
 void ShowNotAvailableYet(QWidget *anchor)
 {
-    // As the main menu says it of a window not built yet.
     ShowClose(anchor, QString(), NotAvailableYetText(), QString());
 }

@@ -41,7 +41,7 @@ bool HasDocumentActionHandler(DocumentAction action);
 // Runs the registered handler, or tells the user that the function is not available yet.
 void RunDocumentAction(DocumentAction action, DocumentActionContext &context);
 
-// "Функция будет доступна в следующей версии" over `anchor`, as the main menu says it of a window
-// not built yet.
+// "Функция будет доступна в следующей версии" over `anchor`: what an action says whose window is
+// not registered.
 QString NotAvailableYetText();
 void ShowNotAvailableYet(QWidget *anchor);

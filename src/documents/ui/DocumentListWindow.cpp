@@ -208,11 +208,7 @@ void DocumentListWindow::buildPanels()
     layout->addWidget(p2);
     buildHints();
 
-    pmGrid = new QMenu(this);
-    pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    pmGrid = AddGridMenu(g);
 }
 
 void DocumentListWindow::buildHints()
@@ -221,12 +217,7 @@ void DocumentListWindow::buildHints()
     auto *row = new QHBoxLayout(p2);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
-    const auto hint = [this, row](const QString &name, const QString &text) {
-        auto *l = new QLabel(text, p2);
-        l->setObjectName(name);
-        row->addWidget(l);
-        return l;
-    };
+    const auto hint = [this](const QString &name, const QString &text) { AddHint(p2, name, text); };
     hint(QStringLiteral("lIns"), QStringLiteral("  Ins"));
     hint(QStringLiteral("lEnt"), QStringLiteral("  Ent:Bs"));
     hint(QStringLiteral("lDel"), QStringLiteral("  Del"));

@@ -9,16 +9,14 @@
 #include "exchange/ui/AcceptanceCard.h"
 #include "exchange/ui/StatementImportCard.h"
 #include "exchange/ui/NewClientCard.h"
+#include "uikit/WaitCursor.h"
 #include "uikit/YesNoDialog.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,32 +25,6 @@ namespace
 {
 
 constexpr int kWidth = 795;
-
-QMainWindow *findMainWindow(QWidget *from)
-{
-    for (QWidget *w = from; w; w = w->parentWidget()) {
-        if (auto *mw = qobject_cast<QMainWindow *>(w))
-            return mw;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *mw = qobject_cast<QMainWindow *>(w); mw && mw->isVisible())
-            return mw;
-    }
-    return nullptr;
-}
-
-QLabel *hint(QWidget *panel, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, panel);
-    l->setObjectName(name);
-    panel->layout()->addWidget(l);
-    return l;
-}
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -129,24 +101,20 @@ BankRegisterWindow::BankRegisterWindow(QWidget *owner, AppData &vdm, ProgramData
     auto *legend = new QHBoxLayout(p2);
     legend->setContentsMargins(4, 2, 4, 2);
     legend->setSpacing(0);
-    hint(p2, QStringLiteral("lEntBs"), QStringLiteral("  Ent:Bs"));
-    hint(p2, QStringLiteral("lDel"), QStringLiteral("  Del"));
-    hint(p2, QStringLiteral("lAlt1"), QStringLiteral("   ~"));
-    hint(p2, QStringLiteral("lMet"), QStringLiteral("a:Tb"));
-    hint(p2, QStringLiteral("lAlt2"), QStringLiteral("  ~"));
-    hint(p2, QStringLiteral("lKli"), QStringLiteral("k-клиент [новый]"));
+    AddHint(p2, QStringLiteral("lEntBs"), QStringLiteral("  Ent:Bs"));
+    AddHint(p2, QStringLiteral("lDel"), QStringLiteral("  Del"));
+    AddHint(p2, QStringLiteral("lAlt1"), QStringLiteral("   ~"));
+    AddHint(p2, QStringLiteral("lMet"), QStringLiteral("a:Tb"));
+    AddHint(p2, QStringLiteral("lAlt2"), QStringLiteral("  ~"));
+    AddHint(p2, QStringLiteral("lKli"), QStringLiteral("k-клиент [новый]"));
     legend->addStretch(1);
-    hint(p2, QStringLiteral("lAlt3"), QStringLiteral("~"));
-    hint(p2, QStringLiteral("lZag"), QStringLiteral("z-загрузить"));
-    hint(p2, QStringLiteral("lCtrl"), QStringLiteral("  ^"));
-    hint(p2, QStringLiteral("lPri"), QStringLiteral("z-принять  "));
+    AddHint(p2, QStringLiteral("lAlt3"), QStringLiteral("~"));
+    AddHint(p2, QStringLiteral("lZag"), QStringLiteral("z-загрузить"));
+    AddHint(p2, QStringLiteral("lCtrl"), QStringLiteral("  ^"));
+    AddHint(p2, QStringLiteral("lPri"), QStringLiteral("z-принять  "));
     layout->addWidget(p2);
 
-    pmGrid = new QMenu(this);
-    pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    pmGrid = AddGridMenu(g);
 
     aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
                       [this] { done(mrCancel); });
@@ -224,18 +192,11 @@ QColor BankRegisterWindow::RowColour(const QString &simp, const QString &sts, co
 
 void BankRegisterWindow::PlaceRegister(QWidget *window)
 {
-    QMainWindow *mw = findMainWindow(window->parentWidget());
-    QRect client;
-    if (mw) {
-        client = mw->geometry();
-        if (QWidget *menu = mw->menuWidget())
-            client.setTop(client.top() + menu->height());
-    } else {
-        client = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    }
+    bool overMain = false;
+    const QRect client = PlacementArea(window, overMain);
     const int height = qMax(200, client.height() - 45);
     window->resize(kWidth, height);
-    window->move(mw ? client.left() + 2 : client.center().x() - kWidth / 2,
+    window->move(overMain ? client.left() + 2 : client.center().x() - kWidth / 2,
                  client.top() + (client.height() - height) / 2);
 }
 

@@ -7,44 +7,15 @@
 #include "refbooks/ui/RefBookCard.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
-
-namespace
-{
-
-QMainWindow *findMainWindow(QWidget *from)
-{
-    for (QWidget *w = from; w; w = w->parentWidget()) {
-        if (auto *mw = qobject_cast<QMainWindow *>(w))
-            return mw;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *mw = qobject_cast<QMainWindow *>(w); mw && mw->isVisible())
-            return mw;
-    }
-    return nullptr;
-}
-
-QLabel *legendLabel(QWidget *panel, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, panel);
-    l->setObjectName(name);
-    panel->layout()->addWidget(l);
-    return l;
-}
-
-} // namespace
 
 RefBookList::RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
                          const QVariant &stsFilter, int mode)
@@ -90,19 +61,15 @@ RefBookList::RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramData
     auto *legend = new QHBoxLayout(p2);
     legend->setContentsMargins(4, 2, 4, 2);
     const QStringList hints = RefBookKeyHints();
-    lEnt = legendLabel(p2, QStringLiteral("lEnt"), hints[0]);
-    lTb = legendLabel(p2, QStringLiteral("lTb"), hints[1]);
-    lBs = legendLabel(p2, QStringLiteral("lBs"), hints[2]);
-    lIns = legendLabel(p2, QStringLiteral("lIns"), hints[3]);
-    lDel = legendLabel(p2, QStringLiteral("lDel"), hints[4]);
+    lEnt = AddHint(p2, QStringLiteral("lEnt"), hints[0]);
+    lTb = AddHint(p2, QStringLiteral("lTb"), hints[1]);
+    lBs = AddHint(p2, QStringLiteral("lBs"), hints[2]);
+    lIns = AddHint(p2, QStringLiteral("lIns"), hints[3]);
+    lDel = AddHint(p2, QStringLiteral("lDel"), hints[4]);
     legend->addStretch(1);
     layout->addWidget(p2);
 
-    pmGrid = new QMenu(this);
-    pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    pmGrid = AddGridMenu(g);
 
     aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
                       [this] { done(mrCancel); });
@@ -234,18 +201,10 @@ void RefBookList::ShiftRight()
 
 void RefBookList::PlaceListWindow(QWidget *window, int width)
 {
-    QMainWindow *mw = findMainWindow(window->parentWidget());
-    if (mw) {
-        QRect client = mw->geometry();
-        if (QWidget *menu = mw->menuWidget())
-            client.setTop(client.top() + menu->height());
-        const int height = qMax(200, client.height() - 45);
-        window->resize(width, height);
-        window->move(client.right() - 11 - width + 1, client.top() + (client.height() - height) / 2);
-        return;
-    }
-    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int height = qMax(200, screen.height() - 45);
+    bool overMain = false;
+    const QRect area = PlacementArea(window, overMain);
+    const int height = qMax(200, area.height() - 45);
     window->resize(width, height);
-    window->move(screen.center().x() - width / 2, screen.top() + (screen.height() - height) / 2);
+    window->move(overMain ? area.right() - 11 - width + 1 : area.center().x() - width / 2,
+                 area.top() + (area.height() - height) / 2);
 }

@@ -2,10 +2,8 @@
 
 #include "app/ui/MainWindow.h"
 #include "data/ProgramDatasets.h"
-#include "uikit/DialogService.h"
 #include "uikit/CardBase.h"
 #include "uikit/CancelDialog.h"
-#include "uikit/CloseDialog.h"
 #include "uikit/YesNoDialog.h"
 #include "service/ui/ArchiveCard.h"
 
@@ -14,23 +12,17 @@
 #include <QTableWidget>
 
 ArchiveWindow::ArchiveWindow(MainWindow &main)
-    : ServiceListWindow(main, QStringLiteral("  Архивные копии программы"), 372, 12),
+    : CopyListWindow(main, QStringLiteral("  Архивные копии программы"),
+                     QStringLiteral("Удалить архивную копию программы"), false),
       m_copies(main.appData(), &main.dm())
 {
     setObjectName(QStringLiteral("z_Archive_fm"));
-    tbIns = AddToolButton(QStringLiteral("tbIns"));
-    tbOpe = AddToolButton(QStringLiteral("tbOpe"));
-    tbDel = AddToolButton(QStringLiteral("tbDel"));
     lEnt = AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
     lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral(" Ins"));
     lDel = AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
-    aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
-                     [this] { OpenCreateCard(); });
-    aOpe = AddAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Return), QStringLiteral("Открыть"), tbOpe,
-                     [this] { Open(); });
+    AddCopyActions(
+        QKeySequence(Qt::Key_Return), QStringLiteral("Открыть"), [this] { OpenCreateCard(); }, [this] { Open(); });
     aOpe->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
-                     [this] { Delete(); });
     connect(g, &QAbstractItemView::doubleClicked, this, [this] {
         if (aOpe->isEnabled())
             aOpe->trigger();
@@ -38,11 +30,6 @@ ArchiveWindow::ArchiveWindow(MainWindow &main)
     FixSize();
     // At opening the newest copy (the last row) is selected.
     FillList(m_copies.List());
-}
-
-void ArchiveWindow::Refill(const QString &standOn)
-{
-    RefillList(m_copies.List(), standOn);
 }
 
 int ArchiveWindow::OpenCreateCard()
@@ -67,20 +54,8 @@ void ArchiveWindow::Open()
     Refill();
 }
 
-void ArchiveWindow::Delete()
-{
-    const QString name = SelectedName();
-    if (name.isEmpty())
-        return;
-    if (ShowYesNo(0, this, QString(), QStringLiteral("Удалить архивную копию программы"), QString(), 1) &&
-        !m_copies.Remove(name))
-        ShowClose(this, QString(), QStringLiteral("Не удалось удалить"), QString());
-    Refill();
-}
-
 int ArchiveWindow::Execute(MainWindow &main)
 {
     ArchiveWindow fm(main);
-    PlaceCard(&fm, main.p1(), 0);
-    return DialogService::exec(fm);
+    return ExecOverMain(fm);
 }

@@ -4,38 +4,31 @@
 // made, started and deleted here (the work itself is ArchiveCopies').
 
 #include "service/ArchiveCopies.h"
-#include "service/ui/ServiceListWindow.h"
+#include "service/ui/CopyListWindow.h"
 
 class QLabel;
-class QToolButton;
 
-class ArchiveWindow : public ServiceListWindow
+class ArchiveWindow : public CopyListWindow
 {
     Q_OBJECT
 public:
     explicit ArchiveWindow(MainWindow &main);
 
-    QToolButton *tbIns = nullptr;
-    QToolButton *tbOpe = nullptr;
-    QToolButton *tbDel = nullptr;
     QLabel *lEnt = nullptr;
     QLabel *lIns = nullptr;
     QLabel *lDel = nullptr;
-    QAction *aIns = nullptr;
-    QAction *aOpe = nullptr;
-    QAction *aDel = nullptr;
 
     ArchiveCopies &Copies() { return m_copies; }
-    // Rebuilds the list from the folder, keeping the user's place (RefillList); `standOn`: the
-    // copy to stand on.
-    void Refill(const QString &standOn = QString());
 
     int OpenCreateCard();
     // Starts the selected copy after asking.
     void Open();
-    void Delete();
 
     static int Execute(MainWindow &main);
+
+protected:
+    QStringList CopyNames() const override { return m_copies.List(); }
+    bool RemoveCopy(const QString &name) override { return m_copies.Remove(name); }
 
 private:
     ArchiveCopies m_copies;

@@ -2,7 +2,6 @@
 
 #include "app/ui/MainWindow.h"
 #include "data/ProgramDatasets.h"
-#include "uikit/DialogService.h"
 #include "uikit/CardBase.h"
 #include "uikit/CloseDialog.h"
 #include "uikit/ErrorDialog.h"
@@ -19,29 +18,20 @@
 #include <QTimer>
 
 BackupWindow::BackupWindow(MainWindow &main)
-    : ServiceListWindow(main, QStringLiteral("  Резервные копии данных"), 372, 12), m_copies(main.appData(), &main.dm())
+    : CopyListWindow(main, QStringLiteral("  Резервные копии данных"), QStringLiteral("Удалить резервную копию данных"),
+                     true),
+      m_copies(main.appData(), &main.dm())
 {
     setObjectName(QStringLiteral("z_Backup_fm"));
-    tbIns = AddToolButton(QStringLiteral("tbIns"));
-    tbOpe = AddToolButton(QStringLiteral("tbOpe"));
-    tbDel = AddToolButton(QStringLiteral("tbDel"));
     lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral("  Ins"));
     lBs = AddLegend(QStringLiteral("lBs"), QStringLiteral(" Bs"));
     lDel = AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
-    aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
-                     [this] { OpenCreateCard(false); });
-    aOpe = AddAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Восстановить"), tbOpe,
-                     [this] { Restore(); });
-    aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
-                     [this] { Delete(); });
+    AddCopyActions(
+        QKeySequence(Qt::Key_Backspace), QStringLiteral("Восстановить"), [this] { OpenCreateCard(false); },
+        [this] { Restore(); });
     FixSize();
     // At opening the newest copy (the last row) is selected.
     FillList(m_copies.List());
-}
-
-void BackupWindow::Refill(const QString &standOn)
-{
-    RefillList(m_copies.List(), standOn);
 }
 
 bool BackupWindow::event(QEvent *event)
@@ -97,20 +87,8 @@ void BackupWindow::Restore()
     Refill(name);
 }
 
-void BackupWindow::Delete()
-{
-    const QString name = SelectedName();
-    if (name.isEmpty())
-        return;
-    if (ShowYesNo(0, this, QString(), QStringLiteral("Удалить резервную копию данных"), name, 1) &&
-        !m_copies.Remove(name))
-        ShowClose(this, QString(), QStringLiteral("Не удалось удалить"), QString());
-    Refill();
-}
-
 int BackupWindow::Execute(MainWindow &main)
 {
     BackupWindow fm(main);
-    PlaceCard(&fm, main.p1(), 0);
-    return DialogService::exec(fm);
+    return ExecOverMain(fm);
 }

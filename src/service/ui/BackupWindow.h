@@ -6,44 +6,35 @@
 // Enter makes a backup and returns; the window then closes by itself.
 
 #include "service/BackupCopies.h"
-#include "service/ui/ServiceListWindow.h"
+#include "service/ui/CopyListWindow.h"
 
-class QToolButton;
 class QLabel;
 
-class BackupWindow : public ServiceListWindow
+class BackupWindow : public CopyListWindow
 {
     Q_OBJECT
 public:
     explicit BackupWindow(MainWindow &main);
 
-    QToolButton *tbIns = nullptr;
-    QToolButton *tbOpe = nullptr;
-    QToolButton *tbDel = nullptr;
     QLabel *lIns = nullptr;
     QLabel *lBs = nullptr;
     QLabel *lDel = nullptr;
-    QAction *aIns = nullptr;
-    QAction *aOpe = nullptr;
-    QAction *aDel = nullptr;
 
     BackupCopies &Copies() { return m_copies; }
-    // Rebuilds the list from the folder, keeping the user's place (RefillList); `standOn`: the
-    // copy to stand on (file name).
-    void Refill(const QString &standOn = QString());
 
     // Opens the create card; atOpening: the offer of the first activation (focus on "Создать"),
     // otherwise from the key (focus on "Отмена"). The result of the card.
     int OpenCreateCard(bool atOpening);
     // Restores the selected copy after a question that names it and its time.
     void Restore();
-    void Delete();
 
     // Shows the window modally over the main window.
     static int Execute(MainWindow &main);
 
 protected:
     bool event(QEvent *event) override;
+    QStringList CopyNames() const override { return m_copies.List(); }
+    bool RemoveCopy(const QString &name) override { return m_copies.Remove(name); }
 
 private:
     BackupCopies m_copies;

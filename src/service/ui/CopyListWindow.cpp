@@ -1,0 +1,47 @@
+#include "service/ui/CopyListWindow.h"
+
+#include "app/ui/MainWindow.h"
+#include "uikit/CardBase.h"
+#include "uikit/CloseDialog.h"
+#include "uikit/DialogService.h"
+#include "uikit/YesNoDialog.h"
+
+CopyListWindow::CopyListWindow(MainWindow &main, const QString &title, const QString &deleteQuestion,
+                               bool nameInQuestion)
+    : ServiceListWindow(main, title, 372, 12), m_deleteQuestion(deleteQuestion), m_nameInQuestion(nameInQuestion)
+{
+    tbIns = AddToolButton(QStringLiteral("tbIns"));
+    tbOpe = AddToolButton(QStringLiteral("tbOpe"));
+    tbDel = AddToolButton(QStringLiteral("tbDel"));
+}
+
+void CopyListWindow::AddCopyActions(const QKeySequence &openKey, const QString &openCaption,
+                                    std::function<void()> create, std::function<void()> open)
+{
+    aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
+                     std::move(create));
+    aOpe = AddAction(QStringLiteral("aOpe"), openKey, openCaption, tbOpe, std::move(open));
+    aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
+                     [this] { Delete(); });
+}
+
+void CopyListWindow::Refill(const QString &standOn)
+{
+    RefillList(CopyNames(), standOn);
+}
+
+void CopyListWindow::Delete()
+{
+    const QString name = SelectedName();
+    if (name.isEmpty())
+        return;
+    if (ShowYesNo(0, this, QString(), m_deleteQuestion, m_nameInQuestion ? name : QString(), 1) && !RemoveCopy(name))
+        ShowClose(this, QString(), QStringLiteral("Не удалось удалить"), QString());
+    Refill();
+}
+
+int CopyListWindow::ExecOverMain(CopyListWindow &window)
+{
+    PlaceCard(&window, window.m_main.p1(), 0);
+    return DialogService::exec(window);
+}
