@@ -243,14 +243,20 @@ TEST_F(DocumentCards, NoSaveWithoutTheDocumentDate)
 TEST_F(DocumentCards, PrintingANewOrderStoresItFirst)
 {
     openList();
+    QStringList printed;
+    ScopedDocumentAction print(DocumentAction::PrintDocument, [&](DocumentActionContext &c) {
+        printed << c.templateName;
+        EXPECT_EQ(c.documents.state(), Dataset::State::Browse) << "stored before it is printed";
+        EXPECT_EQ(db("select count(*) from RADUR").toInt(), 1);
+    });
     DialogScript script;
     script.expect(chooseOperation("kp"));
     script.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K1"));
-    script.expect([&script](DialogService::Request &r) {
+    script.expect([&](DialogService::Request &r) {
         auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
-        script.expect(message(NotAvailableYetText()));
         pressKey(c, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(printed, QStringList{"p_kp"});
         EXPECT_TRUE(c->isVisible());
         EXPECT_EQ(c->DataSet->state(), Dataset::State::Browse);
         pressKey(c, Qt::Key_Escape);

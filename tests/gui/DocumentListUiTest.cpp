@@ -110,11 +110,16 @@ TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     key(Qt::Key_S, Qt::AltModifier);
-    script.expect(message(NotAvailableYetText()));
+    QStringList run;
+    ScopedDocumentAction load(DocumentAction::LoadRegister, [&](DocumentActionContext &) { run << "register"; });
+    ScopedDocumentAction print(DocumentAction::PrintList, [&](DocumentActionContext &c) {
+        EXPECT_EQ(c.documents.recordCount(), 0);
+        run << "print";
+    });
     key(Qt::Key_Z, Qt::AltModifier);
-    script.expect(message(NotAvailableYetText()));
     l.miPrintList->trigger();
     gui::closePopups();
+    EXPECT_EQ(run, QStringList({"register", "print"}));
     EXPECT_EQ(documentCount(), 0);
     EXPECT_TRUE(l.aIns->isEnabled()) << "every action is unlocked again";
 }

@@ -1,7 +1,5 @@
 #include "documents/ui/DocumentActions.h"
 
-#include "uikit/CloseDialog.h"
-
 #include <QHash>
 
 namespace
@@ -15,12 +13,14 @@ QHash<int, DocumentActionHandler> &handlers()
 
 } // namespace
 
-void SetDocumentActionHandler(DocumentAction action, DocumentActionHandler handler)
+DocumentActionHandler SetDocumentActionHandler(DocumentAction action, DocumentActionHandler handler)
 {
+    DocumentActionHandler previous = handlers().value(int(action));
     if (handler)
         handlers().insert(int(action), std::move(handler));
     else
         handlers().remove(int(action));
+    return previous;
 }
 
 bool HasDocumentActionHandler(DocumentAction action)
@@ -34,16 +34,4 @@ void RunDocumentAction(DocumentAction action, DocumentActionContext &context)
     const DocumentActionHandler handler = handlers().value(int(action));
     if (handler)
         handler(context);
-    else
-        ShowNotAvailableYet(context.anchor);
-}
-
-QString NotAvailableYetText()
-{
-    return QStringLiteral("Функция будет доступна в следующей версии");
-}
-
-void ShowNotAvailableYet(QWidget *anchor)
-{
-    ShowClose(anchor, QString(), NotAvailableYetText(), QString());
 }

@@ -2,8 +2,8 @@
 
 // The work the document list and its cards hand to other parts of the program: printing the
 // list and a document, the register of loaded bank documents, the client-bank and ledger
-// exports. Those parts register their window here (from InstallMenuHandlers); until one is
-// registered, its action says plainly that it is not available yet instead of doing nothing.
+// exports. Those parts register their window here (from InstallMenuHandlers), so that the
+// document list needs none of them to be built.
 //
 //     SetDocumentActionHandler(DocumentAction::ExportClientBank, [](DocumentActionContext &c) {
 //         ShowClientBankExport(c.anchor, c.vdm, c.dm, c.documents);   // the list's dataset, filtered
@@ -35,13 +35,26 @@ struct DocumentActionContext {
 };
 using DocumentActionHandler = std::function<void(DocumentActionContext &context)>;
 
-// Registers (or, with an empty handler, removes) what an action opens.
-void SetDocumentActionHandler(DocumentAction action, DocumentActionHandler handler);
+// Registers (or, with an empty handler, removes) what an action opens; returns the handler it
+// replaces.
+DocumentActionHandler SetDocumentActionHandler(DocumentAction action, DocumentActionHandler handler);
 bool HasDocumentActionHandler(DocumentAction action);
-// Runs the registered handler, or tells the user that the function is not available yet.
+// Runs the registered handler; the program registers one for every action.
 void RunDocumentAction(DocumentAction action, DocumentActionContext &context);
 
-// "Функция будет доступна в следующей версии" over `anchor`: what an action says whose window is
-// not registered.
-QString NotAvailableYetText();
-void ShowNotAvailableYet(QWidget *anchor);
+// Puts a handler in place of the registered one while it lives (tests).
+class ScopedDocumentAction
+{
+public:
+    ScopedDocumentAction(DocumentAction action, DocumentActionHandler handler)
+        : m_action(action), m_previous(SetDocumentActionHandler(action, std::move(handler)))
+    {
+    }
+    ~ScopedDocumentAction() { SetDocumentActionHandler(m_action, std::move(m_previous)); }
+    ScopedDocumentAction(const ScopedDocumentAction &) = delete;
+    ScopedDocumentAction &operator=(const ScopedDocumentAction &) = delete;
+
+private:
+    DocumentAction m_action;
+    DocumentActionHandler m_previous;
+};
