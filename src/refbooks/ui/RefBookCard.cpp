@@ -5,7 +5,6 @@
 #include "uikit/controls/CaptionedEdit.h"
 #include "uikit/controls/CaptionedMemo.h"
 #include "data/Dataset.h"
-#include "fbapi/FbError.h"
 #include "uikit/CloseDialog.h"
 #include "uikit/ExceptionGuard.h"
 #include "uikit/CancelDialog.h"
