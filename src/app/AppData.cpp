@@ -22,17 +22,17 @@ const QString AppData::ConnectionLostMessage =
                    "при следующем действии программа подключится к базе данных заново.");
 
 AppData::AppData(const QString &programDir, QObject *parent)
-    : QObject(parent), config_(programDir, ProgramId), db_(std::make_unique<FbConnection>())
+    : QObject(parent), m_config(programDir, ProgramId), m_db(std::make_unique<FbConnection>())
 {
     const QByteArray env = qgetenv("RADUR_DB_PASSWORD");
-    password_ = env.isEmpty() ? DefaultDbPassword : QString::fromLocal8Bit(env);
-    log_.setBaseDir(config_.programDir());
-    log_.setFileName(ProgramId + QStringLiteral(".err"));
-    db_->setReconnectOnUse(true);
-    db_->setStateHandler([this] { connectionStateChanged(); });
+    m_password = env.isEmpty() ? DefaultDbPassword : QString::fromLocal8Bit(env);
+    m_log.setBaseDir(m_config.programDir());
+    m_log.setFileName(ProgramId + QStringLiteral(".err"));
+    m_db->setReconnectOnUse(true);
+    m_db->setStateHandler([this] { connectionStateChanged(); });
     // "function VeskSummaString(d: double):string;": the amount in words of its first argument.
-    report_ = std::make_unique<report::Engine>();
-    report_->registerFunction(QStringLiteral("VeskSummaString"), [](const QVariantList &args) {
+    m_report = std::make_unique<report::Engine>();
+    m_report->registerFunction(QStringLiteral("VeskSummaString"), [](const QVariantList &args) {
         const QVariant a = args.value(0);
         return QVariant(value::isMoney(a) ? AmountInWords(a.value<Money>()) : AmountInWords(value::toDouble(a)));
     });
@@ -40,20 +40,20 @@ AppData::AppData(const QString &programDir, QObject *parent)
 
 AppData::~AppData()
 {
-    report_->clearSources();
-    db_->close();
+    m_report->clearSources();
+    m_db->close();
 }
 
 std::unique_ptr<ProgramDatasets> AppData::NewDatasets()
 {
-    return std::make_unique<ProgramDatasets>(db_.get());
+    return std::make_unique<ProgramDatasets>(m_db.get());
 }
 
 void AppData::AttachReportData(ProgramDatasets &dm)
 {
-    report_->clearSources();
-    reportSources_ = std::make_unique<ReportSources>(dm);
-    reportSources_->install(*report_);
+    m_report->clearSources();
+    m_reportSources = std::make_unique<ReportSources>(dm);
+    m_reportSources->install(*m_report);
 }
 
 QString AppData::exceptionText(const std::exception &e)
@@ -73,8 +73,8 @@ QString AppData::DbErrorMessage(const std::exception &e) const
         return fb->code() == FbStatus::Shutdown ? DbErrorText(FbStatus::Shutdown, fb->text(), QString())
                                                 : ConnectionLostMessage;
     }
-    const QString name = db_->databaseName();
-    return DbErrorText(*fb, name.isEmpty() ? config_.connectionName() : name);
+    const QString name = m_db->databaseName();
+    return DbErrorText(*fb, name.isEmpty() ? m_config.connectionName() : name);
 }
 
 bool AppData::isLossError(const std::exception &e) const
@@ -83,68 +83,68 @@ bool AppData::isLossError(const std::exception &e) const
     // failed attempt to open it again. The same codes while opening anew are the unreachable
     // server of a failed start.
     const auto *fb = dynamic_cast<const FbError *>(&e);
-    return fb && fb->isConnectionLost() && db_->isLost();
+    return fb && fb->isConnectionLost() && m_db->isLost();
 }
 
 bool AppData::ConnectionLost() const
 {
-    return db_->isLost();
+    return m_db->isLost();
 }
 
 void AppData::setTimeouts(int connectSeconds, int callSeconds)
 {
-    connectTimeout_ = connectSeconds;
-    callTimeout_ = callSeconds;
+    m_connectTimeout = connectSeconds;
+    m_callTimeout = callSeconds;
 }
 
 void AppData::connectionStateChanged()
 {
-    if (db_->isLost()) {
-        wasConnected_ = connected_ || wasConnected_;
-        connected_ = false;
-        lossAnnounced_ = false;
-        if (!wasConnected_)
+    if (m_db->isLost()) {
+        m_wasConnected = m_connected || m_wasConnected;
+        m_connected = false;
+        m_lossAnnounced = false;
+        if (!m_wasConnected)
             return;
         emit connectionChanged(false);
         // Announced once, after the window that met the break has said what it has to say.
         QTimer::singleShot(0, this, &AppData::announceLoss);
         return;
     }
-    if (!wasConnected_)
+    if (!m_wasConnected)
         return;
-    wasConnected_ = false;
-    connected_ = true;
-    lossAnnounced_ = false;
+    m_wasConnected = false;
+    m_connected = true;
+    m_lossAnnounced = false;
     emit connectionChanged(true);
 }
 
 void AppData::announceLoss()
 {
-    if (!db_->isLost() || lossAnnounced_)
+    if (!m_db->isLost() || m_lossAnnounced)
         return;
-    lossAnnounced_ = true;
-    if (sink_)
-        sink_(ConnectionLostMessage);
+    m_lossAnnounced = true;
+    if (m_sink)
+        m_sink(ConnectionLostMessage);
 }
 
 AppData::ConnectResult AppData::Reconnect()
 {
-    if (!db_->isLost()) {
+    if (!m_db->isLost()) {
         ConnectResult r;
-        r.outcome = connected_ ? ConnectResult::Connected : ConnectResult::ConnectFailed;
+        r.outcome = m_connected ? ConnectResult::Connected : ConnectResult::ConnectFailed;
         return r;
     }
     try {
-        db_->ensureOpen();
+        m_db->ensureOpen();
     } catch (const std::exception &e) {
         const auto *fb = dynamic_cast<const FbError *>(&e);
         const bool engine = fb && fb->isEngineError();
-        log_.addException(exceptionText(e));
-        return refuse(ConnectResult::ConnectFailed, engine ? DbErrorText(*fb, db_->databaseName()) : exceptionText(e),
+        m_log.addException(exceptionText(e));
+        return refuse(ConnectResult::ConnectFailed, engine ? DbErrorText(*fb, m_db->databaseName()) : exceptionText(e),
                       true);
     }
     ConnectResult ok;
-    ok.outcome = connected_ ? ConnectResult::Connected : ConnectResult::ConnectFailed;
+    ok.outcome = m_connected ? ConnectResult::Connected : ConnectResult::ConnectFailed;
     return ok;
 }
 
@@ -153,26 +153,26 @@ QString AppData::RefusalMessage(const std::exception &e)
     const auto *fb = dynamic_cast<const FbError *>(&e);
     if (!fb || !fb->isEngineError())
         return exceptionText(e); // the program's own texts are Russian already
-    log_.addException(exceptionText(e));
+    m_log.addException(exceptionText(e));
     if (isLossError(e))
-        lossAnnounced_ = true;
+        m_lossAnnounced = true;
     return DbErrorMessage(e);
 }
 
 void AppData::ShowError(const QString &text, const std::exception *e)
 {
     if (e)
-        log_.addException(exceptionText(*e));
-    if (sink_)
-        sink_(text);
+        m_log.addException(exceptionText(*e));
+    if (m_sink)
+        m_sink(text);
 }
 
 void AppData::ShowDbError(const std::exception &e)
 {
     const auto *fb = dynamic_cast<const FbError *>(&e);
     if (!fb || !fb->isEngineError()) {
-        if (sink_)
-            sink_(exceptionText(e));
+        if (m_sink)
+            m_sink(exceptionText(e));
         return;
     }
     ShowError(DbErrorMessage(e), &e);
@@ -180,14 +180,14 @@ void AppData::ShowDbError(const std::exception &e)
 
 void AppData::HandleException(const std::exception &e)
 {
-    log_.addException(exceptionText(e));
+    m_log.addException(exceptionText(e));
     if (isLossError(e)) {
         // Once per break: what fails after it for the same reason is only logged.
-        if (lossAnnounced_)
+        if (m_lossAnnounced)
             return;
-        lossAnnounced_ = true;
-        if (sink_)
-            sink_(DbErrorMessage(e));
+        m_lossAnnounced = true;
+        if (m_sink)
+            m_sink(DbErrorMessage(e));
         return;
     }
     ShowDbError(e);
@@ -204,44 +204,44 @@ AppData::ConnectResult AppData::refuse(ConnectResult::Outcome outcome, const QSt
 
 AppData::ConnectResult AppData::ConnectDb()
 {
-    connected_ = false;
-    if (!config_.read())
+    m_connected = false;
+    if (!m_config.read())
         return refuse(ConnectResult::IniMissing, ProgramId + QStringLiteral(".ini  не найден"), false);
-    return OpenDatabase(config_);
+    return OpenDatabase(m_config);
 }
 
 void AppData::Disconnect()
 {
-    connected_ = false;
-    wasConnected_ = false;
-    db_->close();
+    m_connected = false;
+    m_wasConnected = false;
+    m_db->close();
 }
 
 AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
 {
-    connected_ = false;
-    wasConnected_ = false;
+    m_connected = false;
+    m_wasConnected = false;
     if (cfg.IsLocal() && !QFileInfo::exists(cfg.GetDbPath()))
         return refuse(ConnectResult::DbFileMissing, QStringLiteral("База данных не найдена"), false);
 
-    db_->close();
+    m_db->close();
     FbConnectParams p;
     p.database = cfg.connectionName();
     p.user = QStringLiteral("SYSDBA");
-    p.password = password_;
+    p.password = m_password;
     p.charset = QStringLiteral("WIN1251");
     p.embedded = cfg.isEmbedded();
-    p.connectTimeout = connectTimeout_;
-    p.callTimeout = callTimeout_;
+    p.connectTimeout = m_connectTimeout;
+    p.callTimeout = m_callTimeout;
     try {
-        db_->open(p);
+        m_db->open(p);
     } catch (const std::exception &e) {
         const auto *fb = dynamic_cast<const FbError *>(&e);
         const bool engine = fb && fb->isEngineError();
         QString text;
         if (engine) {
             text = DbErrorText(*fb, p.database);
-            log_.addException(exceptionText(e));
+            m_log.addException(exceptionText(e));
         } else {
             text = exceptionText(e);
         }
@@ -251,14 +251,14 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
     QString progr;
     QString ver;
     try {
-        const QVariantMap row = db_->queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
+        const QVariantMap row = m_db->queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
         if (row.isEmpty())
             throw FbError(QStringLiteral("Таблица S_OFFIC пуста"));
         progr = row.value(col::Program).toString().trimmed().toLower();
         const QDate d = row.value(col::Version).toDate();
         ver = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
     } catch (const std::exception &e) {
-        log_.addException(exceptionText(e));
+        m_log.addException(exceptionText(e));
         return refuse(ConnectResult::IdentityFailed, QStringLiteral("База данных не соответствует"), true);
     }
 
@@ -266,7 +266,7 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
         return refuse(ConnectResult::WrongProgram, QStringLiteral("База данных другой программы"), false);
     if (ver != VersionDate)
         return refuse(ConnectResult::WrongVersion, QStringLiteral("База данных другой версии программы"), false);
-    connected_ = true;
+    m_connected = true;
     ConnectResult ok;
     ok.outcome = ConnectResult::Connected;
     return ok;
@@ -274,5 +274,5 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
 
 int AppData::NewKey()
 {
-    return db_->queryValue(QStringLiteral("select gen_id(entity_id,1) from rdb$database")).toInt();
+    return m_db->queryValue(QStringLiteral("select gen_id(entity_id,1) from rdb$database")).toInt();
 }

@@ -67,12 +67,12 @@ public:
     explicit AppData(const QString &programDir = QString(), QObject *parent = nullptr);
     ~AppData() override;
 
-    RadurIni &config() { return config_; }
-    const RadurIni &config() const { return config_; }
-    QString programDir() const { return config_.programDir(); }
+    RadurIni &config() { return m_config; }
+    const RadurIni &config() const { return m_config; }
+    QString programDir() const { return m_config.programDir(); }
 
-    QString dbPassword() const { return password_; }
-    void setDbPassword(const QString &password) { password_ = password; }
+    QString dbPassword() const { return m_password; }
+    void setDbPassword(const QString &password) { m_password = password; }
 
     // Reads the configuration, opens the database and checks that it belongs to this
     // program and version. Errors are logged as the program logs them and returned.
@@ -80,7 +80,7 @@ public:
     // Opens the database that `cfg` names and checks it (without reading the ini file);
     // the settings card uses this with the values being edited.
     ConnectResult OpenDatabase(const RadurIni &cfg);
-    bool Connected() const { return connected_; }
+    bool Connected() const { return m_connected; }
     void Disconnect();
     // The connection broke during work and is not open again yet.
     bool ConnectionLost() const;
@@ -90,7 +90,7 @@ public:
     // Other bounds for the waits on a remote server (tests); 0 leaves a wait unbounded.
     void setTimeouts(int connectSeconds, int callSeconds);
 
-    FbConnection &db() { return *db_; }
+    FbConnection &db() { return *m_db; }
     // The program's datasets over this connection (the windows' data module).
     std::unique_ptr<ProgramDatasets> NewDatasets();
 
@@ -103,7 +103,7 @@ public:
 
     // The text and the log entry of an error, as the error dialog shows it.
     using ErrorSink = std::function<void(const QString &text)>;
-    void setErrorSink(ErrorSink sink) { sink_ = std::move(sink); }
+    void setErrorSink(ErrorSink sink) { m_sink = std::move(sink); }
     // With an exception: writes its log entry (the library's full text); then shows `text`.
     void ShowError(const QString &text, const std::exception *e = nullptr);
     // Shows the message for a database error (logged); other exceptions show their text
@@ -116,13 +116,13 @@ public:
     // refused save): the Russian text, with the engine's text written to the log.
     QString RefusalMessage(const std::exception &e);
 
-    ErrorLog &VeskLog() { return log_; }
+    ErrorLog &VeskLog() { return m_log; }
 
     // The report engine of the program (frxReport): every preview and radur-cli prepare their
     // templates with it. It knows the function VeskSummaString (the amount in words, the name
     // in any letter case) from the start; AttachReportData gives it the named sources over
     // the datasets of `dm` (frxRADUR ...), which must outlive the engine's use of them.
-    report::Engine &frxReport() { return *report_; }
+    report::Engine &frxReport() { return *m_report; }
     void AttachReportData(ProgramDatasets &dm);
 
     // The full text of an exception for the log.
@@ -139,16 +139,16 @@ private:
 
     ConnectResult refuse(ConnectResult::Outcome outcome, const QString &message, bool logged);
 
-    RadurIni config_;
-    QString password_;
-    std::unique_ptr<FbConnection> db_;
-    bool connected_ = false;
-    bool wasConnected_ = false; // accepted before the connection broke
-    bool lossAnnounced_ = false;
-    int connectTimeout_ = ConnectTimeout;
-    int callTimeout_ = CallTimeout;
-    ErrorLog log_;
-    ErrorSink sink_;
-    std::unique_ptr<report::Engine> report_;
-    std::unique_ptr<ReportSources> reportSources_;
+    RadurIni m_config;
+    QString m_password;
+    std::unique_ptr<FbConnection> m_db;
+    bool m_connected = false;
+    bool m_wasConnected = false; // accepted before the connection broke
+    bool m_lossAnnounced = false;
+    int m_connectTimeout = ConnectTimeout;
+    int m_callTimeout = CallTimeout;
+    ErrorLog m_log;
+    ErrorSink m_sink;
+    std::unique_ptr<report::Engine> m_report;
+    std::unique_ptr<ReportSources> m_reportSources;
 };

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-ErrorLog::ErrorLog() : fileName_(QStringLiteral("VeskLog.log")) {}
+ErrorLog::ErrorLog() : m_fileName(QStringLiteral("VeskLog.log")) {}
 
 QString ErrorLog::filePath() const
 {
-    if (QFileInfo(fileName_).isAbsolute() || baseDir_.isEmpty())
-        return fileName_;
-    return QDir(baseDir_).filePath(fileName_);
+    if (QFileInfo(m_fileName).isAbsolute() || m_baseDir.isEmpty())
+        return m_fileName;
+    return QDir(m_baseDir).filePath(m_fileName);
 }
 
 bool ErrorLog::write(const QStringList &lines)
@@ -28,12 +28,12 @@ bool ErrorLog::write(const QStringList &lines)
     }
     const QByteArray bytes = CodePages::ToWindows1251(text);
     bool ok;
-    if (!addLog_ && !started_)
+    if (!m_addLog && !m_started)
         ok = SafeFile::replace(filePath(), bytes);
     else
         ok = SafeFile::append(filePath(), bytes);
     if (ok)
-        started_ = true;
+        m_started = true;
     return ok;
 }
 
@@ -41,7 +41,7 @@ bool ErrorLog::add(const QString &line)
 {
     if (onBeforeAdd)
         onBeforeAdd(line);
-    lines_.append(line);
+    m_lines.append(line);
     const bool ok = write({line});
     if (onAfterAdd)
         onAfterAdd(line);
@@ -60,7 +60,7 @@ bool ErrorLog::addException(const QString &message, const QDateTime &when)
     if (onBeforeAdd)
         for (const QString &line : entry)
             onBeforeAdd(line);
-    lines_ += entry;
+    m_lines += entry;
     const bool ok = write(entry);
     if (onAfterAdd)
         for (const QString &line : entry)

@@ -17,11 +17,11 @@ public:
     ErrorLog();
 
     // File name; a relative name lies in `baseDir` (the program folder).
-    QString fileName() const { return fileName_; }
-    void setFileName(const QString &name) { fileName_ = name; }
-    void setBaseDir(const QString &dir) { baseDir_ = dir; }
-    bool addLog() const { return addLog_; }
-    void setAddLog(bool on) { addLog_ = on; }
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &name) { m_fileName = name; }
+    void setBaseDir(const QString &dir) { m_baseDir = dir; }
+    bool addLog() const { return m_addLog; }
+    void setAddLog(bool on) { m_addLog = on; }
 
     // Notifications around each added line (not used by the program itself).
     std::function<void(const QString &)> onBeforeAdd;
@@ -38,14 +38,14 @@ public:
 
     QString filePath() const;
     // The lines this log object added in this run.
-    const QStringList &lines() const { return lines_; }
+    const QStringList &lines() const { return m_lines; }
 
 private:
     bool write(const QStringList &lines);
 
-    QString fileName_;
-    QString baseDir_;
-    bool addLog_ = true;
-    bool started_ = false; // a line of this run was written
-    QStringList lines_;
+    QString m_fileName;
+    QString m_baseDir;
+    bool m_addLog = true;
+    bool m_started = false; // a line of this run was written
+    QStringList m_lines;
 };

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-RadurIni::RadurIni(const QString &programDir, const QString &programId) : programId_(programId)
+RadurIni::RadurIni(const QString &programDir, const QString &programId) : m_programId(programId)
 {
     setProgramDir(programDir.isEmpty() && QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                                        : programDir);
@@ -17,20 +17,20 @@ void RadurIni::setProgramDir(const QString &dir)
 {
     // Absolute: a database path below the program folder goes to a server as it stands, and a
     // server cannot know the folder a relative path was meant from.
-    programDir_ = dir.isEmpty() ? dir : QDir(dir).absolutePath();
-    while (programDir_.size() > 1 &&
-           (programDir_.endsWith(QLatin1Char('/')) || programDir_.endsWith(QLatin1Char('\\'))))
-        programDir_.chop(1);
+    m_programDir = dir.isEmpty() ? dir : QDir(dir).absolutePath();
+    while (m_programDir.size() > 1 &&
+           (m_programDir.endsWith(QLatin1Char('/')) || m_programDir.endsWith(QLatin1Char('\\'))))
+        m_programDir.chop(1);
 }
 
 QString RadurIni::iniPath() const
 {
-    return programDir_ + QLatin1Char('/') + programId_ + QStringLiteral(".ini");
+    return m_programDir + QLatin1Char('/') + m_programId + QStringLiteral(".ini");
 }
 
 QString RadurIni::tempDir() const
 {
-    return programDir_ + QStringLiteral("/temp/");
+    return m_programDir + QStringLiteral("/temp/");
 }
 
 QStringList RadurIni::splitServer(const QString &value)
@@ -102,7 +102,7 @@ QString RadurIni::resolvePath(const QString &programDir, const QString &value, b
 
 bool RadurIni::read()
 {
-    if (makesTempDir_)
+    if (m_makesTempDir)
         QDir().mkpath(tempDir()); // a folder that cannot be made is not reported
 
     const QString path = iniPath();
@@ -122,7 +122,7 @@ bool RadurIni::read()
     DbPort = normalisePort(server.value(1), val("db", "port"));
 
     auto orDefault = [](const QString &v, const QString &d) { return v.isEmpty() ? d : v; };
-    DbPath = orDefault(val("db", "path"), QStringLiteral("\\data\\") + programId_ + QStringLiteral(".fdb"));
+    DbPath = orDefault(val("db", "path"), QStringLiteral("\\data\\") + m_programId + QStringLiteral(".fdb"));
     BackupDir = orDefault(val("backup", "dir"), QStringLiteral("\\backup"));
     BackupName = orDefault(val("backup", "name"), QStringLiteral("yyyymmddhh"));
     ArchiveDir = orDefault(val("archive", "dir"), QStringLiteral("\\archive"));
@@ -134,19 +134,19 @@ bool RadurIni::read()
 
 QString RadurIni::GetDbPath() const
 {
-    return resolvePath(programDir_, DbPath, true);
+    return resolvePath(m_programDir, DbPath, true);
 }
 QString RadurIni::GetBackupDir() const
 {
-    return resolvePath(programDir_, BackupDir, false);
+    return resolvePath(m_programDir, BackupDir, false);
 }
 QString RadurIni::GetArchiveDir() const
 {
-    return resolvePath(programDir_, ArchiveDir, false);
+    return resolvePath(m_programDir, ArchiveDir, false);
 }
 QString RadurIni::GetBufferDir() const
 {
-    return resolvePath(programDir_, BufferDir, false);
+    return resolvePath(m_programDir, BufferDir, false);
 }
 
 bool RadurIni::IsLocal() const

@@ -15,10 +15,10 @@ public:
 
     explicit RadurIni(const QString &programDir = QString(), const QString &programId = QStringLiteral("radur"));
 
-    QString programDir() const { return programDir_; }
+    QString programDir() const { return m_programDir; }
     // A relative folder is taken from the current folder and kept absolute.
     void setProgramDir(const QString &dir);
-    QString programId() const { return programId_; }
+    QString programId() const { return m_programId; }
 
     // program folder + "/" + id + ".ini"
     QString iniPath() const;
@@ -31,7 +31,7 @@ public:
     bool read();
     // Whether read() creates the temp folder (yes by default, as the program needs it). A
     // check or a listing of radur-cli reads the settings without changing the folder.
-    void setMakesTempDir(bool makes) { makesTempDir_ = makes; }
+    void setMakesTempDir(bool makes) { m_makesTempDir = makes; }
 
     // The values as read (or as the settings card set them).
     QString DbMode, DbServer, DbPort, DbPath, BackupDir, BackupName, ArchiveDir, ArchiveName, BufferDir;
@@ -59,7 +59,7 @@ public:
     static QString resolvePath(const QString &programDir, const QString &value, bool prefixDoubleBackslash);
 
 private:
-    QString programDir_;
-    QString programId_;
-    bool makesTempDir_ = true;
+    QString m_programDir;
+    QString m_programId;
+    bool m_makesTempDir = true;
 };

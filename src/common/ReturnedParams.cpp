@@ -27,13 +27,13 @@ const ReturnedParam &ReturnedParams::item(int index) const
 {
     if (index < 0 || index >= count())
         throw std::out_of_range("TPrms::item: index out of range");
-    return items_[std::size_t(index)];
+    return m_items[std::size_t(index)];
 }
 
 int ReturnedParams::indexOf(const QString &name) const
 {
     for (int i = 0; i < count(); ++i)
-        if (sameName(items_[std::size_t(i)].name, name))
+        if (sameName(m_items[std::size_t(i)].name, name))
             return i;
     return -1;
 }
@@ -41,14 +41,14 @@ int ReturnedParams::indexOf(const QString &name) const
 QVariant ReturnedParams::get(const QString &name) const
 {
     const int i = indexOf(name);
-    return i >= 0 ? items_[std::size_t(i)].value : QVariant();
+    return i >= 0 ? m_items[std::size_t(i)].value : QVariant();
 }
 
 void ReturnedParams::set(const QString &name, const QVariant &value)
 {
     const int i = indexOf(name);
     if (i >= 0)
-        items_[std::size_t(i)].value = value;
+        m_items[std::size_t(i)].value = value;
     else
-        items_.push_back(ReturnedParam{name, value});
+        m_items.push_back(ReturnedParam{name, value});
 }

@@ -19,7 +19,7 @@ class ReturnedParams
 public:
     ReturnedParams() = default;
 
-    int count() const { return int(items_.size()); }
+    int count() const { return int(m_items.size()); }
     // The item at `index`; throws std::out_of_range outside 0 .. count() - 1.
     const ReturnedParam &item(int index) const;
     // Position of the first item named `name` (ASCII letters compared without case), or -1.
@@ -31,8 +31,8 @@ public:
     void set(const QString &name, const QVariant &value);
     // set(name, NULL): how a list announces a column it returns.
     void add(const QString &name) { set(name, QVariant()); }
-    void clear() { items_.clear(); }
+    void clear() { m_items.clear(); }
 
 private:
-    std::vector<ReturnedParam> items_;
+    std::vector<ReturnedParam> m_items;
 };

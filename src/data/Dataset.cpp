@@ -58,42 +58,42 @@ const QString RecordDeletedError::Message = QStringLiteral("Запись уда�
 
 RecordDeletedError::RecordDeletedError() : FbError(Message) {}
 
-Dataset::Dataset(FbConnection *connection, QObject *parent) : QObject(parent), connection_(connection) {}
+Dataset::Dataset(FbConnection *connection, QObject *parent) : QObject(parent), m_connection(connection) {}
 
 Dataset::~Dataset() = default;
 
 void Dataset::setParam(const QString &name, const QVariant &value)
 {
-    params_.insert(name.toUpper(), value);
+    m_params.insert(name.toUpper(), value);
 }
 
 QVariant Dataset::param(const QString &name) const
 {
-    return params_.value(name.toUpper());
+    return m_params.value(name.toUpper());
 }
 
 void Dataset::addCalcField(const QString &name, RowStore::Kind kind, int size)
 {
-    calcDecl_.push_back(Field{name.toUpper(), kind, size, true});
+    m_calcDecl.push_back(Field{name.toUpper(), kind, size, true});
 }
 
 void Dataset::addField(const QString &name, RowStore::Kind kind, int size, bool calculated)
 {
     const QString upper = name.toUpper();
-    fieldIndex_.insert(upper, int(fields_.size()));
-    fields_.push_back(Field{upper, kind, size, calculated});
-    store_.addColumn(kind);
+    m_fieldIndex.insert(upper, int(m_fields.size()));
+    m_fields.push_back(Field{upper, kind, size, calculated});
+    m_store.addColumn(kind);
 }
 
 int Dataset::fieldIndex(const QString &name) const
 {
-    return fieldIndex_.value(name.toUpper(), -1);
+    return m_fieldIndex.value(name.toUpper(), -1);
 }
 
 QStringList Dataset::fieldNames() const
 {
     QStringList names;
-    for (const Field &f : fields_)
+    for (const Field &f : m_fields)
         names << f.name;
     return names;
 }
@@ -102,37 +102,37 @@ void Dataset::requireConnection() const
 {
     // A connection lost during work opens again here when it may (FbConnection::ensureOpen);
     // the reason it cannot is thrown.
-    if (!connection_ || !connection_->ensureOpen())
+    if (!m_connection || !m_connection->ensureOpen())
         throw FbError(QStringLiteral("Нет соединения с базой данных"));
 }
 
 void Dataset::open()
 {
     requireConnection();
-    FbStatement st(*connection_);
+    FbStatement st(*m_connection);
     st.prepare(selectSql_);
     for (const QString &p : st.paramNames())
-        st.setParam(p, params_.value(p));
+        st.setParam(p, m_params.value(p));
     st.execute(); // a failure up to here keeps what is shown
     if (isOpen())
         close();
 
     emit aboutToReset();
-    fields_.clear();
-    fieldIndex_.clear();
-    store_ = RowStore();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_store = RowStore();
     for (int i = 0; i < st.columnCount(); ++i) {
         const FbColumn &c = st.column(i);
         addField(c.name, kindOf(c), sizeOf(c), false);
     }
-    for (const Field &f : calcDecl_)
+    for (const Field &f : m_calcDecl)
         addField(f.name, f.kind, f.size, true);
     // Read again, a list holds about what it held before.
-    store_.reserve(lastSizes_);
+    m_store.reserve(m_lastSizes);
 
     // The display fields are computed when a row is first read, not here: a list of 100 000
     // rows computes those of the rows it shows. A hidden column remembers which rows have them.
-    calcFlag_ = calcDecl_.empty() ? -1 : store_.addColumn(RowStore::Kind::Int);
+    m_calcFlag = m_calcDecl.empty() ? -1 : m_store.addColumn(RowStore::Kind::Int);
 
     // How each column travels from the message buffer into the store, chosen once: texts as the
     // bytes the engine sent, numbers and dates as the integers the store keeps, without a value
@@ -143,7 +143,7 @@ void Dataset::open()
     std::vector<qint64> factor(size_t(dataCount), 1);
     for (int i = 0; i < dataCount; ++i) {
         const FbColumn &c = st.column(i);
-        switch (fields_[size_t(i)].kind) {
+        switch (m_fields[size_t(i)].kind) {
         case RowStore::Kind::Text:
             copy[size_t(i)] = Copy::Text;
             break;
@@ -169,7 +169,7 @@ void Dataset::open()
 
     try {
         while (st.next()) {
-            const int row = store_.appendRow();
+            const int row = m_store.appendRow();
             for (int i = 0; i < dataCount; ++i) {
                 if (st.isNull(i))
                     continue; // a new row is NULL already
@@ -177,48 +177,48 @@ void Dataset::open()
                 int size = 0;
                 qint64 n = 0;
                 if (copy[size_t(i)] == Copy::Text && st.rawText(i, &bytes, &size))
-                    store_.setText1251(row, i, bytes, size);
+                    m_store.setText1251(row, i, bytes, size);
                 else if (copy[size_t(i)] == Copy::Integer && st.rawInteger(i, &n))
-                    store_.setRaw(row, i, n * factor[size_t(i)]);
+                    m_store.setRaw(row, i, n * factor[size_t(i)]);
                 else
-                    store_.setValue(row, i, st.value(i));
+                    m_store.setValue(row, i, st.value(i));
             }
         }
     } catch (...) {
         // A fetch that failed half-way leaves the dataset closed, not with part of its rows.
-        store_.clear();
-        cur_ = -1;
-        bof_ = eof_ = true;
+        m_store.clear();
+        m_cur = -1;
+        m_bof = m_eof = true;
         emit closed();
         throw;
     }
-    state_ = State::Browse;
-    setCursor(store_.rowCount() > 0 ? 0 : -1);
+    m_state = State::Browse;
+    setCursor(m_store.rowCount() > 0 ? 0 : -1);
     emit opened();
 }
 
 void Dataset::close()
 {
-    if (state_ == State::Inactive)
+    if (m_state == State::Inactive)
         return;
     emit aboutToReset();
-    lastSizes_ = store_.sizes();
-    buffer_.clear();
-    store_.clear();
-    state_ = State::Inactive;
-    cur_ = -1;
-    bof_ = eof_ = true;
+    m_lastSizes = m_store.sizes();
+    m_buffer.clear();
+    m_store.clear();
+    m_state = State::Inactive;
+    m_cur = -1;
+    m_bof = m_eof = true;
     emit closed();
 }
 
 void Dataset::reopen()
 {
     QVariant key;
-    if (isOpen() && cur_ >= 0 && hasField(keyField_))
-        key = valueAt(cur_, fieldIndex(keyField_));
-    const int oldRow = cur_;
+    if (isOpen() && m_cur >= 0 && hasField(m_keyField))
+        key = valueAt(m_cur, fieldIndex(m_keyField));
+    const int oldRow = m_cur;
     open();
-    if (!value::isNull(key) && locate(keyField_, key))
+    if (!value::isNull(key) && locate(m_keyField, key))
         return;
     if (oldRow >= 0 && !isEmpty())
         moveTo(qMin(oldRow, recordCount() - 1));
@@ -226,25 +226,25 @@ void Dataset::reopen()
 
 void Dataset::setCursor(int row)
 {
-    cur_ = row;
-    bof_ = row <= 0;
-    eof_ = row < 0 || row >= store_.rowCount() - 1;
+    m_cur = row;
+    m_bof = row <= 0;
+    m_eof = row < 0 || row >= m_store.rowCount() - 1;
     emit currentChanged(row);
 }
 
 bool Dataset::first()
 {
-    if (isEmpty() || state_ != State::Browse)
+    if (isEmpty() || m_state != State::Browse)
         return false;
-    const bool moved = cur_ != 0;
+    const bool moved = m_cur != 0;
     setCursor(0);
-    bof_ = true;
+    m_bof = true;
     return moved || recordCount() > 0;
 }
 
 bool Dataset::last()
 {
-    if (isEmpty() || state_ != State::Browse)
+    if (isEmpty() || m_state != State::Browse)
         return false;
     setCursor(recordCount() - 1);
     return true;
@@ -252,27 +252,27 @@ bool Dataset::last()
 
 bool Dataset::next()
 {
-    if (state_ != State::Browse || cur_ < 0 || cur_ >= recordCount() - 1) {
-        eof_ = true;
+    if (m_state != State::Browse || m_cur < 0 || m_cur >= recordCount() - 1) {
+        m_eof = true;
         return false;
     }
-    setCursor(cur_ + 1);
+    setCursor(m_cur + 1);
     return true;
 }
 
 bool Dataset::prior()
 {
-    if (state_ != State::Browse || cur_ <= 0) {
-        bof_ = true;
+    if (m_state != State::Browse || m_cur <= 0) {
+        m_bof = true;
         return false;
     }
-    setCursor(cur_ - 1);
+    setCursor(m_cur - 1);
     return true;
 }
 
 bool Dataset::moveTo(int row)
 {
-    if (state_ != State::Browse || row < 0 || row >= recordCount() || row == cur_)
+    if (m_state != State::Browse || row < 0 || row >= recordCount() || row == m_cur)
         return false;
     setCursor(row);
     return true;
@@ -280,7 +280,7 @@ bool Dataset::moveTo(int row)
 
 bool Dataset::locate(const QStringList &names, const QVariantList &values, bool caseInsensitive, bool partial)
 {
-    if (state_ != State::Browse || names.size() != values.size())
+    if (m_state != State::Browse || names.size() != values.size())
         return false;
     QVector<int> idx;
     for (const QString &n : names) {
@@ -290,14 +290,14 @@ bool Dataset::locate(const QStringList &names, const QVariantList &values, bool 
         idx << i;
     }
     // A key: compared as the integers the store keeps, without a value per row.
-    if (idx.size() == 1 && !value::isNull(values[0]) && !fields_[size_t(idx[0])].calculated &&
-        (fields_[size_t(idx[0])].kind == RowStore::Kind::Int ||
-         fields_[size_t(idx[0])].kind == RowStore::Kind::BigInt)) {
+    if (idx.size() == 1 && !value::isNull(values[0]) && !m_fields[size_t(idx[0])].calculated &&
+        (m_fields[size_t(idx[0])].kind == RowStore::Kind::Int ||
+         m_fields[size_t(idx[0])].kind == RowStore::Kind::BigInt)) {
         bool ok = false;
         const qint64 want = values[0].toLongLong(&ok);
         if (ok) {
             for (int row = 0; row < recordCount(); ++row) {
-                if (!store_.isNull(row, idx[0]) && store_.raw(row, idx[0]) == want) {
+                if (!m_store.isNull(row, idx[0]) && m_store.raw(row, idx[0]) == want) {
                     setCursor(row);
                     return true;
                 }
@@ -313,11 +313,11 @@ bool Dataset::locate(const QStringList &names, const QVariantList &values, bool 
             const QVariant have = valueAt(row, idx[k]);
             if (value::isNull(want) || value::isNull(have)) {
                 match = value::isNull(want) && value::isNull(have);
-            } else if (isTextKind(fields_[size_t(idx[k])].kind)) {
+            } else if (isTextKind(m_fields[size_t(idx[k])].kind)) {
                 const QString h = have.toString();
                 const QString w = value::toText(want);
                 match = partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
-            } else if (fields_[size_t(idx[k])].kind == RowStore::Kind::Money) {
+            } else if (m_fields[size_t(idx[k])].kind == RowStore::Kind::Money) {
                 match = have.value<Money>() == value::toMoney(want);
             } else {
                 match = have == want || value::toText(have) == value::toText(want);
@@ -333,22 +333,22 @@ bool Dataset::locate(const QStringList &names, const QVariantList &values, bool 
 
 QVariant Dataset::valueAt(int row, int field) const
 {
-    if (row < 0 || row >= store_.rowCount() || field < 0 || field >= fieldCount())
+    if (row < 0 || row >= m_store.rowCount() || field < 0 || field >= fieldCount())
         return QVariant();
-    if (fields_[size_t(field)].calculated)
+    if (m_fields[size_t(field)].calculated)
         ensureCalc(row);
-    return store_.value(row, field);
+    return m_store.value(row, field);
 }
 
 QVariant Dataset::value(int field) const
 {
     if (field < 0 || field >= fieldCount())
         return QVariant();
-    if (calcRow_ >= 0)
-        return store_.value(calcRow_, field);
-    if ((state_ == State::Edit || state_ == State::Insert) && field < buffer_.size())
-        return buffer_[field];
-    return valueAt(cur_, field);
+    if (m_calcRow >= 0)
+        return m_store.value(m_calcRow, field);
+    if ((m_state == State::Edit || m_state == State::Insert) && field < m_buffer.size())
+        return m_buffer[field];
+    return valueAt(m_cur, field);
 }
 
 QVariant Dataset::value(const QString &name) const
@@ -359,14 +359,14 @@ QVariant Dataset::value(const QString &name) const
 void Dataset::setCalcValue(const QString &name, const QVariant &v)
 {
     const int i = fieldIndex(name);
-    if (calcRow_ < 0 || i < 0 || !fields_[size_t(i)].calculated)
+    if (m_calcRow < 0 || i < 0 || !m_fields[size_t(i)].calculated)
         return;
-    store_.setValue(calcRow_, i, v);
+    m_store.setValue(m_calcRow, i, v);
 }
 
 void Dataset::ensureCalc(int row) const
 {
-    if (calcFlag_ < 0 || calcRow_ >= 0 || row < 0 || row >= store_.rowCount() || store_.raw(row, calcFlag_) == 1)
+    if (m_calcFlag < 0 || m_calcRow >= 0 || row < 0 || row >= m_store.rowCount() || m_store.raw(row, m_calcFlag) == 1)
         return;
     // Computing a row's display fields changes nothing anyone can see but the fields themselves.
     const_cast<Dataset *>(this)->runCalc(row);
@@ -376,37 +376,37 @@ void Dataset::runCalc(int row)
 {
     // Display fields start from NULL each time, then the handler fills what applies.
     for (int i = 0; i < fieldCount(); ++i) {
-        if (fields_[size_t(i)].calculated)
-            store_.setNull(row, i);
+        if (m_fields[size_t(i)].calculated)
+            m_store.setNull(row, i);
     }
     if (!calc_) {
-        if (calcFlag_ >= 0)
-            store_.setRaw(row, calcFlag_, 1);
+        if (m_calcFlag >= 0)
+            m_store.setRaw(row, m_calcFlag, 1);
         return;
     }
-    calcRow_ = row;
+    m_calcRow = row;
     try {
         calc_(*this);
     } catch (...) {
-        calcRow_ = -1;
+        m_calcRow = -1;
         throw;
     }
-    calcRow_ = -1;
-    if (calcFlag_ >= 0)
-        store_.setRaw(row, calcFlag_, 1);
+    m_calcRow = -1;
+    if (m_calcFlag >= 0)
+        m_store.setRaw(row, m_calcFlag, 1);
 }
 
 void Dataset::edit()
 {
-    if (state_ == State::Edit || state_ == State::Insert)
+    if (m_state == State::Edit || m_state == State::Insert)
         return;
-    if (state_ != State::Browse || cur_ < 0)
+    if (m_state != State::Browse || m_cur < 0)
         throw FbError(QStringLiteral("Нет записи для изменения"));
-    ensureCalc(cur_);
-    buffer_.resize(fieldCount());
+    ensureCalc(m_cur);
+    m_buffer.resize(fieldCount());
     for (int i = 0; i < fieldCount(); ++i)
-        buffer_[i] = store_.value(cur_, i);
-    state_ = State::Edit;
+        m_buffer[i] = m_store.value(m_cur, i);
+    m_state = State::Edit;
     emit stateChanged();
 }
 
@@ -422,22 +422,22 @@ void Dataset::append()
 
 void Dataset::beginInsert(bool atEnd)
 {
-    if (state_ == State::Edit || state_ == State::Insert)
+    if (m_state == State::Edit || m_state == State::Insert)
         post();
-    if (state_ != State::Browse)
+    if (m_state != State::Browse)
         throw FbError(QStringLiteral("Набор данных не открыт"));
-    const int at = atEnd ? store_.rowCount() : qMax(cur_, 0);
+    const int at = atEnd ? m_store.rowCount() : qMax(m_cur, 0);
     emit rowAboutToBeInserted(at);
     if (atEnd)
-        store_.appendRow();
+        m_store.appendRow();
     else
-        store_.insertRow(at);
-    buffer_ = QVector<QVariant>(fieldCount());
-    insertedRow_ = true;
-    insertInterrupted_ = false;
-    cur_ = at;
-    bof_ = eof_ = false;
-    state_ = State::Insert;
+        m_store.insertRow(at);
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_insertedRow = true;
+    m_insertInterrupted = false;
+    m_cur = at;
+    m_bof = m_eof = false;
+    m_state = State::Insert;
     emit rowsInserted(at);
     emit currentChanged(at);
     emit stateChanged();
@@ -445,30 +445,30 @@ void Dataset::beginInsert(bool atEnd)
 
 void Dataset::clearNewRecord()
 {
-    if (state_ != State::Edit && state_ != State::Insert)
+    if (m_state != State::Edit && m_state != State::Insert)
         return;
     for (int i = 0; i < fieldCount(); ++i) {
-        const Field &f = fields_[size_t(i)];
+        const Field &f = m_fields[size_t(i)];
         if (f.calculated)
             continue;
         switch (f.kind) {
         case RowStore::Kind::Text:
-            buffer_[i] = QString(QLatin1String(""));
+            m_buffer[i] = QString(QLatin1String(""));
             break;
         case RowStore::Kind::Int:
-            buffer_[i] = QVariant(qint32(0));
+            m_buffer[i] = QVariant(qint32(0));
             break;
         case RowStore::Kind::BigInt:
-            buffer_[i] = QVariant(qint64(0));
+            m_buffer[i] = QVariant(qint64(0));
             break;
         case RowStore::Kind::Money:
-            buffer_[i] = QVariant::fromValue(Money());
+            m_buffer[i] = QVariant::fromValue(Money());
             break;
         case RowStore::Kind::Double:
-            buffer_[i] = QVariant(0.0);
+            m_buffer[i] = QVariant(0.0);
             break;
         default:
-            buffer_[i] = QVariant();
+            m_buffer[i] = QVariant();
             break;
         }
     }
@@ -479,29 +479,29 @@ void Dataset::setValue(const QString &name, const QVariant &v)
     const int i = fieldIndex(name);
     if (i < 0)
         throw FbError(QStringLiteral("Поле %1 не найдено").arg(name));
-    if (calcRow_ >= 0) {
+    if (m_calcRow >= 0) {
         setCalcValue(name, v);
         return;
     }
-    if (state_ != State::Edit && state_ != State::Insert)
+    if (m_state != State::Edit && m_state != State::Insert)
         throw FbError(QStringLiteral("Набор данных не в режиме редактирования"));
-    buffer_[i] = v;
+    m_buffer[i] = v;
 }
 
 QVariant Dataset::paramValueFor(const QString &name) const
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        return params_.value(name.toUpper());
-    if ((state_ == State::Edit || state_ == State::Insert) && i < buffer_.size())
-        return buffer_[i];
-    return valueAt(cur_, i);
+        return m_params.value(name.toUpper());
+    if ((m_state == State::Edit || m_state == State::Insert) && i < m_buffer.size())
+        return m_buffer[i];
+    return valueAt(m_cur, i);
 }
 
 qint64 Dataset::writeRow(const QString &sql)
 {
     requireConnection();
-    FbStatement st(*connection_);
+    FbStatement st(*m_connection);
     st.prepare(sql);
     for (const QString &p : st.paramNames())
         st.setParam(p, paramValueFor(p));
@@ -511,11 +511,11 @@ qint64 Dataset::writeRow(const QString &sql)
 
 bool Dataset::keyExists()
 {
-    const int key = fieldIndex(keyField_);
+    const int key = fieldIndex(m_keyField);
     if (refreshSql_.isEmpty() || key < 0 || value::isNull(value(key)))
         return false;
     requireConnection();
-    FbStatement st(*connection_);
+    FbStatement st(*m_connection);
     st.prepare(refreshSql_);
     for (const QString &p : st.paramNames())
         st.setParam(p, paramValueFor(p));
@@ -527,12 +527,12 @@ bool Dataset::keyExists()
 
 void Dataset::post()
 {
-    if (state_ != State::Edit && state_ != State::Insert)
+    if (m_state != State::Edit && m_state != State::Insert)
         return;
-    bool inserting = state_ == State::Insert;
+    bool inserting = m_state == State::Insert;
     // The connection broke while the last insert ran: it may have reached the database before
     // the answer was lost, and the same key must not be inserted twice.
-    if (inserting && insertInterrupted_ && keyExists())
+    if (inserting && m_insertInterrupted && keyExists())
         inserting = false;
     const QString &sql = inserting ? insertSql_ : updateSql_;
     if (!sql.isEmpty()) {
@@ -540,81 +540,81 @@ void Dataset::post()
         try {
             changed = writeRow(sql); // throws: the state and the typed values stay
         } catch (const FbError &e) {
-            insertInterrupted_ = state_ == State::Insert && (insertInterrupted_ || e.isConnectionLost());
+            m_insertInterrupted = m_state == State::Insert && (m_insertInterrupted || e.isConnectionLost());
             throw;
         }
         if (!inserting && changed == 0)
             throw RecordDeletedError();
     }
-    insertInterrupted_ = false;
+    m_insertInterrupted = false;
     for (int i = 0; i < fieldCount(); ++i) {
-        if (!fields_[size_t(i)].calculated)
-            store_.setValue(cur_, i, buffer_[i]);
+        if (!m_fields[size_t(i)].calculated)
+            m_store.setValue(m_cur, i, m_buffer[i]);
     }
-    buffer_.clear();
-    insertedRow_ = false;
-    state_ = State::Browse;
+    m_buffer.clear();
+    m_insertedRow = false;
+    m_state = State::Browse;
     // Columns the database fills itself (defaults, triggers) come back with the re-read.
-    if (!refreshSql_.isEmpty() && !value::isNull(valueAt(cur_, fieldIndex(keyField_))))
-        refreshRow(cur_);
+    if (!refreshSql_.isEmpty() && !value::isNull(valueAt(m_cur, fieldIndex(m_keyField))))
+        refreshRow(m_cur);
     else
-        runCalc(cur_);
+        runCalc(m_cur);
     emit stateChanged();
-    emit rowChanged(cur_);
+    emit rowChanged(m_cur);
 }
 
 void Dataset::cancel()
 {
-    insertInterrupted_ = false;
-    if (state_ == State::Insert && insertedRow_) {
-        const int row = cur_;
+    m_insertInterrupted = false;
+    if (m_state == State::Insert && m_insertedRow) {
+        const int row = m_cur;
         emit rowAboutToBeRemoved(row);
-        store_.removeRow(row);
-        insertedRow_ = false;
-        buffer_.clear();
-        state_ = State::Browse;
+        m_store.removeRow(row);
+        m_insertedRow = false;
+        m_buffer.clear();
+        m_state = State::Browse;
         emit rowRemoved(row);
         setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));
         emit stateChanged();
         return;
     }
-    if (state_ == State::Edit) {
-        buffer_.clear();
-        state_ = State::Browse;
+    if (m_state == State::Edit) {
+        m_buffer.clear();
+        m_state = State::Browse;
         emit stateChanged();
-        emit rowChanged(cur_);
+        emit rowChanged(m_cur);
     }
 }
 
 void Dataset::remove()
 {
-    if (state_ == State::Insert) {
+    if (m_state == State::Insert) {
         cancel();
         return;
     }
-    if (state_ != State::Browse || cur_ < 0)
+    if (m_state != State::Browse || m_cur < 0)
         return;
-    if (!deleteSql_.isEmpty())
-        writeRow(deleteSql_);
-    const int row = cur_;
+    if (!m_deleteSql.isEmpty())
+        writeRow(m_deleteSql);
+    const int row = m_cur;
     emit rowAboutToBeRemoved(row);
-    store_.removeRow(row);
+    m_store.removeRow(row);
     emit rowRemoved(row);
     setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));
 }
 
 bool Dataset::refresh()
 {
-    if (state_ != State::Browse || cur_ < 0)
+    if (m_state != State::Browse || m_cur < 0)
         return false;
-    if (refreshRow(cur_)) {
-        emit rowChanged(cur_);
+    if (refreshRow(m_cur)) {
+        emit rowChanged(m_cur);
         return true;
     }
     // Deleted by someone else meanwhile: it leaves the list.
-    const int row = cur_;
+    const int row = m_cur;
     emit rowAboutToBeRemoved(row);
-    store_.removeRow(row);
+    m_store.removeRow(row);
     emit rowRemoved(row);
     setCursor(isEmpty() ? -1 : qMin(row, recordCount() - 1));
     return false;
@@ -627,19 +627,19 @@ bool Dataset::refreshRow(int row)
         return true;
     }
     requireConnection();
-    FbStatement st(*connection_);
+    FbStatement st(*m_connection);
     st.prepare(refreshSql_);
     for (const QString &p : st.paramNames()) {
         const int i = fieldIndex(p);
-        st.setParam(p, i >= 0 ? valueAt(row, i) : params_.value(p));
+        st.setParam(p, i >= 0 ? valueAt(row, i) : m_params.value(p));
     }
     st.execute();
     const bool found = st.next();
     if (found) {
         for (int c = 0; c < st.columnCount(); ++c) {
             const int i = fieldIndex(st.columnName(c));
-            if (i >= 0 && !fields_[size_t(i)].calculated)
-                store_.setValue(row, i, st.value(c));
+            if (i >= 0 && !m_fields[size_t(i)].calculated)
+                m_store.setValue(row, i, st.value(c));
         }
         st.close();
     }

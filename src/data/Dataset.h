@@ -54,28 +54,28 @@ public:
     explicit Dataset(FbConnection *connection = nullptr, QObject *parent = nullptr);
     ~Dataset() override;
 
-    void setConnection(FbConnection *connection) { connection_ = connection; }
-    FbConnection *connection() const { return connection_; }
+    void setConnection(FbConnection *connection) { m_connection = connection; }
+    FbConnection *connection() const { return m_connection; }
 
     void setSelectSql(const QString &sql) { selectSql_ = sql; }
     void setRefreshSql(const QString &sql) { refreshSql_ = sql; }
     void setInsertSql(const QString &sql) { insertSql_ = sql; }
     void setUpdateSql(const QString &sql) { updateSql_ = sql; }
-    void setDeleteSql(const QString &sql) { deleteSql_ = sql; }
+    void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
     QString selectSql() const { return selectSql_; }
     QString refreshSql() const { return refreshSql_; }
     QString insertSql() const { return insertSql_; }
     QString updateSql() const { return updateSql_; }
-    QString deleteSql() const { return deleteSql_; }
+    QString deleteSql() const { return m_deleteSql; }
     // The key column used to find a row again (NMR for every table of the program).
-    void setKeyField(const QString &name) { keyField_ = name; }
-    QString keyField() const { return keyField_; }
+    void setKeyField(const QString &name) { m_keyField = name; }
+    QString keyField() const { return m_keyField; }
 
     // Parameters of the select statement, by name (case-insensitive). A parameter that
     // was never set is NULL.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
-    const QHash<QString, QVariant> &params() const { return params_; }
+    const QHash<QString, QVariant> &params() const { return m_params; }
 
     // Display fields: declared before open; `calc` fills them for one row through
     // setCalcValue(). It runs when a row is first read after it was fetched, and when it is
@@ -84,30 +84,30 @@ public:
     void setCalcHandler(std::function<void(Dataset &)> calc) { calc_ = std::move(calc); }
     void setCalcValue(const QString &name, const QVariant &value);
     // The row whose display fields are being computed, or -1.
-    int calcRow() const { return calcRow_; }
+    int calcRow() const { return m_calcRow; }
 
     // Opening fetches every row; errors of the database are thrown as FbError. When the query
     // itself fails (a connection gone), the rows shown before stay.
     void open();
     void close();
-    bool isOpen() const { return state_ != State::Inactive; }
-    State state() const { return state_; }
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
     // Closes and opens again, trying to stay on the row with the same key.
     void reopen();
 
     // Fields: data columns in select order, then the display fields.
-    int fieldCount() const { return int(fields_.size()); }
-    const Field &field(int index) const { return fields_[index]; }
+    int fieldCount() const { return int(m_fields.size()); }
+    const Field &field(int index) const { return m_fields[index]; }
     int fieldIndex(const QString &name) const; // -1 when there is no such field
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const;
 
     // Cursor. recNo() is 0-based; -1 when the dataset is empty.
-    int recordCount() const { return store_.rowCount(); }
-    bool isEmpty() const { return store_.rowCount() == 0; }
-    int recNo() const { return cur_; }
-    bool bof() const { return bof_; }
-    bool eof() const { return eof_; }
+    int recordCount() const { return m_store.rowCount(); }
+    bool isEmpty() const { return m_store.rowCount() == 0; }
+    int recNo() const { return m_cur; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
     // Each returns true when the cursor moved.
     bool first();
     bool last();
@@ -149,7 +149,7 @@ public:
     // Fields with calculated==false only: texts become "", numbers 0, the rest NULL.
     void clearNewRecord();
 
-    const RowStore &store() const { return store_; }
+    const RowStore &store() const { return m_store; }
 
 signals:
     // Every change of the rows is announced before it is made (for table models, which must
@@ -180,23 +180,23 @@ private:
     qint64 writeRow(const QString &sql); // rows changed
     void requireConnection() const;
 
-    FbConnection *connection_ = nullptr;
-    QString selectSql_, refreshSql_, insertSql_, updateSql_, deleteSql_;
-    QString keyField_ = QStringLiteral("NMR");
-    QHash<QString, QVariant> params_; // upper-case names
-    std::vector<Field> fields_;
-    QHash<QString, int> fieldIndex_; // upper-case names
-    std::vector<Field> calcDecl_;
+    FbConnection *m_connection = nullptr;
+    QString selectSql_, refreshSql_, insertSql_, updateSql_, m_deleteSql;
+    QString m_keyField = QStringLiteral("NMR");
+    QHash<QString, QVariant> m_params; // upper-case names
+    std::vector<Field> m_fields;
+    QHash<QString, int> m_fieldIndex; // upper-case names
+    std::vector<Field> m_calcDecl;
     std::function<void(Dataset &)> calc_;
-    RowStore store_;
-    RowStore::Sizes lastSizes_; // what the store held when it was last closed
-    State state_ = State::Inactive;
-    int cur_ = -1;
-    bool bof_ = true;
-    bool eof_ = true;
-    QVector<QVariant> buffer_; // edit and insert state
-    int calcRow_ = -1;         // row being computed, or -1
-    int calcFlag_ = -1;        // store column: 1 when the row's display fields are computed
-    bool insertedRow_ = false;
-    bool insertInterrupted_ = false; // the last insert failed with a broken connection
+    RowStore m_store;
+    RowStore::Sizes m_lastSizes; // what the store held when it was last closed
+    State m_state = State::Inactive;
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    QVector<QVariant> m_buffer; // edit and insert state
+    int m_calcRow = -1;         // row being computed, or -1
+    int m_calcFlag = -1;        // store column: 1 when the row's display fields are computed
+    bool m_insertedRow = false;
+    bool m_insertInterrupted = false; // the last insert failed with a broken connection
 };

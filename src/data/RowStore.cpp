@@ -18,17 +18,17 @@ int RowStore::addColumn(Kind kind)
 {
     Column c;
     c.kind = kind;
-    c.num.resize(size_t(rows_));
-    c.null.assign(size_t(rows_), 1);
+    c.num.resize(size_t(m_rows));
+    c.null.assign(size_t(m_rows), 1);
     if (kind == Kind::Text)
-        c.len.resize(size_t(rows_));
-    cols_.push_back(std::move(c));
-    return int(cols_.size()) - 1;
+        c.len.resize(size_t(m_rows));
+    m_cols.push_back(std::move(c));
+    return int(m_cols.size()) - 1;
 }
 
 void RowStore::reserve(int rows)
 {
-    for (Column &c : cols_) {
+    for (Column &c : m_cols) {
         c.num.reserve(size_t(rows));
         c.null.reserve(size_t(rows));
         if (c.kind == Kind::Text)
@@ -39,8 +39,8 @@ void RowStore::reserve(int rows)
 RowStore::Sizes RowStore::sizes() const
 {
     Sizes s;
-    s.rows = rows_;
-    for (const Column &c : cols_)
+    s.rows = m_rows;
+    for (const Column &c : m_cols)
         s.textBytes.push_back(c.text.size());
     return s;
 }
@@ -48,60 +48,60 @@ RowStore::Sizes RowStore::sizes() const
 void RowStore::reserve(const Sizes &sizes)
 {
     reserve(sizes.rows);
-    for (size_t i = 0; i < cols_.size() && i < sizes.textBytes.size(); ++i) {
-        if (cols_[i].kind == Kind::Text)
-            cols_[i].text.reserve(sizes.textBytes[i]);
+    for (size_t i = 0; i < m_cols.size() && i < sizes.textBytes.size(); ++i) {
+        if (m_cols[i].kind == Kind::Text)
+            m_cols[i].text.reserve(sizes.textBytes[i]);
     }
 }
 
 void RowStore::clear()
 {
     // The memory goes back as well: a closed list of 100 000 rows keeps nothing.
-    for (Column &c : cols_) {
+    for (Column &c : m_cols) {
         std::vector<qint64>().swap(c.num);
         std::vector<quint8>().swap(c.null);
         std::vector<quint32>().swap(c.len);
         std::string().swap(c.text);
     }
-    rows_ = 0;
+    m_rows = 0;
 }
 
 int RowStore::appendRow()
 {
-    for (Column &c : cols_) {
+    for (Column &c : m_cols) {
         c.num.push_back(0);
         c.null.push_back(1);
         if (c.kind == Kind::Text)
             c.len.push_back(0);
     }
-    return rows_++;
+    return m_rows++;
 }
 
 void RowStore::insertRow(int at)
 {
-    for (Column &c : cols_) {
+    for (Column &c : m_cols) {
         c.num.insert(c.num.begin() + at, 0);
         c.null.insert(c.null.begin() + at, 1);
         if (c.kind == Kind::Text)
             c.len.insert(c.len.begin() + at, 0);
     }
-    ++rows_;
+    ++m_rows;
 }
 
 void RowStore::removeRow(int at)
 {
-    for (Column &c : cols_) {
+    for (Column &c : m_cols) {
         c.num.erase(c.num.begin() + at);
         c.null.erase(c.null.begin() + at);
         if (c.kind == Kind::Text)
             c.len.erase(c.len.begin() + at);
     }
-    --rows_;
+    --m_rows;
 }
 
 void RowStore::setNull(int row, int col)
 {
-    Column &c = cols_[size_t(col)];
+    Column &c = m_cols[size_t(col)];
     c.null[size_t(row)] = 1;
     c.num[size_t(row)] = 0;
     if (c.kind == Kind::Text)
@@ -110,7 +110,7 @@ void RowStore::setNull(int row, int col)
 
 void RowStore::setText1251(int row, int col, const char *bytes, int len)
 {
-    Column &c = cols_[size_t(col)];
+    Column &c = m_cols[size_t(col)];
     c.num[size_t(row)] = qint64(c.text.size());
     c.len[size_t(row)] = quint32(len);
     c.text.append(bytes, size_t(len));
@@ -119,7 +119,7 @@ void RowStore::setText1251(int row, int col, const char *bytes, int len)
 
 QByteArray RowStore::text1251(int row, int col) const
 {
-    const Column &c = cols_[size_t(col)];
+    const Column &c = m_cols[size_t(col)];
     if (c.null[size_t(row)])
         return QByteArray();
     return QByteArray(c.text.data() + c.num[size_t(row)], qsizetype(c.len[size_t(row)]));
@@ -127,14 +127,14 @@ QByteArray RowStore::text1251(int row, int col) const
 
 void RowStore::setRaw(int row, int col, qint64 v)
 {
-    Column &c = cols_[size_t(col)];
+    Column &c = m_cols[size_t(col)];
     c.num[size_t(row)] = v;
     c.null[size_t(row)] = 0;
 }
 
 QVariant RowStore::value(int row, int col) const
 {
-    const Column &c = cols_[size_t(col)];
+    const Column &c = m_cols[size_t(col)];
     if (c.null[size_t(row)])
         return QVariant();
     const qint64 n = c.num[size_t(row)];
@@ -170,7 +170,7 @@ void RowStore::setValue(int row, int col, const QVariant &v)
         setNull(row, col);
         return;
     }
-    const Column &c = cols_[size_t(col)];
+    const Column &c = m_cols[size_t(col)];
     switch (c.kind) {
     case Kind::Text: {
         const QByteArray b = CodePages::ToWindows1251(value::toText(v));
@@ -225,7 +225,7 @@ void RowStore::setValue(int row, int col, const QVariant &v)
 size_t RowStore::bytesUsed() const
 {
     size_t n = 0;
-    for (const Column &c : cols_)
+    for (const Column &c : m_cols)
         n += c.num.capacity() * sizeof(qint64) + c.len.capacity() * sizeof(quint32) + c.null.capacity() +
              c.text.capacity();
     return n;

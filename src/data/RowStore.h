@@ -17,10 +17,10 @@ public:
     enum class Kind { Text, Int, BigInt, Money, Double, Date, Time, Timestamp, Bool };
 
     int addColumn(Kind kind);
-    int columnCount() const { return int(cols_.size()); }
-    Kind kind(int col) const { return cols_[size_t(col)].kind; }
+    int columnCount() const { return int(m_cols.size()); }
+    Kind kind(int col) const { return m_cols[size_t(col)].kind; }
 
-    int rowCount() const { return rows_; }
+    int rowCount() const { return m_rows; }
     void reserve(int rows);
     // How much a store held: its rows and the bytes of each column's texts. A store filled again
     // with about as much (a list read anew) reserves it at once instead of growing step by step.
@@ -36,7 +36,7 @@ public:
     void insertRow(int at); // a row of NULLs before `at`
     void removeRow(int at);
 
-    bool isNull(int row, int col) const { return cols_[size_t(col)].null[size_t(row)] != 0; }
+    bool isNull(int row, int col) const { return m_cols[size_t(col)].null[size_t(row)] != 0; }
     QVariant value(int row, int col) const;
     // Stores a value converted to the column's kind; NULL for an invalid or null QVariant.
     void setValue(int row, int col, const QVariant &v);
@@ -49,7 +49,7 @@ public:
     // Date as the Julian day, Time as milliseconds of the day, Timestamp as Julian day *
     // 86 400 000 + milliseconds, Bool 0/1, Double bit for bit.
     void setRaw(int row, int col, qint64 v);
-    qint64 raw(int row, int col) const { return cols_[size_t(col)].num[size_t(row)]; }
+    qint64 raw(int row, int col) const { return m_cols[size_t(col)].num[size_t(row)]; }
 
     // Bytes held by the store (for the memory figures of the benchmark).
     size_t bytesUsed() const;
@@ -62,6 +62,6 @@ private:
         std::vector<quint8> null;
         std::string text; // Windows-1251 bytes of every text of the column
     };
-    std::vector<Column> cols_;
-    int rows_ = 0;
+    std::vector<Column> m_cols;
+    int m_rows = 0;
 };

@@ -8,9 +8,9 @@
 DecimalDigits DecimalDigits::fromMagnitude(bool negative, quint64 magnitude, int scale)
 {
     DecimalDigits d;
-    d.negative_ = negative;
-    d.digits_ = std::to_string(magnitude);
-    d.point_ = int(d.digits_.size()) - scale;
+    d.m_negative = negative;
+    d.m_digits = std::to_string(magnitude);
+    d.m_point = int(d.m_digits.size()) - scale;
     d.normalize();
     return d;
 }
@@ -43,17 +43,17 @@ bool DecimalDigits::fromDouble(double v, DecimalDigits &out)
     if (e == std::string::npos)
         return false;
     DecimalDigits d;
-    d.negative_ = std::signbit(v);
+    d.m_negative = std::signbit(v);
     for (std::size_t i = 0; i < e; ++i)
         if (text[i] != '.')
-            d.digits_.push_back(text[i]);
+            d.m_digits.push_back(text[i]);
     int exponent = 0;
     const char *expBegin = text.data() + e + 1;
     if (*expBegin == '+')
         ++expBegin;
     if (std::from_chars(expBegin, text.data() + text.size(), exponent).ec != std::errc())
         return false;
-    d.point_ = exponent + 1;
+    d.m_point = exponent + 1;
     d.normalize();
     out = d;
     return true;
@@ -66,20 +66,20 @@ bool DecimalDigits::fromText(const QString &text, DecimalDigits &out)
     int i = 0;
     DecimalDigits d;
     if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
-        d.negative_ = s[i] == QLatin1Char('-');
+        d.m_negative = s[i] == QLatin1Char('-');
         ++i;
     }
     int intDigits = 0;
     for (; i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i, ++intDigits)
-        d.digits_.push_back(char(s[i].unicode()));
+        d.m_digits.push_back(char(s[i].unicode()));
     int fracDigits = 0;
     if (i < s.size() && (s[i] == QLatin1Char('.') || s[i] == QLatin1Char(','))) {
         for (++i; i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i, ++fracDigits)
-            d.digits_.push_back(char(s[i].unicode()));
+            d.m_digits.push_back(char(s[i].unicode()));
     }
     if (i != s.size() || intDigits + fracDigits == 0)
         return false;
-    d.point_ = intDigits;
+    d.m_point = intDigits;
     d.normalize();
     out = d;
     return true;
@@ -120,45 +120,45 @@ bool DecimalDigits::fromVariant(const QVariant &v, DecimalDigits &out)
 
 char DecimalDigits::digitAt(int index) const
 {
-    return index >= 0 && index < int(digits_.size()) ? digits_[std::size_t(index)] : '0';
+    return index >= 0 && index < int(m_digits.size()) ? m_digits[std::size_t(index)] : '0';
 }
 
 void DecimalDigits::normalize()
 {
     std::size_t lead = 0;
-    while (lead < digits_.size() && digits_[lead] == '0')
+    while (lead < m_digits.size() && m_digits[lead] == '0')
         ++lead;
-    digits_.erase(0, lead);
-    point_ -= int(lead);
-    while (!digits_.empty() && digits_.back() == '0')
-        digits_.pop_back();
-    if (digits_.empty()) {
-        point_ = 0;
-        negative_ = false;
+    m_digits.erase(0, lead);
+    m_point -= int(lead);
+    while (!m_digits.empty() && m_digits.back() == '0')
+        m_digits.pop_back();
+    if (m_digits.empty()) {
+        m_point = 0;
+        m_negative = false;
     }
 }
 
 DecimalDigits DecimalDigits::rounded(int decimals, Rounding mode) const
 {
     // Digits before index `cut` stay; the digit at `cut` and those after it decide.
-    const long long cut = static_cast<long long>(point_) + decimals;
-    if (cut >= static_cast<long long>(digits_.size()))
+    const long long cut = static_cast<long long>(m_point) + decimals;
+    if (cut >= static_cast<long long>(m_digits.size()))
         return *this;
     if (cut < 0) // the value is below a tenth of the last kept place: nothing is left
         return DecimalDigits();
     const std::size_t c = std::size_t(cut);
-    std::string kept = digits_.substr(0, c);
-    const char first = digits_[c];
+    std::string kept = m_digits.substr(0, c);
+    const char first = m_digits[c];
     // Digits are kept without trailing zeros, so anything after `first` means "more than that".
-    const bool moreAfter = digits_.size() > c + 1;
+    const bool moreAfter = m_digits.size() > c + 1;
     const bool lastKeptOdd = !kept.empty() && (kept.back() - '0') % 2 == 1;
     bool up = first > '5';
     if (first == '5')
         up = moreAfter || mode == Rounding::HalfAwayFromZero || lastKeptOdd;
 
     DecimalDigits r;
-    r.negative_ = negative_;
-    r.point_ = point_;
+    r.m_negative = m_negative;
+    r.m_point = m_point;
     if (up) {
         std::size_t i = kept.size();
         for (; i > 0; --i) {
@@ -170,21 +170,21 @@ DecimalDigits DecimalDigits::rounded(int decimals, Rounding mode) const
         }
         if (i == 0) { // carried past the first digit: 999.5 -> 1000
             kept.insert(kept.begin(), '1');
-            ++r.point_;
+            ++r.m_point;
         }
     }
-    r.digits_ = kept;
+    r.m_digits = kept;
     r.normalize();
     return r;
 }
 
 QString DecimalDigits::integerText() const
 {
-    if (point_ <= 0)
+    if (m_point <= 0)
         return QStringLiteral("0");
     QString s;
-    s.reserve(point_);
-    for (int i = 0; i < point_; ++i)
+    s.reserve(m_point);
+    for (int i = 0; i < m_point; ++i)
         s.append(QLatin1Char(digitAt(i)));
     return s;
 }
@@ -193,14 +193,14 @@ QString DecimalDigits::fractionText(int count) const
 {
     QString s;
     for (int i = 0; i < count; ++i)
-        s.append(QLatin1Char(digitAt(point_ + i)));
+        s.append(QLatin1Char(digitAt(m_point + i)));
     return s;
 }
 
 bool DecimalDigits::integerPart(quint64 &out) const
 {
     quint64 n = 0;
-    for (int i = 0; i < point_; ++i) {
+    for (int i = 0; i < m_point; ++i) {
         const quint64 digit = quint64(digitAt(i) - '0');
         if (n > (std::numeric_limits<quint64>::max() - digit) / 10)
             return false;
@@ -212,14 +212,14 @@ bool DecimalDigits::integerPart(quint64 &out) const
 
 double DecimalDigits::toDouble() const
 {
-    if (digits_.empty())
+    if (m_digits.empty())
         return 0.0;
     // "digits e exponent" read back without the locale: the C library's strtod would follow
     // the decimal comma of a Russian locale.
-    const std::string text = digits_ + "e" + std::to_string(point_ - int(digits_.size()));
+    const std::string text = m_digits + "e" + std::to_string(m_point - int(m_digits.size()));
     double v = 0.0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
     if (res.ec == std::errc::result_out_of_range)
-        v = point_ > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative_ ? -v : v;
+        v = m_point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return m_negative ? -v : v;
 }

@@ -30,8 +30,8 @@ public:
     // Integers, doubles, Money and numeric texts; false for NULL and every other kind.
     static bool fromVariant(const QVariant &v, DecimalDigits &out);
 
-    bool isZero() const { return digits_.empty(); }
-    bool isNegative() const { return negative_; }
+    bool isZero() const { return m_digits.empty(); }
+    bool isNegative() const { return m_negative; }
 
     // Rounded to `decimals` places (negative: to tens, hundreds ...). A result of zero is never
     // negative.
@@ -51,10 +51,10 @@ private:
     char digitAt(int index) const;
     void normalize();
 
-    bool negative_ = false;
+    bool m_negative = false;
     // Significant digits without leading or trailing zeros; empty for zero.
-    std::string digits_;
+    std::string m_digits;
     // Where the decimal point stands, counted from the first digit: "123" with 1 is 1.23,
     // with 5 is 12300, with -1 is 0.0123.
-    int point_ = 0;
+    int m_point = 0;
 };

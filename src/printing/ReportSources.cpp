@@ -6,22 +6,22 @@
 
 QStringList DatasetSource::fieldNames() const
 {
-    return ds_.fieldNames();
+    return m_ds.fieldNames();
 }
 
 int DatasetSource::rowCount() const
 {
-    return ds_.isOpen() ? ds_.recordCount() : 0;
+    return m_ds.isOpen() ? m_ds.recordCount() : 0;
 }
 
 QVariant DatasetSource::value(int row, int field) const
 {
-    return ds_.valueAt(row, field);
+    return m_ds.valueAt(row, field);
 }
 
 int DatasetSource::currentRow() const
 {
-    return ds_.recNo();
+    return m_ds.recNo();
 }
 
 ReportSources::ReportSources(ProgramDatasets &dm)
@@ -34,21 +34,21 @@ ReportSources::ReportSources(ProgramDatasets &dm)
         {"frxPR_REGIS", &dm.qPR_REGIS},
     };
     for (const auto &[name, ds] : table)
-        sources_.push_back({QString::fromLatin1(name), std::make_unique<DatasetSource>(*ds)});
+        m_sources.push_back({QString::fromLatin1(name), std::make_unique<DatasetSource>(*ds)});
 }
 
 ReportSources::~ReportSources() = default;
 
 void ReportSources::install(report::Engine &engine) const
 {
-    for (const Named &n : sources_)
+    for (const Named &n : m_sources)
         engine.setSource(n.name, n.source.get());
 }
 
 QStringList ReportSources::names() const
 {
     QStringList out;
-    for (const Named &n : sources_)
+    for (const Named &n : m_sources)
         out << n.name;
     return out;
 }

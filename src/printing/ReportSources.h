@@ -29,14 +29,14 @@ class Engine;
 class DatasetSource : public report::DataSource
 {
 public:
-    explicit DatasetSource(const Dataset &dataset) : ds_(dataset) {}
+    explicit DatasetSource(const Dataset &dataset) : m_ds(dataset) {}
     QStringList fieldNames() const override;
     int rowCount() const override;
     QVariant value(int row, int field) const override;
     int currentRow() const override;
 
 private:
-    const Dataset &ds_;
+    const Dataset &m_ds;
 };
 
 // Reads the server's current time again (frxCurrentTime), as every preview does before it
@@ -59,5 +59,5 @@ private:
         QString name;
         std::unique_ptr<DatasetSource> source;
     };
-    std::vector<Named> sources_;
+    std::vector<Named> m_sources;
 };

@@ -9,39 +9,39 @@
 namespace report
 {
 
-PagePainter::PagePainter(const Prepared &report) : report_(report), scene_(report, measure_) {}
+PagePainter::PagePainter(const Prepared &report) : m_report(report), m_scene(report, m_measure) {}
 
 const QFont &PagePainter::fontFor(quint16 style, double scale)
 {
-    if (scale != fontScale_) {
-        fonts_.assign(report_.styles().size(), QFont());
-        fontReady_.assign(report_.styles().size(), false);
-        fontScale_ = scale;
+    if (scale != m_fontScale) {
+        m_fonts.assign(m_report.styles().size(), QFont());
+        m_fontReady.assign(m_report.styles().size(), false);
+        m_fontScale = scale;
     }
-    if (!fontReady_[style]) {
-        const ItemStyle &s = report_.style(style);
-        fonts_[style] = TextMeasure::makeFont(s.fontFamily, s.fontSize * scale, s.bold, s.italic, s.underline);
-        fontReady_[style] = true;
+    if (!m_fontReady[style]) {
+        const ItemStyle &s = m_report.style(style);
+        m_fonts[style] = TextMeasure::makeFont(s.fontFamily, s.fontSize * scale, s.bold, s.italic, s.underline);
+        m_fontReady[style] = true;
     }
-    return fonts_[style];
+    return m_fonts[style];
 }
 
 double PagePainter::stretchFor(quint16 style, const QPainter &p, double dpi)
 {
-    if (dpi != stretchDpi_) {
-        stretch_.assign(report_.styles().size(), -1.0);
-        stretchDpi_ = dpi;
+    if (dpi != m_stretchDpi) {
+        m_stretch.assign(m_report.styles().size(), -1.0);
+        m_stretchDpi = dpi;
     }
-    double &stretch = stretch_[style];
+    double &stretch = m_stretch[style];
     if (stretch < 0) {
         // A screen's font engine draws at whole pixel sizes: at the preview's 96 dpi an 8 pt
         // text is drawn 11 px high instead of 10.67, 3 % wider than the layout measured it, and
         // runs over its cell's frame. The text is scaled back to the measured width; at the
         // printer's resolution the difference is mostly too small to matter.
         static const QString sample = QStringLiteral("Оплата по счету № 1234 от 05.10.2015, НДС 18% ACEGikmoqsuwy");
-        const ItemStyle &s = report_.style(style);
+        const ItemStyle &s = m_report.style(style);
         const double drawn = QFontMetricsF(p.font(), p.device()).horizontalAdvance(sample);
-        const double measured = measure_.width(s.fontFamily, s.bold, s.italic, s.fontSize, sample) * dpi / 25.4;
+        const double measured = m_measure.width(s.fontFamily, s.bold, s.italic, s.fontSize, sample) * dpi / 25.4;
         stretch = drawn > 0 && std::abs(measured / drawn - 1.0) > 0.004 ? measured / drawn : 1.0;
     }
     return stretch;
@@ -49,9 +49,9 @@ double PagePainter::stretchFor(quint16 style, const QPainter &p, double dpi)
 
 void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
 {
-    if (pageIndex < 0 || pageIndex >= int(report_.pages.size()))
+    if (pageIndex < 0 || pageIndex >= int(m_report.pages.size()))
         return;
-    const Page &page = report_.pages[std::size_t(pageIndex)];
+    const Page &page = m_report.pages[std::size_t(pageIndex)];
     const double k = dpi / 25.4; // device units per mm
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : 72;
     // Fonts are sized in points of the device; scaled so that a point is 1/72 of our inch.
@@ -62,7 +62,7 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     // Fills first, then texts, then every line and frame side on top.
-    scene_.forEachFill(page, [&](const Item &it, QRgb fill) {
+    m_scene.forEachFill(page, [&](const Item &it, QRgb fill) {
         p.fillRect(QRectF(it.x * k, it.y * k, it.w * k, it.h * k), QColor::fromRgba(fill));
     });
 
@@ -70,8 +70,8 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
     double stretch = 1.0;
     QRgb currentColor = 0;
     bool colorSet = false;
-    scene_.forEachText(page, [&](const SceneText &t) {
-        const ItemStyle &s = report_.style(t.style);
+    m_scene.forEachText(page, [&](const SceneText &t) {
+        const ItemStyle &s = m_report.style(t.style);
         if (currentFont != t.style) {
             p.setFont(fontFor(t.style, fontScale));
             currentFont = t.style;
@@ -93,7 +93,7 @@ void PagePainter::paint(QPainter &p, int pageIndex, double dpi)
         }
     });
 
-    for (const SceneStroke &stroke : scene_.strokes(page)) {
+    for (const SceneStroke &stroke : m_scene.strokes(page)) {
         QPen pen(QColor::fromRgba(stroke.color));
         pen.setWidthF(stroke.width * k);
         pen.setCapStyle(stroke.squareCaps ? Qt::SquareCap : Qt::FlatCap);

@@ -36,14 +36,14 @@ private:
     // agree); see paint().
     double stretchFor(quint16 style, const QPainter &p, double dpi);
 
-    const Prepared &report_;
-    TextMeasure measure_;
-    PageScene scene_;
-    std::vector<QFont> fonts_;
-    std::vector<bool> fontReady_;
-    double fontScale_ = -1;
-    std::vector<double> stretch_; // per style, < 0 until measured
-    double stretchDpi_ = -1;
+    const Prepared &m_report;
+    TextMeasure m_measure;
+    PageScene m_scene;
+    std::vector<QFont> m_fonts;
+    std::vector<bool> m_fontReady;
+    double m_fontScale = -1;
+    std::vector<double> m_stretch; // per style, < 0 until measured
+    double m_stretchDpi = -1;
 };
 
 } // namespace report

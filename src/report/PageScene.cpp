@@ -20,7 +20,7 @@ public:
     void add(const ItemStyle &s, bool frame, double x1, double y1, double x2, double y2)
     {
         Pen key{s.color, s.lineWidth, frame};
-        auto &group = groups_[key];
+        auto &group = m_groups[key];
         if (std::abs(y1 - y2) < kSame) {
             group.horizontal.push_back({round(y1), std::min(x1, x2), std::max(x1, x2)});
         } else if (std::abs(x1 - x2) < kSame) {
@@ -33,8 +33,8 @@ public:
     std::vector<SceneStroke> strokes()
     {
         std::vector<SceneStroke> out;
-        out.reserve(groups_.size());
-        for (auto &[key, group] : groups_) {
+        out.reserve(m_groups.size());
+        for (auto &[key, group] : m_groups) {
             SceneStroke s;
             s.color = key.color;
             s.width = double(key.width);
@@ -87,19 +87,19 @@ private:
         return out;
     }
 
-    std::map<Pen, Group> groups_;
+    std::map<Pen, Group> m_groups;
 };
 
 } // namespace
 
-PageScene::PageScene(const Prepared &report, TextMeasure &measure) : report_(report), measure_(measure) {}
+PageScene::PageScene(const Prepared &report, TextMeasure &measure) : m_report(report), m_measure(measure) {}
 
 void PageScene::forEachFill(const Page &page, const std::function<void(const Item &, QRgb)> &fill) const
 {
     for (const Item &it : page.items) {
         if (it.kind == Item::Kind::Line)
             continue;
-        const ItemStyle &s = report_.style(it.style);
+        const ItemStyle &s = m_report.style(it.style);
         if (qAlpha(s.fill) != 0)
             fill(it, s.fill);
     }
@@ -110,8 +110,8 @@ void PageScene::forEachText(const Page &page, const std::function<void(const Sce
     for (const Item &it : page.items) {
         if (it.kind != Item::Kind::Text || it.text.isEmpty())
             continue;
-        const ItemStyle &s = report_.style(it.style);
-        const FontMetricsMm m = measure_.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
+        const ItemStyle &s = m_report.style(it.style);
+        const FontMetricsMm m = m_measure.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
         const double top = it.y + textTop(it, s, m.lineSpacing);
         const QStringView all(it.text);
         qsizetype start = 0;
@@ -125,7 +125,7 @@ void PageScene::forEachText(const Page &page, const std::function<void(const Sce
                 continue;
             double x = it.x + s.paddingX;
             if (s.align != quint8(HAlign::Left)) {
-                const double w = measure_.width(s.fontFamily, s.bold, s.italic, s.fontSize, line);
+                const double w = m_measure.width(s.fontFamily, s.bold, s.italic, s.fontSize, line);
                 x = s.align == quint8(HAlign::Right) ? it.x + it.w - s.paddingX - w : it.x + (it.w - w) / 2;
             }
             text(SceneText{it.style, x, top + i * m.lineSpacing + m.ascent, line});
@@ -137,7 +137,7 @@ std::vector<SceneStroke> PageScene::strokes(const Page &page) const
 {
     LineSet lines;
     for (const Item &it : page.items) {
-        const ItemStyle &s = report_.style(it.style);
+        const ItemStyle &s = m_report.style(it.style);
         if (s.lineWidth <= 0)
             continue;
         if (it.kind == Item::Kind::Line) {

@@ -46,8 +46,8 @@ public:
     std::vector<SceneStroke> strokes(const Page &page) const;
 
 private:
-    const Prepared &report_;
-    TextMeasure &measure_;
+    const Prepared &m_report;
+    TextMeasure &m_measure;
 };
 
 } // namespace report

@@ -70,15 +70,17 @@ QByteArray compressed(const QByteArray &data)
 class Writer
 {
 public:
-    Writer(const Prepared &report, SafeFile::Writer &file) : report_(report), file_(file), scene_(report, measure_) {}
+    Writer(const Prepared &report, SafeFile::Writer &file) : m_report(report), m_file(file), m_scene(report, m_measure)
+    {
+    }
 
     void write(const PdfInfo &info)
     {
         put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         const int catalog = newId(), pages = newId(), resources = newId();
         std::vector<int> pageIds;
-        pageIds.reserve(report_.pages.size());
-        for (const Page &page : report_.pages)
+        pageIds.reserve(m_report.pages.size());
+        for (const Page &page : m_report.pages)
             pageIds.push_back(writePage(page, pages, resources));
 
         QByteArray kids;
@@ -87,27 +89,27 @@ public:
         object(pages,
                "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qulonglong(pageIds.size())) + " >>");
         QByteArray fonts;
-        for (const FontSlot &f : fonts_)
+        for (const FontSlot &f : m_fonts)
             fonts += "/F" + QByteArray::number(f.id) + ' ' + QByteArray::number(f.id) + " 0 R ";
         object(resources, "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>");
-        for (const FontSlot &f : fonts_) {
+        for (const FontSlot &f : m_fonts) {
             f.font->write(
                 f.id, [this] { return newId(); }, [this](int id, const QByteArray &body) { object(id, body); },
                 [this](int id, const QByteArray &dict, const QByteArray &data) { stream(id, dict, data); });
         }
         object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
         const int infoId = newId();
-        const QString title = info.title.isEmpty() ? report_.title : info.title;
+        const QString title = info.title.isEmpty() ? m_report.title : info.title;
         object(infoId, "<< /Title " + infoText(title) + " /Creator " + infoText(info.creator) + " /Author " +
                            infoText(info.creator) + " /Producer " + infoText(QStringLiteral("radur")) +
                            " /CreationDate (D:" +
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>");
 
-        const qint64 xref = offset_;
-        put("xref\n0 " + QByteArray::number(qulonglong(offsets_.size())) + "\n0000000000 65535 f \n");
-        for (size_t i = 1; i < offsets_.size(); ++i)
-            put(QByteArray::number(offsets_[i]).rightJustified(10, '0') + " 00000 n \n");
-        put("trailer\n<< /Size " + QByteArray::number(qulonglong(offsets_.size())) + " /Root " +
+        const qint64 xref = m_offset;
+        put("xref\n0 " + QByteArray::number(qulonglong(m_offsets.size())) + "\n0000000000 65535 f \n");
+        for (size_t i = 1; i < m_offsets.size(); ++i)
+            put(QByteArray::number(m_offsets[i]).rightJustified(10, '0') + " 00000 n \n");
+        put("trailer\n<< /Size " + QByteArray::number(qulonglong(m_offsets.size())) + " /Root " +
             QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(infoId) + " 0 R >>\nstartxref\n" +
             QByteArray::number(xref) + "\n%%EOF\n");
         flush();
@@ -121,35 +123,35 @@ private:
 
     int newId()
     {
-        offsets_.push_back(0);
-        return int(offsets_.size() - 1);
+        m_offsets.push_back(0);
+        return int(m_offsets.size() - 1);
     }
 
     void put(const QByteArray &bytes)
     {
-        buffer_ += bytes;
-        offset_ += bytes.size();
-        if (buffer_.size() >= 1 << 20)
+        m_buffer += bytes;
+        m_offset += bytes.size();
+        if (m_buffer.size() >= 1 << 20)
             flush();
     }
 
     void flush()
     {
-        if (!buffer_.isEmpty() && !file_.write(buffer_))
-            throw ReportError(file_.errorText());
-        buffer_.clear();
+        if (!m_buffer.isEmpty() && !m_file.write(m_buffer))
+            throw ReportError(m_file.errorText());
+        m_buffer.clear();
     }
 
     void object(int id, const QByteArray &body)
     {
-        offsets_[size_t(id)] = offset_;
+        m_offsets[size_t(id)] = m_offset;
         put(QByteArray::number(id) + " 0 obj\n" + body + "\nendobj\n");
     }
 
     void stream(int id, const QByteArray &dict, const QByteArray &data)
     {
         const QByteArray packed = compressed(data);
-        offsets_[size_t(id)] = offset_;
+        m_offsets[size_t(id)] = m_offset;
         put(QByteArray::number(id) + " 0 obj\n<< /Length " + QByteArray::number(packed.size()) +
             " /Filter /FlateDecode " + dict + " >>\nstream\n");
         put(packed);
@@ -159,22 +161,22 @@ private:
     // The font slot of a style: one embedded font per face, whatever the sizes.
     FontSlot &fontOf(quint16 style)
     {
-        if (style >= styleFont_.size())
-            styleFont_.resize(size_t(style) + 1, -1);
-        int &index = styleFont_[style];
+        if (style >= m_styleFont.size())
+            m_styleFont.resize(size_t(style) + 1, -1);
+        int &index = m_styleFont[style];
         if (index < 0) {
-            const ItemStyle &s = report_.style(style);
+            const ItemStyle &s = m_report.style(style);
             const QString key = s.fontFamily + (s.bold ? QLatin1Char('b') : QLatin1Char('-')) +
                                 (s.italic ? QLatin1Char('i') : QLatin1Char('-'));
-            auto it = faceIndex_.constFind(key);
-            if (it == faceIndex_.constEnd()) {
-                fonts_.push_back(FontSlot{newId(), std::make_unique<PdfFont>(TextMeasure::makeFont(
-                                                       s.fontFamily, 10, s.bold, s.italic, false))});
-                it = faceIndex_.insert(key, int(fonts_.size() - 1));
+            auto it = m_faceIndex.constFind(key);
+            if (it == m_faceIndex.constEnd()) {
+                m_fonts.push_back(FontSlot{newId(), std::make_unique<PdfFont>(TextMeasure::makeFont(
+                                                        s.fontFamily, 10, s.bold, s.italic, false))});
+                it = m_faceIndex.insert(key, int(m_fonts.size() - 1));
             }
             index = *it;
         }
-        return fonts_[size_t(index)];
+        return m_fonts[size_t(index)];
     }
 
     int writePage(const Page &page, int parent, int resources)
@@ -182,7 +184,7 @@ private:
         const double height = page.height * kPointsPerMm;
         const auto X = [](double mm) { return mm * kPointsPerMm; };
         const auto Y = [height](double mm) { return height - mm * kPointsPerMm; };
-        QByteArray &c = content_;
+        QByteArray &c = m_content;
         c.clear();
 
         bool fillSet = false;
@@ -205,7 +207,7 @@ private:
             c.append(" re f\n");
         };
 
-        scene_.forEachFill(page, [&](const Item &it, QRgb color) {
+        m_scene.forEachFill(page, [&](const Item &it, QRgb color) {
             setFill(color);
             box(it.x, it.y, it.w, it.h);
         });
@@ -217,8 +219,8 @@ private:
         std::vector<Underline> underlines;
         c.append("BT\n");
         int currentStyle = -1;
-        scene_.forEachText(page, [&](const SceneText &t) {
-            const ItemStyle &s = report_.style(t.style);
+        m_scene.forEachText(page, [&](const SceneText &t) {
+            const ItemStyle &s = m_report.style(t.style);
             FontSlot &f = fontOf(t.style);
             if (currentStyle != t.style) {
                 c.append("/F").append(QByteArray::number(f.id)).append(' ');
@@ -237,7 +239,7 @@ private:
             if (s.underline) {
                 const double em = double(s.fontSize) / kPointsPerMm;
                 underlines.push_back({s.color, t.x, t.baseline + f.font->underlinePosition() * em,
-                                      measure_.width(s.fontFamily, s.bold, s.italic, s.fontSize, t.text),
+                                      m_measure.width(s.fontFamily, s.bold, s.italic, s.fontSize, t.text),
                                       std::max(0.1, f.font->underlineThickness() * em)});
             }
         });
@@ -247,7 +249,7 @@ private:
             box(u.x, u.y, u.w, u.h);
         }
 
-        for (const SceneStroke &stroke : scene_.strokes(page)) {
+        for (const SceneStroke &stroke : m_scene.strokes(page)) {
             num(c, stroke.width * kPointsPerMm, 3);
             c.append(stroke.squareCaps ? " w 2 J " : " w 0 J ");
             rgb(c, stroke.color, "RG");
@@ -277,16 +279,16 @@ private:
         return id;
     }
 
-    const Prepared &report_;
-    SafeFile::Writer &file_;
-    TextMeasure measure_;
-    PageScene scene_;
-    QByteArray buffer_, content_;
-    qint64 offset_ = 0;
-    std::vector<qint64> offsets_{0}; // by object number; 0 is the free list's head
-    std::vector<FontSlot> fonts_;
-    QHash<QString, int> faceIndex_;
-    std::vector<int> styleFont_;
+    const Prepared &m_report;
+    SafeFile::Writer &m_file;
+    TextMeasure m_measure;
+    PageScene m_scene;
+    QByteArray m_buffer, m_content;
+    qint64 m_offset = 0;
+    std::vector<qint64> m_offsets{0}; // by object number; 0 is the free list's head
+    std::vector<FontSlot> m_fonts;
+    QHash<QString, int> m_faceIndex;
+    std::vector<int> m_styleFont;
 };
 
 } // namespace

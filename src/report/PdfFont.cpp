@@ -105,42 +105,42 @@ struct Glyphs {
 
 } // namespace
 
-PdfFont::PdfFont(const QFont &font) : raw_(QRawFont::fromFont(font)), italic_(font.italic())
+PdfFont::PdfFont(const QFont &font) : m_raw(QRawFont::fromFont(font)), m_italic(font.italic())
 {
-    if (raw_.isValid()) {
-        unitsPerEm_ = std::max(16, int(std::lround(raw_.unitsPerEm())));
-        raw_.setPixelSize(unitsPerEm_);
-        underlinePosition_ = raw_.underlinePosition() / unitsPerEm_;
-        underlineThickness_ = raw_.lineThickness() / unitsPerEm_;
+    if (m_raw.isValid()) {
+        m_unitsPerEm = std::max(16, int(std::lround(m_raw.unitsPerEm())));
+        m_raw.setPixelSize(m_unitsPerEm);
+        m_underlinePosition = m_raw.underlinePosition() / m_unitsPerEm;
+        m_underlineThickness = m_raw.lineThickness() / m_unitsPerEm;
     }
-    latin_.assign(kTableSize, kUnknown);
+    m_latin.assign(kTableSize, kUnknown);
 }
 
 quint32 PdfFont::glyphOf(char16_t c)
 {
-    quint32 *slot = c < kTableSize ? &latin_[c] : nullptr;
+    quint32 *slot = c < kTableSize ? &m_latin[c] : nullptr;
     if (slot && *slot != kUnknown)
         return *slot;
     if (!slot) {
-        const auto it = others_.constFind(c);
-        if (it != others_.constEnd())
+        const auto it = m_others.constFind(c);
+        if (it != m_others.constEnd())
             return *it;
     }
     quint32 glyph = 0;
     int n = 1;
     const QChar ch(c);
-    if (!raw_.isValid() || QChar::isSurrogate(c) || !raw_.glyphIndexesForChars(&ch, 1, &glyph, &n) || n != 1)
+    if (!m_raw.isValid() || QChar::isSurrogate(c) || !m_raw.glyphIndexesForChars(&ch, 1, &glyph, &n) || n != 1)
         glyph = 0;
     if (glyph > 0xffff)
         glyph = 0;
     if (slot)
         *slot = glyph;
     else
-        others_.insert(c, glyph);
-    if (glyph >= unicodeOf_.size())
-        unicodeOf_.resize(glyph + 1, 0);
-    if (unicodeOf_[glyph] == 0)
-        unicodeOf_[glyph] = c;
+        m_others.insert(c, glyph);
+    if (glyph >= m_unicodeOf.size())
+        m_unicodeOf.resize(glyph + 1, 0);
+    if (m_unicodeOf[glyph] == 0)
+        m_unicodeOf[glyph] = c;
     return glyph;
 }
 
@@ -163,17 +163,17 @@ void PdfFont::appendText(QStringView text, QByteArray &out)
 
 QByteArray PdfFont::baseName() const
 {
-    QByteArray family = raw_.familyName().toLatin1();
+    QByteArray family = m_raw.familyName().toLatin1();
     family.replace(' ', QByteArray());
     if (family.isEmpty())
         family = "Font";
     QByteArray style;
-    if (raw_.weight() >= QFont::Bold)
+    if (m_raw.weight() >= QFont::Bold)
         style += "Bold";
-    if (italic_)
+    if (m_italic)
         style += "Italic";
     // A subset is named with six capitals of its own before the face's name.
-    const quint32 h = qHash(family + style) ^ quint32(unicodeOf_.size());
+    const quint32 h = qHash(family + style) ^ quint32(m_unicodeOf.size());
     QByteArray tag(6, 'A');
     for (int i = 0; i < 6; ++i)
         tag[i] = char('A' + (h >> (i * 5)) % 26);
@@ -184,11 +184,11 @@ QByteArray PdfFont::baseName() const
 // glyph not drawn left empty (glyph numbers stay as they are).
 QByteArray PdfFont::subset() const
 {
-    QByteArray head = raw_.fontTable("head");
-    const QByteArray maxp = raw_.fontTable("maxp");
+    QByteArray head = m_raw.fontTable("head");
+    const QByteArray maxp = m_raw.fontTable("maxp");
     Glyphs g;
-    g.glyf = raw_.fontTable("glyf");
-    g.loca = raw_.fontTable("loca");
+    g.glyf = m_raw.fontTable("glyf");
+    g.loca = m_raw.fontTable("loca");
     g.longOffsets = u16(head, 50) != 0;
     g.count = u16(maxp, 4);
     if (head.size() < 54 || g.glyf.isEmpty() || g.count == 0)
@@ -196,8 +196,8 @@ QByteArray PdfFont::subset() const
 
     std::vector<bool> keep(size_t(g.count), false);
     std::vector<int> todo{0};
-    for (size_t glyph = 0; glyph < unicodeOf_.size(); ++glyph) {
-        if (unicodeOf_[glyph] != 0)
+    for (size_t glyph = 0; glyph < m_unicodeOf.size(); ++glyph) {
+        if (m_unicodeOf[glyph] != 0)
             todo.push_back(int(glyph));
     }
     while (!todo.empty()) {
@@ -225,7 +225,7 @@ QByteArray PdfFont::subset() const
 
     std::map<QByteArray, QByteArray> tables{{"head", head}, {"maxp", maxp}, {"glyf", glyf}, {"loca", loca}};
     for (const char *tag : {"hhea", "hmtx", "cvt ", "fpgm", "prep"}) {
-        const QByteArray t = raw_.fontTable(tag);
+        const QByteArray t = m_raw.fontTable(tag);
         if (!t.isEmpty())
             tables.emplace(QByteArray(tag), t);
     }
@@ -264,21 +264,21 @@ void PdfFont::write(int fontId, const std::function<int()> &newId,
 {
     const int cidFont = newId(), descriptor = newId(), file = newId(), toUnicode = newId();
     const QByteArray name = baseName();
-    const QByteArray head = raw_.fontTable("head");
-    const QByteArray hhea = raw_.fontTable("hhea");
-    const auto em = [this](double units) { return QByteArray::number(std::lround(units * 1000.0 / unitsPerEm_)); };
+    const QByteArray head = m_raw.fontTable("head");
+    const QByteArray hhea = m_raw.fontTable("hhea");
+    const auto em = [this](double units) { return QByteArray::number(std::lround(units * 1000.0 / m_unitsPerEm)); };
 
     // Widths of the glyphs used, in thousandths of an em.
     std::vector<quint32> used;
-    for (size_t glyph = 0; glyph < unicodeOf_.size(); ++glyph) {
-        if (unicodeOf_[glyph] != 0)
+    for (size_t glyph = 0; glyph < m_unicodeOf.size(); ++glyph) {
+        if (m_unicodeOf[glyph] != 0)
             used.push_back(quint32(glyph));
     }
     QByteArray widths = "[";
     if (!used.empty()) {
         std::vector<QPointF> advances(used.size());
-        raw_.advancesForGlyphIndexes(used.data(), advances.data(), int(used.size()),
-                                     QRawFont::LayoutFlags(QRawFont::UseDesignMetrics));
+        m_raw.advancesForGlyphIndexes(used.data(), advances.data(), int(used.size()),
+                                      QRawFont::LayoutFlags(QRawFont::UseDesignMetrics));
         for (size_t i = 0; i < used.size(); ++i)
             widths += QByteArray::number(used[i]) + " [" + em(advances[i].x()) + "] ";
     }
@@ -290,10 +290,10 @@ void PdfFont::write(int fontId, const std::function<int()> &newId,
                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
                         QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 0 /W " + widths + " >>");
     const double ascent = qint16(u16(hhea, 4)), descent = qint16(u16(hhea, 6));
-    object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + (italic_ ? "96" : "32") +
+    object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + (m_italic ? "96" : "32") +
                            " /FontBBox [" + em(qint16(u16(head, 36))) + ' ' + em(qint16(u16(head, 38))) + ' ' +
                            em(qint16(u16(head, 40))) + ' ' + em(qint16(u16(head, 42))) + "] /ItalicAngle " +
-                           (italic_ ? "-12" : "0") + " /Ascent " + em(ascent) + " /Descent " + em(descent) +
+                           (m_italic ? "-12" : "0") + " /Ascent " + em(ascent) + " /Descent " + em(descent) +
                            " /CapHeight " + em(ascent) + " /StemV 80 /FontFile2 " + QByteArray::number(file) +
                            " 0 R >>");
     const QByteArray font = subset();
@@ -307,7 +307,7 @@ void PdfFont::write(int fontId, const std::function<int()> &newId,
         const size_t n = std::min<size_t>(100, used.size() - i);
         cmap += QByteArray::number(qulonglong(n)) + " beginbfchar\n";
         for (size_t j = i; j < i + n; ++j)
-            cmap += '<' + hex4(used[j]) + "> <" + hex4(unicodeOf_[used[j]]) + ">\n";
+            cmap += '<' + hex4(used[j]) + "> <" + hex4(m_unicodeOf[used[j]]) + ">\n";
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";

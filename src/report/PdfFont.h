@@ -25,8 +25,8 @@ public:
     void appendText(QStringView text, QByteArray &out);
 
     // Underline position below the baseline and thickness, in ems.
-    double underlinePosition() const { return underlinePosition_; }
-    double underlineThickness() const { return underlineThickness_; }
+    double underlinePosition() const { return m_underlinePosition; }
+    double underlineThickness() const { return m_underlineThickness; }
 
     // Writes the font's objects. `fontId` is the Type0 font the pages refer to; `newId` hands
     // out the numbers of the objects the font needs besides; `object(id, body)` writes one.
@@ -42,14 +42,14 @@ private:
     QByteArray subset() const;
     QByteArray baseName() const;
 
-    QRawFont raw_;
-    bool italic_ = false;
-    int unitsPerEm_ = 1000;
-    double underlinePosition_ = 0.1;
-    double underlineThickness_ = 0.05;
-    std::vector<quint32> latin_; // glyph of each character below 0x500, 0xffffffff: not yet asked
-    QHash<char16_t, quint32> others_;
-    std::vector<char16_t> unicodeOf_; // by glyph: the first character drawn with it, 0: unused
+    QRawFont m_raw;
+    bool m_italic = false;
+    int m_unitsPerEm = 1000;
+    double m_underlinePosition = 0.1;
+    double m_underlineThickness = 0.05;
+    std::vector<quint32> m_latin; // glyph of each character below 0x500, 0xffffffff: not yet asked
+    QHash<char16_t, quint32> m_others;
+    std::vector<char16_t> m_unicodeOf; // by glyph: the first character drawn with it, 0: unused
 };
 
 } // namespace report

@@ -34,22 +34,22 @@ double textTop(const Item &it, const ItemStyle &s, double lineSpacing)
 
 quint16 Prepared::addStyle(const ItemStyle &s)
 {
-    const auto it = index_.constFind(s);
-    if (it != index_.constEnd())
+    const auto it = m_index.constFind(s);
+    if (it != m_index.constEnd())
         return *it;
-    if (styles_.size() >= 0xffff)
+    if (m_styles.size() >= 0xffff)
         throw ReportError(QStringLiteral("В отчете слишком много разных оформлений текста"));
-    const quint16 i = quint16(styles_.size());
-    styles_.push_back(s);
-    index_.insert(s, i);
+    const quint16 i = quint16(m_styles.size());
+    m_styles.push_back(s);
+    m_index.insert(s, i);
     return i;
 }
 
 void Prepared::append(const Prepared &other)
 {
-    std::vector<quint16> map(other.styles_.size());
-    for (std::size_t i = 0; i < other.styles_.size(); ++i)
-        map[i] = addStyle(other.styles_[i]);
+    std::vector<quint16> map(other.m_styles.size());
+    for (std::size_t i = 0; i < other.m_styles.size(); ++i)
+        map[i] = addStyle(other.m_styles[i]);
     if (title.isEmpty())
         title = other.title;
     for (const Page &p : other.pages) {

@@ -82,16 +82,16 @@ public:
     QString title;
     std::vector<Page> pages;
 
-    const ItemStyle &style(quint16 index) const { return styles_[index]; }
-    const std::vector<ItemStyle> &styles() const { return styles_; }
+    const ItemStyle &style(quint16 index) const { return m_styles[index]; }
+    const std::vector<ItemStyle> &styles() const { return m_styles; }
     quint16 addStyle(const ItemStyle &s);
 
     // Appends another report's pages after these (several documents in one file).
     void append(const Prepared &other);
 
 private:
-    std::vector<ItemStyle> styles_;
-    QHash<ItemStyle, quint16> index_;
+    std::vector<ItemStyle> m_styles;
+    QHash<ItemStyle, quint16> m_index;
 };
 
 } // namespace report

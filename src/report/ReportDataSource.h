@@ -31,27 +31,27 @@ class TableSource : public DataSource
 {
 public:
     TableSource() = default;
-    explicit TableSource(const QStringList &fields) : fields_(fields) {}
+    explicit TableSource(const QStringList &fields) : m_fields(fields) {}
 
-    void setFields(const QStringList &fields) { fields_ = fields; }
-    void addRow(const QVariantList &values) { rows_.push_back(values); }
-    void clearRows() { rows_.clear(); }
-    void setCurrentRow(int row) { current_ = row; }
+    void setFields(const QStringList &fields) { m_fields = fields; }
+    void addRow(const QVariantList &values) { m_rows.push_back(values); }
+    void clearRows() { m_rows.clear(); }
+    void setCurrentRow(int row) { m_current = row; }
 
-    QStringList fieldNames() const override { return fields_; }
-    int rowCount() const override { return int(rows_.size()); }
+    QStringList fieldNames() const override { return m_fields; }
+    int rowCount() const override { return int(m_rows.size()); }
     QVariant value(int row, int field) const override
     {
-        if (row < 0 || row >= rows_.size() || field < 0 || field >= rows_[row].size())
+        if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_rows[row].size())
             return QVariant();
-        return rows_[row][field];
+        return m_rows[row][field];
     }
-    int currentRow() const override { return current_; }
+    int currentRow() const override { return m_current; }
 
 private:
-    QStringList fields_;
-    QList<QVariantList> rows_;
-    int current_ = 0;
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    int m_current = 0;
 };
 
 } // namespace report

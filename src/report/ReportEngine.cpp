@@ -21,82 +21,82 @@ Engine::~Engine() = default;
 
 void Engine::setSource(const QString &name, const DataSource *source)
 {
-    auto it = findByName(sources_, name);
-    if (it != sources_.end())
-        sources_.erase(it);
+    auto it = findByName(m_sources, name);
+    if (it != m_sources.end())
+        m_sources.erase(it);
     if (source)
-        sources_.push_back({name, source});
+        m_sources.push_back({name, source});
 }
 
 void Engine::clearSources()
 {
-    sources_.clear();
+    m_sources.clear();
 }
 
 QStringList Engine::sourceNames() const
 {
     QStringList out;
-    for (const NamedSource &s : sources_)
+    for (const NamedSource &s : m_sources)
         out << s.name;
     return out;
 }
 
 const DataSource *Engine::source(const QString &name) const
 {
-    auto it = findByName(sources_, name);
-    return it == sources_.end() ? nullptr : it->source;
+    auto it = findByName(m_sources, name);
+    return it == m_sources.end() ? nullptr : it->source;
 }
 
 void Engine::setVariable(const QString &name, const QString &expression)
 {
-    auto it = findByName(variables_, name);
-    if (it != variables_.end())
+    auto it = findByName(m_variables, name);
+    if (it != m_variables.end())
         it->expression = expression;
     else
-        variables_.push_back({name, expression});
+        m_variables.push_back({name, expression});
 }
 
 void Engine::clearVariables()
 {
-    variables_.clear();
+    m_variables.clear();
 }
 
 QStringList Engine::variableNames() const
 {
     QStringList out;
-    for (const NamedVariable &v : variables_)
+    for (const NamedVariable &v : m_variables)
         out << v.name;
     return out;
 }
 
 QString Engine::variable(const QString &name) const
 {
-    auto it = findByName(variables_, name);
-    return it == variables_.end() ? QString() : it->expression;
+    auto it = findByName(m_variables, name);
+    return it == m_variables.end() ? QString() : it->expression;
 }
 
 bool Engine::hasVariable(const QString &name) const
 {
-    return findByName(variables_, name) != variables_.end();
+    return findByName(m_variables, name) != m_variables.end();
 }
 
 void Engine::registerFunction(const QString &name, Function f)
 {
-    auto it = findByName(functions_, name);
-    if (it != functions_.end())
+    auto it = findByName(m_functions, name);
+    if (it != m_functions.end())
         it->function = std::move(f);
     else
-        functions_.push_back({name, std::move(f)});
+        m_functions.push_back({name, std::move(f)});
 }
 
 bool Engine::hasFunction(const QString &name) const
 {
-    return findByName(functions_, name) != functions_.end();
+    return findByName(m_functions, name) != m_functions.end();
 }
 
 Prepared Engine::prepare(const Template &t) const
 {
-    LayoutRun run(t, sources_, variables_, functions_, now_.isValid() ? now_ : QDateTime::currentDateTime());
+    LayoutRun run(t, m_sources, m_variables, m_functions, m_now.isValid() ? m_now : QDateTime::currentDateTime());
     return run.execute();
 }
 

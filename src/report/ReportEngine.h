@@ -54,7 +54,7 @@ public:
     bool hasFunction(const QString &name) const;
 
     // The moment `Date`, `Time` and `Now` show (default: the clock at preparation).
-    void setNow(const QDateTime &now) { now_ = now; }
+    void setNow(const QDateTime &now) { m_now = now; }
 
     // Lays the template out into pages. Throws ReportError.
     Prepared prepare(const Template &t) const;
@@ -73,10 +73,10 @@ public:
     };
 
 private:
-    std::vector<NamedSource> sources_;
-    std::vector<NamedVariable> variables_;
-    std::vector<NamedFunction> functions_;
-    QDateTime now_;
+    std::vector<NamedSource> m_sources;
+    std::vector<NamedVariable> m_variables;
+    std::vector<NamedFunction> m_functions;
+    QDateTime m_now;
 };
 
 } // namespace report

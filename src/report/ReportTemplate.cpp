@@ -49,21 +49,21 @@ QStringList splitOutsideQuotes(const QString &text, QChar sep)
 class Reader
 {
 public:
-    Reader(const QByteArray &xml, const QString &file) : xml_(xml), file_(file) {}
+    Reader(const QByteArray &xml, const QString &file) : m_xml(xml), m_file(file) {}
 
     Template read()
     {
         Template t;
-        while (!xml_.atEnd() && !xml_.isStartElement()) {
+        while (!m_xml.atEnd() && !m_xml.isStartElement()) {
             markPosition();
-            xml_.readNext();
+            m_xml.readNext();
         }
         checkXml();
-        if (!xml_.isStartElement())
+        if (!m_xml.isStartElement())
             fail(QStringLiteral("Файл не содержит шаблона отчета"));
-        if (xml_.name() != QLatin1String("report"))
+        if (m_xml.name() != QLatin1String("report"))
             fail(QStringLiteral("Шаблон должен начинаться с элемента <report>, а начинается с <%1>")
-                     .arg(xml_.name().toString()));
+                     .arg(m_xml.name().toString()));
         allow({"name", "title", "font-family", "font-size"});
         t.name = attr("name");
         t.title = attr("title");
@@ -71,10 +71,10 @@ public:
             t.font.family = attr("font-family");
         if (has("font-size"))
             t.font.size = positive("font-size");
-        font_ = t.font;
+        m_font = t.font;
         bool pageSeen = false;
         while (nextChild()) {
-            const QString el = xml_.name().toString();
+            const QString el = m_xml.name().toString();
             if (el == QLatin1String("page")) {
                 if (pageSeen)
                     fail(QStringLiteral("Элемент <page> повторен"));
@@ -110,24 +110,24 @@ public:
 
 private:
     // The place of the element being read (where its start tag begins).
-    [[noreturn]] void fail(const QString &what) { failAt(what, elemLine_, elemColumn_); }
+    [[noreturn]] void fail(const QString &what) { failAt(what, m_elemLine, m_elemColumn); }
 
     void markPosition()
     {
-        elemLine_ = int(xml_.lineNumber());
-        elemColumn_ = int(xml_.columnNumber()) + 1;
+        m_elemLine = int(m_xml.lineNumber());
+        m_elemColumn = int(m_xml.columnNumber()) + 1;
     }
 
     [[noreturn]] void failAt(const QString &what, int line, int column)
     {
-        throw ReportError(what).at(line, column).inFile(file_);
+        throw ReportError(what).at(line, column).inFile(m_file);
     }
 
     void checkXml()
     {
-        if (xml_.hasError())
-            failAt(QStringLiteral("Файл шаблона поврежден: %1").arg(xml_.errorString()), int(xml_.lineNumber()),
-                   int(xml_.columnNumber()));
+        if (m_xml.hasError())
+            failAt(QStringLiteral("Файл шаблона поврежден: %1").arg(m_xml.errorString()), int(m_xml.lineNumber()),
+                   int(m_xml.columnNumber()));
     }
 
     // Moves to the next child element of the current one; false at its end.
@@ -135,28 +135,28 @@ private:
     {
         for (;;) {
             markPosition();
-            xml_.readNext();
+            m_xml.readNext();
             checkXml();
-            if (xml_.isStartElement())
+            if (m_xml.isStartElement())
                 return true;
-            if (xml_.isEndElement() || xml_.atEnd())
+            if (m_xml.isEndElement() || m_xml.atEnd())
                 return false;
-            if (xml_.isCharacters() && !xml_.isWhitespace()) {
+            if (m_xml.isCharacters() && !m_xml.isWhitespace()) {
                 // Where the text itself begins, past the blanks before it.
-                const QString raw = xml_.text().toString();
+                const QString raw = m_xml.text().toString();
                 qsizetype lead = 0;
                 while (lead < raw.size() && raw[lead].isSpace())
                     ++lead;
-                elemLine_ += int(raw.left(lead).count(QLatin1Char('\n')));
+                m_elemLine += int(raw.left(lead).count(QLatin1Char('\n')));
                 fail(QStringLiteral("Текст «%1» вне объекта: текст пишется внутри <text>")
-                         .arg(xml_.text().toString().trimmed()));
+                         .arg(m_xml.text().toString().trimmed()));
             }
         }
     }
 
     void unknownElement(const QString &parent)
     {
-        fail(QStringLiteral("Неизвестный элемент <%1> внутри <%2>").arg(xml_.name().toString(), parent));
+        fail(QStringLiteral("Неизвестный элемент <%1> внутри <%2>").arg(m_xml.name().toString(), parent));
     }
 
     template <typename T> void once(const std::optional<T> &slot, const QString &el)
@@ -167,19 +167,19 @@ private:
 
     void allow(std::initializer_list<const char *> names)
     {
-        for (const QXmlStreamAttribute &a : xml_.attributes()) {
+        for (const QXmlStreamAttribute &a : m_xml.attributes()) {
             bool ok = false;
             for (const char *n : names)
                 if (a.name() == QLatin1String(n))
                     ok = true;
             if (!ok)
-                fail(
-                    QStringLiteral("Неизвестный атрибут «%1» у <%2>").arg(a.name().toString(), xml_.name().toString()));
+                fail(QStringLiteral("Неизвестный атрибут «%1» у <%2>")
+                         .arg(a.name().toString(), m_xml.name().toString()));
         }
     }
 
-    bool has(const char *n) const { return xml_.attributes().hasAttribute(QLatin1String(n)); }
-    QString attr(const char *n) const { return xml_.attributes().value(QLatin1String(n)).toString(); }
+    bool has(const char *n) const { return m_xml.attributes().hasAttribute(QLatin1String(n)); }
+    QString attr(const char *n) const { return m_xml.attributes().value(QLatin1String(n)).toString(); }
 
     double number(const char *n, double def)
     {
@@ -277,7 +277,7 @@ private:
     {
         Band b;
         b.kind = kind;
-        b.line = elemLine_;
+        b.line = m_elemLine;
         switch (kind) {
         case Band::Kind::PageHeader:
         case Band::Kind::PageFooter:
@@ -298,9 +298,9 @@ private:
             break;
         }
         if (!has("height"))
-            fail(QStringLiteral("У <%1> не задана высота (height)").arg(xml_.name().toString()));
+            fail(QStringLiteral("У <%1> не задана высота (height)").arg(m_xml.name().toString()));
         b.height = notNegative("height");
-        const QString el = xml_.name().toString();
+        const QString el = m_xml.name().toString();
         while (nextChild())
             b.objects.push_back(readObject(el));
         return b;
@@ -309,9 +309,9 @@ private:
     ReportObject readObject(const QString &parent)
     {
         ReportObject o;
-        o.line = elemLine_;
-        o.column = elemColumn_;
-        const QString el = xml_.name().toString();
+        o.line = m_elemLine;
+        o.column = m_elemColumn;
+        const QString el = m_xml.name().toString();
         if (el == QLatin1String("text")) {
             o.kind = ReportObject::Kind::Text;
             allow({"name",       "left",      "top",    "width",      "height",  "font-family", "font-size", "bold",
@@ -372,7 +372,7 @@ private:
             }
         }
         if (o.kind == ReportObject::Kind::Text) {
-            o.font = font_;
+            o.font = m_font;
             if (has("font-family"))
                 o.font.family = attr("font-family");
             o.font.size = positive("font-size", o.font.size);
@@ -419,15 +419,15 @@ private:
                     fail(QStringLiteral("Атрибут «padding»: ожидается одно или два числа (мм)"));
             }
             const int line = o.line, column = o.column;
-            o.content = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-            if (xml_.hasError())
-                failAt(QStringLiteral("Внутри <text> допускается только текст: %1").arg(xml_.errorString()), line,
+            o.content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (m_xml.hasError())
+                failAt(QStringLiteral("Внутри <text> допускается только текст: %1").arg(m_xml.errorString()), line,
                        column);
             try {
                 o.parts = parseTextContent(o.content);
             } catch (ReportError &e) {
                 throw e.at(line, column, o.name.isEmpty() ? QString() : QStringLiteral("объект %1").arg(o.name))
-                    .inFile(file_);
+                    .inFile(m_file);
             }
         } else {
             if (nextChild())
@@ -439,7 +439,7 @@ private:
     DataBlock readData()
     {
         DataBlock d;
-        d.line = elemLine_;
+        d.line = m_elemLine;
         allow({"source", "name", "print-if-empty", "sort"});
         d.source = attr("source").trimmed();
         d.name = attr("name").trimmed();
@@ -455,14 +455,14 @@ private:
             try {
                 d.sort.push_back(parseExpression(text));
             } catch (ReportError &e) {
-                throw e.at(d.line, 0, QStringLiteral("порядок строк (sort)")).inFile(file_);
+                throw e.at(d.line, 0, QStringLiteral("порядок строк (sort)")).inFile(m_file);
             }
             d.sortTexts << text;
         }
         bool master = false;
         bool groupSeen = false;
         while (nextChild()) {
-            const QString el = xml_.name().toString();
+            const QString el = m_xml.name().toString();
             if (el == QLatin1String("columnHeader")) {
                 if (master || groupSeen)
                     fail(QStringLiteral("<columnHeader> должен стоять в начале <data>"));
@@ -496,7 +496,7 @@ private:
     void readGroup(DataBlock &d)
     {
         Group g;
-        g.line = elemLine_;
+        g.line = m_elemLine;
         allow({"condition", "new-page"});
         g.conditionText = attr("condition").trimmed();
         if (g.conditionText.startsWith(QLatin1Char('[')) && g.conditionText.endsWith(QLatin1Char(']')))
@@ -507,13 +507,13 @@ private:
         try {
             g.condition = parseExpression(g.conditionText);
         } catch (ReportError &e) {
-            throw e.at(g.line, 0, QStringLiteral("группа")).inFile(file_);
+            throw e.at(g.line, 0, QStringLiteral("группа")).inFile(m_file);
         }
         const std::size_t index = d.groups.size();
         d.groups.push_back(std::move(g));
         bool inner = false;
         while (nextChild()) {
-            const QString el = xml_.name().toString();
+            const QString el = m_xml.name().toString();
             if (el == QLatin1String("groupHeader")) {
                 if (inner || d.groups[index].header)
                     fail(QStringLiteral("<groupHeader> стоит в начале <group>, один раз"));
@@ -540,11 +540,11 @@ private:
             failAt(QStringLiteral("В <group> нет ни вложенной группы, ни <masterData>"), d.groups[index].line, 0);
     }
 
-    QXmlStreamReader xml_;
-    QString file_;
-    FontSpec font_;
-    int elemLine_ = 0;
-    int elemColumn_ = 0;
+    QXmlStreamReader m_xml;
+    QString m_file;
+    FontSpec m_font;
+    int m_elemLine = 0;
+    int m_elemColumn = 0;
 };
 
 } // namespace

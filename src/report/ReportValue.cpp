@@ -10,40 +10,40 @@ namespace report
 Value Value::fromBool(bool b)
 {
     Value v;
-    v.kind_ = Kind::Bool;
-    v.i_ = b ? 1 : 0;
+    v.m_kind = Kind::Bool;
+    v.m_i = b ? 1 : 0;
     return v;
 }
 
 Value Value::fromInt(qint64 n)
 {
     Value v;
-    v.kind_ = Kind::Int;
-    v.i_ = n;
+    v.m_kind = Kind::Int;
+    v.m_i = n;
     return v;
 }
 
 Value Value::fromKopecks(qint64 kopecks)
 {
     Value v;
-    v.kind_ = Kind::Money;
-    v.i_ = kopecks;
+    v.m_kind = Kind::Money;
+    v.m_i = kopecks;
     return v;
 }
 
 Value Value::fromFloat(double d)
 {
     Value v;
-    v.kind_ = Kind::Float;
-    v.d_ = d;
+    v.m_kind = Kind::Float;
+    v.m_d = d;
     return v;
 }
 
 Value Value::fromText(const QString &s)
 {
     Value v;
-    v.kind_ = Kind::Text;
-    v.s_ = s;
+    v.m_kind = Kind::Text;
+    v.m_s = s;
     return v;
 }
 
@@ -52,8 +52,8 @@ Value Value::fromDate(const QDate &d)
     if (!d.isValid())
         return Value();
     Value v;
-    v.kind_ = Kind::Date;
-    v.date_ = d;
+    v.m_kind = Kind::Date;
+    v.m_date = d;
     return v;
 }
 
@@ -62,9 +62,9 @@ Value Value::fromDateTime(const QDate &d, const QTime &t)
     if (!d.isValid())
         return Value();
     Value v;
-    v.kind_ = Kind::DateTime;
-    v.date_ = d;
-    v.time_ = t.isValid() ? t : QTime(0, 0);
+    v.m_kind = Kind::DateTime;
+    v.m_date = d;
+    v.m_time = t.isValid() ? t : QTime(0, 0);
     return v;
 }
 
@@ -100,8 +100,8 @@ Value Value::fromVariant(const QVariant &v)
     }
     case QMetaType::QTime: {
         Value t;
-        t.kind_ = Kind::DateTime;
-        t.time_ = v.toTime();
+        t.m_kind = Kind::DateTime;
+        t.m_time = v.toTime();
         return t;
     }
     case QMetaType::QByteArray:
@@ -113,22 +113,22 @@ Value Value::fromVariant(const QVariant &v)
 
 bool Value::toDouble(double &out) const
 {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::Null:
         out = 0;
         return true;
     case Kind::Bool:
     case Kind::Int:
-        out = double(i_);
+        out = double(m_i);
         return true;
     case Kind::Money:
-        out = double(i_) / 100.0;
+        out = double(m_i) / 100.0;
         return true;
     case Kind::Float:
-        out = d_;
+        out = m_d;
         return true;
     case Kind::Text: {
-        QString t = s_.trimmed();
+        QString t = m_s.trimmed();
         t.replace(QLatin1Char(','), QLatin1Char('.'));
         t.remove(QLatin1Char(' '));
         bool ok = false;
@@ -154,15 +154,15 @@ double Value::toDouble() const
 
 bool Value::toBool() const
 {
-    switch (kind_) {
+    switch (m_kind) {
     case Kind::Bool:
     case Kind::Int:
     case Kind::Money:
-        return i_ != 0;
+        return m_i != 0;
     case Kind::Float:
-        return d_ != 0;
+        return m_d != 0;
     case Kind::Text:
-        return s_.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s_ == QLatin1String("1");
+        return m_s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || m_s == QLatin1String("1");
     default:
         return false;
     }

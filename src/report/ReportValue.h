@@ -30,19 +30,19 @@ public:
     // is text, QByteArray is read as UTF-8 text, QDateTime is taken as its local date and time.
     static Value fromVariant(const QVariant &v);
 
-    Kind kind() const { return kind_; }
-    bool isNull() const { return kind_ == Kind::Null; }
-    bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Money || kind_ == Kind::Float; }
-    bool isText() const { return kind_ == Kind::Text; }
-    bool isDateLike() const { return kind_ == Kind::Date || kind_ == Kind::DateTime; }
+    Kind kind() const { return m_kind; }
+    bool isNull() const { return m_kind == Kind::Null; }
+    bool isNumber() const { return m_kind == Kind::Int || m_kind == Kind::Money || m_kind == Kind::Float; }
+    bool isText() const { return m_kind == Kind::Text; }
+    bool isDateLike() const { return m_kind == Kind::Date || m_kind == Kind::DateTime; }
 
-    bool boolValue() const { return i_ != 0; }
-    qint64 intValue() const { return i_; }
-    qint64 kopecks() const { return i_; }
-    double floatValue() const { return d_; }
-    const QString &text() const { return s_; }
-    const QDate &date() const { return date_; }
-    const QTime &time() const { return time_; }
+    bool boolValue() const { return m_i != 0; }
+    qint64 intValue() const { return m_i; }
+    qint64 kopecks() const { return m_i; }
+    double floatValue() const { return m_d; }
+    const QString &text() const { return m_s; }
+    const QDate &date() const { return m_date; }
+    const QTime &time() const { return m_time; }
 
     // As a number: NULL is 0, Int and Money exactly scaled, booleans 0 or 1, text parsed with
     // a point or a comma (false when it is no number), dates are no numbers.
@@ -52,12 +52,12 @@ public:
     bool toBool() const;
 
 private:
-    Kind kind_ = Kind::Null;
-    qint64 i_ = 0; // Bool, Int, Money (kopecks)
-    double d_ = 0;
-    QString s_;
-    QDate date_;
-    QTime time_;
+    Kind m_kind = Kind::Null;
+    qint64 m_i = 0; // Bool, Int, Money (kopecks)
+    double m_d = 0;
+    QString m_s;
+    QDate m_date;
+    QTime m_time;
 };
 
 } // namespace report

@@ -58,24 +58,24 @@ int bgr(QRgb c)
 class RtfBuilder
 {
 public:
-    RtfBuilder(const Prepared &r, const DocumentInfo &info) : r_(r), info_(info) {}
+    RtfBuilder(const Prepared &r, const DocumentInfo &info) : m_r(r), m_info(info) {}
 
     QByteArray build()
     {
         // Fonts and colours first: their tables come before the text.
-        for (const ItemStyle &s : r_.styles()) {
-            if (!fonts_.contains(s.fontFamily) && !s.fontFamily.isEmpty())
-                fonts_.insert(s.fontFamily, int(fonts_.size()));
+        for (const ItemStyle &s : m_r.styles()) {
+            if (!m_fonts.contains(s.fontFamily) && !s.fontFamily.isEmpty())
+                m_fonts.insert(s.fontFamily, int(m_fonts.size()));
             colorIndex(s.color);
         }
         QByteArray body;
-        for (std::size_t i = 0; i < r_.pages.size(); ++i)
-            writePage(body, r_.pages[i], i + 1 == r_.pages.size());
+        for (std::size_t i = 0; i < m_r.pages.size(); ++i)
+            writePage(body, m_r.pages[i], i + 1 == m_r.pages.size());
 
         QByteArray out;
         out += "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\\uc1\n{\\fonttbl";
-        QList<QString> names(fonts_.size());
-        for (auto it = fonts_.constBegin(); it != fonts_.constEnd(); ++it)
+        QList<QString> names(m_fonts.size());
+        for (auto it = m_fonts.constBegin(); it != m_fonts.constEnd(); ++it)
             names[it.value()] = it.key();
         if (names.isEmpty())
             names << QStringLiteral("Arial");
@@ -85,15 +85,15 @@ public:
             out += ";}";
         }
         out += "}\n{\\colortbl;";
-        for (const QRgb c : colors_)
+        for (const QRgb c : m_colors)
             out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
                    QByteArray::number(qBlue(c)) + ';';
         out += "}\n{\\info{\\title ";
-        appendText(out, info_.title.isEmpty() ? r_.title : info_.title);
+        appendText(out, m_info.title.isEmpty() ? m_r.title : m_info.title);
         out += "}{\\author ";
-        appendText(out, info_.creator);
+        appendText(out, m_info.creator);
         out += "}{\\doccomm ";
-        appendText(out, info_.creator);
+        appendText(out, m_info.creator);
         out += "}}\n";
         out += body;
         out += "}\n";
@@ -104,21 +104,21 @@ private:
     int colorIndex(QRgb c)
     {
         c |= 0xff000000;
-        const int i = int(colors_.indexOf(c));
+        const int i = int(m_colors.indexOf(c));
         if (i >= 0)
             return i + 1;
-        colors_ << c;
-        return int(colors_.size());
+        m_colors << c;
+        return int(m_colors.size());
     }
 
     void shapeStart(QByteArray &out, double x1, double y1, double x2, double y2)
     {
-        ++z_;
+        ++m_z;
         out += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(twips(x1)) + "\\shptop" +
                QByteArray::number(twips(y1)) + "\\shpright" + QByteArray::number(twips(x2)) + "\\shpbottom" +
                QByteArray::number(twips(y2)) +
                "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" +
-               QByteArray::number(z_) + "\\shplid" + QByteArray::number(1024 + z_) + '\n';
+               QByteArray::number(m_z) + "\\shplid" + QByteArray::number(1024 + m_z) + '\n';
     }
 
     static void prop(QByteArray &out, const char *name, qint64 value)
@@ -179,14 +179,14 @@ private:
 
     void writeText(QByteArray &out, const Item &it, const ItemStyle &s)
     {
-        const FontMetricsMm m = measure_.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
+        const FontMetricsMm m = m_measure.metrics(s.fontFamily, s.bold, s.italic, s.fontSize);
         const double top = textTop(it, s, m.lineSpacing);
         out += "{\\shptxt\\pard\\plain";
         out += s.align == quint8(HAlign::Center) ? "\\qc" : (s.align == quint8(HAlign::Right) ? "\\qr" : "\\ql");
         out += "\\li" + QByteArray::number(twips(s.paddingX)) + "\\ri" + QByteArray::number(twips(s.paddingX));
         out += "\\sb" + QByteArray::number(std::max(0, twips(top))) + "\\sa0";
         out += "\\sl-" + QByteArray::number(std::max(1, twips(m.lineSpacing))) + "\\slmult0";
-        out += "\\f" + QByteArray::number(fonts_.value(s.fontFamily, 0));
+        out += "\\f" + QByteArray::number(m_fonts.value(s.fontFamily, 0));
         out += "\\fs" + QByteArray::number(int(std::lround(s.fontSize * 2)));
         out += "\\cf" + QByteArray::number(colorIndex(s.color));
         if (s.bold)
@@ -215,7 +215,7 @@ private:
             out += "\\lndscpsxn";
         out += "\n\\pard\\plain\\fs2 ";
         for (const Item &it : page.items) {
-            const ItemStyle &s = r_.style(it.style);
+            const ItemStyle &s = m_r.style(it.style);
             if (it.kind == Item::Kind::Line) {
                 if (s.lineWidth > 0)
                     line(out, it.x, it.y, it.x + it.w, it.y + it.h, s);
@@ -228,12 +228,12 @@ private:
             out += "\\sect\n";
     }
 
-    const Prepared &r_;
-    const DocumentInfo &info_;
-    TextMeasure measure_;
-    QHash<QString, int> fonts_;
-    QList<QRgb> colors_;
-    int z_ = 0;
+    const Prepared &m_r;
+    const DocumentInfo &m_info;
+    TextMeasure m_measure;
+    QHash<QString, int> m_fonts;
+    QList<QRgb> m_colors;
+    int m_z = 0;
 };
 
 } // namespace

@@ -79,17 +79,17 @@ TextMeasure::FaceCache &TextMeasure::face(const QString &family, bool bold, bool
     QString key = family;
     key += bold ? QLatin1Char('b') : QLatin1Char('-');
     key += italic ? QLatin1Char('i') : QLatin1Char('-');
-    if (last_ && key == lastKey_)
-        return *last_;
-    auto it = faces_.find(key);
-    if (it == faces_.end()) {
+    if (m_last && key == m_lastKey)
+        return *m_last;
+    auto it = m_faces.find(key);
+    if (it == m_faces.end()) {
         QFont f = makeFont(family, 10, bold, italic, false);
         f.setPixelSize(kReferencePixels);
-        it = faces_.insert(key, std::make_shared<FaceCache>(f));
+        it = m_faces.insert(key, std::make_shared<FaceCache>(f));
     }
-    lastKey_ = key;
-    last_ = it->get();
-    return *last_;
+    m_lastKey = key;
+    m_last = it->get();
+    return *m_last;
 }
 
 double TextMeasure::width(const QString &family, bool bold, bool italic, double pointSize, QStringView text)

@@ -47,10 +47,10 @@ private:
     struct FaceCache;
     FaceCache &face(const QString &family, bool bold, bool italic);
 
-    QHash<QString, std::shared_ptr<FaceCache>> faces_;
+    QHash<QString, std::shared_ptr<FaceCache>> m_faces;
     // The last face asked for: most texts of a report share one font.
-    QString lastKey_;
-    FaceCache *last_ = nullptr;
+    QString m_lastKey;
+    FaceCache *m_last = nullptr;
 };
 
 } // namespace report

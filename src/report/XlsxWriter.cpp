@@ -37,34 +37,34 @@ constexpr double kPixelsPerMm = 96.0 / 25.4;
 class Edges
 {
 public:
-    void add(double v) { raw_.push_back(v); }
+    void add(double v) { m_raw.push_back(v); }
     void finish()
     {
-        std::sort(raw_.begin(), raw_.end());
-        for (double v : raw_)
-            if (edges_.empty() || v - edges_.back() > kEdgeTolerance)
-                edges_.push_back(v);
-        raw_.clear();
-        raw_.shrink_to_fit();
+        std::sort(m_raw.begin(), m_raw.end());
+        for (double v : m_raw)
+            if (m_edges.empty() || v - m_edges.back() > kEdgeTolerance)
+                m_edges.push_back(v);
+        m_raw.clear();
+        m_raw.shrink_to_fit();
     }
     // The edge nearest to v.
     int index(double v) const
     {
-        const auto it = std::lower_bound(edges_.begin(), edges_.end(), v);
-        if (it == edges_.end())
-            return int(edges_.size()) - 1;
-        if (it == edges_.begin())
+        const auto it = std::lower_bound(m_edges.begin(), m_edges.end(), v);
+        if (it == m_edges.end())
+            return int(m_edges.size()) - 1;
+        if (it == m_edges.begin())
             return 0;
         const auto prev = it - 1;
-        return int((v - *prev <= *it - v) ? prev - edges_.begin() : it - edges_.begin());
+        return int((v - *prev <= *it - v) ? prev - m_edges.begin() : it - m_edges.begin());
     }
-    int cells() const { return std::max(0, int(edges_.size()) - 1); }
-    double at(int i) const { return edges_[std::size_t(i)]; }
-    bool empty() const { return edges_.size() < 2; }
+    int cells() const { return std::max(0, int(m_edges.size()) - 1); }
+    double at(int i) const { return m_edges[std::size_t(i)]; }
+    bool empty() const { return m_edges.size() < 2; }
 
 private:
-    std::vector<double> raw_;
-    std::vector<double> edges_;
+    std::vector<double> m_raw;
+    std::vector<double> m_edges;
 };
 
 void addItemEdges(const Item &it, Edges &xs, Edges &ys)
@@ -102,47 +102,47 @@ quint8 borderKind(float widthMm)
 class SheetBuilder
 {
 public:
-    SheetBuilder(const Prepared &r, lxw_workbook *wb, lxw_worksheet *ws) : r_(r), wb_(wb), ws_(ws) {}
+    SheetBuilder(const Prepared &r, lxw_workbook *wb, lxw_worksheet *ws) : m_r(r), m_wb(wb), m_ws(ws) {}
 
     void build()
     {
-        for (const Page &p : r_.pages)
+        for (const Page &p : m_r.pages)
             for (const Item &it : p.items)
-                addItemEdges(it, cols_, dummy_);
-        cols_.finish();
-        if (cols_.empty())
+                addItemEdges(it, m_cols, m_dummy);
+        m_cols.finish();
+        if (m_cols.empty())
             return;
-        for (int c = 0; c < cols_.cells(); ++c)
+        for (int c = 0; c < m_cols.cells(); ++c)
             worksheet_set_column_pixels(
-                ws_, lxw_col_t(c), lxw_col_t(c),
-                uint32_t(std::max(1L, std::lround((cols_.at(c + 1) - cols_.at(c)) * kPixelsPerMm))), nullptr);
+                m_ws, lxw_col_t(c), lxw_col_t(c),
+                uint32_t(std::max(1L, std::lround((m_cols.at(c + 1) - m_cols.at(c)) * kPixelsPerMm))), nullptr);
         int rowBase = 0;
         std::vector<lxw_row_t> breaks;
-        for (std::size_t i = 0; i < r_.pages.size(); ++i) {
+        for (std::size_t i = 0; i < m_r.pages.size(); ++i) {
             if (i > 0 && rowBase > 0 && breaks.size() < 1023)
                 breaks.push_back(lxw_row_t(rowBase));
-            rowBase += page(r_.pages[i], rowBase);
+            rowBase += page(m_r.pages[i], rowBase);
         }
         if (!breaks.empty()) {
             breaks.push_back(0);
-            worksheet_set_h_pagebreaks(ws_, breaks.data());
+            worksheet_set_h_pagebreaks(m_ws, breaks.data());
         }
     }
 
 private:
-    Cell &cell(int r, int c) { return cells_[(qint64(r) << 20) | c]; }
+    Cell &cell(int r, int c) { return m_cells[(qint64(r) << 20) | c]; }
     // Reads a cell without adding one (the write loop holds pointers into the table).
     const Cell &peek(int r, int c) const
     {
         static const Cell none;
-        const auto it = cells_.constFind((qint64(r) << 20) | c);
-        return it == cells_.constEnd() ? none : *it;
+        const auto it = m_cells.constFind((qint64(r) << 20) | c);
+        return it == m_cells.constEnd() ? none : *it;
     }
 
     void hEdge(int re, int c1, int c2, quint8 kind)
     {
         for (int c = c1; c < c2; ++c) {
-            if (re < rows_.cells())
+            if (re < m_rows.cells())
                 cell(re, c).border[BTop] = std::max(cell(re, c).border[BTop], kind);
             if (re > 0)
                 cell(re - 1, c).border[BBottom] = std::max(cell(re - 1, c).border[BBottom], kind);
@@ -152,7 +152,7 @@ private:
     void vEdge(int ce, int r1, int r2, quint8 kind)
     {
         for (int r = r1; r < r2; ++r) {
-            if (ce < cols_.cells())
+            if (ce < m_cols.cells())
                 cell(r, ce).border[BLeft] = std::max(cell(r, ce).border[BLeft], kind);
             if (ce > 0)
                 cell(r, ce - 1).border[BRight] = std::max(cell(r, ce - 1).border[BRight], kind);
@@ -162,18 +162,18 @@ private:
     // Lays one page out from row `base`; returns its number of rows.
     int page(const Page &p, int base)
     {
-        rows_ = Edges();
+        m_rows = Edges();
         Edges unused;
         for (const Item &it : p.items)
-            addItemEdges(it, unused, rows_);
-        rows_.finish();
-        if (rows_.empty())
+            addItemEdges(it, unused, m_rows);
+        m_rows.finish();
+        if (m_rows.empty())
             return 0;
-        cells_.clear();
+        m_cells.clear();
         for (const Item &it : p.items) {
-            const ItemStyle &s = r_.style(it.style);
-            const int c1 = cols_.index(std::min(it.x, it.x + it.w)), c2 = cols_.index(std::max(it.x, it.x + it.w));
-            const int r1 = rows_.index(std::min(it.y, it.y + it.h)), r2 = rows_.index(std::max(it.y, it.y + it.h));
+            const ItemStyle &s = m_r.style(it.style);
+            const int c1 = m_cols.index(std::min(it.x, it.x + it.w)), c2 = m_cols.index(std::max(it.x, it.x + it.w));
+            const int r1 = m_rows.index(std::min(it.y, it.y + it.h)), r2 = m_rows.index(std::max(it.y, it.y + it.h));
             const quint8 kind = borderKind(s.lineWidth);
             if (it.kind == Item::Kind::Line) {
                 if (r1 == r2)
@@ -197,12 +197,12 @@ private:
             if (it.kind == Item::Kind::Text && !it.text.isEmpty())
                 placeText(it, r1, std::max(r1, r2 - 1), c1, std::max(c1, c2 - 1));
         }
-        for (int r = 0; r < rows_.cells(); ++r)
+        for (int r = 0; r < m_rows.cells(); ++r)
             worksheet_set_row_pixels(
-                ws_, lxw_row_t(base + r),
-                uint32_t(std::max(1L, std::lround((rows_.at(r + 1) - rows_.at(r)) * kPixelsPerMm))), nullptr);
+                m_ws, lxw_row_t(base + r),
+                uint32_t(std::max(1L, std::lround((m_rows.at(r + 1) - m_rows.at(r)) * kPixelsPerMm))), nullptr);
         write(base);
-        return rows_.cells();
+        return m_rows.cells();
     }
 
     void placeText(const Item &it, int r1, int r2, int c1, int c2)
@@ -210,8 +210,8 @@ private:
         bool free = true;
         for (int r = r1; r <= r2 && free; ++r)
             for (int c = c1; c <= c2 && free; ++c) {
-                const auto found = cells_.constFind((qint64(r) << 20) | c);
-                if (found != cells_.constEnd() && (found->hasText() || found->covered))
+                const auto found = m_cells.constFind((qint64(r) << 20) | c);
+                if (found != m_cells.constEnd() && (found->hasText() || found->covered))
                     free = false;
             }
         if (!free) {
@@ -220,7 +220,7 @@ private:
             if (own.hasText() || own.covered) {
                 Cell *target = &own;
                 if (own.covered)
-                    for (auto i = cells_.begin(); i != cells_.end(); ++i)
+                    for (auto i = m_cells.begin(); i != m_cells.end(); ++i)
                         if (i->hasText() && int(i.key() >> 20) <= r1 && i->r2 >= r1 && int(i.key() & 0xfffff) <= c1 &&
                             i->c2 >= c1)
                             target = &i.value();
@@ -253,12 +253,12 @@ private:
                           .arg(border[3])
                           .arg(c.fill)
                           .arg(number);
-        const auto it = formats_.constFind(key);
-        if (it != formats_.constEnd())
+        const auto it = m_formats.constFind(key);
+        if (it != m_formats.constEnd())
             return *it;
-        lxw_format *f = workbook_add_format(wb_);
+        lxw_format *f = workbook_add_format(m_wb);
         if (c.style >= 0) {
-            const ItemStyle &s = r_.style(quint16(c.style));
+            const ItemStyle &s = m_r.style(quint16(c.style));
             const QByteArray family = s.fontFamily.toUtf8();
             format_set_font_name(f, family.constData());
             format_set_font_size(f, double(s.fontSize));
@@ -299,7 +299,7 @@ private:
             format_set_right(f, border[BRight]);
         if (border[BBottom])
             format_set_bottom(f, border[BBottom]);
-        formats_.insert(key, f);
+        m_formats.insert(key, f);
         return f;
     }
 
@@ -307,7 +307,7 @@ private:
     {
         // In row order, so that libxlsxwriter keeps its rows in order.
         std::map<qint64, const Cell *> ordered;
-        for (auto it = cells_.constBegin(); it != cells_.constEnd(); ++it)
+        for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
             ordered.emplace(it.key(), &it.value());
         for (const auto &[key, cp] : ordered) {
             const Cell &c = *cp;
@@ -315,7 +315,7 @@ private:
             if (c.covered && !c.hasText())
                 continue;
             if (!c.hasText()) {
-                worksheet_write_blank(ws_, lxw_row_t(base + r), lxw_col_t(col), format(c, c.border, false));
+                worksheet_write_blank(m_ws, lxw_row_t(base + r), lxw_col_t(col), format(c, c.border, false));
                 continue;
             }
             // A merged range shows the borders of its outer cells.
@@ -332,22 +332,22 @@ private:
             lxw_format *f = format(c, b, isNumber);
             const QByteArray text = c.text.toUtf8();
             if (c.r2 > r || c.c2 > col)
-                worksheet_merge_range(ws_, lxw_row_t(base + r), lxw_col_t(col), lxw_row_t(base + c.r2), lxw_col_t(c.c2),
-                                      text.constData(), f);
+                worksheet_merge_range(m_ws, lxw_row_t(base + r), lxw_col_t(col), lxw_row_t(base + c.r2),
+                                      lxw_col_t(c.c2), text.constData(), f);
             if (isNumber)
-                worksheet_write_number(ws_, lxw_row_t(base + r), lxw_col_t(col), c.number, f);
+                worksheet_write_number(m_ws, lxw_row_t(base + r), lxw_col_t(col), c.number, f);
             else
-                worksheet_write_string(ws_, lxw_row_t(base + r), lxw_col_t(col), text.constData(), f);
+                worksheet_write_string(m_ws, lxw_row_t(base + r), lxw_col_t(col), text.constData(), f);
         }
     }
 
-    const Prepared &r_;
-    lxw_workbook *wb_;
-    lxw_worksheet *ws_;
-    Edges cols_, dummy_;
-    Edges rows_;
-    QHash<qint64, Cell> cells_;
-    QHash<QString, lxw_format *> formats_;
+    const Prepared &m_r;
+    lxw_workbook *m_wb;
+    lxw_worksheet *m_ws;
+    Edges m_cols, m_dummy;
+    Edges m_rows;
+    QHash<qint64, Cell> m_cells;
+    QHash<QString, lxw_format *> m_formats;
 };
 
 // libxlsxwriter's error in Russian; `systemError` is the system's error number when the
@@ -389,24 +389,24 @@ public:
         const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (sink < 0)
             return;
-        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ >= 0)
+        m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (m_saved >= 0)
             ::dup2(sink, STDERR_FILENO);
         ::close(sink);
     }
     ~QuietStandardError()
     {
-        if (saved_ < 0)
+        if (m_saved < 0)
             return;
         std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
     }
     QuietStandardError(const QuietStandardError &) = delete;
     QuietStandardError &operator=(const QuietStandardError &) = delete;
 
 private:
-    int saved_ = -1;
+    int m_saved = -1;
 };
 
 // A folder of its own in the system's temporary folder for the workbook and libxlsxwriter's
@@ -418,24 +418,24 @@ public:
     {
         QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/radur-xlsx-XXXXXX"));
         if (::mkdtemp(name.data()))
-            path_ = QFile::decodeName(name);
+            m_path = QFile::decodeName(name);
         else
-            error_ = errno;
+            m_error = errno;
     }
     ~WorkFolder()
     {
-        if (!path_.isEmpty())
-            QDir(path_).removeRecursively();
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
     }
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
 
-    const QString &path() const { return path_; }
-    int error() const { return error_; }
+    const QString &path() const { return m_path; }
+    int error() const { return m_error; }
 
 private:
-    QString path_;
-    int error_ = 0;
+    QString m_path;
+    int m_error = 0;
 };
 
 // Copies the finished workbook into the report's file; 0, or the error number of reading it

@@ -34,11 +34,11 @@ QString templateDatabase()
 
 ProgramFolder::ProgramFolder(bool withDatabase, const QStringList &iniLines)
 {
-    if (!dir_.isValid())
+    if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
     writeIni(iniLines);
     if (withDatabase) {
-        QDir(dir_.path()).mkpath(QStringLiteral("data"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
         if (!QFile::copy(templateDatabase(), dbPath()))
             throw std::runtime_error("cannot copy the template database");
         QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
@@ -47,7 +47,7 @@ ProgramFolder::ProgramFolder(bool withDatabase, const QStringList &iniLines)
 
 void ProgramFolder::writeIni(const QStringList &lines)
 {
-    QFile f(dir_.filePath(QStringLiteral("radur.ini")));
+    QFile f(m_dir.filePath(QStringLiteral("radur.ini")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write radur.ini");
     for (const QString &l : lines)
@@ -56,7 +56,7 @@ void ProgramFolder::writeIni(const QStringList &lines)
 
 void ProgramFolder::removeIni()
 {
-    QFile::remove(dir_.filePath(QStringLiteral("radur.ini")));
+    QFile::remove(m_dir.filePath(QStringLiteral("radur.ini")));
 }
 
 void ProgramFolder::exec(const QString &sql) const

@@ -13,9 +13,9 @@ public:
     // withDatabase: make data/radur.fdb; iniLines: the ini file (embedded mode by default).
     explicit ProgramFolder(bool withDatabase = true, const QStringList &iniLines = {"[db]", "mode=fbembed"});
 
-    QString path() const { return dir_.path(); }
-    QString dbPath() const { return dir_.filePath(QStringLiteral("data/radur.fdb")); }
-    QString filePath(const QString &name) const { return dir_.filePath(name); }
+    QString path() const { return m_dir.path(); }
+    QString dbPath() const { return m_dir.filePath(QStringLiteral("data/radur.fdb")); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
     void writeIni(const QStringList &lines);
     void removeIni();
 
@@ -23,7 +23,7 @@ public:
     void exec(const QString &sql) const;
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 // The tests' own server started by the test script ("127.0.0.1/3053"), or empty when none runs.

@@ -52,7 +52,7 @@ QPageLayout pageLayout(const report::Page &page)
 } // namespace
 
 PreviewWindow::PreviewWindow(QWidget *owner, report::Engine &engine, const QString &programDir)
-    : QDialog(owner), engine_(engine), programDir_(programDir)
+    : QDialog(owner), m_engine(engine), m_programDir(programDir)
 {
     setObjectName(QStringLiteral("ppBase"));
     setWindowTitle(QStringLiteral("  Предварительный просмотр"));
@@ -164,12 +164,12 @@ PreviewWindow::~PreviewWindow() = default;
 
 QString PreviewWindow::TemplateFile() const
 {
-    return programDir_ + QStringLiteral("/reports/") + TemplateName + QStringLiteral(".fr3");
+    return m_programDir + QStringLiteral("/reports/") + TemplateName + QStringLiteral(".fr3");
 }
 
 QString PreviewWindow::ExportFolder() const
 {
-    return programDir_ + QStringLiteral("/temp");
+    return m_programDir + QStringLiteral("/temp");
 }
 
 QString PreviewWindow::ExportFileName(report::ExportFormat format)
@@ -197,9 +197,9 @@ PreviewWindow::FileOpener PreviewWindow::setFileOpener(FileOpener f)
 void PreviewWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (shown_)
+    if (m_shown)
         return;
-    shown_ = true;
+    m_shown = true;
     // The window is on screen first, so that the missing-template message stands over it.
     QTimer::singleShot(0, this, [this] { ExceptionGuard::guarded([this] { FormShow(); }); });
 }
@@ -211,12 +211,12 @@ void PreviewWindow::FormShow()
         ShowClose(this, TemplateName, QStringLiteral("Файл отчета не найден."));
     frxPreview->hide();
     frxPreview->setZoom(1.0);
-    templateText_.clear();
+    m_templateText.clear();
     QFile f(file);
     if (f.open(QIODevice::ReadOnly))
-        templateText_ = f.readAll();
+        m_templateText = f.readAll();
     RefreshSources();
-    engine_.clearVariables();
+    m_engine.clearVariables();
     SetVariables();
     aHTML->setVisible(false);
     aHTML->setEnabled(false);
@@ -227,13 +227,13 @@ void PreviewWindow::FormShow()
 
 void PreviewWindow::Prepare()
 {
-    if (templateText_.isEmpty()) {
+    if (m_templateText.isEmpty()) {
         frxPreview->setReport(nullptr);
         return;
     }
     try {
-        const report::Template t = report::Template::fromXml(templateText_, TemplateName + QStringLiteral(".fr3"));
-        frxPreview->setReport(std::make_shared<report::Prepared>(engine_.prepare(t)));
+        const report::Template t = report::Template::fromXml(m_templateText, TemplateName + QStringLiteral(".fr3"));
+        frxPreview->setReport(std::make_shared<report::Prepared>(m_engine.prepare(t)));
     } catch (const report::ReportError &e) {
         frxPreview->setMessage(e.message());
     }
@@ -305,10 +305,10 @@ void PreviewWindow::Export(report::ExportFormat format)
 void PreviewWindow::Design()
 {
     const QByteArray text =
-        templateText_.isEmpty() ? ReportDesigner::newTemplate(TemplateName).toUtf8() : templateText_;
-    ReportDesigner designer(this, engine_, TemplateFile(), QString::fromUtf8(text));
+        m_templateText.isEmpty() ? ReportDesigner::newTemplate(TemplateName).toUtf8() : m_templateText;
+    ReportDesigner designer(this, m_engine, TemplateFile(), QString::fromUtf8(text));
     DialogService::exec(designer);
-    templateText_ = designer.text().toUtf8();
+    m_templateText = designer.text().toUtf8();
     frxPreview->show();
     Prepare();
 }

@@ -69,9 +69,9 @@ public:
     // The file an export writes: "report.doc", "report.xlsx", "report.pdf", "report.htm".
     static QString ExportFileName(report::ExportFormat format);
 
-    report::Engine &engine() { return engine_; }
+    report::Engine &engine() { return m_engine; }
     // The template text the preview was prepared from (the designer may have changed it).
-    const QByteArray &templateText() const { return templateText_; }
+    const QByteArray &templateText() const { return m_templateText; }
 
     // Opens an exported file in the desktop's program for its type; false when there is none
     // (the preview then says where the file was written). Tests replace it.
@@ -102,10 +102,10 @@ private:
 
     void FormShow();
 
-    report::Engine &engine_;
-    QString programDir_;
-    QByteArray templateText_;
-    bool shown_ = false;
+    report::Engine &m_engine;
+    QString m_programDir;
+    QByteArray m_templateText;
+    bool m_shown = false;
 };
 
 // Creates the preview `T` with `owner` and the other constructor arguments, gives it the

@@ -29,7 +29,7 @@
 #include <vector>
 
 ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QString &file, const QString &text)
-    : QDialog(owner), engine_(engine), file_(file)
+    : QDialog(owner), m_engine(engine), m_file(file)
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -68,7 +68,7 @@ ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QSt
     mText->setTabChangesFocus(true);
     mText->setTabStopDistance(mText->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2);
     mText->setPlainText(text);
-    highlighter_ = new TemplateHighlighter(mText->document());
+    m_highlighter = new TemplateHighlighter(mText->document());
 
     preview = new ReportPreview(split);
     preview->setObjectName(QStringLiteral("preview"));
@@ -113,17 +113,17 @@ ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QSt
     connect(bClose, &QPushButton::clicked, aClose, &QAction::trigger);
     bClose->setText(QStringLiteral("Закрыть"));
 
-    timer_ = new QTimer(this);
-    timer_->setSingleShot(true);
-    timer_->setInterval(RecheckDelayMs);
-    connect(timer_, &QTimer::timeout, this, [this] { ExceptionGuard::guarded([this] { Check(); }); });
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(RecheckDelayMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { ExceptionGuard::guarded([this] { Check(); }); });
     // The highlighter's colours change the document too; only typing marks it modified.
     mText->document()->setModified(false);
     connect(mText->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
-        modified_ = changed;
+        m_modified = changed;
         updateTitle();
     });
-    connect(mText, &QPlainTextEdit::textChanged, timer_, qOverload<>(&QTimer::start));
+    connect(mText, &QPlainTextEdit::textChanged, m_timer, qOverload<>(&QTimer::start));
 
     updateTitle();
     Check();
@@ -152,29 +152,29 @@ QString ReportDesigner::text() const
 void ReportDesigner::updateTitle()
 {
     setWindowTitle(QStringLiteral("  Редактор отчета: %1%2")
-                       .arg(QFileInfo(file_).fileName(), modified_ ? QStringLiteral(" *") : QString()));
+                       .arg(QFileInfo(m_file).fileName(), m_modified ? QStringLiteral(" *") : QString()));
 }
 
 void ReportDesigner::Check()
 {
-    timer_->stop();
+    m_timer->stop();
     rebuildTree();
     try {
-        const report::Template t = report::Template::fromXml(text().toUtf8(), QFileInfo(file_).fileName());
-        auto prepared = std::make_shared<report::Prepared>(engine_.prepare(t));
+        const report::Template t = report::Template::fromXml(text().toUtf8(), QFileInfo(m_file).fileName());
+        auto prepared = std::make_shared<report::Prepared>(m_engine.prepare(t));
         const int pages = int(prepared->pages.size());
         const int page = preview->currentPage();
         preview->setReport(std::move(prepared));
         preview->setCurrentPage(page);
-        error_.clear();
-        errorLine_ = 0;
+        m_error.clear();
+        m_errorLine = 0;
         lStatus->setStyleSheet(QString());
         lStatus->setText(QStringLiteral("Шаблон без ошибок; страниц: %1").arg(pages));
     } catch (const report::ReportError &e) {
-        error_ = e.message();
-        errorLine_ = e.line();
+        m_error = e.message();
+        m_errorLine = e.line();
         lStatus->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
-        lStatus->setText(error_);
+        lStatus->setText(m_error);
     }
     markError();
 }
@@ -182,8 +182,8 @@ void ReportDesigner::Check()
 void ReportDesigner::markError()
 {
     QList<QTextEdit::ExtraSelection> marks;
-    if (errorLine_ > 0) {
-        const QTextBlock block = mText->document()->findBlockByNumber(errorLine_ - 1);
+    if (m_errorLine > 0) {
+        const QTextBlock block = mText->document()->findBlockByNumber(m_errorLine - 1);
         if (block.isValid()) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = QTextCursor(block);
@@ -241,11 +241,11 @@ void ReportDesigner::rebuildTree()
 bool ReportDesigner::Save()
 {
     Check();
-    if (!error_.isEmpty() && !ShowYesNo(0, this, QStringLiteral("Шаблон содержит ошибку:"), error_,
-                                        QStringLiteral("Записать его в файл все равно?"), 1))
+    if (!m_error.isEmpty() && !ShowYesNo(0, this, QStringLiteral("Шаблон содержит ошибку:"), m_error,
+                                         QStringLiteral("Записать его в файл все равно?"), 1))
         return false;
     QString error;
-    if (!SafeFile::replace(file_, text().toUtf8(), &error)) {
+    if (!SafeFile::replace(m_file, text().toUtf8(), &error)) {
         ShowCloseText(this, error); // the template stays as it was on the disk
         return false;
     }
@@ -255,8 +255,8 @@ bool ReportDesigner::Save()
 
 void ReportDesigner::reject()
 {
-    if (modified_ && ShowYesNo(0, this, QStringLiteral("Шаблон изменен."), QStringLiteral("Записать изменения в файл?"),
-                               QString(), 0)) {
+    if (m_modified && ShowYesNo(0, this, QStringLiteral("Шаблон изменен."),
+                                QStringLiteral("Записать изменения в файл?"), QString(), 0)) {
         if (!Save())
             return;
     }

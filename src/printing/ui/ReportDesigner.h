@@ -37,10 +37,10 @@ public:
     static QString newTemplate(const QString &name);
 
     QString text() const;
-    bool modified() const { return modified_; }
+    bool modified() const { return m_modified; }
     // The fault of the last check (empty when the template is good) and its line (0: none).
-    QString error() const { return error_; }
-    int errorLine() const { return errorLine_; }
+    QString error() const { return m_error; }
+    int errorLine() const { return m_errorLine; }
 
     // Checks and prepares the text now (normally a moment after a change).
     void Check();
@@ -64,11 +64,11 @@ private:
     void markError();
     void updateTitle();
 
-    report::Engine &engine_;
-    QString file_;
-    QTimer *timer_ = nullptr;
-    TemplateHighlighter *highlighter_ = nullptr;
-    QString error_;
-    int errorLine_ = 0;
-    bool modified_ = false;
+    report::Engine &m_engine;
+    QString m_file;
+    QTimer *m_timer = nullptr;
+    TemplateHighlighter *m_highlighter = nullptr;
+    QString m_error;
+    int m_errorLine = 0;
+    bool m_modified = false;
 };

@@ -28,7 +28,7 @@ constexpr int kThumbCache = 300; // thumbnails kept
 class ReportPreview::PageArea : public QAbstractScrollArea
 {
 public:
-    explicit PageArea(ReportPreview *owner) : QAbstractScrollArea(owner), owner_(owner)
+    explicit PageArea(ReportPreview *owner) : QAbstractScrollArea(owner), m_owner(owner)
     {
         setObjectName(QStringLiteral("pageArea"));
         setFocusPolicy(Qt::StrongFocus);
@@ -41,15 +41,15 @@ protected:
     {
         QPainter p(viewport());
         p.fillRect(viewport()->rect(), QColor(0x80, 0x80, 0x80));
-        const report::Prepared *r = owner_->report_.get();
+        const report::Prepared *r = m_owner->m_report.get();
         if (!r || r->pages.empty())
             return;
-        const double ppm = owner_->pixelsPerMm();
+        const double ppm = m_owner->pixelsPerMm();
         const int top = verticalScrollBar()->value();
         const int bottom = top + viewport()->height();
-        const int areaWidth = std::max(owner_->contentWidth_, viewport()->width());
+        const int areaWidth = std::max(m_owner->m_contentWidth, viewport()->width());
         for (std::size_t i = 0; i < r->pages.size(); ++i) {
-            const int y = owner_->pageTops_[i];
+            const int y = m_owner->m_pageTops[i];
             const report::Page &page = r->pages[i];
             const int h = int(std::lround(page.height * ppm));
             if (y > bottom)
@@ -64,7 +64,7 @@ protected:
             p.save();
             p.setClipRect(sheet);
             p.translate(sheet.topLeft());
-            owner_->painter_->paint(p, int(i), ppm * 25.4);
+            m_owner->m_painter->paint(p, int(i), ppm * 25.4);
             p.restore();
         }
     }
@@ -72,23 +72,23 @@ protected:
     void scrollContentsBy(int, int) override
     {
         viewport()->update();
-        owner_->updateCurrentFromScroll();
+        m_owner->updateCurrentFromScroll();
     }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QAbstractScrollArea::resizeEvent(event);
-        owner_->applyMode();
+        m_owner->applyMode();
     }
 
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (!owner_->handleKey(event))
+        if (!m_owner->handleKey(event))
             QAbstractScrollArea::keyPressEvent(event);
     }
 
 private:
-    ReportPreview *owner_;
+    ReportPreview *m_owner;
 };
 
 // ---------------------------------------------------------------- the thumbnails
@@ -101,20 +101,20 @@ public:
     void setReport(std::shared_ptr<const report::Prepared> r)
     {
         beginResetModel();
-        report_ = std::move(r);
-        painter_ = report_ ? std::make_unique<report::PagePainter>(*report_) : nullptr;
-        cache_.clear();
+        m_report = std::move(r);
+        m_painter = m_report ? std::make_unique<report::PagePainter>(*m_report) : nullptr;
+        m_cache.clear();
         endResetModel();
     }
 
     int rowCount(const QModelIndex &parent) const override
     {
-        return parent.isValid() || !report_ ? 0 : int(report_->pages.size());
+        return parent.isValid() || !m_report ? 0 : int(m_report->pages.size());
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!report_ || !index.isValid())
+        if (!m_report || !index.isValid())
             return QVariant();
         if (role == Qt::DisplayRole)
             return QString::number(index.row() + 1);
@@ -128,29 +128,29 @@ public:
 private:
     QPixmap thumbnail(int row) const
     {
-        const auto it = cache_.constFind(row);
-        if (it != cache_.constEnd())
+        const auto it = m_cache.constFind(row);
+        if (it != m_cache.constEnd())
             return *it;
-        const report::Page &page = report_->pages[std::size_t(row)];
+        const report::Page &page = m_report->pages[std::size_t(row)];
         const double ppm = kThumbWidth / page.width;
         QImage img(kThumbWidth, int(std::lround(page.height * ppm)), QImage::Format_RGB32);
         img.fill(Qt::white);
         {
             QPainter p(&img);
-            painter_->paint(p, row, ppm * 25.4);
+            m_painter->paint(p, row, ppm * 25.4);
             p.setPen(QColor(0x60, 0x60, 0x60));
             p.drawRect(img.rect().adjusted(0, 0, -1, -1));
         }
-        if (cache_.size() > kThumbCache)
-            cache_.clear();
+        if (m_cache.size() > kThumbCache)
+            m_cache.clear();
         const QPixmap pm = QPixmap::fromImage(img);
-        cache_.insert(row, pm);
+        m_cache.insert(row, pm);
         return pm;
     }
 
-    std::shared_ptr<const report::Prepared> report_;
-    std::unique_ptr<report::PagePainter> painter_;
-    mutable QHash<int, QPixmap> cache_;
+    std::shared_ptr<const report::Prepared> m_report;
+    std::unique_ptr<report::PagePainter> m_painter;
+    mutable QHash<int, QPixmap> m_cache;
 };
 
 // ---------------------------------------------------------------- the preview
@@ -162,177 +162,177 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    thumbs_ = new QListView(this);
-    thumbs_->setObjectName(QStringLiteral("thumbnails"));
-    thumbs_->setViewMode(QListView::IconMode);
-    thumbs_->setFlow(QListView::TopToBottom);
-    thumbs_->setWrapping(false);
-    thumbs_->setMovement(QListView::Static);
-    thumbs_->setResizeMode(QListView::Adjust);
-    thumbs_->setIconSize(QSize(kThumbWidth, kThumbWidth * 3 / 2));
-    thumbs_->setSpacing(6);
-    thumbs_->setUniformItemSizes(true);
-    thumbs_->setFixedWidth(kThumbWidth + 40);
-    thumbs_->setFocusPolicy(Qt::NoFocus);
-    thumbs_->setSelectionMode(QAbstractItemView::SingleSelection);
-    thumbModel_ = new ThumbModel(this);
-    thumbs_->setModel(thumbModel_);
-    connect(thumbs_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
-        if (!syncing_ && index.isValid())
+    m_thumbs = new QListView(this);
+    m_thumbs->setObjectName(QStringLiteral("thumbnails"));
+    m_thumbs->setViewMode(QListView::IconMode);
+    m_thumbs->setFlow(QListView::TopToBottom);
+    m_thumbs->setWrapping(false);
+    m_thumbs->setMovement(QListView::Static);
+    m_thumbs->setResizeMode(QListView::Adjust);
+    m_thumbs->setIconSize(QSize(kThumbWidth, kThumbWidth * 3 / 2));
+    m_thumbs->setSpacing(6);
+    m_thumbs->setUniformItemSizes(true);
+    m_thumbs->setFixedWidth(kThumbWidth + 40);
+    m_thumbs->setFocusPolicy(Qt::NoFocus);
+    m_thumbs->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_thumbModel = new ThumbModel(this);
+    m_thumbs->setModel(m_thumbModel);
+    connect(m_thumbs->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
+        if (!m_syncing && index.isValid())
             setCurrentPage(index.row());
     });
-    layout->addWidget(thumbs_);
+    layout->addWidget(m_thumbs);
 
-    area_ = new PageArea(this);
-    layout->addWidget(area_, 1);
+    m_area = new PageArea(this);
+    layout->addWidget(m_area, 1);
 
-    message_ = new QLabel(this);
-    message_->setObjectName(QStringLiteral("lMessage"));
-    message_->setWordWrap(true);
-    message_->setAlignment(Qt::AlignCenter);
-    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setMargin(24);
-    message_->setStyleSheet(QStringLiteral("QLabel { background: #808080; color: white; font-size: 12pt; }"));
-    message_->hide();
-    layout->addWidget(message_, 1);
-    setFocusProxy(area_);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lMessage"));
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->setMargin(24);
+    m_message->setStyleSheet(QStringLiteral("QLabel { background: #808080; color: white; font-size: 12pt; }"));
+    m_message->hide();
+    layout->addWidget(m_message, 1);
+    setFocusProxy(m_area);
 }
 
 ReportPreview::~ReportPreview() = default;
 
 int ReportPreview::pageCount() const
 {
-    return report_ ? int(report_->pages.size()) : 0;
+    return m_report ? int(m_report->pages.size()) : 0;
 }
 
 QScrollBar *ReportPreview::horizontalScrollBar() const
 {
-    return area_->horizontalScrollBar();
+    return m_area->horizontalScrollBar();
 }
 
 QScrollBar *ReportPreview::verticalScrollBar() const
 {
-    return area_->verticalScrollBar();
+    return m_area->verticalScrollBar();
 }
 
 QWidget *ReportPreview::pageArea() const
 {
-    return area_;
+    return m_area;
 }
 
 void ReportPreview::setReport(std::shared_ptr<const report::Prepared> prepared)
 {
-    report_ = std::move(prepared);
-    painter_ = report_ ? std::make_unique<report::PagePainter>(*report_) : nullptr;
-    thumbModel_->setReport(report_);
-    message_->hide();
-    message_->clear();
-    area_->show();
-    thumbs_->setVisible(thumbsWanted_);
-    current_ = 0;
+    m_report = std::move(prepared);
+    m_painter = m_report ? std::make_unique<report::PagePainter>(*m_report) : nullptr;
+    m_thumbModel->setReport(m_report);
+    m_message->hide();
+    m_message->clear();
+    m_area->show();
+    m_thumbs->setVisible(m_thumbsWanted);
+    m_current = 0;
     applyMode();
     setCurrentPage(0);
-    area_->viewport()->update();
+    m_area->viewport()->update();
 }
 
 void ReportPreview::setMessage(const QString &text)
 {
     if (text.isEmpty()) {
-        message_->hide();
-        message_->clear();
-        area_->show();
-        thumbs_->setVisible(thumbsWanted_);
+        m_message->hide();
+        m_message->clear();
+        m_area->show();
+        m_thumbs->setVisible(m_thumbsWanted);
         return;
     }
-    report_.reset();
-    painter_.reset();
-    thumbModel_->setReport(nullptr);
-    pageTops_.clear();
-    message_->setText(text);
-    area_->hide();
-    thumbs_->hide();
-    message_->show();
+    m_report.reset();
+    m_painter.reset();
+    m_thumbModel->setReport(nullptr);
+    m_pageTops.clear();
+    m_message->setText(text);
+    m_area->hide();
+    m_thumbs->hide();
+    m_message->show();
 }
 
 QString ReportPreview::message() const
 {
-    return message_->isVisible() || !message_->text().isEmpty() ? message_->text() : QString();
+    return m_message->isVisible() || !m_message->text().isEmpty() ? m_message->text() : QString();
 }
 
 void ReportPreview::setThumbnailsVisible(bool visible)
 {
-    thumbsWanted_ = visible;
-    thumbs_->setVisible(visible && message_->text().isEmpty());
+    m_thumbsWanted = visible;
+    m_thumbs->setVisible(visible && m_message->text().isEmpty());
 }
 
 bool ReportPreview::thumbnailsVisible() const
 {
-    return thumbsWanted_;
+    return m_thumbsWanted;
 }
 
 double ReportPreview::pixelsPerMm() const
 {
-    return zoom_ * area_->viewport()->logicalDpiX() / 25.4;
+    return m_zoom * m_area->viewport()->logicalDpiX() / 25.4;
 }
 
 void ReportPreview::relayout()
 {
-    pageTops_.clear();
-    contentWidth_ = 0;
-    contentHeight_ = kGap;
+    m_pageTops.clear();
+    m_contentWidth = 0;
+    m_contentHeight = kGap;
     const double ppm = pixelsPerMm();
-    if (report_) {
-        for (const report::Page &p : report_->pages) {
-            pageTops_.push_back(contentHeight_);
-            contentHeight_ += int(std::lround(p.height * ppm)) + kGap;
-            contentWidth_ = std::max(contentWidth_, int(std::lround(p.width * ppm)) + 2 * kGap);
+    if (m_report) {
+        for (const report::Page &p : m_report->pages) {
+            m_pageTops.push_back(m_contentHeight);
+            m_contentHeight += int(std::lround(p.height * ppm)) + kGap;
+            m_contentWidth = std::max(m_contentWidth, int(std::lround(p.width * ppm)) + 2 * kGap);
         }
     }
-    const QSize view = area_->viewport()->size();
-    area_->horizontalScrollBar()->setRange(0, std::max(0, contentWidth_ - view.width()));
-    area_->horizontalScrollBar()->setPageStep(view.width());
-    area_->horizontalScrollBar()->setSingleStep(20);
-    area_->verticalScrollBar()->setRange(0, std::max(0, contentHeight_ - view.height()));
-    area_->verticalScrollBar()->setPageStep(view.height());
-    area_->verticalScrollBar()->setSingleStep(20);
-    area_->viewport()->update();
+    const QSize view = m_area->viewport()->size();
+    m_area->horizontalScrollBar()->setRange(0, std::max(0, m_contentWidth - view.width()));
+    m_area->horizontalScrollBar()->setPageStep(view.width());
+    m_area->horizontalScrollBar()->setSingleStep(20);
+    m_area->verticalScrollBar()->setRange(0, std::max(0, m_contentHeight - view.height()));
+    m_area->verticalScrollBar()->setPageStep(view.height());
+    m_area->verticalScrollBar()->setSingleStep(20);
+    m_area->viewport()->update();
 }
 
 void ReportPreview::applyMode()
 {
-    if (report_ && !report_->pages.empty() && mode_ != ZoomMode::Factor) {
-        const report::Page &p = report_->pages[std::size_t(std::clamp(current_, 0, pageCount() - 1))];
-        const double dpmm = area_->viewport()->logicalDpiX() / 25.4;
-        const QSize view = area_->viewport()->size();
+    if (m_report && !m_report->pages.empty() && m_mode != ZoomMode::Factor) {
+        const report::Page &p = m_report->pages[std::size_t(std::clamp(m_current, 0, pageCount() - 1))];
+        const double dpmm = m_area->viewport()->logicalDpiX() / 25.4;
+        const QSize view = m_area->viewport()->size();
         const double byWidth = (view.width() - 2 * kGap) / (p.width * dpmm);
         const double byHeight = (view.height() - 2 * kGap) / (p.height * dpmm);
-        const double z = mode_ == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight);
-        zoom_ = std::clamp(z, MinZoom, MaxZoom);
+        const double z = m_mode == ZoomMode::PageWidth ? byWidth : std::min(byWidth, byHeight);
+        m_zoom = std::clamp(z, MinZoom, MaxZoom);
     }
     relayout();
 }
 
 void ReportPreview::setZoom(double factor)
 {
-    mode_ = ZoomMode::Factor;
-    zoom_ = std::clamp(factor, MinZoom, MaxZoom);
-    const int page = current_;
+    m_mode = ZoomMode::Factor;
+    m_zoom = std::clamp(factor, MinZoom, MaxZoom);
+    const int page = m_current;
     relayout();
     setCurrentPage(page);
 }
 
 void ReportPreview::zoomToPageWidth()
 {
-    mode_ = ZoomMode::PageWidth;
-    const int page = current_;
+    m_mode = ZoomMode::PageWidth;
+    const int page = m_current;
     applyMode();
     setCurrentPage(page);
 }
 
 void ReportPreview::zoomToWholePage()
 {
-    mode_ = ZoomMode::WholePage;
-    const int page = current_;
+    m_mode = ZoomMode::WholePage;
+    const int page = m_current;
     applyMode();
     setCurrentPage(page);
 }
@@ -341,34 +341,34 @@ void ReportPreview::setCurrentPage(int page)
 {
     const int n = pageCount();
     if (n == 0) {
-        current_ = 0;
+        m_current = 0;
         return;
     }
     page = std::clamp(page, 0, n - 1);
-    syncing_ = true;
-    area_->verticalScrollBar()->setValue(std::max(0, pageTops_[std::size_t(page)] - kGap));
-    syncing_ = false;
-    const bool changed = page != current_;
-    current_ = page;
-    syncing_ = true;
-    thumbs_->setCurrentIndex(thumbModel_->index(page, 0));
-    syncing_ = false;
+    m_syncing = true;
+    m_area->verticalScrollBar()->setValue(std::max(0, m_pageTops[std::size_t(page)] - kGap));
+    m_syncing = false;
+    const bool changed = page != m_current;
+    m_current = page;
+    m_syncing = true;
+    m_thumbs->setCurrentIndex(m_thumbModel->index(page, 0));
+    m_syncing = false;
     if (changed)
         emit currentPageChanged(page);
 }
 
 void ReportPreview::updateCurrentFromScroll()
 {
-    if (syncing_ || pageTops_.empty())
+    if (m_syncing || m_pageTops.empty())
         return;
-    const int y = area_->verticalScrollBar()->value() + area_->viewport()->height() / 3;
-    const auto it = std::upper_bound(pageTops_.begin(), pageTops_.end(), y);
-    const int page = std::max(0, int(it - pageTops_.begin()) - 1);
-    if (page != current_) {
-        current_ = page;
-        syncing_ = true;
-        thumbs_->setCurrentIndex(thumbModel_->index(page, 0));
-        syncing_ = false;
+    const int y = m_area->verticalScrollBar()->value() + m_area->viewport()->height() / 3;
+    const auto it = std::upper_bound(m_pageTops.begin(), m_pageTops.end(), y);
+    const int page = std::max(0, int(it - m_pageTops.begin()) - 1);
+    if (page != m_current) {
+        m_current = page;
+        m_syncing = true;
+        m_thumbs->setCurrentIndex(m_thumbModel->index(page, 0));
+        m_syncing = false;
         emit currentPageChanged(page);
     }
 }
@@ -377,14 +377,14 @@ bool ReportPreview::handleKey(QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    QScrollBar *h = area_->horizontalScrollBar();
-    QScrollBar *v = area_->verticalScrollBar();
+    QScrollBar *h = m_area->horizontalScrollBar();
+    QScrollBar *v = m_area->verticalScrollBar();
     switch (event->key()) {
     case Qt::Key_PageUp:
-        setCurrentPage(current_ - 1);
+        setCurrentPage(m_current - 1);
         return true;
     case Qt::Key_PageDown:
-        setCurrentPage(current_ + 1);
+        setCurrentPage(m_current + 1);
         return true;
     case Qt::Key_Home:
         setCurrentPage(0);

@@ -42,24 +42,24 @@ public:
 
     // nullptr shows an empty area.
     void setReport(std::shared_ptr<const report::Prepared> prepared);
-    const report::Prepared *report() const { return report_.get(); }
-    std::shared_ptr<const report::Prepared> sharedReport() const { return report_; }
+    const report::Prepared *report() const { return m_report.get(); }
+    std::shared_ptr<const report::Prepared> sharedReport() const { return m_report; }
     int pageCount() const;
 
     // A message in place of the pages (the report is dropped); empty hides it.
     void setMessage(const QString &text);
     QString message() const;
 
-    int currentPage() const { return current_; }
+    int currentPage() const { return m_current; }
     void setCurrentPage(int page);
 
-    double zoom() const { return zoom_; }
-    ZoomMode zoomMode() const { return mode_; }
+    double zoom() const { return m_zoom; }
+    ZoomMode zoomMode() const { return m_mode; }
     void setZoom(double factor); // 1.0 is the real size
     void zoomToPageWidth();
     void zoomToWholePage();
-    void zoomIn() { setZoom(zoom_ + ZoomStep); }
-    void zoomOut() { setZoom(zoom_ - ZoomStep); }
+    void zoomIn() { setZoom(m_zoom + ZoomStep); }
+    void zoomOut() { setZoom(m_zoom - ZoomStep); }
 
     void setThumbnailsVisible(bool visible);
     bool thumbnailsVisible() const;
@@ -69,7 +69,7 @@ public:
 
     QScrollBar *horizontalScrollBar() const;
     QScrollBar *verticalScrollBar() const;
-    QListView *thumbnails() const { return thumbs_; }
+    QListView *thumbnails() const { return m_thumbs; }
     QWidget *pageArea() const;
 
 signals:
@@ -85,18 +85,18 @@ private:
     void updateCurrentFromScroll();
     void applyMode();
 
-    std::shared_ptr<const report::Prepared> report_;
-    std::unique_ptr<report::PagePainter> painter_;
-    PageArea *area_ = nullptr;
-    QListView *thumbs_ = nullptr;
-    ThumbModel *thumbModel_ = nullptr;
-    QLabel *message_ = nullptr;
-    std::vector<int> pageTops_; // pixels, at the current zoom
-    int contentWidth_ = 0;
-    int contentHeight_ = 0;
-    int current_ = 0;
-    double zoom_ = 1.0;
-    ZoomMode mode_ = ZoomMode::Factor;
-    bool syncing_ = false;
-    bool thumbsWanted_ = true;
+    std::shared_ptr<const report::Prepared> m_report;
+    std::unique_ptr<report::PagePainter> m_painter;
+    PageArea *m_area = nullptr;
+    QListView *m_thumbs = nullptr;
+    ThumbModel *m_thumbModel = nullptr;
+    QLabel *m_message = nullptr;
+    std::vector<int> m_pageTops; // pixels, at the current zoom
+    int m_contentWidth = 0;
+    int m_contentHeight = 0;
+    int m_current = 0;
+    double m_zoom = 1.0;
+    ZoomMode m_mode = ZoomMode::Factor;
+    bool m_syncing = false;
+    bool m_thumbsWanted = true;
 };

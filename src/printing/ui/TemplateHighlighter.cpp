@@ -8,7 +8,7 @@ enum State { Normal = 0, InComment = 1 };
 TemplateHighlighter::TemplateHighlighter(QTextDocument *document)
     : QSyntaxHighlighter(document), tagRe_(QStringLiteral("</?[A-Za-z_][\\w.-]*|/?>|<\\?xml|\\?>")),
       attributeRe_(QStringLiteral("\\b([A-Za-z_][\\w-]*)\\s*=")), valueRe_(QStringLiteral("\"[^\"]*\"|'[^']*'")),
-      expressionRe_(QStringLiteral("\\[[^\\[\\]]*\\]"))
+      m_expressionRe(QStringLiteral("\\[[^\\[\\]]*\\]"))
 {
     tag_.setForeground(QColor(0x00, 0x00, 0xa0));
     tag_.setFontWeight(QFont::Bold);
@@ -16,14 +16,14 @@ TemplateHighlighter::TemplateHighlighter(QTextDocument *document)
     value_.setForeground(QColor(0x00, 0x70, 0x00));
     expression_.setForeground(QColor(0x80, 0x00, 0x80));
     expression_.setBackground(QColor(0xf4, 0xec, 0xf8));
-    comment_.setForeground(QColor(0x80, 0x80, 0x80));
-    comment_.setFontItalic(true);
+    m_comment.setForeground(QColor(0x80, 0x80, 0x80));
+    m_comment.setFontItalic(true);
 }
 
 void TemplateHighlighter::highlightBlock(const QString &text)
 {
     // Expressions first: inside a tag the tag's colours win.
-    for (auto it = expressionRe_.globalMatch(text); it.hasNext();) {
+    for (auto it = m_expressionRe.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         setFormat(int(m.capturedStart()), int(m.capturedLength()), expression_);
     }
@@ -63,7 +63,7 @@ void TemplateHighlighter::highlightBlock(const QString &text)
         } else {
             length = end - start + 3;
         }
-        setFormat(int(start), int(length), comment_);
+        setFormat(int(start), int(length), m_comment);
         start = end < 0 ? -1 : text.indexOf(QStringLiteral("<!--"), start + length);
     }
 }

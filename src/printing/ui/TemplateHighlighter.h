@@ -17,6 +17,6 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    QTextCharFormat tag_, attribute_, value_, expression_, comment_;
-    QRegularExpression tagRe_, attributeRe_, valueRe_, expressionRe_;
+    QTextCharFormat tag_, attribute_, value_, expression_, m_comment;
+    QRegularExpression tagRe_, attributeRe_, valueRe_, m_expressionRe;
 };
