@@ -4,6 +4,7 @@
 
 // The error dialog: the message on one line filling the text area, the only button "Отмена"
 // (also Esc), no caption, centred on the screen.
+// Object name "dlgError", the window's historic short name.
 class ErrorDialog : public MessageDialog
 {
     Q_OBJECT

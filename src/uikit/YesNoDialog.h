@@ -3,6 +3,7 @@
 #include "uikit/MessageDialog.h"
 
 // The question: "Да" and "Нет"; Esc answers "Нет"; the focus starts on the default button.
+// Object name "dlgYesNo", the window's historic short name.
 class YesNoDialog : public MessageDialog
 {
     Q_OBJECT

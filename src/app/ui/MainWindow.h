@@ -30,6 +30,7 @@ class ProgramDatasets;
 class AppData;
 struct MainMenuItem;
 
+// Object name "Main_fm", the window's historic short name.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -16,6 +16,7 @@ class CaptionedDateEdit;
 class CaptionedEdit;
 class AppData;
 
+// Object name "TBANKS_flt", the window's historic short name.
 class DocumentFilterCard : public DatasetCard
 {
     Q_OBJECT

@@ -31,6 +31,7 @@ class AppData;
 struct DocumentActionContext;
 enum class DocumentAction;
 
+// Object name "TBANKS_fm", the window's historic short name.
 class DocumentListWindow : public ListWindowBase
 {
     Q_OBJECT

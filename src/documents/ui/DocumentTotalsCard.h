@@ -14,6 +14,7 @@ class QLabel;
 class CaptionedNumberEdit;
 class AppData;
 
+// Object name "TBANKS_sum", the window's historic short name.
 class DocumentTotalsCard : public DatasetCard
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 class QLabel;
 class CaptionedComboBox;
 
+// Object name "TBANKS_kp", the window's historic short name.
 class PaymentOrderCard : public DocumentCardBase
 {
     Q_OBJECT

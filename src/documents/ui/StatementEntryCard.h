@@ -10,6 +10,7 @@
 
 class QLabel;
 
+// Object name "TBANKS_bk", the window's historic short name.
 class StatementEntryCard : public DocumentCardBase
 {
     Q_OBJECT

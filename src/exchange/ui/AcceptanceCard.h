@@ -8,6 +8,7 @@
 class QLabel;
 class AppData;
 
+// Object name "TBANKB_exp", the window's historic short name.
 class AcceptanceCard : public DatasetCard
 {
     Q_OBJECT

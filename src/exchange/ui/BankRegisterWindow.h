@@ -18,6 +18,7 @@ class QToolButton;
 class ProgramDatasets;
 class AppData;
 
+// Object name "TBANKB_fm", the window's historic short name.
 class BankRegisterWindow : public ListWindowBase
 {
     Q_OBJECT

@@ -13,6 +13,7 @@ class AppData;
 class CaptionedComboBox;
 class CaptionedMemo;
 
+// Object name "TBANKS_exp_KLBNK", the window's historic short name.
 class ClientBankExportCard : public DatasetCard
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 class QLabel;
 class AppData;
 
+// Object name "TBANKS_exp_TOVIK", the window's historic short name.
 class LedgerExportCard : public DatasetCard
 {
     Q_OBJECT

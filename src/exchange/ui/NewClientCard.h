@@ -6,6 +6,7 @@
 
 #include "refbooks/ui/ClientCard.h"
 
+// Object name "TBANKB_kl", the window's historic short name.
 class NewClientCard : public ClientCard
 {
     Q_OBJECT

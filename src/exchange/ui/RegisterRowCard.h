@@ -14,6 +14,7 @@ class CaptionedMemo;
 class CaptionedNumberEdit;
 class DatasetBinder;
 
+// Object name "TBANKB_bk", the window's historic short name.
 class RegisterRowCard : public DatasetCard
 {
     Q_OBJECT

@@ -14,6 +14,7 @@ class AppData;
 class CaptionedComboBox;
 class CaptionedMemo;
 
+// Object name "TBANKB_imp", the window's historic short name.
 class StatementImportCard : public DatasetCard
 {
     Q_OBJECT

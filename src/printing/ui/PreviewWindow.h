@@ -37,6 +37,7 @@ class Engine;
 struct Prepared;
 } // namespace report
 
+// Object name "ppBase", the window's historic short name.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT

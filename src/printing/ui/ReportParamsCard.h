@@ -18,6 +18,7 @@ class AppData;
 struct ReportInfo;
 struct ReportParams;
 
+// Object name "Report_bk", the window's historic short name.
 class ReportParamsCard : public CardBase
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 class QMenu;
 class ProgramDatasets;
 
+// Object name "TS_STT_fm", the window's historic short name.
 class CodeListWindow : public ListWindowBase
 {
     Q_OBJECT

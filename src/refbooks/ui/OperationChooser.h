@@ -16,6 +16,7 @@
 class QLabel;
 class QListWidget;
 
+// Object name "TOper_fm", the window's historic short name.
 class OperationChooser : public WindowBase
 {
     Q_OBJECT

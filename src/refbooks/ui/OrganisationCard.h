@@ -16,6 +16,7 @@ class CaptionedEdit;
 class CaptionedMemo;
 class CaptionedNumberEdit;
 
+// Object name "TS_OFFIC_bk", the window's historic short name.
 class OrganisationCard : public DatasetCard
 {
     Q_OBJECT

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class MainWindow;
 
+// Object name "z_About_bk", the window's historic short name.
 class AboutBox : public CardBase
 {
     Q_OBJECT

@@ -12,6 +12,7 @@ class QLabel;
 class MainWindow;
 class CaptionedEdit;
 
+// Object name "z_Archive_bk", the window's historic short name.
 class ArchiveCard : public CardBase
 {
     Q_OBJECT

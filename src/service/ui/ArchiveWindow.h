@@ -8,6 +8,7 @@
 
 class QLabel;
 
+// Object name "z_Archive_fm", the window's historic short name.
 class ArchiveWindow : public CopyListWindow
 {
     Q_OBJECT

@@ -12,6 +12,7 @@ class QLabel;
 class MainWindow;
 class CaptionedEdit;
 
+// Object name "z_Backup_bk", the window's historic short name.
 class BackupCard : public CardBase
 {
     Q_OBJECT

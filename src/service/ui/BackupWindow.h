@@ -10,6 +10,7 @@
 
 class QLabel;
 
+// Object name "z_Backup_fm", the window's historic short name.
 class BackupWindow : public CopyListWindow
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 
 class QLabel;
 
+// Object name "z_Clear_fm", the window's historic short name.
 class ClearDataWindow : public ServiceListWindow
 {
     Q_OBJECT

@@ -13,6 +13,7 @@ class MainWindow;
 class CaptionedComboBox;
 class CaptionedEdit;
 
+// Object name "z_Progr_bk", the window's historic short name.
 class SettingsCard : public CardBase
 {
     Q_OBJECT

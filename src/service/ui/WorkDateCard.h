@@ -10,6 +10,7 @@
 class MainWindow;
 class CaptionedDateEdit;
 
+// Object name "z_WorkDate_bk", the window's historic short name.
 class WorkDateCard : public CardBase
 {
     Q_OBJECT

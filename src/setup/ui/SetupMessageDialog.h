@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class TitledPanel;
 
+// Object name "TVeskDlgForm", the window's historic short name.
 class SetupMessageDialog : public QDialog
 {
     Q_OBJECT

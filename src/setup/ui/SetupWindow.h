@@ -21,6 +21,7 @@ class CaptionedEdit;
 namespace Setup
 {
 
+// Object name "TMain_fm", the window's historic short name.
 class SetupWindow : public QWidget
 {
     Q_OBJECT
