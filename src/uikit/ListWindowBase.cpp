@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 
 ListWindowBase::ListWindowBase(QWidget *owner, ListGrid *mainGrid) : WindowBase(owner, mainGrid) {}
 
@@ -113,6 +115,16 @@ QLabel *ListWindowBase::AddHint(QWidget *panel, const QString &name, const QStri
     l->setObjectName(name);
     panel->layout()->addWidget(l);
     return l;
+}
+
+QToolButton *ListWindowBase::AddToolButton(QToolBar *bar, const QString &name)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
 }
 
 QMenu *ListWindowBase::AddGridMenu(QAbstractItemView *grid)

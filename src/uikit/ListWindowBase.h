@@ -8,6 +8,8 @@
 #include <QRect>
 
 class CardBase;
+class QToolBar;
+class QToolButton;
 class Dataset;
 class QAbstractItemView;
 class QLabel;
@@ -51,6 +53,9 @@ public:
     // A key hint of the legend under a list: the label `text` named `name`, added at the end of
     // the layout of `panel`.
     static QLabel *AddHint(QWidget *panel, const QString &name, const QString &text);
+    // A button of the tool bar over a list, named `name`: text only, never taking the focus (the
+    // keyboard stays in the grid).
+    static QToolButton *AddToolButton(QToolBar *bar, const QString &name);
 
 protected:
     // The grid's pop-up menu "pmGrid" (the actions add themselves to it), opened where the grid

@@ -40,14 +40,7 @@ BankRegisterWindow::BankRegisterWindow(QWidget *owner, AppData &vdm, ProgramData
 
     tb1 = new QToolBar(this);
     tb1->setObjectName(QStringLiteral("tb1"));
-    const auto toolButton = [this](const QString &name) {
-        auto *b = new QToolButton(tb1);
-        b->setObjectName(name);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb1->addWidget(b);
-        return b;
-    };
+    const auto toolButton = [this](const QString &name) { return AddToolButton(tb1, name); };
     tbOpe = toolButton(QStringLiteral("tbOpe"));
     tbDel = toolButton(QStringLiteral("tbDel"));
     tb1->addSeparator();
