@@ -9,14 +9,15 @@
 
 class ArchiveCopies;
 class QLabel;
-class MainWindow;
+class AppContext;
+class AppShell;
 class CaptionedEdit;
 
 class ArchiveCard : public CardBase
 {
     Q_OBJECT
 public:
-    ArchiveCard(MainWindow &main, ArchiveCopies &copies, QWidget *owner);
+    ArchiveCard(AppContext &app, AppShell &shell, ArchiveCopies &copies, QWidget *owner);
 
     QLabel *lTitle = nullptr;
     CaptionedEdit *eArchDir = nullptr;
@@ -29,7 +30,8 @@ protected:
     void FormShow() override;
 
 private:
-    MainWindow &m_main;
+    AppContext &m_app;
+    AppShell &m_shell;
     ArchiveCopies &m_copies;
     QString m_created;
 };
