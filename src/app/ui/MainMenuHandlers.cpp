@@ -47,7 +47,7 @@ template <int (*Execute)(AppContext &, AppShell &)> void withShell(MainWindow &m
 // "Отчеты": the report card of the item's report (ReportCatalog's menuId).
 MainWindow::MenuHandler reportCard(int menuId)
 {
-    return [menuId](MainWindow &main) { ReportParamsCard::Execute(main, menuId); };
+    return [menuId](MainWindow &main) { ReportParamsCard::Execute(main.context(), main, menuId); };
 }
 
 // "Справочники": a book in browsing mode.
