@@ -2,9 +2,11 @@
 
 // The main window of radur: the menu, the start panel p1 (the anchor every card and dialog from
 // the menu is centred over) or the one child window (the document list) in its place, the bottom
-// bar with the site label, the working date and the report period. It owns the two data modules,
-// connects to the database at its first activation, and after every window opened from the menu
-// closes it puts the keyboard back on the menu item that opened it.
+// bar with the site label, the working date as the caption of the last top item. It owns the two
+// data modules and the application context over them (AppContext: the working date, the report
+// period, the folder checks), is the shell the other windows are shown in (AppShell), connects
+// to the database at its first activation, and after every window opened from the menu closes
+// it puts the keyboard back on the menu item that opened it.
 //
 // The menu is built from the one table of its items (MainMenuItems, MainMenuHandlers.h): their
 // places, captions, ids and what they open, which InstallMenuHandlers registers here with
