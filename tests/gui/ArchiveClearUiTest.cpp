@@ -50,7 +50,7 @@ protected:
 TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
 {
     const QString name = ArchiveCopies(main->appData()).ProposedName();
-    ArchiveWindow fm(*main);
+    ArchiveWindow fm(main->context(), *main);
     EXPECT_EQ(fm.windowTitle(), "  Архивные копии программы");
     ASSERT_TRUE(gui::showActive(fm));
     fm.g->setFocus();
@@ -108,7 +108,7 @@ TEST_F(ArchiveUiTest, FailedCopyIsReportedAndRemoved)
     // A report template that cannot be read (a link to nothing) fails the copy.
     ASSERT_TRUE(QDir().mkpath(pf.filePath("reports")));
     ASSERT_TRUE(QFile::link(pf.filePath("reports/gone.fr3"), pf.filePath("reports/broken.fr3")));
-    ArchiveWindow fm(*main);
+    ArchiveWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     fm.g->setFocus();
     ScopedFileMessages fileMessages; // what the program shows in its plain message box
@@ -145,7 +145,7 @@ protected:
 
 TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
 {
-    ClearDataWindow fm(*main);
+    ClearDataWindow fm(main->context(), *main);
     EXPECT_EQ(fm.windowTitle(), "  Удаление данных");
     EXPECT_EQ(rows(fm).mid(0, 2), QStringList({"   Документы", "   Полностью"}));
     EXPECT_EQ(fm.SelectedRow(), 0);
@@ -186,7 +186,7 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
 
 TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
 {
-    ClearDataWindow fm(*main);
+    ClearDataWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     DialogScript script;
     script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
@@ -204,7 +204,7 @@ TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
 // Without the safety copy (the disk is full) nothing is deleted and the user is told why.
 TEST_F(ClearUiTest, NothingDeletedWhenTheSafetyCopyFails)
 {
-    ClearDataWindow fm(*main);
+    ClearDataWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     fm.g->setFocus();
     DialogScript script;

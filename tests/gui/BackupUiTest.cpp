@@ -73,7 +73,7 @@ TEST_F(BackupUiTest, EnterAtOpeningMakesTheBackupAndClosesTheWindow)
         })
         .expect(message("dlgClose", "Резервная копия данных создана", name + ".fdb"));
 
-    BackupWindow fm(*main);
+    BackupWindow fm(main->context(), *main);
     EXPECT_EQ(fm.windowTitle(), "  Резервные копии данных");
     EXPECT_EQ(rows(fm), QStringList({""}));
     ASSERT_TRUE(gui::showActive(fm));
@@ -102,7 +102,7 @@ TEST_F(BackupUiTest, SecondBackupInTheHourAsksBeforeReplacing)
         .expect(question("", "Заменить резервную копию данных", "", false))
         .expect(message("dlgClose", "Резервная копия данных создана", "second.fdb"));
 
-    BackupWindow fm(*main);
+    BackupWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
     EXPECT_EQ(script.shown(), 3);
@@ -119,7 +119,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
 
     DialogScript script;
     script.press(Qt::Key_Escape); // the offer
-    BackupWindow fm(*main);
+    BackupWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -202,7 +202,7 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
 
     DialogScript script;
     script.press(Qt::Key_Escape); // the offer
-    BackupWindow fm(*main);
+    BackupWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -277,7 +277,7 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
 {
     DialogScript script;
     script.press(Qt::Key_Escape);
-    BackupWindow fm(*main);
+    BackupWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -321,7 +321,7 @@ TEST_F(BackupUiTest, DocumentListIsClosedBeforeTheCopy)
     ASSERT_NE(main->ChildWindow(), nullptr);
     DialogScript script;
     script.press(Qt::Key_Return).expect(message("dlgClose", "Резервная копия данных создана", proposed() + ".fdb"));
-    BackupWindow fm(*main);
+    BackupWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
     EXPECT_TRUE(gui::waitFor([&] { return !fm.isVisible(); }));
     EXPECT_EQ(main->ChildWindow(), nullptr);

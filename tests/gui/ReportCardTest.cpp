@@ -54,7 +54,7 @@ protected:
 TEST_F(ReportCard, EachReportAsksForItsOwnParameters)
 {
     for (const ReportInfo &info : ReportCatalog()) {
-        ReportParamsCard card(*main, info.id, main.get());
+        ReportParamsCard card(main->context(), info.id, main.get());
         EXPECT_EQ(card.windowTitle(), info.cardTitle) << info.id.toStdString();
         EXPECT_EQ(card.ButtonFlags, CardBase::bfApply);
         EXPECT_EQ(!card.eKLIEN->isHidden(), info.clientFilters) << info.id.toStdString();
@@ -99,13 +99,13 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
             << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("Отбор (клиент, корр. счет): / , /")));
     });
-    EXPECT_EQ(ReportParamsCard::Execute(*main, 32), int(CardBase::mrOk));
+    EXPECT_EQ(ReportParamsCard::Execute(main->context(), *main, 32), int(CardBase::mrOk));
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(main->PeriodStart(), QVariant(QDate(2015, 8, 1)));
     EXPECT_EQ(main->PeriodEnd(), QVariant(QDate(2015, 8, 31)));
 
     // The next card proposes that period.
-    ReportParamsCard next(*main, QStringLiteral("pr_opera"), main.get());
+    ReportParamsCard next(main->context(), QStringLiteral("pr_opera"), main.get());
     EXPECT_EQ(next.dDF->value(), QVariant(QDate(2015, 8, 1)));
     EXPECT_EQ(next.dDT->value(), QVariant(QDate(2015, 8, 31)));
 }
@@ -132,7 +132,7 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
         EXPECT_EQ(script.shown(), 2) << "no preview";
         gui::press(card, Qt::Key_Escape);
     });
-    EXPECT_NE(ReportParamsCard::Execute(*main, 10), int(CardBase::mrOk));
+    EXPECT_NE(ReportParamsCard::Execute(main->context(), *main, 10), int(CardBase::mrOk));
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(main->PeriodStart(), QVariant(QDate(2015, 9, 30))) << "the proposed period stays";
     EXPECT_EQ(main->PeriodEnd(), QVariant(QDate(2015, 9, 30)));
@@ -142,7 +142,7 @@ TEST_F(ReportCard, EscClosesWithoutAReport)
 {
     DialogScript script;
     script.press(Qt::Key_Escape);
-    EXPECT_NE(ReportParamsCard::Execute(*main, 10), int(CardBase::mrOk));
+    EXPECT_NE(ReportParamsCard::Execute(main->context(), *main, 10), int(CardBase::mrOk));
     EXPECT_EQ(script.shown(), 1);
 }
 

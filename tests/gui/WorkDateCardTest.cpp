@@ -120,7 +120,7 @@ TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
             DialogScript::pressOn(*c, Qt::Key_Escape);
         });
         script.expect(refusal());
-        EXPECT_EQ(WorkDateCard::Execute(main), int(WindowBase::mrCancel));
+        EXPECT_EQ(WorkDateCard::Execute(main.context(), main), int(WindowBase::mrCancel));
         EXPECT_EQ(main.WorkDate(), QDate(2015, 10, 5));
         EXPECT_EQ(main.TopAction(MainWindow::TopWorkDate)->text(), "05.10.2015");
     }

@@ -37,10 +37,17 @@ void showDocuments(MainWindow &main)
     main.ShowChildWindow(list);
 }
 
+// A window of the service and help menus (and the working date's card), given the main window's
+// context and the main window as their shell.
+template <int (*Execute)(AppContext &, AppShell &)> void withShell(MainWindow &main)
+{
+    Execute(main.context(), main);
+}
+
 // "Отчеты": the report card of the item's report (ReportCatalog's menuId).
 MainWindow::MenuHandler reportCard(int menuId)
 {
-    return [menuId](MainWindow &main) { ReportParamsCard::Execute(main, menuId); };
+    return [menuId](MainWindow &main) { ReportParamsCard::Execute(main.context(), main, menuId); };
 }
 
 // "Справочники": a book in browsing mode.
@@ -86,20 +93,21 @@ const QList<MainMenuItem> &MainMenuItems()
 
         // Backup and archive copies open only after the check of their folder.
         {M::BarMenu, W::TopService, 40, QStringLiteral("Сервис")},
-        {M::Item, W::TopService, 10, QStringLiteral("Резерв"), M::NeedsData, BackupWindow::Execute,
+        {M::Item, W::TopService, 10, QStringLiteral("Резерв"), M::NeedsData, withShell<BackupWindow::Execute>,
          &MainWindow::CheckBackupFolder},
-        {M::Item, W::TopService, 20, QStringLiteral("Архивы"), M::NeedsData, ArchiveWindow::Execute,
+        {M::Item, W::TopService, 20, QStringLiteral("Архивы"), M::NeedsData, withShell<ArchiveWindow::Execute>,
          &MainWindow::CheckArchiveFolder},
         {M::Separator, W::TopService, 0, QString(), M::NeedsData},
-        {M::Item, W::TopService, 30, QStringLiteral("Удалить данные"), M::NeedsData, ClearDataWindow::Execute},
+        {M::Item, W::TopService, 30, QStringLiteral("Удалить данные"), M::NeedsData,
+         withShell<ClearDataWindow::Execute>},
         {M::Separator, W::TopService, 0, QString()},
-        {M::Item, W::TopService, 40, QStringLiteral("Программа"), 0, SettingsCard::Execute},
+        {M::Item, W::TopService, 40, QStringLiteral("Программа"), 0, withShell<SettingsCard::Execute>},
 
         {M::BarMenu, W::TopHelp, 50, QStringLiteral("Справка")},
-        {M::Item, W::TopHelp, 10, QStringLiteral("О программе"), 0, AboutBox::Execute},
+        {M::Item, W::TopHelp, 10, QStringLiteral("О программе"), 0, withShell<AboutBox::Execute>},
 
         // The working date: its caption is the date itself (SetWorkDate).
-        {M::BarItem, W::TopWorkDate, 60, QString(), 0, WorkDateCard::Execute},
+        {M::BarItem, W::TopWorkDate, 60, QString(), 0, withShell<WorkDateCard::Execute>},
     };
     return items;
 }

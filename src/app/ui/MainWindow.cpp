@@ -1,6 +1,5 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/FolderRules.h"
 #include "app/WebAddresses.h"
 #include "app/ui/MainMenuHandlers.h"
 #include "uikit/ExceptionGuard.h"
@@ -85,6 +84,27 @@ MainWindow::MainWindow(const QString &programDir, QWidget *parent) : QMainWindow
     m_appData = std::make_unique<AppData>(programDir);
     m_dm = m_appData->NewDatasets();
     m_appData->AttachReportData(*m_dm);
+    m_context = std::make_unique<AppContext>(*m_appData, *m_dm);
+    // The folder checks ask and tell over the start panel; the backup window's refusal is a
+    // cancel message, the archive window's a close message.
+    m_context->SetFolderDialogs({
+        [this](bool backup, const QString &first, const QString &second) {
+            if (backup)
+                ShowCancel(m_p1, first, second, QString());
+            else
+                ShowClose(m_p1, first, second, QString());
+        },
+        [this](const QString &missing, const QString &question) {
+            return ShowYesNo(0, m_p1, missing, question, QString(), 0);
+        },
+        [this](const QString &text) { ShowClose(m_p1, QString(), text, QString()); },
+    });
+    // The working date shows as the caption of the last top item.
+    connect(m_context.get(), &AppContext::workDateChanged, this, [this](const QDate &date) {
+        if (QAction *item = MenuAction(TopWorkDate, 60))
+            item->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+        emit workDateChanged(date);
+    });
     m_appData->setErrorSink([](const QString &text) { ShowError(text); });
     m_previousHandler = ExceptionGuard::setHandler([this](const std::exception &e) { m_appData->HandleException(e); });
     m_previousDescriber =
@@ -189,6 +209,7 @@ MainWindow::~MainWindow()
         delete child;
     }
     // The datasets go before the connection they read through.
+    m_context.reset();
     m_dm.reset();
     m_appData.reset();
 }
@@ -529,34 +550,6 @@ void MainWindow::SetTitle(const QString &name)
     setWindowTitle(TitlePrefix + EntryText::clean(name, EntryText::Lines::One).text.trimmed());
 }
 
-void MainWindow::SetWorkDate(const QDate &date)
-{
-    m_workDate = date;
-    if (QAction *item = MenuAction(TopWorkDate, 60))
-        item->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
-    emit workDateChanged(date);
-}
-
-QVariant MainWindow::PeriodStart()
-{
-    return m_period.start(*m_appData);
-}
-
-QVariant MainWindow::PeriodEnd()
-{
-    return m_period.end(*m_appData);
-}
-
-void MainWindow::SetPeriodStart(const QVariant &date)
-{
-    m_period.setStart(date);
-}
-
-void MainWindow::SetPeriodEnd(const QVariant &date)
-{
-    m_period.setEnd(date);
-}
-
 // --- Child window ------------------------------------------------------------------------
 
 void MainWindow::LockRedraw()
@@ -712,50 +705,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     ReturnToMenu(0, 0);
-}
-
-// --- Folder checks -----------------------------------------------------------------------
-
-bool MainWindow::CheckBackupFolder()
-{
-    return CheckFolder(m_appData->config().GetBackupDir(), true);
-}
-
-bool MainWindow::CheckArchiveFolder()
-{
-    return CheckFolder(m_appData->config().GetArchiveDir(), false);
-}
-
-bool MainWindow::CheckFolder(const QString &folder, bool backup)
-{
-    // The message lines do not wrap: a long text puts its advice on a line of its own.
-    const auto refuse = [&](const QString &text) {
-        const qsizetype cut = text.lastIndexOf(QStringLiteral(". "));
-        const QString first = cut < 0 ? QString() : text.left(cut + 1);
-        const QString second = cut < 0 ? text : text.mid(cut + 2);
-        if (backup)
-            ShowCancel(m_p1, first, second, QString());
-        else
-            ShowClose(m_p1, first, second, QString());
-        return false;
-    };
-    const FolderRules::State state = FolderRules::state(folder);
-    if (state == FolderRules::Refused)
-        return refuse(FolderRules::refusedText());
-    // A copy folder set by hand to the data or program folder would list the working database
-    // as a copy (and delete it with one): neither window opens on such a folder.
-    const QString overlap =
-        FolderRules::copyFolderError(backup ? FolderRules::BackupFolder : FolderRules::ArchiveFolder, folder,
-                                     FolderRules::keptFolders(m_appData->config()));
-    if (!overlap.isEmpty())
-        return refuse(overlap);
-    if (state == FolderRules::Exists)
-        return true;
-    if (!ShowYesNo(0, m_p1, FolderRules::missingText(folder), FolderRules::createQuestion(backup), QString(), 0))
-        return false;
-    const bool made = FolderRules::make(folder);
-    ShowClose(m_p1, QString(), FolderRules::madeText(made), QString());
-    return made;
 }
 
 // --- Site label --------------------------------------------------------------------------

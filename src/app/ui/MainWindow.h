@@ -2,15 +2,18 @@
 
 // The main window of radur: the menu, the start panel p1 (the anchor every card and dialog from
 // the menu is centred over) or the one child window (the document list) in its place, the bottom
-// bar with the site label, the working date and the report period. It owns the two data modules,
-// connects to the database at its first activation, and after every window opened from the menu
-// closes it puts the keyboard back on the menu item that opened it.
+// bar with the site label, the working date as the caption of the last top item. It owns the two
+// data modules and the application context over them (AppContext: the working date, the report
+// period, the folder checks), is the shell the other windows are shown in (AppShell), connects
+// to the database at its first activation, and after every window opened from the menu closes
+// it puts the keyboard back on the menu item that opened it.
 //
 // The menu is built from the one table of its items (MainMenuItems, MainMenuHandlers.h): their
 // places, captions, ids and what they open, which InstallMenuHandlers registers here with
 // SetMenuHandler.
 
-#include "app/ReportPeriod.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 
 #include <QDate>
 #include <QHash>
@@ -31,7 +34,7 @@ class AppData;
 struct MainMenuItem;
 
 // Object name "Main_fm", the window's historic short name.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public AppShell
 {
     Q_OBJECT
 public:
@@ -50,11 +53,14 @@ public:
     explicit MainWindow(const QString &programDir = QString(), QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The application context the windows work with; the members below forward to it.
+    AppContext &context() { return *m_context; }
     AppData &appData() { return *m_appData; }
     ProgramDatasets &dm() { return *m_dm; }
 
+    QWidget *ShellWidget() override { return this; }
     // The anchor for centring cards and dialogs opened from the menu.
-    QWidget *p1() const { return m_p1; }
+    QWidget *p1() const override { return m_p1; }
     QWidget *p2() const { return m_p2; }
     QLabel *lSite() const { return m_lSite; }
 
@@ -73,11 +79,11 @@ public:
 
     // Enables or disables the menus that need the database: "Документы", "Отчеты",
     // "Справочники" and in "Сервис" "Резерв", "Архивы" and "Удалить данные".
-    void EnableDataMenus(bool enable);
+    void EnableDataMenus(bool enable) override;
     // After the connection broke during work: opens it again (hourglass, bounded by the connect
     // time-out) and shows why when it cannot. True when the database is there. Every menu
     // action starts with it.
-    bool ReconnectIfLost();
+    bool ReconnectIfLost() override;
 
     // Puts the keyboard back on the menu: the menu bar active, the drop-down of top item `top`
     // open and the item `id` highlighted (for a second-level id its drop-down open as well).
@@ -88,32 +94,31 @@ public:
     void ActivateMenuBar();
 
     // --- Title, working date, report period ------------------------------------------------
-    void SetTitle(const QString &name);
+    void SetTitle(const QString &name) override;
 
-    QDate WorkDate() const { return m_workDate; }
-    // Stores the date and shows it as "dd.mm.yyyy" as the caption of the last top item.
-    void SetWorkDate(const QDate &date);
+    // The working date is the context's; its caption is the last top item ("dd.mm.yyyy").
+    QDate WorkDate() const { return m_context->WorkDate(); }
+    void SetWorkDate(const QDate &date) { m_context->SetWorkDate(date); }
 
-    // The report period. On first use both ends become the date of the latest document (NULL
-    // when there is none) and the period counts as known.
-    QVariant PeriodStart();
-    QVariant PeriodEnd();
-    void SetPeriodStart(const QVariant &date);
-    void SetPeriodEnd(const QVariant &date);
-    bool PeriodKnown() const { return m_period.known(); }
+    // The report period of the context.
+    QVariant PeriodStart() { return m_context->PeriodStart(); }
+    QVariant PeriodEnd() { return m_context->PeriodEnd(); }
+    void SetPeriodStart(const QVariant &date) { m_context->SetPeriodStart(date); }
+    void SetPeriodEnd(const QVariant &date) { m_context->SetPeriodEnd(date); }
+    bool PeriodKnown() const { return m_context->PeriodKnown(); }
 
     // --- The child window -----------------------------------------------------------------
     // Replaces the child window (if any) with `child`, which fills the area of p1 and is freed
     // by the main window; p1 is hidden while it is there.
-    void ShowChildWindow(QWidget *child);
-    QWidget *ChildWindow() const { return m_child; }
+    void ShowChildWindow(QWidget *child) override;
+    QWidget *ChildWindow() const override { return m_child; }
     // Gives the keyboard back to the open child window, where it had it before the menu bar took
     // it. The menu item that opened the child does this when chosen again while the child is
     // open: a second child built beside the first would share its datasets, which the first
     // closes as it goes.
     void RaiseChildWindow();
     // Frees the child window and shows p1 again.
-    void CloseChildWindows();
+    void CloseChildWindows() override;
 
     // Nesting counter around changes of the child area: redrawing resumes at the outermost
     // unlock.
@@ -135,10 +140,9 @@ public:
     // Started after a successful first activation (the weekly version check); not waited for.
     void SetConnectedHook(std::function<void(MainWindow &)> hook) { m_connectedHook = std::move(hook); }
 
-    // The folder check before the backup and archive windows: a path of 3 characters or fewer is
-    // refused, a missing folder may be created. True when the window may be opened.
-    bool CheckBackupFolder();
-    bool CheckArchiveFolder();
+    // The folder checks of the context, asking through the dialogs over p1.
+    bool CheckBackupFolder() { return m_context->CheckBackupFolder(); }
+    bool CheckArchiveFolder() { return m_context->CheckArchiveFolder(); }
 
 signals:
     // After the working date changed.
@@ -161,7 +165,6 @@ private:
     QMenu *addSubMenu(QMenu *menu, int top, int id, const QString &caption);
     QAction *addItem(QMenu *menu, int top, int id, const QString &caption);
     void runItem(int top, int id);
-    bool CheckFolder(const QString &folder, bool backup);
     void openSite();
     void doReturnToMenu(int top, int id);
     // The top item highlighted on the focused bar with nothing open.
@@ -174,6 +177,7 @@ private:
 
     std::unique_ptr<AppData> m_appData;
     std::unique_ptr<ProgramDatasets> m_dm;
+    std::unique_ptr<AppContext> m_context;
 
     QWidget *m_area = nullptr;
     QVBoxLayout *m_areaLayout = nullptr;
@@ -192,8 +196,6 @@ private:
     QHash<int, MenuHandler> m_handlers;
     QHash<int, const MainMenuItem *> m_items; // keyOf(top, id) -> its row of the menu table
 
-    QDate m_workDate;
-    ReportPeriod m_period;
     int m_redrawLocks = 0;
     bool m_activated = false;
     bool m_terminating = false;

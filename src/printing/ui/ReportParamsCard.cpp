@@ -1,7 +1,8 @@
 #include "printing/ui/ReportParamsCard.h"
 
+#include "app/AppContext.h"
 #include "app/ReportPeriod.h"
-#include "app/ui/MainWindow.h"
+#include "uikit/AppShell.h"
 #include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/FieldCheckBox.h"
@@ -44,8 +45,8 @@ QVariant keyOf(const CaptionedEdit *edit)
 
 } // namespace
 
-ReportParamsCard::ReportParamsCard(MainWindow &main, const QString &reportId, QWidget *owner)
-    : CardBase(owner), m_main(main), m_id(reportId), m_info(FindReport(reportId)), m_unbound(new DatasetBinder(this))
+ReportParamsCard::ReportParamsCard(AppContext &app, const QString &reportId, QWidget *owner)
+    : CardBase(owner), m_app(app), m_id(reportId), m_info(FindReport(reportId)), m_unbound(new DatasetBinder(this))
 {
     setObjectName(QStringLiteral("Report_bk"));
     if (m_info)
@@ -64,8 +65,8 @@ ReportParamsCard::ReportParamsCard(MainWindow &main, const QString &reportId, QW
     dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
     caption(dDT->caption(), QStringLiteral("по"), 34);
     y += kLine + kGap;
-    dDF->setValue(main.PeriodStart());
-    dDT->setValue(main.PeriodEnd());
+    dDF->setValue(app.PeriodStart());
+    dDT->setValue(app.PeriodEnd());
 
     eKLIEN = new CaptionedEdit(pBlank);
     eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
@@ -118,7 +119,7 @@ ReportParams ReportParamsCard::Params() const
 
 void ReportParamsCard::chooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_main.appData(), m_main.dm(),
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
                                                {{col::Client, keyOf(eKLIEN)}}, RefBookCaller::ReportCard);
     const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
@@ -127,7 +128,7 @@ void ReportParamsCard::chooseClient()
 
 void ReportParamsCard::chooseAccount()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_main.appData(), m_main.dm(),
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
                                                {{col::SubAccount, keyOf(eSCHET)}}, RefBookCaller::ReportCard);
     const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
@@ -151,16 +152,16 @@ void ReportParamsCard::DoSave()
         dDF->setFocus();
         return;
     }
-    m_main.SetPeriodStart(params.from);
-    m_main.SetPeriodEnd(params.to);
+    m_app.SetPeriodStart(params.from);
+    m_app.SetPeriodEnd(params.to);
     // A database error leaves the card open with what was chosen; no preview then.
-    RunReport(m_main.dm(), *m_info, params);
-    ShowPreview<ReportsPreview>(this, m_id, m_main.appData(), m_main.dm());
+    RunReport(m_app.dm(), *m_info, params);
+    ShowPreview<ReportsPreview>(this, m_id, m_app.appData(), m_app.dm());
     CardBase::DoSave();
 }
 
-int ReportParamsCard::Execute(MainWindow &main, int menuId)
+int ReportParamsCard::Execute(AppContext &app, AppShell &shell, int menuId)
 {
     const ReportInfo *info = FindReportByMenu(menuId);
-    return ExecCard(new ReportParamsCard(main, info ? info->id : QString(), &main), 0, 0, main.p1());
+    return ExecCard(new ReportParamsCard(app, info ? info->id : QString(), shell.ShellWidget()), 0, 0, shell.p1());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The parameter card of a report: the period (proposed from the main window's report period),
+// The parameter card of a report: the period (proposed from the context's report period),
 // for six reports the client and the sub-account, for the turnover sheet "Показать субсчета".
-// "Применить" (Ctrl+Enter) keeps the period as the main window's, runs the report's datasets
+// "Применить" (Ctrl+Enter) keeps the period as the context's, runs the report's datasets
 // and shows the report in its preview; Esc closes without a report. What the card shows for
 // each report comes from the report catalogue (printing/ReportCatalog.h).
 
@@ -10,7 +10,8 @@
 
 class DatasetBinder;
 class ProgramDatasets;
-class MainWindow;
+class AppContext;
+class AppShell;
 class FieldCheckBox;
 class CaptionedDateEdit;
 class CaptionedEdit;
@@ -23,7 +24,7 @@ class ReportParamsCard : public CardBase
 {
     Q_OBJECT
 public:
-    ReportParamsCard(MainWindow &main, const QString &reportId, QWidget *owner = nullptr);
+    ReportParamsCard(AppContext &app, const QString &reportId, QWidget *owner = nullptr);
 
     CaptionedDateEdit *dDF = nullptr;
     CaptionedDateEdit *dDT = nullptr;
@@ -38,7 +39,7 @@ public:
     void DoSave() override;
 
     // The card of the report with menu entry `menuId` over the main window's start panel.
-    static int Execute(MainWindow &main, int menuId);
+    static int Execute(AppContext &app, AppShell &shell, int menuId);
 
 protected:
     void FormShow() override;
@@ -47,7 +48,7 @@ private:
     void chooseClient();
     void chooseAccount();
 
-    MainWindow &m_main;
+    AppContext &m_app;
     QString m_id;
     const ReportInfo *m_info;
     DatasetBinder *m_unbound;

@@ -1,7 +1,8 @@
 #include "service/ui/AboutBox.h"
 
 #include "app/WebAddresses.h"
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "app/AppData.h"
 #include "service/VersionCheck.h"
 
@@ -25,7 +26,8 @@ const QString kMailSubject = QStringLiteral("[Vesk · Банк]");
 
 } // namespace
 
-AboutBox::AboutBox(MainWindow &main, QWidget *owner) : CardBase(owner ? owner : &main), m_main(main)
+AboutBox::AboutBox(AppContext &app, AppShell &shell, QWidget *owner)
+    : CardBase(owner ? owner : shell.ShellWidget()), m_app(app)
 {
     setObjectName(QStringLiteral("z_About_bk"));
     setWindowTitle(QStringLiteral("  О программе"));
@@ -103,7 +105,7 @@ void AboutBox::FormShow()
 {
     CardBase::FormShow();
     lVersion->setText(QStringLiteral("версия от ") + AppData::VersionDate);
-    AppData &dm = m_main.appData();
+    AppData &dm = m_app.appData();
     if (dm.Connected())
         guarded([&] { lLastVer->setText(QStringLiteral("последняя от ") + LastVersionText(dm.db())); });
     bCancel->setFocus();
@@ -146,7 +148,7 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
     return CardBase::eventFilter(watched, event);
 }
 
-int AboutBox::Execute(MainWindow &main)
+int AboutBox::Execute(AppContext &app, AppShell &shell)
 {
-    return ExecCard(new AboutBox(main), 0, 0, main.p1());
+    return ExecCard(new AboutBox(app, shell), 0, 0, shell.p1());
 }

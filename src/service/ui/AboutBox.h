@@ -7,14 +7,15 @@
 
 class QLabel;
 class QPushButton;
-class MainWindow;
+class AppContext;
+class AppShell;
 
 // Object name "z_About_bk", the window's historic short name.
 class AboutBox : public CardBase
 {
     Q_OBJECT
 public:
-    explicit AboutBox(MainWindow &main, QWidget *owner = nullptr);
+    explicit AboutBox(AppContext &app, AppShell &shell, QWidget *owner = nullptr);
 
     QLabel *lVersion = nullptr;
     QLabel *lLastVer = nullptr;
@@ -23,7 +24,7 @@ public:
     QPushButton *bUpdat = nullptr;
     QPushButton *bVesk = nullptr;
 
-    static int Execute(MainWindow &main);
+    static int Execute(AppContext &app, AppShell &shell);
 
 protected:
     void FormShow() override;
@@ -33,5 +34,5 @@ private:
     QLabel *line(const QString &text, int y, bool bold = false);
     QPushButton *linkButton(const QString &name, const QString &text, int y, const QString &path);
 
-    MainWindow &m_main;
+    AppContext &m_app;
 };

@@ -1,6 +1,7 @@
 #include "service/ui/ArchiveCard.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedEdit.h"
 #include "uikit/CancelDialog.h"
@@ -22,8 +23,8 @@ constexpr int kHeight = 110;
 
 } // namespace
 
-ArchiveCard::ArchiveCard(MainWindow &main, ArchiveCopies &copies, QWidget *owner)
-    : CardBase(owner), m_main(main), m_copies(copies)
+ArchiveCard::ArchiveCard(AppContext &app, AppShell &shell, ArchiveCopies &copies, QWidget *owner)
+    : CardBase(owner), m_app(app), m_shell(shell), m_copies(copies)
 {
     setObjectName(QStringLiteral("z_Archive_bk"));
     setWindowTitle(QString());
@@ -60,7 +61,7 @@ void ArchiveCard::FormShow()
 
 void ArchiveCard::DoSave()
 {
-    CloseChildWindowsNow(m_main);
+    CloseChildWindowsNow(m_shell);
     const QString name = eArchDir->text().trimmed();
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
         ShowCancel(this, wrong);
@@ -78,7 +79,7 @@ void ArchiveCard::DoSave()
         BusyCursor busy;
         r = m_copies.Create(name);
     }
-    ConnectionReopened(m_main, r.reconnect);
+    ConnectionReopened(m_app, m_shell, r.reconnect);
     switch (r.result.outcome) {
     case ArchiveResult::Exists:
         ShowCancel(this, QStringLiteral("Повтор"));

@@ -9,7 +9,8 @@
 
 class ArchiveCopies;
 class QLabel;
-class MainWindow;
+class AppContext;
+class AppShell;
 class CaptionedEdit;
 
 // Object name "z_Archive_bk", the window's historic short name.
@@ -17,7 +18,7 @@ class ArchiveCard : public CardBase
 {
     Q_OBJECT
 public:
-    ArchiveCard(MainWindow &main, ArchiveCopies &copies, QWidget *owner);
+    ArchiveCard(AppContext &app, AppShell &shell, ArchiveCopies &copies, QWidget *owner);
 
     QLabel *lTitle = nullptr;
     CaptionedEdit *eArchDir = nullptr;
@@ -30,7 +31,8 @@ protected:
     void FormShow() override;
 
 private:
-    MainWindow &m_main;
+    AppContext &m_app;
+    AppShell &m_shell;
     ArchiveCopies &m_copies;
     QString m_created;
 };

@@ -1,6 +1,7 @@
 #include "service/ui/ArchiveWindow.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/CardBase.h"
 #include "uikit/CancelDialog.h"
@@ -11,10 +12,10 @@
 #include <QPointer>
 #include <QTableWidget>
 
-ArchiveWindow::ArchiveWindow(MainWindow &main)
-    : CopyListWindow(main, QStringLiteral("  Архивные копии программы"),
+ArchiveWindow::ArchiveWindow(AppContext &app, AppShell &shell)
+    : CopyListWindow(app, shell, QStringLiteral("  Архивные копии программы"),
                      QStringLiteral("Удалить архивную копию программы"), false),
-      m_copies(main.appData(), &main.dm())
+      m_copies(app.appData(), &app.dm())
 {
     setObjectName(QStringLiteral("z_Archive_fm"));
     lEnt = AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
@@ -34,7 +35,7 @@ ArchiveWindow::ArchiveWindow(MainWindow &main)
 
 int ArchiveWindow::OpenCreateCard()
 {
-    QPointer<ArchiveCard> card = new ArchiveCard(m_main, m_copies, this);
+    QPointer<ArchiveCard> card = new ArchiveCard(m_app, m_shell, m_copies, this);
     const int result = ExecCard(card, 0, 0, g);
     // The list stands on the copy just made.
     Refill(card ? card->Created() : QString());
@@ -54,8 +55,8 @@ void ArchiveWindow::Open()
     Refill();
 }
 
-int ArchiveWindow::Execute(MainWindow &main)
+int ArchiveWindow::Execute(AppContext &app, AppShell &shell)
 {
-    ArchiveWindow fm(main);
+    ArchiveWindow fm(app, shell);
     return ExecOverMain(fm);
 }

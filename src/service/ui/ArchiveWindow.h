@@ -13,7 +13,7 @@ class ArchiveWindow : public CopyListWindow
 {
     Q_OBJECT
 public:
-    explicit ArchiveWindow(MainWindow &main);
+    explicit ArchiveWindow(AppContext &app, AppShell &shell);
 
     QLabel *lEnt = nullptr;
     QLabel *lIns = nullptr;
@@ -25,7 +25,7 @@ public:
     // Starts the selected copy after asking.
     void Open();
 
-    static int Execute(MainWindow &main);
+    static int Execute(AppContext &app, AppShell &shell);
 
 protected:
     QStringList CopyNames() const override { return m_copies.List(); }

@@ -1,6 +1,7 @@
 #include "service/ui/BackupCard.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedEdit.h"
 #include "data/ProgramDatasets.h"
@@ -24,8 +25,8 @@ constexpr int kHeight = 110;
 
 } // namespace
 
-BackupCard::BackupCard(MainWindow &main, BackupCopies &copies, QWidget *owner)
-    : CardBase(owner), m_main(main), m_copies(copies)
+BackupCard::BackupCard(AppContext &app, AppShell &shell, BackupCopies &copies, QWidget *owner)
+    : CardBase(owner), m_app(app), m_shell(shell), m_copies(copies)
 {
     setObjectName(QStringLiteral("z_Backup_bk"));
     setWindowTitle(QString());
@@ -77,7 +78,7 @@ void BackupCard::FormShow()
 
 void BackupCard::DoSave()
 {
-    CloseChildWindowsNow(m_main);
+    CloseChildWindowsNow(m_shell);
     const QString name = eBackName->text().trimmed();
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
         ShowCancel(this, wrong);
@@ -95,7 +96,7 @@ void BackupCard::DoSave()
         BusyCursor busy;
         r = m_copies.Create(name);
     }
-    ConnectionReopened(m_main, r.reconnect);
+    ConnectionReopened(m_app, m_shell, r.reconnect);
     if (!r.error.isEmpty())
         ShowError(r.error);
     if (r.done)

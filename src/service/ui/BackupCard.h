@@ -9,7 +9,8 @@
 
 class BackupCopies;
 class QLabel;
-class MainWindow;
+class AppContext;
+class AppShell;
 class CaptionedEdit;
 
 // Object name "z_Backup_bk", the window's historic short name.
@@ -20,7 +21,7 @@ public:
     // Mode: where the focus starts.
     enum { ProposalAtOpening = 0, ProposalFromKey = 1 };
 
-    BackupCard(MainWindow &main, BackupCopies &copies, QWidget *owner);
+    BackupCard(AppContext &app, AppShell &shell, BackupCopies &copies, QWidget *owner);
 
     QLabel *lTitle = nullptr;
     CaptionedEdit *eBackName = nullptr;
@@ -34,7 +35,8 @@ protected:
     void FormShow() override;
 
 private:
-    MainWindow &m_main;
+    AppContext &m_app;
+    AppShell &m_shell;
     BackupCopies &m_copies;
     QString m_created;
 };

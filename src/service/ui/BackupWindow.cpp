@@ -1,6 +1,7 @@
 #include "service/ui/BackupWindow.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/CardBase.h"
 #include "uikit/CloseDialog.h"
@@ -17,10 +18,10 @@
 #include <QTableWidget>
 #include <QTimer>
 
-BackupWindow::BackupWindow(MainWindow &main)
-    : CopyListWindow(main, QStringLiteral("  Резервные копии данных"), QStringLiteral("Удалить резервную копию данных"),
-                     true),
-      m_copies(main.appData(), &main.dm())
+BackupWindow::BackupWindow(AppContext &app, AppShell &shell)
+    : CopyListWindow(app, shell, QStringLiteral("  Резервные копии данных"),
+                     QStringLiteral("Удалить резервную копию данных"), true),
+      m_copies(app.appData(), &app.dm())
 {
     setObjectName(QStringLiteral("z_Backup_fm"));
     lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral("  Ins"));
@@ -52,7 +53,7 @@ bool BackupWindow::event(QEvent *event)
 
 int BackupWindow::OpenCreateCard(bool atOpening)
 {
-    QPointer<BackupCard> card = new BackupCard(m_main, m_copies, this);
+    QPointer<BackupCard> card = new BackupCard(m_app, m_shell, m_copies, this);
     const int result = ExecCard(card, 0, atOpening ? BackupCard::ProposalAtOpening : BackupCard::ProposalFromKey, g);
     // The list stands on the copy just made.
     Refill(card && !card->Created().isEmpty() ? card->Created() + BackupCopies::Extension : QString());
@@ -72,13 +73,13 @@ void BackupWindow::Restore()
                    name + QStringLiteral(" от ") + made.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QLatin1Char('?'),
                    1))
         return;
-    CloseChildWindowsNow(m_main);
+    CloseChildWindowsNow(m_shell);
     BackupCopies::Outcome r;
     {
         BusyCursor busy;
         r = m_copies.Restore(name);
     }
-    ConnectionReopened(m_main, r.reconnect);
+    ConnectionReopened(m_app, m_shell, r.reconnect);
     if (!r.error.isEmpty())
         ShowError(r.error);
     else
@@ -87,8 +88,8 @@ void BackupWindow::Restore()
     Refill(name);
 }
 
-int BackupWindow::Execute(MainWindow &main)
+int BackupWindow::Execute(AppContext &app, AppShell &shell)
 {
-    BackupWindow fm(main);
+    BackupWindow fm(app, shell);
     return ExecOverMain(fm);
 }

@@ -15,7 +15,7 @@ class BackupWindow : public CopyListWindow
 {
     Q_OBJECT
 public:
-    explicit BackupWindow(MainWindow &main);
+    explicit BackupWindow(AppContext &app, AppShell &shell);
 
     QLabel *lIns = nullptr;
     QLabel *lBs = nullptr;
@@ -30,7 +30,7 @@ public:
     void Restore();
 
     // Shows the window modally over the main window.
-    static int Execute(MainWindow &main);
+    static int Execute(AppContext &app, AppShell &shell);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "service/ui/ClearDataWindow.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "app/AppData.h"
 #include "uikit/DialogService.h"
 #include "uikit/CardBase.h"
@@ -34,8 +35,8 @@ const Choice kChoices[] = {
 
 } // namespace
 
-ClearDataWindow::ClearDataWindow(MainWindow &main)
-    : ServiceListWindow(main, QStringLiteral("  Удаление данных"), 188, 13)
+ClearDataWindow::ClearDataWindow(AppContext &app, AppShell &shell)
+    : ServiceListWindow(app, shell, QStringLiteral("  Удаление данных"), 188, 13)
 {
     setObjectName(QStringLiteral("z_Clear_fm"));
     lEnt = AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
@@ -60,14 +61,14 @@ void ClearDataWindow::Choose()
     if (!ShowYesNo(0, this, QStringLiteral("Внимание!!!"), QString::fromUtf8(c.warning), QString::fromUtf8(c.question),
                    1))
         return;
-    CloseChildWindowsNow(m_main);
+    CloseChildWindowsNow(m_shell);
     // First a safety copy of the data in the backup folder; without it nothing is deleted.
     ClearOutcome r;
     {
         BusyCursor busy;
-        r = ClearDataSafely(m_main.appData(), &m_main.dm(), c.scope);
+        r = ClearDataSafely(m_app.appData(), &m_app.dm(), c.scope);
     }
-    ConnectionReopened(m_main, r.reconnect);
+    ConnectionReopened(m_app, m_shell, r.reconnect);
     if (!r.done) {
         ShowError(r.error);
         return;
@@ -75,9 +76,9 @@ void ClearDataWindow::Choose()
     ShowClose(this, QString(), QString::fromUtf8(c.done), QStringLiteral("Прежние данные: ") + r.safetyCopy);
 }
 
-int ClearDataWindow::Execute(MainWindow &main)
+int ClearDataWindow::Execute(AppContext &app, AppShell &shell)
 {
-    ClearDataWindow fm(main);
-    PlaceCard(&fm, main.p1(), 0);
+    ClearDataWindow fm(app, shell);
+    PlaceCard(&fm, shell.p1(), 0);
     return DialogService::exec(fm);
 }

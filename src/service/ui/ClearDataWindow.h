@@ -14,7 +14,7 @@ class ClearDataWindow : public ServiceListWindow
 {
     Q_OBJECT
 public:
-    explicit ClearDataWindow(MainWindow &main);
+    explicit ClearDataWindow(AppContext &app, AppShell &shell);
 
     QLabel *lEnt = nullptr;
     QAction *aEnt = nullptr;
@@ -22,5 +22,5 @@ public:
     // Clears by the selected row after asking.
     void Choose();
 
-    static int Execute(MainWindow &main);
+    static int Execute(AppContext &app, AppShell &shell);
 };

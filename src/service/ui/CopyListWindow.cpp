@@ -1,14 +1,14 @@
 #include "service/ui/CopyListWindow.h"
 
-#include "app/ui/MainWindow.h"
+#include "uikit/AppShell.h"
 #include "uikit/CardBase.h"
 #include "uikit/CloseDialog.h"
 #include "uikit/DialogService.h"
 #include "uikit/YesNoDialog.h"
 
-CopyListWindow::CopyListWindow(MainWindow &main, const QString &title, const QString &deleteQuestion,
+CopyListWindow::CopyListWindow(AppContext &app, AppShell &shell, const QString &title, const QString &deleteQuestion,
                                bool nameInQuestion)
-    : ServiceListWindow(main, title, 372, 12), m_deleteQuestion(deleteQuestion), m_nameInQuestion(nameInQuestion)
+    : ServiceListWindow(app, shell, title, 372, 12), m_deleteQuestion(deleteQuestion), m_nameInQuestion(nameInQuestion)
 {
     tbIns = AddToolButton(QStringLiteral("tbIns"));
     tbOpe = AddToolButton(QStringLiteral("tbOpe"));
@@ -42,6 +42,6 @@ void CopyListWindow::Delete()
 
 int CopyListWindow::ExecOverMain(CopyListWindow &window)
 {
-    PlaceCard(&window, window.m_main.p1(), 0);
+    PlaceCard(&window, window.m_shell.p1(), 0);
     return DialogService::exec(window);
 }

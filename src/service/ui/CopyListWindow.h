@@ -30,7 +30,8 @@ protected:
     // title: the window's caption; deleteQuestion: the line of the question before a deletion,
     // with the copy's name on the line under it when nameInQuestion. Builds the tool buttons;
     // the window then adds its legend and calls AddCopyActions.
-    CopyListWindow(MainWindow &main, const QString &title, const QString &deleteQuestion, bool nameInQuestion);
+    CopyListWindow(AppContext &app, AppShell &shell, const QString &title, const QString &deleteQuestion,
+                   bool nameInQuestion);
 
     // The three actions, in the order of the tool buttons: Ins runs `create`, `openKey` runs
     // `open` (captioned `openCaption`), Del deletes.

@@ -2,7 +2,7 @@
 
 #include "uikit/ProgramLook.h"
 
-#include "app/ui/MainWindow.h"
+#include "uikit/AppShell.h"
 #include "uikit/ListActions.h"
 
 #include <QAction>
@@ -23,8 +23,9 @@ constexpr int kRowHeight = 18;
 
 } // namespace
 
-ServiceListWindow::ServiceListWindow(MainWindow &main, const QString &title, int listWidth, int listRows)
-    : WindowBase(&main), m_main(main), m_listRows(listRows)
+ServiceListWindow::ServiceListWindow(AppContext &app, AppShell &shell, const QString &title, int listWidth,
+                                     int listRows)
+    : WindowBase(shell.ShellWidget()), m_app(app), m_shell(shell), m_listRows(listRows)
 {
     setWindowTitle(title);
     setFont(ProgramLook::uiFont());

@@ -18,13 +18,14 @@ class QMenu;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
-class MainWindow;
+class AppContext;
+class AppShell;
 
 class ServiceListWindow : public WindowBase
 {
     Q_OBJECT
 public:
-    ServiceListWindow(MainWindow &main, const QString &title, int listWidth, int listRows);
+    ServiceListWindow(AppContext &app, AppShell &shell, const QString &title, int listWidth, int listRows);
 
     QToolBar *tb1 = nullptr;
     QTableWidget *g = nullptr;
@@ -55,7 +56,8 @@ protected:
     void FixSize();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    MainWindow &m_main;
+    AppContext &m_app;
+    AppShell &m_shell;
 
 private:
     int m_listRows;

@@ -10,15 +10,16 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-class MainWindow;
+class AppContext;
+class AppShell;
 
 // Frees the child window (the document list) now instead of after the current event.
-void CloseChildWindowsNow(MainWindow &main);
+void CloseChildWindowsNow(AppShell &shell);
 
 // After the connection was closed and opened again: the organisation's name in the title and
 // the data menus enabled, or, when it did not open, the reason in the error dialog, the data
 // menus disabled and the bare title.
-void ConnectionReopened(MainWindow &main, const AppData::ConnectResult &result);
+void ConnectionReopened(AppContext &app, AppShell &shell, const AppData::ConnectResult &result);
 
 // The hourglass while a file is copied or the database opened.
 struct BusyCursor {

@@ -2,7 +2,8 @@
 
 #include "app/FolderRules.h"
 #include "app/RadurIni.h"
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "app/AppData.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedComboBox.h"
@@ -43,7 +44,8 @@ void noCaption(CaptionedEdit *edit)
 
 } // namespace
 
-SettingsCard::SettingsCard(MainWindow &main, QWidget *owner) : CardBase(owner ? owner : &main), m_main(main)
+SettingsCard::SettingsCard(AppContext &app, AppShell &shell, QWidget *owner)
+    : CardBase(owner ? owner : shell.ShellWidget()), m_app(app), m_shell(shell)
 {
     setObjectName(QStringLiteral("z_Progr_bk"));
     setWindowTitle(QStringLiteral("  Программа"));
@@ -131,7 +133,7 @@ bool SettingsCard::Embedded() const
 void SettingsCard::fill()
 {
     // The values in memory, as the program uses them now.
-    const RadurIni &cfg = m_main.appData().config();
+    const RadurIni &cfg = m_app.appData().config();
     m_filling = true;
     eProgDir->setText(QDir::toNativeSeparators(cfg.programDir()));
     cDBMode->setValue(cfg.isEmbedded() ? QString::fromLatin1(RadurIni::kEmbeddedMode) : QString());
@@ -166,7 +168,7 @@ void SettingsCard::FormShow()
 
 void SettingsCard::browseFolder(CaptionedEdit *edit, QLabel *caption)
 {
-    const QString programDir = m_main.appData().config().programDir();
+    const QString programDir = m_app.appData().config().programDir();
     const QString start = RadurIni::resolvePath(programDir, edit->text(), false);
     const QString chosen = DialogService::getExistingDirectory(this, caption->text(), start);
     if (chosen.isEmpty())
@@ -174,7 +176,7 @@ void SettingsCard::browseFolder(CaptionedEdit *edit, QLabel *caption)
     const QString stored = StoredPathValue(programDir, chosen);
     // Copies must not go where the program or its database lives (the same rule as on saving).
     if (edit == eBackDir || edit == eArchDir) {
-        const RadurIni cfg = ConfigWithValues(m_main.appData().config(), values());
+        const RadurIni cfg = ConfigWithValues(m_app.appData().config(), values());
         const QString why = FolderRules::copyFolderError(
             edit == eBackDir ? FolderRules::BackupFolder : FolderRules::ArchiveFolder,
             RadurIni::resolvePath(programDir, stored, false), FolderRules::keptFolders(cfg));
@@ -190,7 +192,7 @@ void SettingsCard::browseDatabase()
 {
     if (!Embedded())
         return;
-    const QString programDir = m_main.appData().config().programDir();
+    const QString programDir = m_app.appData().config().programDir();
     const QString start = RadurIni::resolvePath(programDir, eDBPath->text(), true);
     QString folder = QFileInfo(start).absolutePath();
     if (!QFileInfo(folder).isDir())
@@ -218,23 +220,23 @@ void SettingsCard::DoSave()
 {
     const ConnectionSettings v = values();
     // Refused folders leave the card open before any window is closed.
-    if (const QString why = FolderRules::copyFoldersError(ConfigWithValues(m_main.appData().config(), v));
+    if (const QString why = FolderRules::copyFoldersError(ConfigWithValues(m_app.appData().config(), v));
         !why.isEmpty()) {
         ShowError(why);
         return;
     }
 
-    CloseChildWindowsNow(m_main);
+    CloseChildWindowsNow(m_shell);
     SettingsApplyResult r;
     {
         BusyCursor busy;
-        r = ApplyConnectionSettings(m_main.appData(), &m_main.dm(), v);
+        r = ApplyConnectionSettings(m_app.appData(), &m_app.dm(), v);
     }
     // The data menus follow whichever database is open now (the previous one after a refusal).
     AppData::ConnectResult now;
     now.outcome =
-        m_main.appData().Connected() ? AppData::ConnectResult::Connected : AppData::ConnectResult::ConnectFailed;
-    ConnectionReopened(m_main, now);
+        m_app.appData().Connected() ? AppData::ConnectResult::Connected : AppData::ConnectResult::ConnectFailed;
+    ConnectionReopened(m_app, m_shell, now);
     if (r.ok()) {
         CardBase::DoSave();
         return;
@@ -247,7 +249,7 @@ void SettingsCard::DoSave()
         ShowError(r.message);
 }
 
-int SettingsCard::Execute(MainWindow &main)
+int SettingsCard::Execute(AppContext &app, AppShell &shell)
 {
-    return ExecCard(new SettingsCard(main), 0, 0, main.p1());
+    return ExecCard(new SettingsCard(app, shell), 0, 0, shell.p1());
 }

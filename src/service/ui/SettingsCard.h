@@ -9,7 +9,8 @@
 #include "uikit/CardBase.h"
 
 class QLabel;
-class MainWindow;
+class AppContext;
+class AppShell;
 class CaptionedComboBox;
 class CaptionedEdit;
 
@@ -18,7 +19,7 @@ class SettingsCard : public CardBase
 {
     Q_OBJECT
 public:
-    explicit SettingsCard(MainWindow &main, QWidget *owner = nullptr);
+    explicit SettingsCard(AppContext &app, AppShell &shell, QWidget *owner = nullptr);
 
     QLabel *lProgDir = nullptr;
     QLabel *lDBMode = nullptr;
@@ -40,7 +41,7 @@ public:
     bool Embedded() const;
     void DoSave() override;
 
-    static int Execute(MainWindow &main);
+    static int Execute(AppContext &app, AppShell &shell);
 
 protected:
     void FormShow() override;
@@ -54,6 +55,7 @@ private:
     void browseFolder(CaptionedEdit *edit, QLabel *caption);
     void browseDatabase();
 
-    MainWindow &m_main;
+    AppContext &m_app;
+    AppShell &m_shell;
     bool m_filling = false;
 };

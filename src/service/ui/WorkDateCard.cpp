@@ -1,6 +1,7 @@
 #include "service/ui/WorkDateCard.h"
 
-#include "app/ui/MainWindow.h"
+#include "app/AppContext.h"
+#include "uikit/AppShell.h"
 #include "uikit/controls/CaptionedDateEdit.h"
 #include "uikit/CancelDialog.h"
 
@@ -17,7 +18,7 @@ constexpr int CardHeight = 100;
 
 } // namespace
 
-WorkDateCard::WorkDateCard(MainWindow &main, QWidget *owner) : CardBase(owner), m_main(main)
+WorkDateCard::WorkDateCard(AppContext &app, QWidget *owner) : CardBase(owner), m_app(app)
 {
     setObjectName(QStringLiteral("z_WorkDate_bk"));
     setWindowTitle(QStringLiteral("  Рабочая дата"));
@@ -31,7 +32,7 @@ WorkDateCard::WorkDateCard(MainWindow &main, QWidget *owner) : CardBase(owner), 
     TakeTabPosition(dWorkDate);
     const int width = 112;
     dWorkDate->setGeometry((CardWidth - 2 * Margin - width) / 2, 14, width, dWorkDate->sizeHint().height());
-    dWorkDate->setValue(main.WorkDate());
+    dWorkDate->setValue(app.WorkDate());
     dWorkDate->setFocus();
 }
 
@@ -46,11 +47,11 @@ void WorkDateCard::DoSave()
         dWorkDate->setFocus();
         return;
     }
-    m_main.SetWorkDate(date);
+    m_app.SetWorkDate(date);
     CardBase::DoSave();
 }
 
-int WorkDateCard::Execute(MainWindow &main)
+int WorkDateCard::Execute(AppContext &app, AppShell &shell)
 {
-    return ExecCard(new WorkDateCard(main, &main), 0, 0, main.p1());
+    return ExecCard(new WorkDateCard(app, shell.ShellWidget()), 0, 0, shell.p1());
 }

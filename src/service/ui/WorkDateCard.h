@@ -1,13 +1,14 @@
 #pragma once
 
 // The working-date card "  Рабочая дата": one date edit and the Save button. The working date
-// is the date new documents receive; it lives in the main window for the program's run.
+// is the date new documents receive; it lives in the application context for the program's run.
 
 #include "uikit/CardBase.h"
 
 #include <QDate>
 
-class MainWindow;
+class AppContext;
+class AppShell;
 class CaptionedDateEdit;
 
 // Object name "z_WorkDate_bk", the window's historic short name.
@@ -18,17 +19,17 @@ public:
     // The text shown when the edit is empty at saving (30 characters).
     static const QString EmptyDateMessage;
 
-    explicit WorkDateCard(MainWindow &main, QWidget *owner = nullptr);
+    explicit WorkDateCard(AppContext &app, QWidget *owner = nullptr);
 
     CaptionedDateEdit *dWorkDate = nullptr;
 
-    // A date in the edit becomes the main window's working date and the card closes; an empty
+    // A date in the edit becomes the working date of the context and the card closes; an empty
     // edit is refused with EmptyDateMessage and the focus goes back into it.
     void DoSave() override;
 
     // Shows the card over the main window's start panel; the modal result.
-    static int Execute(MainWindow &main);
+    static int Execute(AppContext &app, AppShell &shell);
 
 private:
-    MainWindow &m_main;
+    AppContext &m_app;
 };
