@@ -2,7 +2,7 @@
 # Pictures of radur for anyone without a display: starts the program on a virtual X server
 # (Xvfb) on a program folder and saves a PNG of the main window, with a dialog or the menu open
 # over it when asked. The program itself takes the picture once its first activation is done
-# (RADUR_SCREENSHOT, see src/app/ui/Screenshot.h) and ends without the closing question.
+# (RADUR_SCREENSHOT, see src/main/Screenshot.h) and ends without the closing question.
 #
 #   scripts/screenshot.sh [-o out.png] [-d program-folder] [what]
 #

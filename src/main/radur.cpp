@@ -6,9 +6,9 @@
 // --dir names another one, so that a build can run on a program folder made elsewhere.
 
 #include "app/TerminationSignals.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/RadurApplication.h"
-#include "app/ui/Screenshot.h"
+#include "main/MainWindow.h"
+#include "main/RadurApplication.h"
+#include "main/Screenshot.h"
 #include "uikit/CloseDialog.h"
 #include "uikit/ProgramLook.h"
 

@@ -6,7 +6,7 @@
 #include "support/ProgramFolder.h"
 #include "support/TcpProxy.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "app/AppData.h"
 #include "uikit/controls/CaptionedEdit.h"
 #include "data/Dataset.h"

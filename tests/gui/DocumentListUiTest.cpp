@@ -4,8 +4,8 @@
 
 #include "DocumentsUiFixture.h"
 
-#include "app/ui/MainMenuHandlers.h"
-#include "app/ui/MainWindow.h"
+#include "main/MainMenuHandlers.h"
+#include "main/MainWindow.h"
 #include "uikit/controls/CaptionedComboBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
 #include "uikit/controls/CaptionedEdit.h"

@@ -6,7 +6,7 @@
 
 #include "DocumentsUiFixture.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "exchange/ui/BankRegisterWindow.h"
 #include "exchange/ui/StatementImportCard.h"
 #include "exchange/ui/ClientBankExportCard.h"

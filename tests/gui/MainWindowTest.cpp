@@ -2,8 +2,8 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/MainMenuHandlers.h"
-#include "app/ui/MainWindow.h"
+#include "main/MainMenuHandlers.h"
+#include "main/MainWindow.h"
 #include "app/AppData.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/MessageDialog.h"

@@ -5,7 +5,7 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "data/ProgramDatasets.h"
 #include "documents/ui/DocumentListWindow.h"
 

@@ -6,7 +6,7 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "uikit/controls/FieldCheckBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
 #include "uikit/controls/CaptionedEdit.h"

@@ -7,7 +7,7 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "app/AppData.h"
 #include "fbapi/FbConnection.h"
 #include "uikit/MessageDialog.h"

@@ -6,7 +6,7 @@
 #include "support/ProgramFolder.h"
 
 #include "app/TerminationSignals.h"
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "app/AppData.h"
 #include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"

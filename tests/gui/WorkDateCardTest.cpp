@@ -2,7 +2,7 @@
 #include "support/GuiHelpers.h"
 #include "support/ProgramFolder.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "uikit/controls/CaptionedDateEdit.h"
 #include "uikit/MessageDialog.h"
 #include "service/ui/WorkDateCard.h"

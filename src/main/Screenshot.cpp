@@ -1,6 +1,6 @@
-#include "app/ui/Screenshot.h"
+#include "main/Screenshot.h"
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 #include "ground/SafeFile.h"
 
 #include <QAction>

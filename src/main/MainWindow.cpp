@@ -1,7 +1,7 @@
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 
 #include "app/WebAddresses.h"
-#include "app/ui/MainMenuHandlers.h"
+#include "main/MainMenuHandlers.h"
 #include "uikit/ExceptionGuard.h"
 #include "app/AppData.h"
 #include "data/ProgramDatasets.h"

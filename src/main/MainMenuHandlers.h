@@ -5,7 +5,7 @@
 // this table; InstallMenuHandlers registers the items' handlers with it, and the work the
 // document list hands to other parts of the program (its printing and exchange).
 
-#include "app/ui/MainWindow.h"
+#include "main/MainWindow.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/ui/RadurApplication.h"
+#include "main/RadurApplication.h"
 
 #include "uikit/ExceptionGuard.h"
 

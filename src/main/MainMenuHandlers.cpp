@@ -1,4 +1,4 @@
-#include "app/ui/MainMenuHandlers.h"
+#include "main/MainMenuHandlers.h"
 
 #include "data/ProgramDatasets.h"
 #include "documents/ui/DocumentActions.h"
