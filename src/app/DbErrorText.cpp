@@ -95,15 +95,6 @@ QString notValidText(const FbError &e, bool missing)
                             : QStringLiteral("Недопустимое значение поля %1").arg(column);
 }
 
-// Another process holds the database file (the embedded engine of a second program, or a
-// server that opened it): the engine reports a failed lock of the file as an I/O error.
-bool lockedByAnotherProgram(const FbError &e)
-{
-    return e.code() == FbStatus::IoError &&
-           (e.text().contains(QLatin1String("\"flock\"")) || e.text().contains(QLatin1String("\"lock\"")) ||
-            e.text().contains(QLatin1String("another engine instance")));
-}
-
 // The file the engine names among its arguments (the first one that is a path), else the
 // connection's database name.
 QString fileOf(const FbError &e, const QString &databaseName)
@@ -143,7 +134,7 @@ QString notDatabaseText(const QString &file)
 QString ioErrorText(const FbError &e, const QString &databaseName)
 {
     const QString file = fileOf(e, databaseName);
-    if (e.text().contains(QLatin1String("File size is less than expected")))
+    if (e.isNotADatabase())
         return notDatabaseText(file);
     const int reason = systemReason(e.text());
     if (reason == 0 || reason == ENOENT)
@@ -195,7 +186,7 @@ QString DbErrorText(const FbError &error, const QString &databaseName)
     case FbStatus::NotValid:
         return notValidText(error, kind == FbErrorKind::Required);
     case FbStatus::IoError:
-        if (lockedByAnotherProgram(error))
+        if (error.isHeldByAnotherProcess())
             return QStringLiteral("База данных используется другой программой");
         if (const QString text = ioErrorText(error, databaseName); !text.isEmpty())
             return text;

@@ -82,3 +82,15 @@ FbErrorKind FbError::kind() const
         return FbErrorKind::Required;
     return FbErrorKind::Other;
 }
+
+bool FbError::isHeldByAnotherProcess() const
+{
+    return code() == FbStatus::IoError &&
+           (text().contains(QLatin1String("\"flock\"")) || text().contains(QLatin1String("\"lock\"")) ||
+            text().contains(QLatin1String("another engine instance")));
+}
+
+bool FbError::isNotADatabase() const
+{
+    return code() == FbStatus::BadDbFormat || text().contains(QLatin1String("File size is less than expected"));
+}

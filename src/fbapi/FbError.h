@@ -63,6 +63,12 @@ public:
     // The attachment is gone or cannot be made (FbErrorKind::ConnectionLost): any code of the
     // status vector that says the network failed, the connection broke or the server ended it.
     bool isConnectionLost() const { return kind() == FbErrorKind::ConnectionLost; }
+    // The database file is held by another process: the embedded engine of a running program (or
+    // a server) has it locked, so opening it fails on the file lock.
+    bool isHeldByAnotherProcess() const;
+    // The file is no database at all: the engine refuses its format, or finds it shorter than a
+    // database's first page (an empty, a text or a cut file).
+    bool isNotADatabase() const;
 
     const char *what() const noexcept override { return m_what.c_str(); }
 

@@ -2,7 +2,6 @@
 
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
-#include "fbapi/FbStatusCodes.h"
 #include "setup/SetupContext.h"
 #include "setup/SetupIni.h"
 
@@ -18,22 +17,6 @@ const QString kOtherProgram = QStringLiteral("содержит данные от
 const QString kNoUpdate = QStringLiteral("Обновление невозможно");
 const QString kInUse = QStringLiteral("содержит программу, которая сейчас работает с базой данных");
 const QString kCloseFirst = QStringLiteral("Обновление невозможно. Сначала закройте программу");
-
-// The database file is held by another process: the embedded engine of the running program
-// (or a server that opened it) makes the lock of the file fail.
-bool heldByRunningProgram(const FbError &e)
-{
-    return e.code() == FbStatus::IoError &&
-           (e.text().contains(QLatin1String("\"flock\"")) || e.text().contains(QLatin1String("\"lock\"")) ||
-            e.text().contains(QLatin1String("another engine instance")));
-}
-
-// The database file of the settings is no database at all: a text, an empty or a damaged file
-// (the engine refuses its format, or finds it shorter than a database's first page).
-bool notADatabase(const FbError &e)
-{
-    return e.code() == FbStatus::BadDbFormat || e.text().contains(QLatin1String("File size is less than expected"));
-}
 
 void setLines(PathAnalysis &a, const QString &first, const QString &second)
 {
@@ -107,9 +90,9 @@ void updateAnalysis(const SetupContext &context, PathAnalysis &a)
     try {
         db.open(installedDbParams(context, prog));
     } catch (const FbError &e) {
-        if (heldByRunningProgram(e))
+        if (e.isHeldByAnotherProcess())
             setLines(a, kInUse, kCloseFirst);
-        else if (notADatabase(e))
+        else if (e.isNotADatabase())
             setLines(a,
                      QStringLiteral("содержит файл %1, который не является базой данных программы")
                          .arg(QFileInfo(prog.resolvedDbPath()).fileName()),

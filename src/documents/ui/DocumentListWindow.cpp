@@ -402,26 +402,33 @@ void DocumentListWindow::LoadRegister()
     RefreshList();
 }
 
+void DocumentListWindow::runKeepingRow(DocumentAction action, const QString &templateName)
+{
+    // The action walks the list's dataset (an export or a preview reads every row): the grid does
+    // not follow it, and the list stands on the same document afterwards, whatever the action did.
+    const QVariant key = DataSet->recNo() >= 0 ? DataSet->value(col::Key) : QVariant();
+    g->setUpdatesEnabled(false);
+    struct Resume {
+        DocumentListWindow *fm;
+        QVariant key;
+        ~Resume()
+        {
+            if (fm->DataSet->isOpen() && !value::isNull(key))
+                fm->DataSet->locate(fm->DataSet->keyField(), key);
+            fm->g->setUpdatesEnabled(true);
+        }
+    } resume{this, key};
+    DocumentActionContext c = context(templateName);
+    RunDocumentAction(action, c);
+}
+
 void DocumentListWindow::runExport(DocumentAction action, QAction *entry)
 {
     if (DataSet->isEmpty())
         return;
     runLocked([this, action] {
         ClearSelection();
-        const QVariant key = DataSet->value(col::Key);
-        g->setUpdatesEnabled(false);
-        struct Resume {
-            DocumentListWindow *fm;
-            QVariant key;
-            ~Resume()
-            {
-                if (fm->DataSet->isOpen() && !value::isNull(key))
-                    fm->DataSet->locate(fm->DataSet->keyField(), key);
-                fm->g->setUpdatesEnabled(true);
-            }
-        } resume{this, key};
-        DocumentActionContext c = context();
-        RunDocumentAction(action, c);
+        runKeepingRow(action, QString());
     });
     reopenMenu(tbVig, pmVig, entry);
 }
@@ -438,22 +445,7 @@ void DocumentListWindow::ExportLedger()
 
 void DocumentListWindow::PrintList()
 {
-    runLocked([this] {
-        const QVariant key = DataSet->recNo() >= 0 ? DataSet->value(col::Key) : QVariant();
-        g->setUpdatesEnabled(false);
-        struct Resume {
-            DocumentListWindow *fm;
-            QVariant key;
-            ~Resume()
-            {
-                if (fm->DataSet->isOpen() && !value::isNull(key))
-                    fm->DataSet->locate(fm->DataSet->keyField(), key);
-                fm->g->setUpdatesEnabled(true);
-            }
-        } resume{this, key};
-        DocumentActionContext c = context(QStringLiteral("p_radur"));
-        RunDocumentAction(DocumentAction::PrintList, c);
-    });
+    runLocked([this] { runKeepingRow(DocumentAction::PrintList, QStringLiteral("p_radur")); });
     reopenMenu(tbPrn, pmPrn, miPrintList);
 }
 

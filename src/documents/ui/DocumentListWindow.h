@@ -132,6 +132,7 @@ private:
     // otherwise the list is read again on it. A discarded new document: back to `previousRow`.
     void settleAfterCard(const QVariant &key, int previousRow);
     DocumentActionContext context(const QString &templateName = QString());
+    void runKeepingRow(DocumentAction action, const QString &templateName);
     void runExport(DocumentAction action, QAction *entry);
     void reopenMenu(QToolButton *button, QMenu *menu, QAction *entry);
 
