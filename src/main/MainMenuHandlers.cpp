@@ -53,7 +53,7 @@ MainWindow::MenuHandler reportCard(int menuId)
 // "Справочники": a book in browsing mode.
 MainWindow::MenuHandler refBook(RefBook book)
 {
-    return [book](MainWindow &main) { ShowRefBook(&main, book, main.appData(), main.dm()); };
+    return [book](MainWindow &main) { ShowRefBook(&main, book, main.context()); };
 }
 
 } // namespace
@@ -89,7 +89,7 @@ const QList<MainMenuItem> &MainMenuItems()
         {M::Separator, W::TopRefBooks, 0, QString()},
         // The organisation card; the window's title shows the short name it may have changed.
         {M::Item, W::TopRefBooks, 60, QStringLiteral("Организация"), M::RefreshesTitle,
-         [](MainWindow &main) { ShowOrganisationCard(main.p1(), main.dm()); }},
+         [](MainWindow &main) { ShowOrganisationCard(main.p1(), main.context()); }},
 
         // Backup and archive copies open only after the check of their folder.
         {M::BarMenu, W::TopService, 40, QStringLiteral("Сервис")},

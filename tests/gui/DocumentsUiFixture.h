@@ -6,10 +6,13 @@
 
 #include "DialogScript.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 #include "support/ProgramDbFixture.h"
 
+#include "app/AppContext.h"
 #include "documents/ui/DocumentListWindow.h"
 #include "ground/Value.h"
+#include "uikit/ListGrid.h"
 #include "uikit/MessageDialog.h"
 #include "uikit/ErrorDialog.h"
 #include "refbooks/ui/OperationChooser.h"
@@ -57,7 +60,7 @@ inline DialogScript::Answer chooseOperation(const QString &code)
             return;
         }
         const int row = QStringList{"", "kp", "kt", "", "dt", "dp"}.indexOf(code);
-        chooser->g->setCurrentRow(row);
+        NamedChild<QListWidget>(chooser, "g")->setCurrentRow(row);
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     };
 }
@@ -77,7 +80,7 @@ inline DialogScript::Answer pickFromBook(const QString &objectName, const QStrin
             return;
         }
         ASSERT_TRUE(list->DataSet->locate(field, value)) << value.toString().toStdString();
-        list->g->setFocus();
+        NamedChild<ListGrid>(list, "g")->setFocus();
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     };
 }

@@ -16,16 +16,19 @@
 #include "exchange/ui/NewClientCard.h"
 #include "exchange/ui/ClientBankExportCard.h"
 #include "exchange/ui/LedgerExportCard.h"
+#include "app/AppContext.h"
 #include "documents/ui/DocumentActions.h"
 #include "documents/ui/DocumentListWindow.h"
 #include "exchange/StatementImport.h"
 #include "exchange/ui/ExchangeWindows.h"
 #include "common/FileMessages.h"
 #include "uikit/CloseDialog.h"
+#include "uikit/ListGrid.h"
 #include "uikit/MessageDialog.h"
 #include "support/ExchangeFileReader.h"
 #include "support/GuiHelpers.h"
 #include "support/FullDisk.h"
+#include "support/NamedChild.h"
 #include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 
@@ -101,6 +104,9 @@ protected:
     }
     FbConnection &db() { return dm.db(); }
 
+    // The context the exchange windows work in.
+    AppContext context{dm, data};
+
     Dataset &documents()
     {
         Dataset &ds = data.qRADUR;
@@ -123,7 +129,7 @@ protected:
 
     std::unique_ptr<BankRegisterWindow> openRegister()
     {
-        auto reg = std::make_unique<BankRegisterWindow>(nullptr, dm, data);
+        auto reg = std::make_unique<BankRegisterWindow>(nullptr, context);
         activate(reg.get());
         return reg;
     }
@@ -145,17 +151,18 @@ TEST_F(ExchangeUi, ClientBankExportCard)
         auto *card = qobject_cast<ClientBankExportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->windowTitle(), "  Выгрузка документов \"Клиент-Банк\"");
-        EXPECT_EQ(card->lMessage->text(), "2  [п/п] на сумму 1234-55 ");
-        EXPECT_EQ(card->ePATH1->toPlainText(), path); // the exchange folder, made at the export
-        EXPECT_EQ(card->cKODIR->currentText(), "Windows");
+        EXPECT_EQ(NamedChild<QLabel>(card, "lMessage")->text(), "2  [п/п] на сумму 1234-55 ");
+        EXPECT_EQ(NamedChild<CaptionedMemo>(card, "ePATH1")->toPlainText(),
+                  path); // the exchange folder, made at the export
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(card, "cKODIR")->currentText(), "Windows");
         EXPECT_EQ(card->focusWidget(), card->bCancel);
         EXPECT_EQ(card->bSave->text(), "Выгрузить");
-        card->cKODIR->setValue("DOS");
+        NamedChild<CaptionedComboBox>(card, "cKODIR")->setValue("DOS");
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
     });
     script.expect(message("Выгружено 2  [п/п] на сумму 1234-55 "));
-    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(ShowClientBankExport(nullptr, context, list), QDialog::Accepted);
     EXPECT_EQ(list.recNo(), 1);
     const ExchangeFileContent c = readExchangeFile(readAll(path), "IBM866");
     EXPECT_EQ(c.sections.size(), 2);
@@ -171,10 +178,10 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<ClientBankExportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        EXPECT_EQ(card->cKODIR->currentText(), "DOS"); // remembered
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(card, "cKODIR")->currentText(), "DOS"); // remembered
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible());
-        card->ePATH1->clear();
+        NamedChild<CaptionedMemo>(card, "ePATH1")->clear();
         activate(card); // the question took the activation away
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible());
@@ -182,7 +189,7 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     });
     script.expect(message("Заменить файл"));
     script.expect(message("Запрет"));
-    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_EQ(ShowClientBankExport(nullptr, context, list), QDialog::Rejected);
     EXPECT_EQ(readAll(path), "old");
 }
 
@@ -197,9 +204,9 @@ TEST_F(ExchangeUi, CodePageIsChosenFromTheKeyboard)
         std::unique_ptr<QWidget> card;
         QStringList choices;
     };
-    Card cards[] = {{std::make_unique<ClientBankExportCard>(nullptr, &list, dm), {"cKODIR"}},
-                    {std::make_unique<LedgerExportCard>(nullptr, &list, dm), {}},
-                    {std::make_unique<StatementImportCard>(nullptr, reg->DataSet, dm), {"cKODIR"}}};
+    Card cards[] = {{std::make_unique<ClientBankExportCard>(nullptr, &list, context), {"cKODIR"}},
+                    {std::make_unique<LedgerExportCard>(nullptr, &list, context), {}},
+                    {std::make_unique<StatementImportCard>(nullptr, reg->DataSet, context), {"cKODIR"}}};
     for (const auto &[card, choices] : cards) {
         SCOPED_TRACE(card->metaObject()->className());
         ASSERT_TRUE(gui::showActive(*card));
@@ -238,7 +245,7 @@ TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
             << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(ShowClientBankExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_EQ(ShowClientBankExport(nullptr, context, list), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(pf.filePath("buffer/klient_bank.txt")));
 }
 
@@ -253,14 +260,14 @@ TEST_F(ExchangeUi, LedgerExportCard)
         auto *card = qobject_cast<LedgerExportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->windowTitle(), "  Выгрузка для Vesk · Книга");
-        EXPECT_EQ(card->lCaption->text(), "Выгрузить данные по фильтру во внешний файл");
-        EXPECT_EQ(card->lFile->text(), "tovik.dbf");
+        EXPECT_EQ(NamedChild<QLabel>(card, "lCaption")->text(), "Выгрузить данные по фильтру во внешний файл");
+        EXPECT_EQ(NamedChild<QLabel>(card, "lFile")->text(), "tovik.dbf");
         EXPECT_EQ(card->FilePath(), path);
         EXPECT_EQ(card->focusWidget(), card->bCancel);
         press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect(message("Данные выгружены"));
-    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(ShowLedgerExport(nullptr, context, list), QDialog::Accepted);
     EXPECT_EQ(readAll(path).size(), 225 + 292 + 1);
 
     // "Нет" leaves the file and the card open.
@@ -269,7 +276,7 @@ TEST_F(ExchangeUi, LedgerExportCard)
         EXPECT_TRUE(r.dialog->isVisible());
     });
     script.expect(message("Заменить файл tovik.dbf"));
-    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_EQ(ShowLedgerExport(nullptr, context, list), QDialog::Rejected);
 }
 
 TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
@@ -281,7 +288,7 @@ TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
     DialogScript script;
     script.expect([&](DialogService::Request &r) { press(r.dialog, Qt::Key_Return, Qt::ControlModifier); });
     script.expect(message("Данные выгружены"));
-    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Accepted);
+    EXPECT_EQ(ShowLedgerExport(nullptr, context, list), QDialog::Accepted);
     EXPECT_EQ(readAll(path).size(), 225 + 292 + 1);
 
     // A folder that cannot be made (a file holds its name) is said, and the card stays.
@@ -297,7 +304,7 @@ TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
     });
     script.expect(message("Невозможно создать каталог '" + pf.filePath("buffer") + "'"));
     script.expect(message("Запрет"));
-    EXPECT_EQ(ShowLedgerExport(nullptr, dm, list), QDialog::Rejected);
+    EXPECT_EQ(ShowLedgerExport(nullptr, context, list), QDialog::Rejected);
     FileMessages::setHandler(nullptr);
 }
 
@@ -328,7 +335,8 @@ TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)
                 << texts(r).toStdString();
             DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         });
-        EXPECT_EQ(name == "tovik.dbf" ? ShowLedgerExport(nullptr, dm, list) : ShowClientBankExport(nullptr, dm, list),
+        EXPECT_EQ(name == "tovik.dbf" ? ShowLedgerExport(nullptr, context, list)
+                                      : ShowClientBankExport(nullptr, context, list),
                   QDialog::Rejected);
         EXPECT_EQ(readAll(path), "earlier");
         EXPECT_EQ(leftovers(pf.filePath("buffer")).filter(name), QStringList{name});
@@ -354,7 +362,7 @@ TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
             EXPECT_EQ(card->windowTitle(), "  Загрузка документов \"Банк-Клиент\"");
             EXPECT_EQ(card->bSave->text(), "Загрузить");
             EXPECT_EQ(card->focusWidget(), card->bCancel);
-            card->ePATH2->setPlainText(path);
+            NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });
         press(reg.get(), Qt::Key_Z, Qt::AltModifier);
@@ -364,12 +372,12 @@ TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
     activate(reg.get());
 
     // The first row: the received payment the book holds under the same date: blue, no mark.
-    DatasetModel *model = reg->g->datasetModel();
+    DatasetModel *model = NamedChild<ListGrid>(reg.get(), "g")->datasetModel();
     const auto colour = [&](int row, const char *field) {
         return model->data(model->index(row, model->columnOf(field)), Qt::ForegroundRole).value<QColor>();
     };
     EXPECT_EQ(reg->DataSet->recNo(), 0);
-    EXPECT_EQ(reg->lPLATE->text(), "  ООО \"ВЕКТОР ПЛЮС\"");
+    EXPECT_EQ(NamedChild<QLabel>(reg.get(), "lPLATE")->text(), "  ООО \"ВЕКТОР ПЛЮС\"");
     EXPECT_EQ(colour(0, "NAZNA"), QColor(Qt::blue));
     EXPECT_EQ(colour(0, "DAT_R_G"), QColor(Qt::blue));
     EXPECT_FALSE(model->isChecked(0, model->columnOf("STS")));
@@ -386,9 +394,9 @@ TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
     EXPECT_EQ(model->cellText(2, model->columnOf("DT_G")), "10-00 ");
 
     // The panel follows the cursor; Tab toggles the mark of the current row.
-    QTest::keyClick(reg->g, Qt::Key_Down);
-    QTest::keyClick(reg->g, Qt::Key_Down);
-    EXPECT_EQ(reg->lPLATE->text(), "  АО \"ЛУЧ\"");
+    QTest::keyClick(NamedChild<ListGrid>(reg.get(), "g"), Qt::Key_Down);
+    QTest::keyClick(NamedChild<ListGrid>(reg.get(), "g"), Qt::Key_Down);
+    EXPECT_EQ(NamedChild<QLabel>(reg.get(), "lPLATE")->text(), "  АО \"ЛУЧ\"");
     press(reg.get(), Qt::Key_Tab);
     EXPECT_EQ(query("select STS from BANKB where DOKU = '5'").toString(), "");
     press(reg.get(), Qt::Key_Tab);
@@ -405,9 +413,9 @@ TEST_F(ExchangeUi, ABadStatementLeavesTheRegisterAndSaysWhy)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        card->ePATH2->setPlainText(pf.filePath("missing.txt"));
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(pf.filePath("missing.txt"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
-        card->ePATH2->setPlainText(path);
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
         activate(card);
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible());
@@ -439,7 +447,7 @@ TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        card->ePATH2->setPlainText(path);
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
         press(card, Qt::Key_Return, Qt::ControlModifier); // answered "Нет"
         EXPECT_TRUE(card->isVisible());
         EXPECT_EQ(query("select count(*) from BANKB where KLIEN = 'ВЕКТОР' and STS = ''").toInt(), 2);
@@ -476,7 +484,7 @@ TEST_F(ExchangeUi, ACutStatementLeavesAFilledRegister)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        card->ePATH2->setPlainText(path);
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible());
         press(card, Qt::Key_Escape);
@@ -505,7 +513,7 @@ TEST_F(ExchangeUi, TheImportReportIsTheProgramsDialogGrownToItsLines)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<StatementImportCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        card->ePATH2->setPlainText(path);
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
         press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect([&](DialogService::Request &r) {
@@ -541,24 +549,28 @@ TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<RegisterRowCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
+        auto *schet = NamedChild<CaptionedEdit>(card, "eSCHET");
+        auto *bookDate = NamedChild<CaptionedDateEdit>(card, "dDAT_R");
+        auto *documentDate = NamedChild<CaptionedDateEdit>(card, "dDATA");
+        ASSERT_TRUE(schet && bookDate && documentDate);
         EXPECT_EQ(card->windowTitle(), "  Выписка [поступление]");
-        EXPECT_EQ(card->eSCHET->text(), "62.01");
-        EXPECT_EQ(card->eDOKU->text(), "417");
+        EXPECT_EQ(schet->text(), "62.01");
+        EXPECT_EQ(NamedChild<CaptionedEdit>(card, "eDOKU")->text(), "417");
         EXPECT_TRUE(card->bSave->isVisible());
         EXPECT_FALSE(card->bCancel->isVisible());
-        card->dDAT_R->setValue(QVariant());
+        bookDate->setValue(QVariant());
         press(card, Qt::Key_Return, Qt::ControlModifier);
-        EXPECT_EQ(card->focusWidget(), card->dDAT_R);
-        card->dDAT_R->setValue(QDate(2015, 3, 17));
-        card->dDATA->setValue(QVariant());
+        EXPECT_EQ(card->focusWidget(), bookDate);
+        bookDate->setValue(QDate(2015, 3, 17));
+        documentDate->setValue(QVariant());
         activate(card);
         press(card, Qt::Key_Return, Qt::ControlModifier);
-        EXPECT_EQ(card->focusWidget(), card->dDATA);
-        card->dDATA->setValue(QDate(2015, 3, 12));
+        EXPECT_EQ(card->focusWidget(), documentDate);
+        documentDate->setValue(QDate(2015, 3, 12));
         activate(card);
-        card->eSCHET->setFocus();
+        schet->setFocus();
         press(card, Qt::Key_Delete); // clears the sub-account
-        EXPECT_EQ(card->eSCHET->text(), "");
+        EXPECT_EQ(schet->text(), "");
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
     });
@@ -651,14 +663,14 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
         DialogScript script;
         script.expect(yes("Сбросить метки [все]"));
         reg->SetAllMarks(false);
-        reg->pmMet->hide();
+        NamedChild<QMenu>(reg.get(), "pmMet")->hide();
     }
     EXPECT_EQ(query("select count(*) from BANKB where STS = '*'").toInt(), 0);
     {
         DialogScript script;
         script.expect(yes("Установить метки [все]"));
         reg->SetAllMarks(true);
-        reg->pmMet->hide();
+        NamedChild<QMenu>(reg.get(), "pmMet")->hide();
     }
     EXPECT_EQ(query("select count(*) from BANKB where STS = '*'").toInt(), 3);
 
@@ -669,7 +681,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
         script.expect([&](DialogService::Request &r) {
             auto *card = qobject_cast<AcceptanceCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
-            EXPECT_EQ(card->lCaption->text(), "Прием отмеченных документов");
+            EXPECT_EQ(NamedChild<QLabel>(card, "lCaption")->text(), "Прием отмеченных документов");
             EXPECT_EQ(card->bSave->text(), "Принять");
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });

@@ -6,6 +6,7 @@
 
 #include "DocumentsUiFixture.h"
 
+#include "app/AppContext.h"
 #include "main/MainWindow.h"
 #include "exchange/ui/BankRegisterWindow.h"
 #include "exchange/ui/StatementImportCard.h"
@@ -166,6 +167,8 @@ void expectFits(QWidget *window)
 class LayoutFits : public DocumentsUi
 {
 protected:
+    AppContext app{dm, data};
+
     void SetUp() override
     {
         DocumentsUi::SetUp();
@@ -190,10 +193,12 @@ TEST_F(LayoutFits, ReferenceBooks)
 {
     for (RefBook book : {RefBook::Schet, RefBook::Kbk, RefBook::Okato, RefBook::Klien, RefBook::Nazna}) {
         SCOPED_TRACE(refBookInfo(book).table.toStdString());
-        std::unique_ptr<RefBookList> l(NewRefBookList(nullptr, book, dm, data, {}, QVariant(), 0));
+        std::unique_ptr<RefBookList> l(NewRefBookList(nullptr, book, app, {}, QVariant(), 0));
         ASSERT_TRUE(gui::showActive(*l));
         expectFits(l.get());
-        while (l->g->nextColumnSet())
+        auto *grid = NamedChild<ListGrid>(l.get(), "g");
+        ASSERT_NE(grid, nullptr);
+        while (grid->nextColumnSet())
             expectFits(l.get());
 
         std::unique_ptr<DatasetCard> card(NewRefBookCard(book, nullptr, l->DataSet));
@@ -253,11 +258,11 @@ TEST_F(LayoutFits, ExchangeCards)
     Dataset &documents = q();
     documents.close();
     documents.open();
-    BankRegisterWindow reg(nullptr, dm, data);
+    BankRegisterWindow reg(nullptr, app);
     std::vector<std::unique_ptr<QWidget>> cards;
-    cards.emplace_back(new ClientBankExportCard(nullptr, &documents, dm));
-    cards.emplace_back(new LedgerExportCard(nullptr, &documents, dm));
-    cards.emplace_back(new StatementImportCard(nullptr, reg.DataSet, dm));
+    cards.emplace_back(new ClientBankExportCard(nullptr, &documents, app));
+    cards.emplace_back(new LedgerExportCard(nullptr, &documents, app));
+    cards.emplace_back(new StatementImportCard(nullptr, reg.DataSet, app));
     for (const auto &card : cards) {
         SCOPED_TRACE(card->metaObject()->className());
         card->show();

@@ -4,6 +4,7 @@
 
 #include "DocumentsUiFixture.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "exchange/StatementImport.h"
 #include "exchange/ui/BankRegisterWindow.h"
@@ -26,6 +27,8 @@ namespace
 class ListDelete : public DocumentsUi
 {
 protected:
+    AppContext app{dm, data};
+
     // Four register rows from a statement of four incoming payments.
     void addRegisterRows()
     {
@@ -80,15 +83,15 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
                                  {{"S", code}});
          },
          [&] {
-             book.reset(NewRefBookList(nullptr, RefBook::Schet, dm, data, {}, QVariant(), 0));
+             book.reset(NewRefBookList(nullptr, RefBook::Schet, app, {}, QVariant(), 0));
              EXPECT_TRUE(gui::showActive(*book));
              return Opened{book.get(), book->MainGrid, book->DataSet};
          }},
         {"реестр \"Банк-Клиент\"", [&] { addRegisterRows(); },
          [&] {
-             reg = std::make_unique<BankRegisterWindow>(nullptr, dm, data);
+             reg = std::make_unique<BankRegisterWindow>(nullptr, app);
              EXPECT_TRUE(gui::showActive(*reg));
-             return Opened{reg.get(), reg->g, reg->DataSet};
+             return Opened{reg.get(), NamedChild<ListGrid>(reg.get(), "g"), reg->DataSet};
          }},
     };
     for (Case &c : cases) {

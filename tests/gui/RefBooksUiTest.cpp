@@ -4,6 +4,7 @@
 
 #include "DialogScript.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "uikit/controls/FieldCheckBox.h"
 #include "uikit/controls/CaptionedEdit.h"
@@ -24,8 +25,10 @@
 #include "refbooks/ui/OrganisationCard.h"
 #include "refbooks/ui/CodeListWindow.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 #include "support/ProgramDbFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -98,7 +101,7 @@ protected:
     std::unique_ptr<RefBookList> list(RefBook book, int mode, const QVariantMap &current = {},
                                       const QVariant &sts = QVariant())
     {
-        std::unique_ptr<RefBookList> l(NewRefBookList(nullptr, book, dm, data, current, sts, mode));
+        std::unique_ptr<RefBookList> l(NewRefBookList(nullptr, book, app, current, sts, mode));
         activate(l.get());
         return l;
     }
@@ -114,6 +117,7 @@ protected:
         d.close();
     }
 
+    AppContext app{dm, data};
     ExceptionGuard::Describer previousDescriber;
 };
 
@@ -172,7 +176,7 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
                 ASSERT_NE(card, nullptr);
                 EXPECT_EQ(card->windowTitle(), info.cardTitle);
                 EXPECT_EQ(card->objectName(), "T" + info.table + "_bk");
-                EXPECT_EQ(card->lSTS->text(), StatusCaption(info.statusFamily, ""));
+                EXPECT_EQ(NamedChild<QLabel>(card, "lSTS")->text(), StatusCaption(info.statusFamily, ""));
                 EXPECT_TRUE(card->bSave->isVisible());
                 EXPECT_FALSE(card->bCancel->isVisible());
                 for (const auto &[field, keys] : c.typed)
@@ -422,7 +426,7 @@ TEST_F(RefBooksUi, RefusedDeleteAndSilentSkip)
 
     activate(l.get());
     press(l.get(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(l->g->selectedRowNumbers().size(), 3);
+    EXPECT_EQ(NamedChild<ListGrid>(l.get(), "g")->selectedRowNumbers().size(), 3);
     {
         DialogScript script;
         script.expect(answerYes("Удалить \"выделенные\""));
@@ -452,7 +456,8 @@ TEST_F(RefBooksUi, StatusCycleAndCaptions)
             activate(l.get());
             press(l.get(), Qt::Key_Tab);
             EXPECT_EQ(query("select STS from " + info.table).toString(), c.stored[i]);
-            EXPECT_EQ(l->g->focusWidget(), l->g);
+            auto *grid = NamedChild<ListGrid>(l.get(), "g");
+            EXPECT_EQ(grid->focusWidget(), grid);
             DialogScript script;
             script.expect([&](DialogService::Request &r) {
                 EXPECT_EQ(r.dialog->findChild<QLabel *>("lSTS")->text(), c.captions[i]);
@@ -480,14 +485,14 @@ TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
             // A credit document lists the entries usable on the credit side only.
             EXPECT_EQ(l->DataSet->recordCount(), 2);
             EXPECT_EQ(l->DataSet->value("NAZNA").toString(), "аренда");
-            EXPECT_FALSE(l->lTb->isEnabled());
+            EXPECT_FALSE(NamedChild<QLabel>(l, "lTb")->isEnabled());
             press(l, Qt::Key_Tab);
             EXPECT_EQ(query("select STS from S_NAZNA where NAZNA = 'аренда'").toString(), "-");
             l->DataSet->locate("NAZNA", "аванс");
             press(l, Qt::Key_Return);
             EXPECT_FALSE(l->isVisible());
         });
-        const ReturnedParams r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {{"NAMEP", "оплата аренды"}},
+        const ReturnedParams r = ChooseFromRefBook(nullptr, RefBook::Nazna, app, {{"NAMEP", "оплата аренды"}},
                                                    RefBookCaller::DocumentCard, "kp");
         EXPECT_EQ(r.get("NAMEP").toString(), "Аванс по договору");
         EXPECT_FALSE(r.contains("NAZNA"));
@@ -495,21 +500,22 @@ TEST_F(RefBooksUi, ChoosingProtocolAndLockedActions)
     {
         DialogScript script;
         script.expect([](DialogService::Request &r) { press(r.dialog, Qt::Key_Escape); });
-        const ReturnedParams r = ChooseFromRefBook(nullptr, RefBook::Nazna, dm, data, {}, RefBookCaller::FilterCard);
+        const ReturnedParams r = ChooseFromRefBook(nullptr, RefBook::Nazna, app, {}, RefBookCaller::FilterCard);
         EXPECT_TRUE(r.contains("NAMEP"));
         EXPECT_TRUE(r.get("NAMEP").isNull());
     }
     {
         auto l = list(RefBook::Nazna, 0);
-        EXPECT_FALSE(l->aEnt->isEnabled());
-        EXPECT_FALSE(l->lEnt->isEnabled());
+        auto *choose = NamedChild<QAction>(l.get(), "aEnt");
+        EXPECT_FALSE(choose->isEnabled());
+        EXPECT_FALSE(NamedChild<QLabel>(l.get(), "lEnt")->isEnabled());
         press(l.get(), Qt::Key_Return);
         EXPECT_TRUE(l->isVisible());
         EXPECT_TRUE(l->Prms.get("NAMEP").isNull());
         // Locked actions stay locked after another action has run.
         press(l.get(), Qt::Key_Tab);
-        EXPECT_FALSE(l->aEnt->isEnabled());
-        EXPECT_TRUE(l->aSts->isEnabled());
+        EXPECT_FALSE(choose->isEnabled());
+        EXPECT_TRUE(NamedChild<QAction>(l.get(), "aSts")->isEnabled());
     }
 }
 
@@ -521,7 +527,8 @@ TEST_F(RefBooksUi, OktmoPositioningAndColumnSets)
     add(RefBook::Okato, {{"OKTMO", "55555555"}, {"OKATO", "66666666666"}, {"NAMEV", "C"}});
     auto l = list(RefBook::Okato, 2, {{"OKTMO", "55555555"}, {"OKATO", "44444444444"}}, QString(""));
     EXPECT_EQ(l->DataSet->value("OKTMO").toString(), "55555555");
-    EXPECT_EQ(l->g->currentIndex().row(), 2);
+    auto *grid = NamedChild<ListGrid>(l.get(), "g");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
 
     auto byOkato = list(RefBook::Okato, 2, {{"OKTMO", ""}, {"OKATO", "44444444444"}});
     EXPECT_EQ(byOkato->DataSet->value("OKTMO").toString(), "33333333");
@@ -531,7 +538,7 @@ TEST_F(RefBooksUi, OktmoPositioningAndColumnSets)
     auto shown = [&] {
         QList<bool> v;
         for (int i = 0; i < 6; ++i)
-            v << !l->g->isColumnHidden(i);
+            v << !grid->isColumnHidden(i);
         return v;
     };
     activate(l.get());
@@ -539,7 +546,7 @@ TEST_F(RefBooksUi, OktmoPositioningAndColumnSets)
     press(l.get(), Qt::Key_Right);
     EXPECT_EQ(shown(), (QList<bool>{true, false, false, true, true, true}));
     press(l.get(), Qt::Key_Right);
-    EXPECT_EQ(l->g->currentColumnSet(), 2);
+    EXPECT_EQ(grid->currentColumnSet(), 2);
     press(l.get(), Qt::Key_Left);
     EXPECT_EQ(shown(), (QList<bool>{true, true, true, false, false, false}));
     EXPECT_NE(l->findChild<QToolButton *>("tbLeft"), nullptr);
@@ -555,13 +562,14 @@ TEST_F(RefBooksUi, ClientCardWarnsWithoutBlocking)
     script.expect([&](DialogService::Request &r) {
         auto *card = qobject_cast<RefBookCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        ASSERT_NE(card->lWarning, nullptr);
+        auto *warning = NamedChild<QLabel>(card, "lWarning");
+        ASSERT_NE(warning, nullptr);
         gui::retype(card->FieldControl("KLIEN"), "Ошибка");
         gui::retype(card->FieldControl("NAMEP"), "ООО Ошибка");
-        EXPECT_TRUE(card->lWarning->text().isEmpty());
+        EXPECT_TRUE(warning->text().isEmpty());
         gui::retype(card->FieldControl("INN"), "7721538649");
         EXPECT_FALSE(card->Warnings().isEmpty());
-        EXPECT_EQ(card->lWarning->text(), card->Warnings().join("\n"));
+        EXPECT_EQ(warning->text(), card->Warnings().join("\n"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
     });
@@ -570,7 +578,7 @@ TEST_F(RefBooksUi, ClientCardWarnsWithoutBlocking)
     auto schet = list(RefBook::Schet, 0);
     DialogScript s2;
     s2.expect([](DialogService::Request &r) {
-        EXPECT_EQ(qobject_cast<RefBookCard *>(r.dialog)->lWarning, nullptr);
+        EXPECT_EQ(r.dialog->findChild<QLabel *>("lWarning"), nullptr);
         press(r.dialog, Qt::Key_Escape);
     });
     press(schet.get(), Qt::Key_Insert);
@@ -584,13 +592,16 @@ TEST_F(RefBooksUi, OperationChooserSkipsHeadings)
             auto *c = qobject_cast<OperationChooser *>(r.dialog);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->windowTitle(), " ");
-            ASSERT_EQ(c->g->count(), 6);
-            EXPECT_EQ(c->g->currentRow(), 1);
-            EXPECT_TRUE(c->lEnt->isEnabled());
-            EXPECT_EQ(c->lEnt->text(), "  Ent");
+            auto *rows = NamedChild<QListWidget>(c, "g");
+            auto *hint = NamedChild<QLabel>(c, "lEnt");
+            ASSERT_TRUE(rows && hint);
+            ASSERT_EQ(rows->count(), 6);
+            EXPECT_EQ(rows->currentRow(), 1);
+            EXPECT_TRUE(hint->isEnabled());
+            EXPECT_EQ(hint->text(), "  Ent");
             press(c, Qt::Key_Up);
-            EXPECT_EQ(c->g->currentRow(), 0);
-            EXPECT_FALSE(c->lEnt->isEnabled());
+            EXPECT_EQ(rows->currentRow(), 0);
+            EXPECT_FALSE(hint->isEnabled());
             press(c, Qt::Key_Return); // "- Кредит -": nothing
             EXPECT_TRUE(c->isVisible());
             EXPECT_EQ(c->Result, "");
@@ -617,8 +628,8 @@ TEST_F(RefBooksUi, OperationChooserSkipsHeadings)
         auto *c = qobject_cast<OperationChooser *>(r.dialog);
         press(c, Qt::Key_Down);
         press(c, Qt::Key_Down);
-        EXPECT_EQ(c->g->currentRow(), 3);
-        EXPECT_FALSE(c->lEnt->isEnabled());
+        EXPECT_EQ(NamedChild<QListWidget>(c, "g")->currentRow(), 3);
+        EXPECT_FALSE(NamedChild<QLabel>(c, "lEnt")->isEnabled());
         press(c, Qt::Key_Return);
         EXPECT_TRUE(c->isVisible());
         press(c, Qt::Key_Down);
@@ -667,7 +678,7 @@ TEST_F(RefBooksUi, CodeListsShowTheirNamesWhole)
             ASSERT_NE(l, nullptr);
             EXPECT_GE(l->width(), 600);
             EXPECT_LE(l->frameGeometry().right(), l->screen()->availableGeometry().right());
-            ListGrid *g = l->g;
+            ListGrid *g = NamedChild<ListGrid>(l, "g");
             const int column = g->datasetModel()->columnOf("NAMEV");
             ASSERT_GE(column, 0);
             const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
@@ -700,18 +711,20 @@ TEST_F(RefBooksUi, OrganisationShortNameTakesNoLineBreak)
     script.expect([](DialogService::Request &r) {
         auto *card = qobject_cast<OrganisationCard *>(r.dialog);
         ASSERT_NE(card, nullptr);
-        gui::retype(card->eNAMEP, "ООО");
+        auto *name = NamedChild<CaptionedMemo>(card, "eNAMEP");
+        ASSERT_NE(name, nullptr);
+        gui::retype(name, "ООО");
         press(card, Qt::Key_Return);
-        EXPECT_EQ(card->focusWidget(), card->ePLATE) << "Enter goes on";
-        card->eNAMEP->setFocus();
-        card->eNAMEP->moveCursor(QTextCursor::End);
+        EXPECT_EQ(card->focusWidget(), NamedChild<CaptionedMemo>(card, "ePLATE")) << "Enter goes on";
+        name->setFocus();
+        name->moveCursor(QTextCursor::End);
         QGuiApplication::clipboard()->setText("\r\n\"Ромашка\"");
         press(card, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(card->eNAMEP->toPlainText(), "ООО \"Ромашка\"");
+        EXPECT_EQ(name->toPlainText(), "ООО \"Ромашка\"");
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
     });
-    EXPECT_EQ(ShowOrganisationCard(nullptr, data), QDialog::Accepted);
+    EXPECT_EQ(ShowOrganisationCard(nullptr, app), QDialog::Accepted);
     EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО \"Ромашка\"");
 }
 
@@ -725,18 +738,21 @@ TEST_F(RefBooksUi, OrganisationCard)
             auto *card = qobject_cast<OrganisationCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Организация");
-            EXPECT_EQ(card->cKORSC->text(), "Корр.счет обязателен");
-            EXPECT_EQ(card->focusWidget(), card->eSCHET);
-            gui::retype(card->eSCHET, "5101");
-            gui::retype(card->eNAMEP, "ООО Новое имя");
-            gui::retype(card->eINN, "7721538648");
-            card->cKORSC->setFocus();
-            card->cKORSC->click();
-            gui::retype(card->eSALDO, "1234.5");
+            auto *required = NamedChild<FieldCheckBox>(card, "cKORSC");
+            auto *schet = NamedChild<CaptionedEdit>(card, "eSCHET");
+            ASSERT_TRUE(required && schet);
+            EXPECT_EQ(required->text(), "Корр.счет обязателен");
+            EXPECT_EQ(card->focusWidget(), schet);
+            gui::retype(schet, "5101");
+            gui::retype(NamedChild<CaptionedMemo>(card, "eNAMEP"), "ООО Новое имя");
+            gui::retype(NamedChild<CaptionedEdit>(card, "eINN"), "7721538648");
+            required->setFocus();
+            required->click();
+            gui::retype(NamedChild<CaptionedNumberEdit>(card, "eSALDO"), "1234.5");
             press(card, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_FALSE(card->isVisible());
         });
-        EXPECT_EQ(ShowOrganisationCard(nullptr, data), QDialog::Accepted);
+        EXPECT_EQ(ShowOrganisationCard(nullptr, app), QDialog::Accepted);
     }
     EXPECT_EQ(query("select count(*) from S_OFFIC").toInt(), 1);
     EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО Новое имя");
@@ -751,13 +767,17 @@ TEST_F(RefBooksUi, OrganisationCard)
         DialogScript script;
         script.expect([](DialogService::Request &r) {
             auto *card = qobject_cast<OrganisationCard *>(r.dialog);
-            EXPECT_EQ(card->eNAMEP->value().toString(), "ООО Новое имя");
-            EXPECT_TRUE(card->cKORSC->isChecked());
-            gui::retype(card->eNAMEP, "Не сохранять");
-            card->cKORSC->click();
+            ASSERT_NE(card, nullptr);
+            auto *name = NamedChild<CaptionedMemo>(card, "eNAMEP");
+            auto *required = NamedChild<FieldCheckBox>(card, "cKORSC");
+            ASSERT_TRUE(name && required);
+            EXPECT_EQ(name->value().toString(), "ООО Новое имя");
+            EXPECT_TRUE(required->isChecked());
+            gui::retype(name, "Не сохранять");
+            required->click();
             press(card, Qt::Key_Escape);
         });
-        EXPECT_EQ(ShowOrganisationCard(nullptr, data), QDialog::Rejected);
+        EXPECT_EQ(ShowOrganisationCard(nullptr, app), QDialog::Rejected);
     }
     EXPECT_EQ(query("select NAMEP from S_OFFIC").toString(), "ООО Новое имя");
     EXPECT_EQ(query("select KORSC from S_OFFIC").toInt(), 1);

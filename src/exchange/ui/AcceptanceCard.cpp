@@ -1,5 +1,6 @@
 #include "exchange/ui/AcceptanceCard.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "exchange/BankRegister.h"
 #include "uikit/CloseDialog.h"
@@ -18,7 +19,8 @@ constexpr int kHeight = 130;
 
 } // namespace
 
-AcceptanceCard::AcceptanceCard(QWidget *owner, Dataset *dataSet, AppData &vdm) : DatasetCard(owner, dataSet), m_vdm(vdm)
+AcceptanceCard::AcceptanceCard(QWidget *owner, Dataset *dataSet, AppContext &app)
+    : DatasetCard(owner, dataSet), m_app(app)
 {
     setObjectName(QStringLiteral("TBANKB_exp"));
     setWindowTitle(QString());
@@ -26,18 +28,18 @@ AcceptanceCard::AcceptanceCard(QWidget *owner, Dataset *dataSet, AppData &vdm) :
     resize(kWidth, kHeight);
     const int bodyWidth = kWidth - 2 * Margin;
 
-    lCaption = new QLabel(QStringLiteral("Прием отмеченных документов"), pBlank);
-    lCaption->setObjectName(QStringLiteral("lCaption"));
-    lCaption->setAlignment(Qt::AlignCenter);
-    lCaption->setFont(DataFont());
-    lCaption->setGeometry(8, 20, bodyWidth - 16, 22);
+    m_lCaption = new QLabel(QStringLiteral("Прием отмеченных документов"), pBlank);
+    m_lCaption->setObjectName(QStringLiteral("lCaption"));
+    m_lCaption->setAlignment(Qt::AlignCenter);
+    m_lCaption->setFont(DataFont());
+    m_lCaption->setGeometry(8, 20, bodyWidth - 16, 22);
 
-    lMessage = new QLabel(pBlank);
-    lMessage->setObjectName(QStringLiteral("lMessage"));
-    lMessage->setAlignment(Qt::AlignCenter);
-    lMessage->setStyleSheet(QStringLiteral("color: blue"));
-    lMessage->setFont(CaptionFont());
-    lMessage->setGeometry(8, 48, bodyWidth - 16, 20);
+    m_lMessage = new QLabel(pBlank);
+    m_lMessage->setObjectName(QStringLiteral("lMessage"));
+    m_lMessage->setAlignment(Qt::AlignCenter);
+    m_lMessage->setStyleSheet(QStringLiteral("color: blue"));
+    m_lMessage->setFont(CaptionFont());
+    m_lMessage->setGeometry(8, 48, bodyWidth - 16, 20);
 }
 
 void AcceptanceCard::FormShow()
@@ -55,7 +57,7 @@ void AcceptanceCard::DoSave()
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        r = AcceptMarked(m_vdm.db());
+        r = AcceptMarked(m_app.appData().db());
     }
     if (r.refused > 0) {
         const QStringList lines = NotAllAcceptedLines();

@@ -6,17 +6,14 @@
 #include "uikit/DatasetCard.h"
 
 class QLabel;
-class AppData;
+class AppContext;
 
 // Object name "TBANKB_exp", the window's historic short name.
 class AcceptanceCard : public DatasetCard
 {
     Q_OBJECT
 public:
-    AcceptanceCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
-
-    QLabel *lCaption = nullptr;
-    QLabel *lMessage = nullptr; // the blue line, empty
+    AcceptanceCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     void DoSave() override;
 
@@ -24,5 +21,7 @@ protected:
     void FormShow() override;
 
 private:
-    AppData &m_vdm;
+    AppContext &m_app;
+    QLabel *m_lCaption = nullptr;
+    QLabel *m_lMessage = nullptr; // the blue line, empty
 };

@@ -1,5 +1,6 @@
 #include "exchange/ui/BankRegisterWindow.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "data/Columns.h"
 #include "data/Dataset.h"
@@ -28,8 +29,7 @@ constexpr int kWidth = 795;
 
 } // namespace
 
-BankRegisterWindow::BankRegisterWindow(QWidget *owner, AppData &vdm, ProgramDatasets &dm)
-    : ListWindowBase(owner), m_vdm(vdm), m_dm(dm)
+BankRegisterWindow::BankRegisterWindow(QWidget *owner, AppContext &app) : ListWindowBase(owner), m_app(app)
 {
     setObjectName(QStringLiteral("TBANKB_fm"));
     setWindowTitle(QStringLiteral("  Документы \"Банк-Клиент\""));
@@ -38,120 +38,121 @@ BankRegisterWindow::BankRegisterWindow(QWidget *owner, AppData &vdm, ProgramData
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tb1 = new QToolBar(this);
-    tb1->setObjectName(QStringLiteral("tb1"));
-    const auto toolButton = [this](const QString &name) { return AddToolButton(tb1, name); };
-    tbOpe = toolButton(QStringLiteral("tbOpe"));
-    tbDel = toolButton(QStringLiteral("tbDel"));
-    tb1->addSeparator();
-    tbMet = toolButton(QStringLiteral("tbMet"));
-    tb1->addSeparator();
-    tbZag = toolButton(QStringLiteral("tbZag"));
-    tbPri = toolButton(QStringLiteral("tbPri"));
-    tb1->addSeparator();
-    tbKli = toolButton(QStringLiteral("tbKli"));
-    layout->addWidget(tb1);
+    m_tb1 = new QToolBar(this);
+    m_tb1->setObjectName(QStringLiteral("tb1"));
+    const auto toolButton = [this](const QString &name) { return AddToolButton(m_tb1, name); };
+    m_tbOpe = toolButton(QStringLiteral("tbOpe"));
+    m_tbDel = toolButton(QStringLiteral("tbDel"));
+    m_tb1->addSeparator();
+    m_tbMet = toolButton(QStringLiteral("tbMet"));
+    m_tb1->addSeparator();
+    m_tbZag = toolButton(QStringLiteral("tbZag"));
+    m_tbPri = toolButton(QStringLiteral("tbPri"));
+    m_tb1->addSeparator();
+    m_tbKli = toolButton(QStringLiteral("tbKli"));
+    layout->addWidget(m_tb1);
 
-    g = new ListGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    SetMainGrid(g);
-    g->setMultiSelect(true);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid = new ListGrid(this);
+    m_grid->setObjectName(QStringLiteral("g"));
+    SetMainGrid(m_grid);
+    m_grid->setMultiSelect(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     // The widths of the form, or what the grid's font needs for the column's widest text.
     const auto width = [this](int designed, const QString &widest) {
-        return qMax(designed, g->fontMetrics().horizontalAdvance(widest) + 12);
+        return qMax(designed, m_grid->fontMetrics().horizontalAdvance(widest) + 12);
     };
-    AddGridColumn(g, 0, col::Status, QString(), QString(), 1, 16);
-    g->setCheckBoxColumn(col::Status, QStringLiteral("*"), QString());
-    AddGridColumn(g, 0, col::EntryDateShown, QString(), QStringLiteral("Дата"), 1, width(59, "00.00.00"));
-    AddGridColumn(g, 0, QString(), QString(), QString(), 1, 24);
-    AddGridColumn(g, 0, col::DocumentShown, QString(), QStringLiteral("Документ"), 0,
+    AddGridColumn(m_grid, 0, col::Status, QString(), QString(), 1, 16);
+    m_grid->setCheckBoxColumn(col::Status, QStringLiteral("*"), QString());
+    AddGridColumn(m_grid, 0, col::EntryDateShown, QString(), QStringLiteral("Дата"), 1, width(59, "00.00.00"));
+    AddGridColumn(m_grid, 0, QString(), QString(), QString(), 1, 24);
+    AddGridColumn(m_grid, 0, col::DocumentShown, QString(), QStringLiteral("Документ"), 0,
                   width(116, "00.00.00,  00000000"));
-    AddGridColumn(g, 0, col::Client, QString(), QStringLiteral("Клиент"), 0, 158);
-    AddGridColumn(g, 0, col::DebitShown, QString(), QStringLiteral("Дебет"), 2, width(86, "0000000-00 "));
-    AddGridColumn(g, 0, col::CreditShown, QString(), QStringLiteral("Кредит"), 2, width(86, "0000000-00 "));
-    AddGridColumn(g, 0, col::SubAccountShown, QString(), QStringLiteral("к.сч"), 1, width(38, "00.00"));
-    AddGridColumn(g, 0, col::Purpose, QString(), QStringLiteral("Назначение"), 0, 0);
-    g->datasetModel()->setStyleHook([this](int row, int column, DatasetModel::CellStyle &style) {
+    AddGridColumn(m_grid, 0, col::Client, QString(), QStringLiteral("Клиент"), 0, 158);
+    AddGridColumn(m_grid, 0, col::DebitShown, QString(), QStringLiteral("Дебет"), 2, width(86, "0000000-00 "));
+    AddGridColumn(m_grid, 0, col::CreditShown, QString(), QStringLiteral("Кредит"), 2, width(86, "0000000-00 "));
+    AddGridColumn(m_grid, 0, col::SubAccountShown, QString(), QStringLiteral("к.сч"), 1, width(38, "00.00"));
+    AddGridColumn(m_grid, 0, col::Purpose, QString(), QStringLiteral("Назначение"), 0, 0);
+    m_grid->datasetModel()->setStyleHook([this](int row, int column, DatasetModel::CellStyle &style) {
         if (!DataSet)
             return;
         const QString simp = DataSet->valueAt(row, DataSet->fieldIndex(col::BookMatch)).toString();
         const QString sts = DataSet->valueAt(row, DataSet->fieldIndex(col::Status)).toString();
-        style.foreground = RowColour(simp, sts, g->datasetModel()->column(column).field);
+        style.foreground = RowColour(simp, sts, m_grid->datasetModel()->column(column).field);
     });
-    layout->addWidget(g, 1);
+    layout->addWidget(m_grid, 1);
 
-    lPLATE = new QLabel(this);
-    lPLATE->setObjectName(QStringLiteral("lPLATE"));
-    lPLATE->setFont(g->font());
-    lPLATE->setFrameShape(QFrame::Panel);
-    lPLATE->setFrameShadow(QFrame::Sunken);
-    lPLATE->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(lPLATE);
+    m_lPLATE = new QLabel(this);
+    m_lPLATE->setObjectName(QStringLiteral("lPLATE"));
+    m_lPLATE->setFont(m_grid->font());
+    m_lPLATE->setFrameShape(QFrame::Panel);
+    m_lPLATE->setFrameShadow(QFrame::Sunken);
+    m_lPLATE->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_lPLATE);
 
-    p2 = new QWidget(this);
-    p2->setObjectName(QStringLiteral("p2"));
-    auto *legend = new QHBoxLayout(p2);
+    m_p2 = new QWidget(this);
+    m_p2->setObjectName(QStringLiteral("p2"));
+    auto *legend = new QHBoxLayout(m_p2);
     legend->setContentsMargins(4, 2, 4, 2);
     legend->setSpacing(0);
-    AddHint(p2, QStringLiteral("lEntBs"), QStringLiteral("  Ent:Bs"));
-    AddHint(p2, QStringLiteral("lDel"), QStringLiteral("  Del"));
-    AddHint(p2, QStringLiteral("lAlt1"), QStringLiteral("   ~"));
-    AddHint(p2, QStringLiteral("lMet"), QStringLiteral("a:Tb"));
-    AddHint(p2, QStringLiteral("lAlt2"), QStringLiteral("  ~"));
-    AddHint(p2, QStringLiteral("lKli"), QStringLiteral("k-клиент [новый]"));
+    AddHint(m_p2, QStringLiteral("lEntBs"), QStringLiteral("  Ent:Bs"));
+    AddHint(m_p2, QStringLiteral("lDel"), QStringLiteral("  Del"));
+    AddHint(m_p2, QStringLiteral("lAlt1"), QStringLiteral("   ~"));
+    AddHint(m_p2, QStringLiteral("lMet"), QStringLiteral("a:Tb"));
+    AddHint(m_p2, QStringLiteral("lAlt2"), QStringLiteral("  ~"));
+    AddHint(m_p2, QStringLiteral("lKli"), QStringLiteral("k-клиент [новый]"));
     legend->addStretch(1);
-    AddHint(p2, QStringLiteral("lAlt3"), QStringLiteral("~"));
-    AddHint(p2, QStringLiteral("lZag"), QStringLiteral("z-загрузить"));
-    AddHint(p2, QStringLiteral("lCtrl"), QStringLiteral("  ^"));
-    AddHint(p2, QStringLiteral("lPri"), QStringLiteral("z-принять  "));
-    layout->addWidget(p2);
+    AddHint(m_p2, QStringLiteral("lAlt3"), QStringLiteral("~"));
+    AddHint(m_p2, QStringLiteral("lZag"), QStringLiteral("z-загрузить"));
+    AddHint(m_p2, QStringLiteral("lCtrl"), QStringLiteral("  ^"));
+    AddHint(m_p2, QStringLiteral("lPri"), QStringLiteral("z-принять  "));
+    layout->addWidget(m_p2);
 
-    pmGrid = AddGridMenu(g);
+    m_pmGrid = AddGridMenu(m_grid);
 
-    aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
-                      [this] { done(mrCancel); });
-    aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
-                      [this] { OpenRow(); });
-    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), tbOpe,
-                      [this] { OpenRow(); });
-    aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
-                      [this] { DeleteRows(); });
-    aMet = makeAction(QStringLiteral("aMet"), QKeySequence(Qt::Key_Tab), QStringLiteral("Метка"), nullptr,
-                      [this] { ToggleRowMark(); });
-    aMets = makeAction(QStringLiteral("aMets"), QKeySequence(Qt::ALT | Qt::Key_A), QStringLiteral("Метки"), tbMet,
-                       [this] { DropMarksMenu(); });
-    aZag = makeAction(QStringLiteral("aZag"), QKeySequence(Qt::ALT | Qt::Key_Z), QStringLiteral("Загрузить"), tbZag,
-                      [this] { Load(); });
-    aPri = makeAction(QStringLiteral("aPri"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                      QStringLiteral("Принять \"отмеченные\""), tbPri, [this] { Accept(); });
-    aKli = makeAction(QStringLiteral("aKli"), QKeySequence(Qt::ALT | Qt::Key_K), QStringLiteral("Клиент [новый]"),
-                      tbKli, [this] { NewClient(); });
-    aAll = makeAction(QStringLiteral("aAll"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Выделить все"),
-                      nullptr, [this] { SelectAll(); });
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEnt->trigger();
+    m_aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
+                        [this] { done(mrCancel); });
+    m_aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
+                        [this] { OpenRow(); });
+    m_aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), m_tbOpe,
+                        [this] { OpenRow(); });
+    m_aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), m_tbDel,
+                        [this] { DeleteRows(); });
+    m_aMet = makeAction(QStringLiteral("aMet"), QKeySequence(Qt::Key_Tab), QStringLiteral("Метка"), nullptr,
+                        [this] { ToggleRowMark(); });
+    m_aMets = makeAction(QStringLiteral("aMets"), QKeySequence(Qt::ALT | Qt::Key_A), QStringLiteral("Метки"), m_tbMet,
+                         [this] { DropMarksMenu(); });
+    m_aZag = makeAction(QStringLiteral("aZag"), QKeySequence(Qt::ALT | Qt::Key_Z), QStringLiteral("Загрузить"), m_tbZag,
+                        [this] { Load(); });
+    m_aPri = makeAction(QStringLiteral("aPri"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                        QStringLiteral("Принять \"отмеченные\""), m_tbPri, [this] { Accept(); });
+    m_aKli = makeAction(QStringLiteral("aKli"), QKeySequence(Qt::ALT | Qt::Key_K), QStringLiteral("Клиент [новый]"),
+                        m_tbKli, [this] { NewClient(); });
+    m_aAll = makeAction(QStringLiteral("aAll"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Выделить все"),
+                        nullptr, [this] { SelectAll(); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_aEnt->isEnabled())
+            m_aEnt->trigger();
     });
 
-    pmMet = new QMenu(this);
-    pmMet->setObjectName(QStringLiteral("pmMet"));
-    miSetAll = NewMenuItem(1, QStringLiteral("Установить [все]"), [this] { runAction([this] { SetAllMarks(true); }); });
-    miResetAll =
+    m_pmMet = new QMenu(this);
+    m_pmMet->setObjectName(QStringLiteral("pmMet"));
+    m_miSetAll =
+        NewMenuItem(1, QStringLiteral("Установить [все]"), [this] { runAction([this] { SetAllMarks(true); }); });
+    m_miResetAll =
         NewMenuItem(2, QStringLiteral("Сбросить [все]"), [this] { runAction([this] { SetAllMarks(false); }); });
-    miSetAll->setObjectName(QStringLiteral("miSetAll"));
-    miResetAll->setObjectName(QStringLiteral("miResetAll"));
-    pmMet->addAction(miSetAll);
-    pmMet->addAction(miResetAll);
-    tbMet->setMenu(pmMet);
-    tbMet->setPopupMode(QToolButton::DelayedPopup);
+    m_miSetAll->setObjectName(QStringLiteral("miSetAll"));
+    m_miResetAll->setObjectName(QStringLiteral("miResetAll"));
+    m_pmMet->addAction(m_miSetAll);
+    m_pmMet->addAction(m_miResetAll);
+    m_tbMet->setMenu(m_pmMet);
+    m_tbMet->setPopupMode(QToolButton::DelayedPopup);
 
     PlaceRegister(this);
 
     // The book may have changed since the import: every row is checked against it again.
-    RecheckRegister(m_vdm.db());
-    Dataset &ds = m_dm.qBANKB;
+    RecheckRegister(m_app.appData().db());
+    Dataset &ds = m_app.dm().qBANKB;
     ds.close();
     ds.open();
     SetDataSet(&ds);
@@ -198,24 +199,24 @@ QAction *BankRegisterWindow::makeAction(const QString &name, const QKeySequence 
 {
     // Every action but closing runs with the others disabled.
     std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work) : [this, work] { runAction(work); };
-    return AddListAction(this, alList, pmGrid, name, key, caption, button, std::move(handler));
+    return AddListAction(this, m_alList, m_pmGrid, name, key, caption, button, std::move(handler));
 }
 
 void BankRegisterWindow::runAction(const std::function<void()> &work)
 {
-    RunWithActionsDisabled(alList, p2, work);
+    RunWithActionsDisabled(m_alList, m_p2, work);
 }
 
 void BankRegisterWindow::showEvent(QShowEvent *event)
 {
     ListWindowBase::showEvent(event);
-    g->setFocus();
+    m_grid->setFocus();
 }
 
 void BankRegisterWindow::showPlate()
 {
     const QString plate = DataSet && DataSet->recNo() >= 0 ? DataSet->value(col::FullName).toString() : QString();
-    lPLATE->setText(QStringLiteral("  ") + plate.trimmed());
+    m_lPLATE->setText(QStringLiteral("  ") + plate.trimmed());
 }
 
 void BankRegisterWindow::reread(const QVariant &nmr, int row)
@@ -232,9 +233,9 @@ void BankRegisterWindow::OpenRow()
     if (DataSet->isEmpty())
         return;
     const QVariant nmr = DataSet->value(col::Key);
-    ExecRowCard(new RegisterRowCard(this, DataSet, m_vdm, m_dm), 0, 0, g);
+    ExecRowCard(new RegisterRowCard(this, DataSet, m_app), 0, 0, m_grid);
     // The row may now stand for an entry of the book, or no longer: checked again, then read again.
-    RecheckRow(m_vdm.db(), nmr.toInt());
+    RecheckRow(m_app.appData().db(), nmr.toInt());
     if (DataSet->locate(col::Key, nmr))
         DataSet->refresh();
     showPlate();
@@ -253,27 +254,27 @@ void BankRegisterWindow::ToggleRowMark()
 
 void BankRegisterWindow::DropMarksMenu()
 {
-    DropDownButton(tbMet);
+    DropDownButton(m_tbMet);
 }
 
 void BankRegisterWindow::SetAllMarks(bool marked)
 {
-    QAction *item = marked ? miSetAll : miResetAll;
+    QAction *item = marked ? m_miSetAll : m_miResetAll;
     const QString question = marked ? QStringLiteral("Установить метки [все]") : QStringLiteral("Сбросить метки [все]");
-    if (ShowYesNo(0, g, QString(), question, QString(), 1)) {
+    if (ShowYesNo(0, m_grid, QString(), question, QString(), 1)) {
         WaitCursor wait;
         const QVariant nmr = DataSet->value(col::Key);
-        ::SetAllMarks(m_vdm.db(), marked);
+        ::SetAllMarks(m_app.appData().db(), marked);
         reread(nmr, DataSet->recNo());
     }
     // The menu drops down again on the item just used.
-    DropDownButton(tbMet);
-    pmMet->setActiveAction(item);
+    DropDownButton(m_tbMet);
+    m_pmMet->setActiveAction(item);
 }
 
 void BankRegisterWindow::Load()
 {
-    ExecCard(new StatementImportCard(this, DataSet, m_vdm), 0, 0, g);
+    ExecCard(new StatementImportCard(this, DataSet, m_app), 0, 0, m_grid);
     reread(QVariant(), 0);
 }
 
@@ -283,7 +284,7 @@ void BankRegisterWindow::Accept()
         return;
     const QVariant nmr = DataSet->value(col::Key);
     const int row = DataSet->recNo();
-    ExecCard(new AcceptanceCard(this, DataSet, m_vdm), 0, 0, g);
+    ExecCard(new AcceptanceCard(this, DataSet, m_app), 0, 0, m_grid);
     // The row it stood on may have been accepted: then the row now in its place.
     reread(nmr, row);
 }
@@ -293,7 +294,7 @@ void BankRegisterWindow::NewClient()
     if (DataSet->isEmpty() || !DataSet->value(col::Client).toString().trimmed().isEmpty())
         return;
     const QVariant nmr = DataSet->value(col::Key);
-    Dataset &clients = m_dm.qS_KLIEN;
+    Dataset &clients = m_app.dm().qS_KLIEN;
     clients.close();
     clients.setParam(QStringLiteral("STS_"), QVariant());
     clients.open();
@@ -308,15 +309,15 @@ void BankRegisterWindow::NewClient()
             });
         }
     } close{clients};
-    InsertClientFromRow(clients, *DataSet, m_vdm.NewKey());
-    if (ExecCard(new NewClientCard(this, &clients), 0, 0, g) != mrOk)
+    InsertClientFromRow(clients, *DataSet, m_app.appData().NewKey());
+    if (ExecCard(new NewClientCard(this, &clients), 0, 0, m_grid) != mrOk)
         return;
-    AssignClient(m_vdm.db(), nmr.toInt(), clients.value(col::Client).toString(),
+    AssignClient(m_app.appData().db(), nmr.toInt(), clients.value(col::Client).toString(),
                  clients.value(col::TaxpayerId).toString(), clients.value(col::Account).toString());
     reread(nmr, DataSet->recNo());
 }
 
 void BankRegisterWindow::SelectAll()
 {
-    g->selectAll();
+    m_grid->selectAll();
 }

@@ -6,7 +6,7 @@
 // requisites and accepts the marked rows into the book. Every action calls the register's core
 // routines (BankRegister, StatementImport) and re-reads the rows.
 //
-//     BankRegisterWindow reg(list, vdm, dm);   // re-checks the rows against the book and opens them
+//     BankRegisterWindow reg(list, app);   // re-checks the rows against the book and opens them
 //     DialogService::exec(reg);
 
 #include "uikit/ListWindowBase.h"
@@ -15,44 +15,16 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class ProgramDatasets;
-class AppData;
+class AppContext;
 
 // Object name "TBANKB_fm", the window's historic short name.
 class BankRegisterWindow : public ListWindowBase
 {
     Q_OBJECT
 public:
-    BankRegisterWindow(QWidget *owner, AppData &vdm, ProgramDatasets &dm);
+    BankRegisterWindow(QWidget *owner, AppContext &app);
     // Closes the register's dataset.
     ~BankRegisterWindow() override;
-
-    ListGrid *g = nullptr;
-    QToolBar *tb1 = nullptr;
-    QToolButton *tbOpe = nullptr;
-    QToolButton *tbDel = nullptr;
-    QToolButton *tbMet = nullptr; // "Метки", text, drops down pmMet
-    QToolButton *tbZag = nullptr;
-    QToolButton *tbPri = nullptr;
-    QToolButton *tbKli = nullptr; // "Клиент [новый]", text
-    QLabel *lPLATE = nullptr;     // the current row's counterparty
-    QWidget *p2 = nullptr;        // the key hints
-    QMenu *pmGrid = nullptr;
-    QMenu *pmMet = nullptr;
-    QAction *miSetAll = nullptr;   // "Установить [все]"
-    QAction *miResetAll = nullptr; // "Сбросить [все]"
-
-    QAction *aEsc = nullptr;
-    QAction *aEnt = nullptr;  // "Выбрать"
-    QAction *aOpe = nullptr;  // "Открыть"
-    QAction *aDel = nullptr;  // "Удалить"
-    QAction *aMet = nullptr;  // "Метка"
-    QAction *aMets = nullptr; // "Метки"
-    QAction *aZag = nullptr;  // "Загрузить"
-    QAction *aPri = nullptr;  // "Принять "отмеченные""
-    QAction *aKli = nullptr;  // "Клиент [новый]"
-    QAction *aAll = nullptr;  // "Выделить все"
-    QList<QAction *> alList;
 
     // The work of the actions (each runs with the others disabled).
     void OpenRow();
@@ -84,6 +56,32 @@ private:
     // Re-reads the rows and goes to the row with key `nmr` (or stays near `row`).
     void reread(const QVariant &nmr, int row);
 
-    AppData &m_vdm;
-    ProgramDatasets &m_dm;
+    AppContext &m_app;
+
+    ListGrid *m_grid = nullptr; // "g"
+    QToolBar *m_tb1 = nullptr;
+    QToolButton *m_tbOpe = nullptr;
+    QToolButton *m_tbDel = nullptr;
+    QToolButton *m_tbMet = nullptr; // "Метки", text, drops down pmMet
+    QToolButton *m_tbZag = nullptr;
+    QToolButton *m_tbPri = nullptr;
+    QToolButton *m_tbKli = nullptr; // "Клиент [новый]", text
+    QLabel *m_lPLATE = nullptr;     // the current row's counterparty
+    QWidget *m_p2 = nullptr;        // the key hints
+    QMenu *m_pmGrid = nullptr;
+    QMenu *m_pmMet = nullptr;
+    QAction *m_miSetAll = nullptr;   // "Установить [все]"
+    QAction *m_miResetAll = nullptr; // "Сбросить [все]"
+
+    QAction *m_aEsc = nullptr;
+    QAction *m_aEnt = nullptr;  // "Выбрать"
+    QAction *m_aOpe = nullptr;  // "Открыть"
+    QAction *m_aDel = nullptr;  // "Удалить"
+    QAction *m_aMet = nullptr;  // "Метка"
+    QAction *m_aMets = nullptr; // "Метки"
+    QAction *m_aZag = nullptr;  // "Загрузить"
+    QAction *m_aPri = nullptr;  // "Принять "отмеченные""
+    QAction *m_aKli = nullptr;  // "Клиент [новый]"
+    QAction *m_aAll = nullptr;  // "Выделить все"
+    QList<QAction *> m_alList;
 };

@@ -1,5 +1,6 @@
 #include "exchange/ui/ClientBankExportCard.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeError.h"
@@ -25,8 +26,8 @@ constexpr int kHeight = 190;
 
 } // namespace
 
-ClientBankExportCard::ClientBankExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm)
-    : DatasetCard(owner, dataSet), m_vdm(vdm)
+ClientBankExportCard::ClientBankExportCard(QWidget *owner, Dataset *dataSet, AppContext &app)
+    : DatasetCard(owner, dataSet), m_app(app)
 {
     setObjectName(QStringLiteral("TBANKS_exp_KLBNK"));
     setWindowTitle(QStringLiteral("  Выгрузка документов \"Клиент-Банк\""));
@@ -36,24 +37,23 @@ ClientBankExportCard::ClientBankExportCard(QWidget *owner, Dataset *dataSet, App
     const int bodyWidth = kWidth - 2 * Margin;
     m_fields = new ExchangeFileFields(this, pBlank, QStringLiteral("ePATH1"), QStringLiteral("Выгрузить в"), 10,
                                       bodyWidth, [this] { ChoosePath(); });
-    ePATH1 = m_fields->ePATH;
-    cKODIR = m_fields->cKODIR;
 
-    lMessage = new QLabel(pBlank);
-    lMessage->setObjectName(QStringLiteral("lMessage"));
-    lMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lMessage->setStyleSheet(QStringLiteral("color: blue"));
-    lMessage->setFont(CaptionFont());
-    lMessage->setGeometry(8, m_fields->bottom() + 10, bodyWidth - 16, 20);
+    m_lMessage = new QLabel(pBlank);
+    m_lMessage->setObjectName(QStringLiteral("lMessage"));
+    m_lMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lMessage->setStyleSheet(QStringLiteral("color: blue"));
+    m_lMessage->setFont(CaptionFont());
+    m_lMessage->setGeometry(8, m_fields->bottom() + 10, bodyWidth - 16, 20);
 
-    const ExchangeSettings stored = ReadExportSettings(m_vdm.db());
+    const ExchangeSettings stored = ReadExportSettings(m_app.appData().db());
     QString path = stored.path.trimmed();
     if (path.isEmpty())
-        path = FileRoutines::AddTrailingSeparator(m_vdm.config().GetBufferDir()) + ClientBank::DefaultFileName;
+        path =
+            FileRoutines::AddTrailingSeparator(m_app.appData().config().GetBufferDir()) + ClientBank::DefaultFileName;
     m_fields->setPath(path);
     m_fields->setCodePage(stored.codePage);
     if (DataSet)
-        lMessage->setText(PaymentOrdersText(CountPaymentOrders(*DataSet)));
+        m_lMessage->setText(PaymentOrdersText(CountPaymentOrders(*DataSet)));
 }
 
 void ClientBankExportCard::FormShow()
@@ -68,7 +68,8 @@ void ClientBankExportCard::ChoosePath()
 {
     QString start = m_fields->path();
     if (start.isEmpty())
-        start = FileRoutines::AddTrailingSeparator(m_vdm.config().GetBufferDir()) + ClientBank::DefaultFileName;
+        start =
+            FileRoutines::AddTrailingSeparator(m_app.appData().config().GetBufferDir()) + ClientBank::DefaultFileName;
     const QString chosen =
         DialogService::getSaveFileName(this, QString(), start, QStringLiteral("(*.txt) (*.txt);;Все файлы (*.*) (*)"));
     if (!chosen.isEmpty())
@@ -95,12 +96,12 @@ void ClientBankExportCard::DoSave()
         return;
     ClientBankExportResult r;
     try {
-        r = ExportClientBank(m_vdm.db(), *DataSet, target, cp);
+        r = ExportClientBank(m_app.appData().db(), *DataSet, target, cp);
     } catch (const ExchangeError &e) {
         ShowCloseText(this, e.message());
         return;
     }
     ShowClose(this, ClientBankExportMessage(r));
-    StoreExportSettings(m_vdm.db(), path, codePageName);
+    StoreExportSettings(m_app.appData().db(), path, codePageName);
     done(mrOk);
 }

@@ -9,9 +9,7 @@
 
 class ExchangeFileFields;
 class QLabel;
-class AppData;
-class CaptionedComboBox;
-class CaptionedMemo;
+class AppContext;
 
 // Object name "TBANKS_exp_KLBNK", the window's historic short name.
 class ClientBankExportCard : public DatasetCard
@@ -19,11 +17,7 @@ class ClientBankExportCard : public DatasetCard
     Q_OBJECT
 public:
     // dataSet: the document list's dataset (its rows are written, its cursor is not moved).
-    ClientBankExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
-
-    CaptionedMemo *ePATH1 = nullptr;
-    CaptionedComboBox *cKODIR = nullptr;
-    QLabel *lMessage = nullptr;
+    ClientBankExportCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     void DoSave() override;
     // The file picker of the ellipsis button and Ins.
@@ -33,6 +27,7 @@ protected:
     void FormShow() override;
 
 private:
-    AppData &m_vdm;
-    ExchangeFileFields *m_fields;
+    AppContext &m_app;
+    ExchangeFileFields *m_fields; // "ePATH1", "bPATH1", "cKODIR"
+    QLabel *m_lMessage = nullptr; // the count and amount of the orders
 };

@@ -35,40 +35,40 @@ ExchangeFileFields::ExchangeFileFields(WindowBase *card, QWidget *body, const QS
     const int buttonWidth = 24;
     const int fieldWidth = width - left - buttonWidth - 10;
 
-    ePATH = new CaptionedMemo(body);
-    ePATH->setObjectName(pathName);
-    ePATH->setMaxLines(3);
-    ePATH->setTabChangesFocus(true);
-    ePATH->setOneLine(true);
-    card->SetupMemo(ePATH, pathName.mid(1), true, m_unbound);
+    m_ePATH = new CaptionedMemo(body);
+    m_ePATH->setObjectName(pathName);
+    m_ePATH->setMaxLines(3);
+    m_ePATH->setTabChangesFocus(true);
+    m_ePATH->setOneLine(true);
+    card->SetupMemo(m_ePATH, pathName.mid(1), true, m_unbound);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(WindowBase::DataFont().pointSize());
-    ePATH->setFont(mono);
-    ePATH->setWordWrapMode(QTextOption::WrapAnywhere);
-    ePATH->setGeometry(left, top, fieldWidth, 3 * QFontMetrics(mono).lineSpacing() + 10);
-    plainCaption(ePATH->caption(), caption);
+    m_ePATH->setFont(mono);
+    m_ePATH->setWordWrapMode(QTextOption::WrapAnywhere);
+    m_ePATH->setGeometry(left, top, fieldWidth, 3 * QFontMetrics(mono).lineSpacing() + 10);
+    plainCaption(m_ePATH->caption(), caption);
 
-    bPATH = new QToolButton(body);
-    bPATH->setObjectName(QStringLiteral("b") + pathName.mid(1));
-    bPATH->setText(QStringLiteral("…"));
-    bPATH->setToolTip(QStringLiteral("Ins"));
-    bPATH->setFocusPolicy(Qt::NoFocus);
-    bPATH->setGeometry(left + fieldWidth + 4, top, buttonWidth, kLine);
-    connect(bPATH, &QToolButton::clicked, this, [choose] { WindowBase::guarded(choose); });
-    FieldKeyFilter::of(ePATH)->setChooseHandler([choose](QWidget *) { choose(); });
+    m_bPATH = new QToolButton(body);
+    m_bPATH->setObjectName(QStringLiteral("b") + pathName.mid(1));
+    m_bPATH->setText(QStringLiteral("…"));
+    m_bPATH->setToolTip(QStringLiteral("Ins"));
+    m_bPATH->setFocusPolicy(Qt::NoFocus);
+    m_bPATH->setGeometry(left + fieldWidth + 4, top, buttonWidth, kLine);
+    connect(m_bPATH, &QToolButton::clicked, this, [choose] { WindowBase::guarded(choose); });
+    FieldKeyFilter::of(m_ePATH)->setChooseHandler([choose](QWidget *) { choose(); });
 
-    cKODIR = new CaptionedComboBox(body);
-    cKODIR->setObjectName(QStringLiteral("cKODIR"));
-    card->SetupComboBox(cKODIR, QStringLiteral("KODIR"), true, m_unbound);
-    cKODIR->setItems(ClientBank::codePageNames(), {ClientBank::codePageNames()[0], ClientBank::codePageNames()[1]});
-    WindowBase::SuppressDelKey(cKODIR);
-    cKODIR->setGeometry(left, ePATH->geometry().bottom() + 8, 110, kLine);
-    plainCaption(cKODIR->caption(), QStringLiteral("Кодировка"));
+    m_cKODIR = new CaptionedComboBox(body);
+    m_cKODIR->setObjectName(QStringLiteral("cKODIR"));
+    card->SetupComboBox(m_cKODIR, QStringLiteral("KODIR"), true, m_unbound);
+    m_cKODIR->setItems(ClientBank::codePageNames(), {ClientBank::codePageNames()[0], ClientBank::codePageNames()[1]});
+    WindowBase::SuppressDelKey(m_cKODIR);
+    m_cKODIR->setGeometry(left, m_ePATH->geometry().bottom() + 8, 110, kLine);
+    plainCaption(m_cKODIR->caption(), QStringLiteral("Кодировка"));
 }
 
 QString ExchangeFileFields::path() const
 {
-    QString p = ePATH->toPlainText();
+    QString p = m_ePATH->toPlainText();
     p.remove(QLatin1Char('\r'));
     p.remove(QLatin1Char('\n'));
     return p.trimmed();
@@ -76,22 +76,22 @@ QString ExchangeFileFields::path() const
 
 void ExchangeFileFields::setPath(const QString &path)
 {
-    ePATH->setPlainText(path);
+    m_ePATH->setPlainText(path);
 }
 
 QString ExchangeFileFields::codePage() const
 {
-    return cKODIR->value().toString();
+    return m_cKODIR->value().toString();
 }
 
 void ExchangeFileFields::setCodePage(const QString &name)
 {
     ClientBank::CodePage cp = ClientBank::CodePage::Windows;
     ClientBank::parseCodePage(name, cp);
-    cKODIR->setValue(ClientBank::codePageName(cp));
+    m_cKODIR->setValue(ClientBank::codePageName(cp));
 }
 
 int ExchangeFileFields::bottom() const
 {
-    return cKODIR->geometry().bottom();
+    return m_cKODIR->geometry().bottom();
 }

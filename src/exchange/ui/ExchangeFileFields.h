@@ -26,10 +26,6 @@ public:
     ExchangeFileFields(WindowBase *card, QWidget *body, const QString &pathName, const QString &caption, int top,
                        int width, std::function<void()> choose);
 
-    CaptionedMemo *ePATH = nullptr;
-    QToolButton *bPATH = nullptr;
-    CaptionedComboBox *cKODIR = nullptr;
-
     // The path as typed, without line breaks and blanks around it.
     QString path() const;
     void setPath(const QString &path);
@@ -42,4 +38,7 @@ public:
 
 private:
     DatasetBinder *m_unbound;
+    CaptionedMemo *m_ePATH = nullptr;      // named `pathName`
+    QToolButton *m_bPATH = nullptr;        // "b" and `pathName` without its "e"
+    CaptionedComboBox *m_cKODIR = nullptr; // "cKODIR"
 };

@@ -1,5 +1,6 @@
 #include "exchange/ui/ExchangeWindows.h"
 
+#include "app/AppContext.h"
 #include "documents/ui/DocumentActions.h"
 #include "exchange/ui/BankRegisterWindow.h"
 #include "exchange/ui/ClientBankExportCard.h"
@@ -8,33 +9,41 @@
 
 #include <memory>
 
-int ShowBankRegister(QWidget *owner, AppData &vdm, ProgramDatasets &dm)
+int ShowBankRegister(QWidget *owner, AppContext &app)
 {
     std::unique_ptr<BankRegisterWindow> reg;
     int result = WindowBase::mrCancel;
     WindowBase::guarded([&] {
-        reg = std::make_unique<BankRegisterWindow>(owner, vdm, dm);
+        reg = std::make_unique<BankRegisterWindow>(owner, app);
         result = DialogService::exec(*reg);
     });
     return result;
 }
 
-int ShowClientBankExport(QWidget *anchor, AppData &vdm, Dataset &documents)
+int ShowClientBankExport(QWidget *anchor, AppContext &app, Dataset &documents)
 {
-    return ExecCard(new ClientBankExportCard(anchor, &documents, vdm), 0, 0, anchor);
+    return ExecCard(new ClientBankExportCard(anchor, &documents, app), 0, 0, anchor);
 }
 
-int ShowLedgerExport(QWidget *anchor, AppData &vdm, Dataset &documents)
+int ShowLedgerExport(QWidget *anchor, AppContext &app, Dataset &documents)
 {
-    return ExecCard(new LedgerExportCard(anchor, &documents, vdm), 0, 0, anchor);
+    return ExecCard(new LedgerExportCard(anchor, &documents, app), 0, 0, anchor);
 }
 
 void InstallExchangeActions()
 {
-    SetDocumentActionHandler(DocumentAction::LoadRegister,
-                             [](DocumentActionContext &c) { ShowBankRegister(c.anchor->window(), c.vdm, c.dm); });
-    SetDocumentActionHandler(DocumentAction::ExportClientBank,
-                             [](DocumentActionContext &c) { ShowClientBankExport(c.anchor, c.vdm, c.documents); });
-    SetDocumentActionHandler(DocumentAction::ExportLedger,
-                             [](DocumentActionContext &c) { ShowLedgerExport(c.anchor, c.vdm, c.documents); });
+    // The document list hands over its data and datasets; the exchange windows need no more of
+    // the application's context than those.
+    SetDocumentActionHandler(DocumentAction::LoadRegister, [](DocumentActionContext &c) {
+        AppContext app(c.vdm, c.dm);
+        ShowBankRegister(c.anchor->window(), app);
+    });
+    SetDocumentActionHandler(DocumentAction::ExportClientBank, [](DocumentActionContext &c) {
+        AppContext app(c.vdm, c.dm);
+        ShowClientBankExport(c.anchor, app, c.documents);
+    });
+    SetDocumentActionHandler(DocumentAction::ExportLedger, [](DocumentActionContext &c) {
+        AppContext app(c.vdm, c.dm);
+        ShowLedgerExport(c.anchor, app, c.documents);
+    });
 }

@@ -1,5 +1,6 @@
 #include "exchange/ui/LedgerExportCard.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/LedgerDbf.h"
@@ -23,8 +24,8 @@ constexpr int kHeight = 130;
 
 } // namespace
 
-LedgerExportCard::LedgerExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm)
-    : DatasetCard(owner, dataSet), m_vdm(vdm)
+LedgerExportCard::LedgerExportCard(QWidget *owner, Dataset *dataSet, AppContext &app)
+    : DatasetCard(owner, dataSet), m_app(app)
 {
     setObjectName(QStringLiteral("TBANKS_exp_TOVIK"));
     setWindowTitle(QStringLiteral("  Выгрузка для Vesk · Книга"));
@@ -32,22 +33,22 @@ LedgerExportCard::LedgerExportCard(QWidget *owner, Dataset *dataSet, AppData &vd
     resize(kWidth, kHeight);
     const int bodyWidth = kWidth - 2 * Margin;
 
-    lCaption = new QLabel(QStringLiteral("Выгрузить данные по фильтру во внешний файл"), pBlank);
-    lCaption->setObjectName(QStringLiteral("lCaption"));
-    lCaption->setAlignment(Qt::AlignCenter);
-    lCaption->setFont(CaptionFont());
-    lCaption->setGeometry(8, 16, bodyWidth - 16, 20);
+    m_lCaption = new QLabel(QStringLiteral("Выгрузить данные по фильтру во внешний файл"), pBlank);
+    m_lCaption->setObjectName(QStringLiteral("lCaption"));
+    m_lCaption->setAlignment(Qt::AlignCenter);
+    m_lCaption->setFont(CaptionFont());
+    m_lCaption->setGeometry(8, 16, bodyWidth - 16, 20);
 
-    lFile = new QLabel(QStringLiteral("tovik.dbf"), pBlank);
-    lFile->setObjectName(QStringLiteral("lFile"));
-    lFile->setAlignment(Qt::AlignCenter);
-    lFile->setFont(DataFont());
-    lFile->setGeometry(8, 40, bodyWidth - 16, 22);
+    m_lFile = new QLabel(QStringLiteral("tovik.dbf"), pBlank);
+    m_lFile->setObjectName(QStringLiteral("lFile"));
+    m_lFile->setAlignment(Qt::AlignCenter);
+    m_lFile->setFont(DataFont());
+    m_lFile->setGeometry(8, 40, bodyWidth - 16, 22);
 }
 
 QString LedgerExportCard::FilePath() const
 {
-    return LedgerFilePath(m_vdm.config().GetBufferDir());
+    return LedgerFilePath(m_app.appData().config().GetBufferDir());
 }
 
 void LedgerExportCard::FormShow()

@@ -6,7 +6,7 @@
 #include "uikit/DatasetCard.h"
 
 class QLabel;
-class AppData;
+class AppContext;
 
 // Object name "TBANKS_exp_TOVIK", the window's historic short name.
 class LedgerExportCard : public DatasetCard
@@ -14,10 +14,7 @@ class LedgerExportCard : public DatasetCard
     Q_OBJECT
 public:
     // dataSet: the document list's dataset.
-    LedgerExportCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
-
-    QLabel *lCaption = nullptr;
-    QLabel *lFile = nullptr;
+    LedgerExportCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     // The file the card writes: the exchange folder's tovik.dbf.
     QString FilePath() const;
@@ -27,5 +24,7 @@ protected:
     void FormShow() override;
 
 private:
-    AppData &m_vdm;
+    AppContext &m_app;
+    QLabel *m_lCaption = nullptr;
+    QLabel *m_lFile = nullptr;
 };

@@ -46,8 +46,8 @@ QString RegisterRowCard::TitleOf(const QString &oper)
     return QString();
 }
 
-RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm)
-    : DatasetCard(owner, dataSet), m_vdm(vdm), m_dm(dm), m_unbound(new DatasetBinder(this))
+RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppContext &app)
+    : DatasetCard(owner, dataSet), m_app(app), m_unbound(new DatasetBinder(this))
 {
     setObjectName(QStringLiteral("TBANKB_bk"));
     setWindowTitle(TitleOf(oper()));
@@ -56,45 +56,45 @@ RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm,
     const int full = kWidth - 2 * Margin - kLeft - 8;
     int y = 10;
 
-    eKLIEN = new CaptionedEdit(pBlank);
+    m_eKLIEN = new CaptionedEdit(pBlank);
     SetupTextEdit(
-        eKLIEN, col::Client, nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
-    eKLIEN->setGeometry(kLeft, y, 200, kLine);
-    plainCaption(eKLIEN->caption(), QStringLiteral("Клиент"), kLeft - 12);
+        m_eKLIEN, col::Client, nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
+    m_eKLIEN->setGeometry(kLeft, y, 200, kLine);
+    plainCaption(m_eKLIEN->caption(), QStringLiteral("Клиент"), kLeft - 12);
     y += kLine + kGap;
 
     // The sub-account is shown as the list shows it, and only chosen or cleared.
-    eSCHET = new CaptionedEdit(pBlank);
-    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    m_eSCHET = new CaptionedEdit(pBlank);
+    m_eSCHET->setObjectName(QStringLiteral("eSCHET"));
     SetupTextEdit(
-        eSCHET, col::SubAccountShown, [this](QWidget *) { ClearSchet(); }, [this](QWidget *) { ChooseSchet(); },
+        m_eSCHET, col::SubAccountShown, [this](QWidget *) { ClearSchet(); }, [this](QWidget *) { ChooseSchet(); },
         QString(), false, m_unbound);
-    eSCHET->setGeometry(kLeft, y, 100, kLine);
-    plainCaption(eSCHET->caption(), QStringLiteral("Корр.счет"), kLeft - 12);
+    m_eSCHET->setGeometry(kLeft, y, 100, kLine);
+    plainCaption(m_eSCHET->caption(), QStringLiteral("Корр.счет"), kLeft - 12);
     y += kLine + kGap;
 
-    dDAT_R = new CaptionedDateEdit(pBlank);
-    SetupDateEdit(dDAT_R, col::EntryDate, nullptr, true);
-    dDAT_R->setGeometry(kLeft, y, 112, kLine);
-    plainCaption(dDAT_R->caption(), QStringLiteral("Дата"), kLeft - 12);
+    m_dDAT_R = new CaptionedDateEdit(pBlank);
+    SetupDateEdit(m_dDAT_R, col::EntryDate, nullptr, true);
+    m_dDAT_R->setGeometry(kLeft, y, 112, kLine);
+    plainCaption(m_dDAT_R->caption(), QStringLiteral("Дата"), kLeft - 12);
     y += kLine + kGap;
 
-    eDOKU = new CaptionedEdit(pBlank);
-    eDOKU->setEmptyIsNull(false);
-    SetupTextEdit(eDOKU, col::DocumentNumber, nullptr, nullptr, QString(), true);
-    eDOKU->setMaxLength(8);
-    eDOKU->setGeometry(kLeft, y, 90, kLine);
-    plainCaption(eDOKU->caption(), QStringLiteral("Документ №"), kLeft - 12);
-    dDATA = new CaptionedDateEdit(pBlank);
-    SetupDateEdit(dDATA, col::DocumentDate, nullptr, true);
-    dDATA->setGeometry(kLeft + 90 + 40, y, 112, kLine);
-    plainCaption(dDATA->caption(), QStringLiteral("от"), 30);
+    m_eDOKU = new CaptionedEdit(pBlank);
+    m_eDOKU->setEmptyIsNull(false);
+    SetupTextEdit(m_eDOKU, col::DocumentNumber, nullptr, nullptr, QString(), true);
+    m_eDOKU->setMaxLength(8);
+    m_eDOKU->setGeometry(kLeft, y, 90, kLine);
+    plainCaption(m_eDOKU->caption(), QStringLiteral("Документ №"), kLeft - 12);
+    m_dDATA = new CaptionedDateEdit(pBlank);
+    SetupDateEdit(m_dDATA, col::DocumentDate, nullptr, true);
+    m_dDATA->setGeometry(kLeft + 90 + 40, y, 112, kLine);
+    plainCaption(m_dDATA->caption(), QStringLiteral("от"), 30);
     y += kLine + kGap;
 
-    eSUMMA = new CaptionedNumberEdit(pBlank);
-    SetupNumberEdit(eSUMMA, col::Amount, nullptr, nullptr, 2, 16, true);
-    eSUMMA->setGeometry(kLeft, y, 130, kLine);
-    plainCaption(eSUMMA->caption(), QStringLiteral("Сумма "), kLeft - 12);
+    m_eSUMMA = new CaptionedNumberEdit(pBlank);
+    SetupNumberEdit(m_eSUMMA, col::Amount, nullptr, nullptr, 2, 16, true);
+    m_eSUMMA->setGeometry(kLeft, y, 130, kLine);
+    plainCaption(m_eSUMMA->caption(), QStringLiteral("Сумма "), kLeft - 12);
     y += kLine + kGap + 4;
 
     auto *lNAZNA = new QLabel(QStringLiteral("Назначение платежа"), pBlank);
@@ -102,20 +102,20 @@ RegisterRowCard::RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm,
     lNAZNA->setFont(CaptionFont());
     lNAZNA->setGeometry(8, y, 200, 18);
     y += 20;
-    eNAZNA = new CaptionedMemo(pBlank);
-    eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
-    eNAZNA->setMaxLines(4);
-    eNAZNA->setTabChangesFocus(true);
-    eNAZNA->setOneLine(true);
-    SetupMemo(eNAZNA, col::Purpose, true);
-    FieldKeyFilter::of(eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
-    eNAZNA->setGeometry(8, y, kLeft + full, 4 * 16 + 8);
-    plainCaption(eNAZNA->caption(), QString(), 0);
+    m_eNAZNA = new CaptionedMemo(pBlank);
+    m_eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
+    m_eNAZNA->setMaxLines(4);
+    m_eNAZNA->setTabChangesFocus(true);
+    m_eNAZNA->setOneLine(true);
+    SetupMemo(m_eNAZNA, col::Purpose, true);
+    FieldKeyFilter::of(m_eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
+    m_eNAZNA->setGeometry(8, y, kLeft + full, 4 * 16 + 8);
+    plainCaption(m_eNAZNA->caption(), QString(), 0);
 
     showSchet();
     if (DataSet)
         connect(DataSet, &Dataset::stateChanged, this, [this] { showSchet(); });
-    dDAT_R->setFocus();
+    m_dDAT_R->setFocus();
 }
 
 QString RegisterRowCard::oper() const
@@ -133,12 +133,12 @@ void RegisterRowCard::putValue(const QString &field, const QVariant &value)
 
 void RegisterRowCard::showSchet()
 {
-    eSCHET->setValue(DataSet ? FmtAccount(DataSet->value(col::SubAccount)) : QString());
+    m_eSCHET->setValue(DataSet ? FmtAccount(DataSet->value(col::SubAccount)) : QString());
 }
 
 void RegisterRowCard::ChooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{col::Client, eKLIEN->value()}},
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_app, {{col::Client, m_eKLIEN->value()}},
                                                RefBookCaller::DocumentCard, oper());
     if (!r.get(col::Client).isNull())
         putValue(col::Client, r.get(col::Client));
@@ -147,7 +147,7 @@ void RegisterRowCard::ChooseClient()
 void RegisterRowCard::ChooseSchet()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{col::SubAccount, DataSet->value(col::SubAccount)}},
+        ChooseFromRefBook(this, RefBook::Schet, m_app, {{col::SubAccount, DataSet->value(col::SubAccount)}},
                           RefBookCaller::DocumentCard, oper());
     if (!r.get(col::SubAccount).isNull()) {
         putValue(col::SubAccount, r.get(col::SubAccount));
@@ -163,7 +163,7 @@ void RegisterRowCard::ClearSchet()
 
 void RegisterRowCard::ChoosePurpose()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm, {{col::Name, eNAZNA->value()}},
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_app, {{col::Name, m_eNAZNA->value()}},
                                                RefBookCaller::DocumentCard, oper());
     if (!r.get(col::Name).isNull())
         putValue(col::Purpose, r.get(col::Name));
@@ -172,14 +172,14 @@ void RegisterRowCard::ChoosePurpose()
 void RegisterRowCard::DoSave()
 {
     // What the date edits show counts: Ctrl+Enter does not leave the field being typed in.
-    if (!dDAT_R->value().toDate().isValid()) {
+    if (!m_dDAT_R->value().toDate().isValid()) {
         ShowCancel(this, NoBookDateMessage);
-        dDAT_R->setFocus();
+        m_dDAT_R->setFocus();
         return;
     }
-    if (!dDATA->value().toDate().isValid()) {
+    if (!m_dDATA->value().toDate().isValid()) {
         ShowCancel(this, NoDocumentDateMessage);
-        dDATA->setFocus();
+        m_dDATA->setFocus();
         return;
     }
     DatasetCard::DoSave();

@@ -6,8 +6,7 @@
 
 #include "uikit/DatasetCard.h"
 
-class ProgramDatasets;
-class AppData;
+class AppContext;
 class CaptionedDateEdit;
 class CaptionedEdit;
 class CaptionedMemo;
@@ -20,18 +19,10 @@ class RegisterRowCard : public DatasetCard
     Q_OBJECT
 public:
     // dataSet: the register's dataset, on the row to edit.
-    RegisterRowCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm);
+    RegisterRowCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     static const QString NoBookDateMessage;     // "Дата от  "   .   .   "  ?"
     static const QString NoDocumentDateMessage; // "Документ от  "   .   .   "  ?"
-
-    CaptionedEdit *eKLIEN = nullptr;
-    CaptionedEdit *eSCHET = nullptr;
-    CaptionedDateEdit *dDAT_R = nullptr;
-    CaptionedEdit *eDOKU = nullptr;
-    CaptionedDateEdit *dDATA = nullptr;
-    CaptionedNumberEdit *eSUMMA = nullptr;
-    CaptionedMemo *eNAZNA = nullptr;
 
     void ChooseClient();
     void ChooseSchet();
@@ -48,7 +39,14 @@ private:
     void showSchet();
     QString oper() const;
 
-    AppData &m_vdm;
-    ProgramDatasets &m_dm;
+    AppContext &m_app;
     DatasetBinder *m_unbound;
+    // Named after their columns (eKLIEN, eSCHET, dDAT_R, eDOKU, dDATA, eSUMMA, eNAZNA).
+    CaptionedEdit *m_eKLIEN = nullptr;
+    CaptionedEdit *m_eSCHET = nullptr;
+    CaptionedDateEdit *m_dDAT_R = nullptr;
+    CaptionedEdit *m_eDOKU = nullptr;
+    CaptionedDateEdit *m_dDATA = nullptr;
+    CaptionedNumberEdit *m_eSUMMA = nullptr;
+    CaptionedMemo *m_eNAZNA = nullptr;
 };

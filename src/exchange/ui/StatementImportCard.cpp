@@ -1,5 +1,6 @@
 #include "exchange/ui/StatementImportCard.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "exchange/BankRegister.h"
 #include "exchange/ExchangeError.h"
@@ -31,8 +32,8 @@ struct WaitCursor {
 
 } // namespace
 
-StatementImportCard::StatementImportCard(QWidget *owner, Dataset *dataSet, AppData &vdm)
-    : DatasetCard(owner, dataSet), m_vdm(vdm)
+StatementImportCard::StatementImportCard(QWidget *owner, Dataset *dataSet, AppContext &app)
+    : DatasetCard(owner, dataSet), m_app(app)
 {
     setObjectName(QStringLiteral("TBANKB_imp"));
     setWindowTitle(QStringLiteral("  Загрузка документов \"Банк-Клиент\""));
@@ -41,10 +42,8 @@ StatementImportCard::StatementImportCard(QWidget *owner, Dataset *dataSet, AppDa
 
     m_fields = new ExchangeFileFields(this, pBlank, QStringLiteral("ePATH2"), QStringLiteral("Загрузить из"), 10,
                                       kWidth - 2 * Margin, [this] { ChoosePath(); });
-    ePATH2 = m_fields->ePATH;
-    cKODIR = m_fields->cKODIR;
 
-    const ExchangeSettings stored = ReadImportSettings(m_vdm.db());
+    const ExchangeSettings stored = ReadImportSettings(m_app.appData().db());
     m_fields->setPath(stored.path.trimmed());
     m_fields->setCodePage(stored.codePage);
 }
@@ -61,7 +60,7 @@ void StatementImportCard::ChoosePath()
 {
     QString start = m_fields->path();
     if (start.isEmpty())
-        start = m_vdm.config().GetBufferDir();
+        start = m_app.appData().config().GetBufferDir();
     const QString chosen =
         DialogService::getOpenFileName(this, QString(), start, QStringLiteral("(*.txt) (*.txt);;Все файлы (*.*) (*)"));
     if (!chosen.isEmpty())
@@ -85,23 +84,23 @@ void StatementImportCard::DoSave()
     StatementImportResult r;
     try {
         WaitCursor wait;
-        r = ReadStatementImport(m_vdm.db(), file, cp);
+        r = ReadStatementImport(m_app.appData().db(), file, cp);
     } catch (const ExchangeError &e) {
         // Nothing was changed: the register keeps the documents of the last import.
         ShowCloseText(this, e.message() + QStringLiteral("\n\nРеестр загруженных документов не изменен."));
         return;
     }
     // The rows still waiting hold the user's work (clients, marks): replaced only when asked.
-    if (const int waiting = RegisterRowCount(m_vdm.db()); waiting > 0) {
+    if (const int waiting = RegisterRowCount(m_app.appData().db()); waiting > 0) {
         if (!ShowYesNo(0, this, QStringLiteral("В реестре есть непринятые документы: %1.").arg(waiting),
                        QStringLiteral("Заменить их документами из файла?"), QString(), 1))
             return;
     }
     {
         WaitCursor wait;
-        ReplaceRegister(m_vdm.db(), r);
+        ReplaceRegister(m_app.appData().db(), r);
     }
-    StoreImportSettings(m_vdm.db(), path, codePageName);
+    StoreImportSettings(m_app.appData().db(), path, codePageName);
     if (StatementImportHasRemarks(r))
         ShowCloseText(this, StatementImportReport(r).join(QLatin1Char('\n')));
     done(mrOk);

@@ -10,9 +10,7 @@
 #include "uikit/DatasetCard.h"
 
 class ExchangeFileFields;
-class AppData;
-class CaptionedComboBox;
-class CaptionedMemo;
+class AppContext;
 
 // Object name "TBANKB_imp", the window's historic short name.
 class StatementImportCard : public DatasetCard
@@ -20,10 +18,7 @@ class StatementImportCard : public DatasetCard
     Q_OBJECT
 public:
     // dataSet: the register's dataset; the register re-reads it after the card closes.
-    StatementImportCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
-
-    CaptionedMemo *ePATH2 = nullptr;
-    CaptionedComboBox *cKODIR = nullptr;
+    StatementImportCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     void DoSave() override;
     void ChoosePath();
@@ -32,6 +27,6 @@ protected:
     void FormShow() override;
 
 private:
-    AppData &m_vdm;
-    ExchangeFileFields *m_fields;
+    AppContext &m_app;
+    ExchangeFileFields *m_fields; // "ePATH2", "bPATH2", "cKODIR"
 };

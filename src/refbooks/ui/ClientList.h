@@ -8,9 +8,8 @@ class ClientList : public RefBookList
 {
 public:
     // current: the value of the caller's field, or NULL; stsFilter: STS_ (NULL: every row).
-    ClientList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &current, const QVariant &stsFilter,
-               int mode)
-        : RefBookList(owner, RefBook::Klien, vdm, dm, PositionValues(RefBook::Klien, current), stsFilter, mode)
+    ClientList(QWidget *owner, AppContext &app, const QVariant &current, const QVariant &stsFilter, int mode)
+        : RefBookList(owner, RefBook::Klien, app, PositionValues(RefBook::Klien, current), stsFilter, mode)
     {
     }
 };

@@ -19,34 +19,34 @@ CodeListWindow::CodeListWindow(QWidget *owner, ProgramDatasets &dm, const QVaria
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    g = new ListGrid(this);
-    SetMainGrid(g);
-    AddGridColumn(g, 1, col::ListCode, QString(), QString(), 1, 20);
-    AddGridColumn(g, 1, col::CodeName, QString(), QString(), 0, 0);
-    g->horizontalHeader()->hide();
+    m_grid = new ListGrid(this);
+    SetMainGrid(m_grid);
+    AddGridColumn(m_grid, 1, col::ListCode, QString(), QString(), 1, 20);
+    AddGridColumn(m_grid, 1, col::CodeName, QString(), QString(), 0, 0);
+    m_grid->horizontalHeader()->hide();
     // The names of the codes are what the user chooses by: each is shown whole, over as many
     // lines as it needs, instead of cut with an ellipsis.
-    g->setWordWrap(true);
-    g->setTextElideMode(Qt::ElideNone);
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    layout->addWidget(g);
+    m_grid->setWordWrap(true);
+    m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(m_grid);
 
-    pmGrid = new QMenu(this);
-    pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    m_pmGrid = new QMenu(this);
+    m_pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_pmGrid->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
-    aEsc = new QAction(this);
-    aEsc->setObjectName(QStringLiteral("aEsc"));
+    m_aEsc = new QAction(this);
+    m_aEsc->setObjectName(QStringLiteral("aEsc"));
     SetupAction(
-        nullptr, QKeySequence(Qt::Key_Escape), aEsc, QString(), nullptr, [this] { done(mrCancel); }, this);
-    aEnt = new QAction(this);
-    aEnt->setObjectName(QStringLiteral("aEnt"));
+        nullptr, QKeySequence(Qt::Key_Escape), m_aEsc, QString(), nullptr, [this] { done(mrCancel); }, this);
+    m_aEnt = new QAction(this);
+    m_aEnt->setObjectName(QStringLiteral("aEnt"));
     SetupAction(
-        pmGrid, QKeySequence(Qt::Key_Return), aEnt, QStringLiteral("Выбрать"), nullptr, [this] { Choose(); }, this);
-    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] { aEnt->trigger(); });
+        m_pmGrid, QKeySequence(Qt::Key_Return), m_aEnt, QStringLiteral("Выбрать"), nullptr, [this] { Choose(); }, this);
+    m_aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { m_aEnt->trigger(); });
 
     // Wide enough for most names on one line, never wider than the screen.
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -73,5 +73,5 @@ CodeListWindow::~CodeListWindow()
 void CodeListWindow::showEvent(QShowEvent *event)
 {
     ListWindowBase::showEvent(event);
-    g->setFocus();
+    m_grid->setFocus();
 }

@@ -23,11 +23,12 @@ public:
     // The window's width (narrower on a smaller screen); the names wrap within it.
     static constexpr int Width = 640;
 
-    ListGrid *g = nullptr;
-    QMenu *pmGrid = nullptr;
-    QAction *aEsc = nullptr;
-    QAction *aEnt = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    ListGrid *m_grid = nullptr; // "g"
+    QMenu *m_pmGrid = nullptr;
+    QAction *m_aEsc = nullptr;
+    QAction *m_aEnt = nullptr;
 };

@@ -8,9 +8,8 @@ class KbkList : public RefBookList
 {
 public:
     // current: the value of the caller's field, or NULL; stsFilter: STS_ (NULL: every row).
-    KbkList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &current, const QVariant &stsFilter,
-            int mode)
-        : RefBookList(owner, RefBook::Kbk, vdm, dm, PositionValues(RefBook::Kbk, current), stsFilter, mode)
+    KbkList(QWidget *owner, AppContext &app, const QVariant &current, const QVariant &stsFilter, int mode)
+        : RefBookList(owner, RefBook::Kbk, app, PositionValues(RefBook::Kbk, current), stsFilter, mode)
     {
     }
 };

@@ -10,9 +10,9 @@
 class OktmoList : public RefBookList
 {
 public:
-    OktmoList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &oktmo, const QVariant &okato,
-              const QVariant &stsFilter, int mode)
-        : RefBookList(owner, RefBook::Okato, vdm, dm, QVariantMap{{col::Oktmo, oktmo}, {col::Okato, okato}}, stsFilter,
+    OktmoList(QWidget *owner, AppContext &app, const QVariant &oktmo, const QVariant &okato, const QVariant &stsFilter,
+              int mode)
+        : RefBookList(owner, RefBook::Okato, app, QVariantMap{{col::Oktmo, oktmo}, {col::Okato, okato}}, stsFilter,
                       mode)
     {
     }

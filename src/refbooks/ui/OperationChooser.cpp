@@ -20,30 +20,30 @@ OperationChooser::OperationChooser(QWidget *owner, const QString &listName)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
 
-    g = new QListWidget(this);
-    g->setObjectName(QStringLiteral("g"));
-    g->setFont(DataFont());
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("g"));
+    m_list->setFont(DataFont());
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const OperChoiceRow &r : m_rows) {
-        auto *item = new QListWidgetItem(r.text, g);
+        auto *item = new QListWidgetItem(r.text, m_list);
         item->setSizeHint(QSize(0, kRowHeight));
     }
-    g->setFixedHeight(kRowHeight * int(m_rows.size()) + 2 * g->frameWidth());
-    g->setMinimumWidth(260);
-    layout->addWidget(g);
+    m_list->setFixedHeight(kRowHeight * int(m_rows.size()) + 2 * m_list->frameWidth());
+    m_list->setMinimumWidth(260);
+    layout->addWidget(m_list);
 
-    lEnt = new QLabel(OperChoice::hint(), this);
-    lEnt->setObjectName(QStringLiteral("lEnt"));
-    layout->addWidget(lEnt);
+    m_lEnt = new QLabel(OperChoice::hint(), this);
+    m_lEnt->setObjectName(QStringLiteral("lEnt"));
+    layout->addWidget(m_lEnt);
 
-    connect(g, &QListWidget::currentRowChanged, this, [this] { updateHint(); });
-    connect(g, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { guarded([this, item] { ChooseRow(g->row(item)); }); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { updateHint(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { guarded([this, item] { ChooseRow(m_list->row(item)); }); });
     if (!m_rows.isEmpty())
-        g->setCurrentRow(qMin(OperChoice::initialRow(), int(m_rows.size()) - 1));
+        m_list->setCurrentRow(qMin(OperChoice::initialRow(), int(m_rows.size()) - 1));
     updateHint();
     adjustSize();
 }
@@ -60,8 +60,8 @@ bool OperationChooser::ChooseRow(int row)
 
 void OperationChooser::updateHint()
 {
-    const int row = g->currentRow();
-    lEnt->setEnabled(row >= 0 && row < m_rows.size() && m_rows[row].choosable());
+    const int row = m_list->currentRow();
+    m_lEnt->setEnabled(row >= 0 && row < m_rows.size() && m_rows[row].choosable());
 }
 
 void OperationChooser::showEvent(QShowEvent *event)
@@ -69,7 +69,7 @@ void OperationChooser::showEvent(QShowEvent *event)
     Result.clear();
     PlaceDialog(this, parentWidget() ? parentWidget()->window() : nullptr, 0);
     WindowBase::showEvent(event);
-    g->setFocus();
+    m_list->setFocus();
 }
 
 void OperationChooser::keyPressEvent(QKeyEvent *event)
@@ -77,7 +77,7 @@ void OperationChooser::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        guarded([this] { ChooseRow(g->currentRow()); });
+        guarded([this] { ChooseRow(m_list->currentRow()); });
         return;
     case Qt::Key_Escape:
         Result.clear();

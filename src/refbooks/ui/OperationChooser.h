@@ -25,9 +25,6 @@ public:
 
     QString Result; // cleared every time the chooser is shown
 
-    QListWidget *g = nullptr;
-    QLabel *lEnt = nullptr;
-
     // Enter or a double click on `row`; false (and the chooser stays open) on a heading.
     bool ChooseRow(int row);
 
@@ -39,4 +36,6 @@ private:
     void updateHint();
 
     QList<OperChoiceRow> m_rows;
+    QListWidget *m_list = nullptr; // "g"
+    QLabel *m_lEnt = nullptr;
 };

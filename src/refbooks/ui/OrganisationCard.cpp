@@ -44,21 +44,21 @@ OrganisationCard::OrganisationCard(QWidget *owner, Dataset *dataSet) : DatasetCa
     const int full = bodyWidth - kLeft - 8;
     int y = 8;
 
-    eSCHET = textEdit(col::SubAccount, QStringLiteral("Счет"), QStringLiteral("99.99"), kLeft, y, 60);
-    eSALDO = new CaptionedNumberEdit(pBlank);
-    eSALDO->setObjectName(QStringLiteral("eSALDO"));
+    m_eSCHET = textEdit(col::SubAccount, QStringLiteral("Счет"), QStringLiteral("99.99"), kLeft, y, 60);
+    m_eSALDO = new CaptionedNumberEdit(pBlank);
+    m_eSALDO->setObjectName(QStringLiteral("eSALDO"));
     // 11 characters with 2 decimals: at most 99999999.99.
-    SetupNumberEdit(eSALDO, col::OpeningBalance, nullptr, nullptr, 2, 11, true);
-    eSALDO->setGeometry(kLeft + 60 + 150, y, full - 60 - 150, kLine);
-    setCaption(eSALDO->caption(), QStringLiteral("Сальдо на начало"), 140);
+    SetupNumberEdit(m_eSALDO, col::OpeningBalance, nullptr, nullptr, 2, 11, true);
+    m_eSALDO->setGeometry(kLeft + 60 + 150, y, full - 60 - 150, kLine);
+    setCaption(m_eSALDO->caption(), QStringLiteral("Сальдо на начало"), 140);
     y += kLine + kGap;
 
-    eNAMEP = memo(col::Name, QStringLiteral("Наименование"), 2, kLeft, y, full);
+    m_eNAMEP = memo(col::Name, QStringLiteral("Наименование"), 2, kLeft, y, full);
     // The short name is the main window's title: one line, only wrapped in the field.
-    eNAMEP->setOneLine(true);
-    y = eNAMEP->geometry().bottom() + 1 + kGap;
-    ePLATE = memo(col::FullName, QString(), 3, kLeft, y, full);
-    setCaption(ePLATE->caption(), QString(), 0);
+    m_eNAMEP->setOneLine(true);
+    y = m_eNAMEP->geometry().bottom() + 1 + kGap;
+    m_ePLATE = memo(col::FullName, QString(), 3, kLeft, y, full);
+    setCaption(m_ePLATE->caption(), QString(), 0);
     // The organisation is the payer on its payment orders and the recipient on its requests.
     auto *l1 = new QLabel(QStringLiteral("Плательщик\n[0401060]"), pBlank);
     l1->setObjectName(QStringLiteral("lPLATE1"));
@@ -68,44 +68,44 @@ OrganisationCard::OrganisationCard(QWidget *owner, Dataset *dataSet) : DatasetCa
     l2->setObjectName(QStringLiteral("lPLATE2"));
     l2->setFont(CaptionFont());
     l2->setGeometry(8, y + 28, kLeft - 14, 28);
-    y = ePLATE->geometry().bottom() + 1 + kGap;
+    y = m_ePLATE->geometry().bottom() + 1 + kGap;
 
-    eINN = textEdit(col::TaxpayerId, QStringLiteral("ИНН/КПП"), digits(12), kLeft, y, 110);
-    eKPP = textEdit(col::ReasonCode, QStringLiteral("/"), digits(9), kLeft + 110 + 22, y, 86);
-    setCaption(eKPP->caption(), QStringLiteral("/"), 16);
+    m_eINN = textEdit(col::TaxpayerId, QStringLiteral("ИНН/КПП"), digits(12), kLeft, y, 110);
+    m_eKPP = textEdit(col::ReasonCode, QStringLiteral("/"), digits(9), kLeft + 110 + 22, y, 86);
+    setCaption(m_eKPP->caption(), QStringLiteral("/"), 16);
     y += kLine + kGap;
-    eR_SCH = textEdit(col::Account, QStringLiteral("Расч.счет"), digits(20), kLeft, y, 174);
+    m_eR_SCH = textEdit(col::Account, QStringLiteral("Расч.счет"), digits(20), kLeft, y, 174);
     y += kLine + kGap;
-    eRADUR = memo(col::BankName, QStringLiteral("Банк"), 2, kLeft, y, full);
-    y = eRADUR->geometry().bottom() + 1 + kGap;
-    eBIK = textEdit(col::BankCode, QStringLiteral("БИК"), digits(9), kLeft, y, 86);
-    eK_SCH = textEdit(col::CorrAccount, QStringLiteral("корр.счет"), digits(20), kLeft + 86 + 80, y, 174);
-    setCaption(eK_SCH->caption(), QStringLiteral("корр.счет"), 74);
+    m_eRADUR = memo(col::BankName, QStringLiteral("Банк"), 2, kLeft, y, full);
+    y = m_eRADUR->geometry().bottom() + 1 + kGap;
+    m_eBIK = textEdit(col::BankCode, QStringLiteral("БИК"), digits(9), kLeft, y, 86);
+    m_eK_SCH = textEdit(col::CorrAccount, QStringLiteral("корр.счет"), digits(20), kLeft + 86 + 80, y, 174);
+    setCaption(m_eK_SCH->caption(), QStringLiteral("корр.счет"), 74);
     y += kLine + kGap;
-    eRUK_FIO = textEdit(col::HeadName, QStringLiteral("Руководитель [ФИО]"), QString(), kLeft, y, full);
+    m_eRUK_FIO = textEdit(col::HeadName, QStringLiteral("Руководитель [ФИО]"), QString(), kLeft, y, full);
     y += kLine + kGap;
-    eRUK_DOL = textEdit(col::HeadPosition, QStringLiteral("[должность]"), QString(), kLeft, y, full);
+    m_eRUK_DOL = textEdit(col::HeadPosition, QStringLiteral("[должность]"), QString(), kLeft, y, full);
     y += kLine + kGap;
-    eGLB_FIO = textEdit(col::ChiefAccountantName, QStringLiteral("Гл. бухгалтер [ФИО]"), QString(), kLeft, y, full);
+    m_eGLB_FIO = textEdit(col::ChiefAccountantName, QStringLiteral("Гл. бухгалтер [ФИО]"), QString(), kLeft, y, full);
     y += kLine + kGap;
-    eBUH_FIO = textEdit(col::AccountantName, QStringLiteral("Бухгалтер [ФИО]"), QString(), kLeft, y, full);
-    y += kLine + kGap;
-
-    cKORSC = new FieldCheckBox(pBlank);
-    cKORSC->setObjectName(QStringLiteral("cKORSC"));
-    cKORSC->setText(QStringLiteral("Корр.счет обязателен"));
-    SetupCheckBox(cKORSC, col::SubAccountRequired, 0, 1, false, true);
-    cKORSC->setGeometry(kLeft, y, full, kLine);
+    m_eBUH_FIO = textEdit(col::AccountantName, QStringLiteral("Бухгалтер [ФИО]"), QString(), kLeft, y, full);
     y += kLine + kGap;
 
-    lWarning = new QLabel(pBlank);
-    lWarning->setObjectName(QStringLiteral("lWarning"));
-    lWarning->setWordWrap(true);
-    lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
-    lWarning->setFont(CaptionFont());
-    lWarning->setGeometry(8, y, bodyWidth - 16, 40);
+    m_cKORSC = new FieldCheckBox(pBlank);
+    m_cKORSC->setObjectName(QStringLiteral("cKORSC"));
+    m_cKORSC->setText(QStringLiteral("Корр.счет обязателен"));
+    SetupCheckBox(m_cKORSC, col::SubAccountRequired, 0, 1, false, true);
+    m_cKORSC->setGeometry(kLeft, y, full, kLine);
+    y += kLine + kGap;
+
+    m_lWarning = new QLabel(pBlank);
+    m_lWarning->setObjectName(QStringLiteral("lWarning"));
+    m_lWarning->setWordWrap(true);
+    m_lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_lWarning->setFont(CaptionFont());
+    m_lWarning->setGeometry(8, y, bodyWidth - 16, 40);
     y += 40;
-    for (CaptionedEdit *e : {eINN, eBIK, eR_SCH, eK_SCH})
+    for (CaptionedEdit *e : {m_eINN, m_eBIK, m_eR_SCH, m_eK_SCH})
         connect(e, &CaptionedEdit::valueChanged, this, [this] { updateWarnings(); });
 
     resize(ClientWidth, y + Margin + BarHeight + 6);
@@ -139,14 +139,15 @@ CaptionedMemo *OrganisationCard::memo(const QString &field, const QString &capti
 void OrganisationCard::updateWarnings()
 {
     const auto text = [](CaptionedEdit *e) { return e ? e->value().toString().trimmed() : QString(); };
-    lWarning->setText(RequisiteWarnings(text(eINN), text(eBIK), text(eR_SCH), text(eK_SCH)).join(QLatin1Char('\n')));
+    m_lWarning->setText(
+        RequisiteWarnings(text(m_eINN), text(m_eBIK), text(m_eR_SCH), text(m_eK_SCH)).join(QLatin1Char('\n')));
 }
 
 void OrganisationCard::FormShow()
 {
     DatasetCard::FormShow();
     updateWarnings();
-    eSCHET->setFocus();
+    m_eSCHET->setFocus();
 }
 
 void OrganisationCard::DoSave()

@@ -24,23 +24,6 @@ public:
     // `dataSet`: qS_OFFIC, opened here when it is not open yet.
     OrganisationCard(QWidget *owner, Dataset *dataSet);
 
-    CaptionedEdit *eSCHET = nullptr;
-    CaptionedNumberEdit *eSALDO = nullptr;
-    CaptionedMemo *eNAMEP = nullptr;
-    CaptionedMemo *ePLATE = nullptr;
-    CaptionedEdit *eINN = nullptr;
-    CaptionedEdit *eKPP = nullptr;
-    CaptionedEdit *eR_SCH = nullptr;
-    CaptionedMemo *eRADUR = nullptr;
-    CaptionedEdit *eBIK = nullptr;
-    CaptionedEdit *eK_SCH = nullptr;
-    CaptionedEdit *eRUK_FIO = nullptr;
-    CaptionedEdit *eRUK_DOL = nullptr;
-    CaptionedEdit *eGLB_FIO = nullptr;
-    CaptionedEdit *eBUH_FIO = nullptr;
-    FieldCheckBox *cKORSC = nullptr;
-    QLabel *lWarning = nullptr; // requisite warnings; never block the save
-
     void DoSave() override;
 
 protected:
@@ -50,4 +33,22 @@ private:
     CaptionedEdit *textEdit(const QString &field, const QString &caption, const QString &mask, int x, int y, int width);
     CaptionedMemo *memo(const QString &field, const QString &caption, int lines, int x, int y, int width);
     void updateWarnings();
+
+    // Named "e" and their column (eSCHET...), the check box "cKORSC".
+    CaptionedEdit *m_eSCHET = nullptr;
+    CaptionedNumberEdit *m_eSALDO = nullptr;
+    CaptionedMemo *m_eNAMEP = nullptr;
+    CaptionedMemo *m_ePLATE = nullptr;
+    CaptionedEdit *m_eINN = nullptr;
+    CaptionedEdit *m_eKPP = nullptr;
+    CaptionedEdit *m_eR_SCH = nullptr;
+    CaptionedMemo *m_eRADUR = nullptr;
+    CaptionedEdit *m_eBIK = nullptr;
+    CaptionedEdit *m_eK_SCH = nullptr;
+    CaptionedEdit *m_eRUK_FIO = nullptr;
+    CaptionedEdit *m_eRUK_DOL = nullptr;
+    CaptionedEdit *m_eGLB_FIO = nullptr;
+    CaptionedEdit *m_eBUH_FIO = nullptr;
+    FieldCheckBox *m_cKORSC = nullptr;
+    QLabel *m_lWarning = nullptr; // requisite warnings; never block the save
 };

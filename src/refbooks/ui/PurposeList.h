@@ -8,9 +8,8 @@ class PurposeList : public RefBookList
 {
 public:
     // current: the value of the caller's field, or NULL; stsFilter: STS_ (NULL: every row).
-    PurposeList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &current, const QVariant &stsFilter,
-                int mode)
-        : RefBookList(owner, RefBook::Nazna, vdm, dm, PositionValues(RefBook::Nazna, current), stsFilter, mode)
+    PurposeList(QWidget *owner, AppContext &app, const QVariant &current, const QVariant &stsFilter, int mode)
+        : RefBookList(owner, RefBook::Nazna, app, PositionValues(RefBook::Nazna, current), stsFilter, mode)
     {
     }
 };

@@ -59,10 +59,10 @@ void RefBookCard::buildFields()
     const int bodyWidth = ClientWidth - 2 * Margin;
     const int available = bodyWidth - kFieldLeft - 8;
 
-    lSTS = new QLabel(pBlank);
-    lSTS->setObjectName(QStringLiteral("lSTS"));
-    lSTS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lSTS->setGeometry(bodyWidth - 158, 4, 150, 18);
+    m_lSTS = new QLabel(pBlank);
+    m_lSTS->setObjectName(QStringLiteral("lSTS"));
+    m_lSTS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lSTS->setGeometry(bodyWidth - 158, 4, 150, 18);
 
     int y = kTop;
     QWidget *previous = nullptr;
@@ -136,12 +136,12 @@ void RefBookCard::buildFields()
     }
 
     if (Info.checksRequisites) {
-        lWarning = new QLabel(pBlank);
-        lWarning->setObjectName(QStringLiteral("lWarning"));
-        lWarning->setWordWrap(true);
-        lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
-        lWarning->setFont(CaptionFont());
-        lWarning->setGeometry(8, y, bodyWidth - 16, 44);
+        m_lWarning = new QLabel(pBlank);
+        m_lWarning->setObjectName(QStringLiteral("lWarning"));
+        m_lWarning->setWordWrap(true);
+        m_lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+        m_lWarning->setFont(CaptionFont());
+        m_lWarning->setGeometry(8, y, bodyWidth - 16, 44);
         y += 44 + kRowGap;
         for (const QString &field : {col::TaxpayerId, col::BankCode, col::Account, col::CorrAccount}) {
             if (auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field)))
@@ -177,15 +177,15 @@ void RefBookCard::FormShow()
 
 void RefBookCard::updateStatus()
 {
-    if (!lSTS)
+    if (!m_lSTS)
         return;
     const QString sts = DataSet && DataSet->isOpen() ? DataSet->value(col::Status).toString() : QString();
-    lSTS->setText(StatusCaption(Info.statusFamily, sts));
+    m_lSTS->setText(StatusCaption(Info.statusFamily, sts));
 }
 
 void RefBookCard::updateWarnings()
 {
-    if (!lWarning)
+    if (!m_lWarning)
         return;
     const auto text = [this](const QString &field) {
         auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field));
@@ -193,7 +193,7 @@ void RefBookCard::updateWarnings()
     };
     m_warnings =
         RequisiteWarnings(text(col::TaxpayerId), text(col::BankCode), text(col::Account), text(col::CorrAccount));
-    lWarning->setText(m_warnings.join(QLatin1Char('\n')));
+    m_lWarning->setText(m_warnings.join(QLatin1Char('\n')));
 }
 
 void RefBookCard::DoSave()

@@ -24,9 +24,6 @@ public:
     const RefBook Book;
     const RefBookInfo &Info;
 
-    QLabel *lSTS = nullptr;     // the caption of the status mark
-    QLabel *lWarning = nullptr; // requisite warnings (client card only; never blocks the save)
-
     // The control bound to `field` (eKLIEN...), or none.
     QWidget *FieldControl(const QString &field) const;
     // The warnings shown now (empty when there are none).
@@ -49,6 +46,8 @@ private:
     void updateStatus();
     void updateWarnings();
 
+    QLabel *m_lSTS = nullptr;     // the caption of the status mark
+    QLabel *m_lWarning = nullptr; // requisite warnings (client card only; never blocks the save)
     QMap<QString, QWidget *> m_controls;
     QStringList m_warnings;
 };

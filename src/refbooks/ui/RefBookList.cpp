@@ -1,5 +1,6 @@
 #include "refbooks/ui/RefBookList.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
@@ -17,9 +18,9 @@
 
 #include <utility>
 
-RefBookList::RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
+RefBookList::RefBookList(QWidget *owner, RefBook book, AppContext &app, const QVariantMap &current,
                          const QVariant &stsFilter, int mode)
-    : ListWindowBase(owner), Book(book), Info(refBookInfo(book)), Mode(mode), m_vdm(vdm)
+    : ListWindowBase(owner), Book(book), Info(refBookInfo(book)), Mode(mode), m_app(app)
 {
     setObjectName(QStringLiteral("T") + Info.table + QStringLiteral("_fm"));
     setWindowTitle(Info.title);
@@ -28,83 +29,83 @@ RefBookList::RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramData
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tb1 = new QToolBar(this);
-    tb1->setObjectName(QStringLiteral("tb1"));
-    const auto toolButton = [this](const QString &name) { return AddToolButton(tb1, name); };
-    tbIns = toolButton(QStringLiteral("tbIns"));
-    tbOpe = toolButton(QStringLiteral("tbOpe"));
-    tbDel = toolButton(QStringLiteral("tbDel"));
+    m_tb1 = new QToolBar(this);
+    m_tb1->setObjectName(QStringLiteral("tb1"));
+    const auto toolButton = [this](const QString &name) { return AddToolButton(m_tb1, name); };
+    m_tbIns = toolButton(QStringLiteral("tbIns"));
+    m_tbOpe = toolButton(QStringLiteral("tbOpe"));
+    m_tbDel = toolButton(QStringLiteral("tbDel"));
     if (Info.hasColumnSets) {
-        tb1->addSeparator();
-        tbLeft = toolButton(QStringLiteral("tbLeft"));
-        tbRight = toolButton(QStringLiteral("tbRight"));
+        m_tb1->addSeparator();
+        m_tbLeft = toolButton(QStringLiteral("tbLeft"));
+        m_tbRight = toolButton(QStringLiteral("tbRight"));
     }
-    layout->addWidget(tb1);
+    layout->addWidget(m_tb1);
 
-    g = new ListGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    SetMainGrid(g);
-    g->setMultiSelect(true);
+    m_grid = new ListGrid(this);
+    m_grid->setObjectName(QStringLiteral("g"));
+    SetMainGrid(m_grid);
+    m_grid->setMultiSelect(true);
     for (const RefBookColumn &c : Info.columns)
-        AddGridColumn(g, c.columnSet, c.field, QString(), c.title, c.alignment, c.width);
-    layout->addWidget(g, 1);
+        AddGridColumn(m_grid, c.columnSet, c.field, QString(), c.title, c.alignment, c.width);
+    layout->addWidget(m_grid, 1);
 
-    p2 = new QWidget(this);
-    p2->setObjectName(QStringLiteral("p2"));
-    auto *legend = new QHBoxLayout(p2);
+    m_p2 = new QWidget(this);
+    m_p2->setObjectName(QStringLiteral("p2"));
+    auto *legend = new QHBoxLayout(m_p2);
     legend->setContentsMargins(4, 2, 4, 2);
     const QStringList hints = RefBookKeyHints();
-    lEnt = AddHint(p2, QStringLiteral("lEnt"), hints[0]);
-    lTb = AddHint(p2, QStringLiteral("lTb"), hints[1]);
-    lBs = AddHint(p2, QStringLiteral("lBs"), hints[2]);
-    lIns = AddHint(p2, QStringLiteral("lIns"), hints[3]);
-    lDel = AddHint(p2, QStringLiteral("lDel"), hints[4]);
+    m_lEnt = AddHint(m_p2, QStringLiteral("lEnt"), hints[0]);
+    m_lTb = AddHint(m_p2, QStringLiteral("lTb"), hints[1]);
+    m_lBs = AddHint(m_p2, QStringLiteral("lBs"), hints[2]);
+    m_lIns = AddHint(m_p2, QStringLiteral("lIns"), hints[3]);
+    m_lDel = AddHint(m_p2, QStringLiteral("lDel"), hints[4]);
     legend->addStretch(1);
-    layout->addWidget(p2);
+    layout->addWidget(m_p2);
 
-    pmGrid = AddGridMenu(g);
+    m_pmGrid = AddGridMenu(m_grid);
 
-    aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
-                      [this] { done(mrCancel); });
-    aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
-                      [this] { Choose(); });
-    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aIns = makeAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
-                      [this] { CreateRow(); });
-    aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), tbOpe,
-                      [this] { OpenRow(); });
-    aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
-                      [this] { DeleteRows(); });
-    aSts = makeAction(QStringLiteral("aSts"), QKeySequence(Qt::Key_Tab), QStringLiteral("Статус"), nullptr,
-                      [this] { ChangeStatus(); });
-    aAll = makeAction(QStringLiteral("aAll"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Выделить все"),
-                      nullptr, [this] { SelectAll(); });
+    m_aEsc = makeAction(QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr,
+                        [this] { done(mrCancel); });
+    m_aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
+                        [this] { Choose(); });
+    m_aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_aIns = makeAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), m_tbIns,
+                        [this] { CreateRow(); });
+    m_aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), m_tbOpe,
+                        [this] { OpenRow(); });
+    m_aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), m_tbDel,
+                        [this] { DeleteRows(); });
+    m_aSts = makeAction(QStringLiteral("aSts"), QKeySequence(Qt::Key_Tab), QStringLiteral("Статус"), nullptr,
+                        [this] { ChangeStatus(); });
+    m_aAll = makeAction(QStringLiteral("aAll"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Выделить все"),
+                        nullptr, [this] { SelectAll(); });
     if (Info.hasColumnSets) {
-        aLeft = makeAction(QStringLiteral("aLeft"), QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"), tbLeft,
-                           [this] { ShiftLeft(); });
-        aRight = makeAction(QStringLiteral("aRight"), QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"),
-                            tbRight, [this] { ShiftRight(); });
+        m_aLeft = makeAction(QStringLiteral("aLeft"), QKeySequence(Qt::Key_Left), QStringLiteral("Сдвиг влево"),
+                             m_tbLeft, [this] { ShiftLeft(); });
+        m_aRight = makeAction(QStringLiteral("aRight"), QKeySequence(Qt::Key_Right), QStringLiteral("Сдвиг вправо"),
+                              m_tbRight, [this] { ShiftRight(); });
         // Arrows as pictures, the captions as hints: with their texts the five buttons would not
         // fit the narrow window and two of them would fall into the tool bar's overflow menu.
-        for (auto [button, arrow] : {std::pair{tbLeft, Qt::LeftArrow}, std::pair{tbRight, Qt::RightArrow}}) {
+        for (auto [button, arrow] : {std::pair{m_tbLeft, Qt::LeftArrow}, std::pair{m_tbRight, Qt::RightArrow}}) {
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
             button->setArrowType(arrow);
         }
     }
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEnt->trigger();
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_aEnt->isEnabled())
+            m_aEnt->trigger();
     });
 
     // Maintenance cannot choose; choosing cannot change a status.
     if (Mode == 0)
-        LockAction(aEnt, lEnt);
+        LockAction(m_aEnt, m_lEnt);
     else
-        LockAction(aSts, lTb);
+        LockAction(m_aSts, m_lTb);
 
     PlaceListWindow(this, Info.width);
 
-    Dataset &ds = refBookDataset(dm, book);
+    Dataset &ds = refBookDataset(m_app.dm(), book);
     OpenRefBook(ds, stsFilter);
     PositionOnOpen(ds, Info, current);
     SetReturnFields(Info.resultFields);
@@ -127,15 +128,16 @@ QAction *RefBookList::makeAction(const QString &name, const QKeySequence &key, c
                                  QToolButton *button, std::function<void()> work)
 {
     // Every action but closing runs with the others disabled.
-    std::function<void()> handler =
-        name == QLatin1String("aEsc") ? std::move(work) : [this, work] { RunWithActionsDisabled(alList, p2, work); };
-    return AddListAction(this, alList, pmGrid, name, key, caption, button, std::move(handler));
+    std::function<void()> handler = name == QLatin1String("aEsc") ? std::move(work) : [this, work] {
+        RunWithActionsDisabled(m_alList, m_p2, work);
+    };
+    return AddListAction(this, m_alList, m_pmGrid, name, key, caption, button, std::move(handler));
 }
 
 void RefBookList::showEvent(QShowEvent *event)
 {
     ListWindowBase::showEvent(event);
-    g->setFocus();
+    m_grid->setFocus();
 }
 
 DatasetCard *RefBookList::NewCard(Dataset *dataset)
@@ -145,12 +147,12 @@ DatasetCard *RefBookList::NewCard(Dataset *dataset)
 
 int RefBookList::showCard(quint8 mode)
 {
-    return ExecRowCard(NewCard(DataSet), 1, mode, g);
+    return ExecRowCard(NewCard(DataSet), 1, mode, m_grid);
 }
 
 void RefBookList::CreateRow()
 {
-    InsertRefBookRow(*DataSet, m_vdm.NewKey());
+    InsertRefBookRow(*DataSet, m_app.appData().NewKey());
     const QVariant key = DataSet->value(DataSet->keyField());
     if (showCard(1) != mrOk)
         return;
@@ -179,17 +181,17 @@ void RefBookList::ChangeStatus()
 
 void RefBookList::SelectAll()
 {
-    g->selectAll();
+    m_grid->selectAll();
 }
 
 void RefBookList::ShiftLeft()
 {
-    PrevColumnSet(g);
+    PrevColumnSet(m_grid);
 }
 
 void RefBookList::ShiftRight()
 {
-    NextColumnSet(g);
+    NextColumnSet(m_grid);
 }
 
 void RefBookList::PlaceListWindow(QWidget *window, int width)

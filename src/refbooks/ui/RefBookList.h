@@ -6,7 +6,7 @@
 // cards open it to pick a value (modes 1 and 2: "Статус" locked) and read the chosen row's
 // result columns from Prms after it closes (no value: Esc, nothing chosen).
 //
-//     RefBookList list(card, RefBook::Klien, vdm, dm, {{"KLIEN", eKLIEN->value()}},
+//     RefBookList list(card, RefBook::Klien, app, {{"KLIEN", eKLIEN->value()}},
 //                      StatusFilter(RefBookCaller::DocumentCard, RefBook::Klien, oper), 2);
 //     if (DialogService::exec(list) == QDialog::Accepted) eKLIEN->setValue(list.Prms.get("KLIEN"));
 
@@ -21,9 +21,8 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class AppContext;
 class DatasetCard;
-class ProgramDatasets;
-class AppData;
 
 class RefBookList : public ListWindowBase
 {
@@ -31,40 +30,14 @@ class RefBookList : public ListWindowBase
 public:
     // current: the caller's value(s) by column name, to position the list on; stsFilter: STS_
     // (NULL for every row); mode 0 maintenance, 1 and 2 choosing. Opens the book's dataset.
-    RefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
-                const QVariant &stsFilter, int mode);
+    RefBookList(QWidget *owner, RefBook book, AppContext &app, const QVariantMap &current, const QVariant &stsFilter,
+                int mode);
     // Closes the book's dataset.
     ~RefBookList() override;
 
     const RefBook Book;
     const RefBookInfo &Info;
     const int Mode;
-
-    ListGrid *g = nullptr;
-    QToolBar *tb1 = nullptr;
-    QToolButton *tbIns = nullptr;
-    QToolButton *tbOpe = nullptr;
-    QToolButton *tbDel = nullptr;
-    QToolButton *tbLeft = nullptr;  // OKTMO only
-    QToolButton *tbRight = nullptr; // OKTMO only
-    QWidget *p2 = nullptr;          // the key legend
-    QLabel *lEnt = nullptr;
-    QLabel *lTb = nullptr;
-    QLabel *lBs = nullptr;
-    QLabel *lIns = nullptr;
-    QLabel *lDel = nullptr;
-    QMenu *pmGrid = nullptr;
-
-    QAction *aEsc = nullptr;
-    QAction *aEnt = nullptr;   // "Выбрать"
-    QAction *aIns = nullptr;   // "Создать"
-    QAction *aOpe = nullptr;   // "Открыть"
-    QAction *aDel = nullptr;   // "Удалить"
-    QAction *aSts = nullptr;   // "Статус"
-    QAction *aAll = nullptr;   // "Выделить все"
-    QAction *aLeft = nullptr;  // "Сдвиг влево", OKTMO only
-    QAction *aRight = nullptr; // "Сдвиг вправо", OKTMO only
-    QList<QAction *> alList;
 
     // The work of the actions (each runs with the other actions disabled).
     void CreateRow();
@@ -90,5 +63,32 @@ private:
                         std::function<void()> work);
     int showCard(quint8 mode); // the card's modal result
 
-    AppData &m_vdm;
+    AppContext &m_app;
+
+    // The object names are the member names without "m_" ("g" for the grid).
+    ListGrid *m_grid = nullptr;
+    QToolBar *m_tb1 = nullptr;
+    QToolButton *m_tbIns = nullptr;
+    QToolButton *m_tbOpe = nullptr;
+    QToolButton *m_tbDel = nullptr;
+    QToolButton *m_tbLeft = nullptr;  // OKTMO only
+    QToolButton *m_tbRight = nullptr; // OKTMO only
+    QWidget *m_p2 = nullptr;          // the key legend
+    QLabel *m_lEnt = nullptr;
+    QLabel *m_lTb = nullptr;
+    QLabel *m_lBs = nullptr;
+    QLabel *m_lIns = nullptr;
+    QLabel *m_lDel = nullptr;
+    QMenu *m_pmGrid = nullptr;
+
+    QAction *m_aEsc = nullptr;
+    QAction *m_aEnt = nullptr;   // "Выбрать"
+    QAction *m_aIns = nullptr;   // "Создать"
+    QAction *m_aOpe = nullptr;   // "Открыть"
+    QAction *m_aDel = nullptr;   // "Удалить"
+    QAction *m_aSts = nullptr;   // "Статус"
+    QAction *m_aAll = nullptr;   // "Выделить все"
+    QAction *m_aLeft = nullptr;  // "Сдвиг влево", OKTMO only
+    QAction *m_aRight = nullptr; // "Сдвиг вправо", OKTMO only
+    QList<QAction *> m_alList;
 };

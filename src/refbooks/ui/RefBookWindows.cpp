@@ -1,5 +1,6 @@
 #include "refbooks/ui/RefBookWindows.h"
 
+#include "app/AppContext.h"
 #include "data/Columns.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/DialogService.h"
@@ -14,40 +15,47 @@
 
 #include <memory>
 
-RefBookList *NewRefBookList(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm, const QVariantMap &current,
+RefBookList *NewRefBookList(QWidget *owner, RefBook book, AppContext &app, const QVariantMap &current,
                             const QVariant &stsFilter, int mode)
 {
     const QStringList &fields = refBookInfo(book).positionFields;
     const QVariant first = current.value(fields.value(0));
     switch (book) {
     case RefBook::Schet:
-        return new SubAccountList(owner, vdm, dm, first, stsFilter, mode);
+        return new SubAccountList(owner, app, first, stsFilter, mode);
     case RefBook::Kbk:
-        return new KbkList(owner, vdm, dm, first, stsFilter, mode);
+        return new KbkList(owner, app, first, stsFilter, mode);
     case RefBook::Okato:
-        return new OktmoList(owner, vdm, dm, current.value(col::Oktmo), current.value(col::Okato), stsFilter, mode);
+        return new OktmoList(owner, app, current.value(col::Oktmo), current.value(col::Okato), stsFilter, mode);
     case RefBook::Klien:
-        return new ClientList(owner, vdm, dm, first, stsFilter, mode);
+        return new ClientList(owner, app, first, stsFilter, mode);
     case RefBook::Nazna:
         break;
     }
-    return new PurposeList(owner, vdm, dm, first, stsFilter, mode);
+    return new PurposeList(owner, app, first, stsFilter, mode);
 }
 
-int ShowRefBook(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm)
+int ShowRefBook(QWidget *owner, RefBook book, AppContext &app)
 {
     std::unique_ptr<RefBookList> list(
-        NewRefBookList(owner, book, vdm, dm, {}, QVariant(), RefBookMode(RefBookCaller::MainMenu)));
+        NewRefBookList(owner, book, app, {}, QVariant(), RefBookMode(RefBookCaller::MainMenu)));
     return DialogService::exec(*list);
 }
 
-ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppData &vdm, ProgramDatasets &dm,
-                                 const QVariantMap &current, RefBookCaller caller, const QString &oper)
+ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppContext &app, const QVariantMap &current,
+                                 RefBookCaller caller, const QString &oper)
 {
     std::unique_ptr<RefBookList> list(
-        NewRefBookList(owner, book, vdm, dm, current, StatusFilter(caller, book, oper), RefBookMode(caller)));
+        NewRefBookList(owner, book, app, current, StatusFilter(caller, book, oper), RefBookMode(caller)));
     DialogService::exec(*list);
     return list->Prms;
+}
+
+ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppData &appData, ProgramDatasets &datasets,
+                                 const QVariantMap &current, RefBookCaller caller, const QString &oper)
+{
+    AppContext app(appData, datasets);
+    return ChooseFromRefBook(owner, book, app, current, caller, oper);
 }
 
 QVariant ChooseCode(QWidget *owner, ProgramDatasets &dm, const QVariant &current, const QString &kind)
@@ -64,7 +72,7 @@ QString ChooseOperation(QWidget *owner, const QString &listName)
     return chooser.Result;
 }
 
-int ShowOrganisationCard(QWidget *anchor, ProgramDatasets &dm)
+int ShowOrganisationCard(QWidget *anchor, AppContext &app)
 {
-    return ExecCard(new OrganisationCard(anchor, &dm.qS_OFFIC), 0, 0, anchor);
+    return ExecCard(new OrganisationCard(anchor, &app.dm().qS_OFFIC), 0, 0, anchor);
 }

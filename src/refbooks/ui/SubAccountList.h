@@ -8,9 +8,8 @@ class SubAccountList : public RefBookList
 {
 public:
     // current: the value of the caller's field, or NULL; stsFilter: STS_ (NULL: every row).
-    SubAccountList(QWidget *owner, AppData &vdm, ProgramDatasets &dm, const QVariant &current,
-                   const QVariant &stsFilter, int mode)
-        : RefBookList(owner, RefBook::Schet, vdm, dm, PositionValues(RefBook::Schet, current), stsFilter, mode)
+    SubAccountList(QWidget *owner, AppContext &app, const QVariant &current, const QVariant &stsFilter, int mode)
+        : RefBookList(owner, RefBook::Schet, app, PositionValues(RefBook::Schet, current), stsFilter, mode)
     {
     }
 };
