@@ -28,6 +28,7 @@
 #include "support/FullDisk.h"
 #include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,8 +79,8 @@ DialogScript::Answer yes(const QString &text)
         EXPECT_TRUE(texts(r).contains(text)) << texts(r).toStdString();
         auto *d = qobject_cast<MessageDialog *>(r.dialog);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->focusWidget(), d->bNo); // the question starts on "Нет"
-        d->bYes->click();
+        EXPECT_EQ(d->focusWidget(), NamedChild<QPushButton>(d, "bNo")); // the question starts on "Нет"
+        NamedChild<QPushButton>(d, "bYes")->click();
     };
 }
 
@@ -148,8 +149,8 @@ TEST_F(ExchangeUi, ClientBankExportCard)
         EXPECT_EQ(card->lMessage->text(), "2  [п/п] на сумму 1234-55 ");
         EXPECT_EQ(card->ePATH1->toPlainText(), path); // the exchange folder, made at the export
         EXPECT_EQ(card->cKODIR->currentText(), "Windows");
-        EXPECT_EQ(card->focusWidget(), card->bCancel);
-        EXPECT_EQ(card->bSave->text(), "Выгрузить");
+        EXPECT_EQ(card->focusWidget(), NamedChild<QPushButton>(card, "bCancel"));
+        EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Выгрузить");
         card->cKODIR->setValue("DOS");
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
@@ -256,7 +257,7 @@ TEST_F(ExchangeUi, LedgerExportCard)
         EXPECT_EQ(card->lCaption->text(), "Выгрузить данные по фильтру во внешний файл");
         EXPECT_EQ(card->lFile->text(), "tovik.dbf");
         EXPECT_EQ(card->FilePath(), path);
-        EXPECT_EQ(card->focusWidget(), card->bCancel);
+        EXPECT_EQ(card->focusWidget(), NamedChild<QPushButton>(card, "bCancel"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect(message("Данные выгружены"));
@@ -352,8 +353,8 @@ TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
             auto *card = qobject_cast<StatementImportCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Загрузка документов \"Банк-Клиент\"");
-            EXPECT_EQ(card->bSave->text(), "Загрузить");
-            EXPECT_EQ(card->focusWidget(), card->bCancel);
+            EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Загрузить");
+            EXPECT_EQ(card->focusWidget(), NamedChild<QPushButton>(card, "bCancel"));
             card->ePATH2->setPlainText(path);
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });
@@ -449,9 +450,9 @@ TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
     script.expect([&](DialogService::Request &r) {
         auto *d = qobject_cast<MessageDialog *>(r.dialog);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->lText1->text(), "В реестре есть непринятые документы: 2.");
-        EXPECT_EQ(d->lText2->text(), "Заменить их документами из файла?");
-        EXPECT_EQ(d->focusWidget(), d->bNo);
+        EXPECT_EQ(NamedChild<QLabel>(d, "lText1")->text(), "В реестре есть непринятые документы: 2.");
+        EXPECT_EQ(NamedChild<QLabel>(d, "lText2")->text(), "Заменить их документами из файла?");
+        EXPECT_EQ(d->focusWidget(), NamedChild<QPushButton>(d, "bNo"));
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     });
     script.expect(yes("Заменить их документами из файла?"));
@@ -513,16 +514,19 @@ TEST_F(ExchangeUi, TheImportReportIsTheProgramsDialogGrownToItsLines)
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(r.kind, DialogService::Request::Message);
         EXPECT_EQ(dlg->windowTitle(), "");
-        EXPECT_EQ(dlg->bClose->text(), "Закрыть");
-        EXPECT_TRUE(dlg->bClose->isVisible());
-        EXPECT_FALSE(dlg->bYes->isVisible());
-        const QString text = dlg->lText1->text();
+        auto *close = NamedChild<QPushButton>(dlg, "bClose");
+        auto *line = NamedChild<QLabel>(dlg, "lText1");
+        ASSERT_TRUE(close && line);
+        EXPECT_EQ(close->text(), "Закрыть");
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_FALSE(NamedChild<QPushButton>(dlg, "bYes")->isVisible());
+        const QString text = line->text();
         EXPECT_TRUE(text.contains("Загружено документов: 1 из 2\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("Не загружены документы без даты списания и поступления: 1")) << text.toStdString();
         // Every line is shown whole: the label is as tall as its wrapped text, the button inside.
-        EXPECT_GE(dlg->lText1->height(), dlg->lText1->heightForWidth(dlg->lText1->width()));
-        EXPECT_TRUE(dlg->rect().contains(dlg->bClose->mapTo(dlg, dlg->bClose->rect().bottomRight())));
-        EXPECT_LE(std::abs(dlg->bClose->mapTo(dlg, QPoint(0, 0)).x() * 2 + dlg->bClose->width() - dlg->width()), 1)
+        EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+        EXPECT_TRUE(dlg->rect().contains(close->mapTo(dlg, close->rect().bottomRight())));
+        EXPECT_LE(std::abs(close->mapTo(dlg, QPoint(0, 0)).x() * 2 + close->width() - dlg->width()), 1)
             << "the button in the middle of the bar";
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
@@ -544,8 +548,8 @@ TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
         EXPECT_EQ(card->windowTitle(), "  Выписка [поступление]");
         EXPECT_EQ(card->eSCHET->text(), "62.01");
         EXPECT_EQ(card->eDOKU->text(), "417");
-        EXPECT_TRUE(card->bSave->isVisible());
-        EXPECT_FALSE(card->bCancel->isVisible());
+        EXPECT_TRUE(NamedChild<QPushButton>(card, "bSave")->isVisible());
+        EXPECT_FALSE(NamedChild<QPushButton>(card, "bCancel")->isVisible());
         card->dDAT_R->setValue(QVariant());
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(card->focusWidget(), card->dDAT_R);
@@ -603,12 +607,15 @@ TEST_F(ExchangeUi, NewClientCardIsReadableAndCanBeCancelled)
         EXPECT_EQ(inn->displayText().trimmed(), "7707083893");
         EXPECT_FALSE(inn->displayText().contains('_')) << inn->displayText().toStdString();
         EXPECT_EQ(inn->value().toString(), "7707083893");
-        EXPECT_TRUE(card->bSave->isVisible());
-        EXPECT_EQ(card->bSave->text(), "Создать");
-        ASSERT_TRUE(card->bCancel->isVisible());
-        EXPECT_EQ(card->bCancel->text(), "Отмена");
-        EXPECT_LT(card->bSave->x(), card->bCancel->x());
-        card->bCancel->click();
+        auto *save = NamedChild<QPushButton>(card, "bSave");
+        auto *cancel = NamedChild<QPushButton>(card, "bCancel");
+        ASSERT_TRUE(save && cancel);
+        EXPECT_TRUE(save->isVisible());
+        EXPECT_EQ(save->text(), "Создать");
+        ASSERT_TRUE(cancel->isVisible());
+        EXPECT_EQ(cancel->text(), "Отмена");
+        EXPECT_LT(save->x(), cancel->x());
+        cancel->click();
         EXPECT_FALSE(card->isVisible());
     });
     press(reg.get(), Qt::Key_K, Qt::AltModifier);
@@ -631,7 +638,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
             auto *card = qobject_cast<NewClientCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Карточка нового клиента");
-            EXPECT_EQ(card->bSave->text(), "Создать");
+            EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Создать");
             auto *code = qobject_cast<CaptionedEdit *>(card->FieldControl("KLIEN"));
             ASSERT_NE(code, nullptr);
             EXPECT_EQ(code->value().toString(), "ЛУЧ");
@@ -670,7 +677,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
             auto *card = qobject_cast<AcceptanceCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->lCaption->text(), "Прием отмеченных документов");
-            EXPECT_EQ(card->bSave->text(), "Принять");
+            EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Принять");
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });
         press(reg.get(), Qt::Key_Z, Qt::ControlModifier);

@@ -25,6 +25,7 @@
 #include "refbooks/ui/CodeListWindow.h"
 #include "support/GuiHelpers.h"
 #include "support/ProgramDbFixture.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,7 +71,7 @@ DialogScript::Answer answerYes(const QString &question)
     return [question](DialogService::Request &r) {
         EXPECT_TRUE(texts(r).contains(question)) << texts(r).toStdString();
         if (MessageDialog *d = dlg(r))
-            d->bYes->click();
+            NamedChild<QPushButton>(d, "bYes")->click();
     };
 }
 
@@ -173,8 +174,8 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
                 EXPECT_EQ(card->windowTitle(), info.cardTitle);
                 EXPECT_EQ(card->objectName(), "T" + info.table + "_bk");
                 EXPECT_EQ(card->lSTS->text(), StatusCaption(info.statusFamily, ""));
-                EXPECT_TRUE(card->bSave->isVisible());
-                EXPECT_FALSE(card->bCancel->isVisible());
+                EXPECT_TRUE(NamedChild<QPushButton>(card, "bSave")->isVisible());
+                EXPECT_FALSE(NamedChild<QPushButton>(card, "bCancel")->isVisible());
                 for (const auto &[field, keys] : c.typed)
                     gui::retype(card->FieldControl(field), keys);
                 press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -328,7 +329,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
                 auto *dlg = qobject_cast<CloseDialog *>(m.dialog);
                 ASSERT_NE(dlg, nullptr);
                 EXPECT_EQ(m.dialog->windowTitle(), "");
-                EXPECT_EQ(dlg->bClose->text(), "Закрыть");
+                EXPECT_EQ(NamedChild<QPushButton>(dlg, "bClose")->text(), "Закрыть");
                 EXPECT_EQ(m.caption, "Наименование не может быть пустым");
                 DialogScript::pressOn(*m.dialog, Qt::Key_Escape);
             });
