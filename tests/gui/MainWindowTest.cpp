@@ -568,13 +568,15 @@ TEST(MainWindowTest, SiteLabelShowsTheAddress)
 {
     ProgramFolder pf(false);
     MainWindow w(pf.path());
-    EXPECT_EQ(w.lSite()->text(), "www.radur.example");
-    EXPECT_EQ(w.lSite()->toolTip(), "www.radur.example");
+    auto *lSite = NamedChild<QLabel>(&w, "lSite");
+    ASSERT_TRUE(lSite);
+    EXPECT_EQ(lSite->text(), "www.radur.example");
+    EXPECT_EQ(lSite->toolTip(), "www.radur.example");
     // 108 pixels, wider when the address needs more in the program's font.
-    EXPECT_GE(w.lSite()->width(), 108);
-    EXPECT_GE(w.lSite()->width(), QFontMetricsF(w.lSite()->font()).horizontalAdvance(w.lSite()->text()));
-    EXPECT_EQ(w.lSite()->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w.p2()->height(), 24);
+    EXPECT_GE(lSite->width(), 108);
+    EXPECT_GE(lSite->width(), QFontMetricsF(lSite->font()).horizontalAdvance(lSite->text()));
+    EXPECT_EQ(lSite->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(NamedChild<QWidget>(&w, "p2")->height(), 24);
 }
 
 // The "Справочники" items open their books in browsing mode and bring the keyboard back to
