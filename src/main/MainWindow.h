@@ -61,8 +61,6 @@ public:
     QWidget *ShellWidget() override { return this; }
     // The anchor for centring cards and dialogs opened from the menu.
     QWidget *p1() const override { return m_p1; }
-    QWidget *p2() const { return m_p2; }
-    QLabel *lSite() const { return m_lSite; }
 
     // --- The menu -------------------------------------------------------------------------
     // The item with `id` in the drop-down of the top item `top` (the second-level items by their

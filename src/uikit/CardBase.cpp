@@ -27,12 +27,12 @@ CardBase::CardBase(QWidget *owner) : WindowBase(owner)
     pBlank->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     pBlank->setFocusPolicy(Qt::NoFocus);
 
-    pBottom = new QFrame(this);
-    pBottom->setObjectName(QStringLiteral("pBottom"));
-    pLeft = new QFrame(pBottom);
-    pLeft->setObjectName(QStringLiteral("pLeft"));
-    pRight = new QFrame(pBottom);
-    pRight->setObjectName(QStringLiteral("pRight"));
+    m_pBottom = new QFrame(this);
+    m_pBottom->setObjectName(QStringLiteral("pBottom"));
+    m_pLeft = new QFrame(m_pBottom);
+    m_pLeft->setObjectName(QStringLiteral("pLeft"));
+    m_pRight = new QFrame(m_pBottom);
+    m_pRight->setObjectName(QStringLiteral("pRight"));
 
     const auto makeAction = [this](const QString &name, const QString &caption, const QList<QKeySequence> &keys,
                                    void (CardBase::*operation)()) {
@@ -44,29 +44,30 @@ CardBase::CardBase(QWidget *owner) : WindowBase(owner)
         connect(a, &QAction::triggered, this,
                 [this, operation] { guarded([this, operation] { (this->*operation)(); }); });
         addAction(a);
-        alForm << a;
+        m_alForm << a;
         return a;
     };
-    aPreview = makeAction(QStringLiteral("aPreview"), QStringLiteral("Печать"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
-                          &CardBase::DoPrint);
-    aNastr = makeAction(QStringLiteral("aNastr"), QStringLiteral("Настройка"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
-                        &CardBase::DoSettings);
+    m_aPreview = makeAction(QStringLiteral("aPreview"), QStringLiteral("Печать"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                            &CardBase::DoPrint);
+    m_aNastr = makeAction(QStringLiteral("aNastr"), QStringLiteral("Настройка"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                          &CardBase::DoSettings);
     aSave = makeAction(QStringLiteral("aSave"), QStringLiteral("Сохранить"),
                        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
                        &CardBase::DoSave);
-    aCancel = makeAction(QStringLiteral("aCancel"), QStringLiteral("Отмена"), {QKeySequence(Qt::Key_Escape)},
-                         &CardBase::DoCancel);
+    m_aCancel = makeAction(QStringLiteral("aCancel"), QStringLiteral("Отмена"), {QKeySequence(Qt::Key_Escape)},
+                           &CardBase::DoCancel);
 
-    bPreview = makeButton(pLeft, QStringLiteral("bPreview"), aPreview);
-    bNastr = makeButton(pLeft, QStringLiteral("bNastr"), aNastr);
-    bSave = makeButton(pRight, QStringLiteral("bSave"), aSave);
-    bCancel = makeButton(pRight, QStringLiteral("bCancel"), aCancel);
+    m_bPreview = makeButton(m_pLeft, QStringLiteral("bPreview"), m_aPreview);
+    m_bNastr = makeButton(m_pLeft, QStringLiteral("bNastr"), m_aNastr);
+    m_bSave = makeButton(m_pRight, QStringLiteral("bSave"), aSave);
+    bCancel = makeButton(m_pRight, QStringLiteral("bCancel"), m_aCancel);
 
     // The enabling routines of the lists leave the bottom bar alone.
-    for (QObject *o : {static_cast<QObject *>(pBottom), static_cast<QObject *>(pLeft), static_cast<QObject *>(pRight),
-                       static_cast<QObject *>(bPreview), static_cast<QObject *>(bNastr), static_cast<QObject *>(bSave),
-                       static_cast<QObject *>(bCancel), static_cast<QObject *>(aPreview),
-                       static_cast<QObject *>(aNastr), static_cast<QObject *>(aSave), static_cast<QObject *>(aCancel)})
+    for (QObject *o :
+         {static_cast<QObject *>(m_pBottom), static_cast<QObject *>(m_pLeft), static_cast<QObject *>(m_pRight),
+          static_cast<QObject *>(m_bPreview), static_cast<QObject *>(m_bNastr), static_cast<QObject *>(m_bSave),
+          static_cast<QObject *>(bCancel), static_cast<QObject *>(m_aPreview), static_cast<QObject *>(m_aNastr),
+          static_cast<QObject *>(aSave), static_cast<QObject *>(m_aCancel)})
         SetTag(o, 1);
 
     layoutFrame();
@@ -162,24 +163,24 @@ void CardBase::applyButtonFlags()
     const QString cancelCaption = (ButtonFlags & bfClose) ? QStringLiteral("Закрыть") : QStringLiteral("Отмена");
     aSave->setText(saveCaption);
     aSave->setToolTip(saveCaption);
-    aCancel->setText(cancelCaption);
-    aCancel->setToolTip(cancelCaption);
+    m_aCancel->setText(cancelCaption);
+    m_aCancel->setToolTip(cancelCaption);
 
-    aPreview->setEnabled(print);
-    aNastr->setEnabled(settings);
+    m_aPreview->setEnabled(print);
+    m_aNastr->setEnabled(settings);
     aSave->setEnabled(save);
-    aCancel->setEnabled(true); // Esc always works
-    bPreview->setVisible(print);
-    bNastr->setVisible(settings);
-    bSave->setVisible(save);
+    m_aCancel->setEnabled(true); // Esc always works
+    m_bPreview->setVisible(print);
+    m_bNastr->setVisible(settings);
+    m_bSave->setVisible(save);
     bCancel->setVisible(cancel);
 
     // Settings takes Print's place when there is no Print; Save takes Cancel's when there is
     // no Cancel; the left panel goes when it has nothing to show.
-    bPreview->move(0, ButtonTop);
-    bNastr->move(print ? SecondButtonLeft : 0, ButtonTop);
-    pLeft->setVisible(print || settings);
-    bSave->move(cancel ? 0 : SecondButtonLeft, ButtonTop);
+    m_bPreview->move(0, ButtonTop);
+    m_bNastr->move(print ? SecondButtonLeft : 0, ButtonTop);
+    m_pLeft->setVisible(print || settings);
+    m_bSave->move(cancel ? 0 : SecondButtonLeft, ButtonTop);
     bCancel->move(SecondButtonLeft, ButtonTop);
 }
 
@@ -188,9 +189,9 @@ void CardBase::layoutFrame()
     const int w = width();
     const int h = height();
     pBlank->setGeometry(Margin, Margin, w - 2 * Margin, h - Margin - BarHeight);
-    pBottom->setGeometry(Margin, h - BarHeight, w - 2 * Margin, BarHeight);
-    pLeft->setGeometry(0, 0, SidePanelWidth, BarHeight);
-    pRight->setGeometry(pBottom->width() - SidePanelWidth, 0, SidePanelWidth, BarHeight);
+    m_pBottom->setGeometry(Margin, h - BarHeight, w - 2 * Margin, BarHeight);
+    m_pLeft->setGeometry(0, 0, SidePanelWidth, BarHeight);
+    m_pRight->setGeometry(m_pBottom->width() - SidePanelWidth, 0, SidePanelWidth, BarHeight);
 }
 
 void CardBase::FormShow()
@@ -239,7 +240,7 @@ bool CardBase::eventFilter(QObject *watched, QEvent *event)
     // On a bottom-bar button the arrows move to the previous or next control.
     if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton *>(watched) &&
         static_cast<QWidget *>(watched)->parentWidget() &&
-        static_cast<QWidget *>(watched)->parentWidget()->parentWidget() == pBottom) {
+        static_cast<QWidget *>(watched)->parentWidget()->parentWidget() == m_pBottom) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             switch (key->key()) {

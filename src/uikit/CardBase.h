@@ -44,20 +44,6 @@ public:
     quint8 ButtonFlags = 0;
     quint8 Mode = 0; // set by the show routine; its meaning belongs to each card
 
-    QFrame *pBlank = nullptr;
-    QFrame *pBottom = nullptr;
-    QFrame *pLeft = nullptr;
-    QFrame *pRight = nullptr;
-    QPushButton *bPreview = nullptr;
-    QPushButton *bNastr = nullptr;
-    QPushButton *bSave = nullptr;
-    QPushButton *bCancel = nullptr;
-    QAction *aPreview = nullptr;
-    QAction *aNastr = nullptr;
-    QAction *aSave = nullptr;
-    QAction *aCancel = nullptr;
-    QList<QAction *> alForm;
-
     // The dataset of the card's data source (none for cards without data).
     Dataset *CardDataSet() const;
 
@@ -76,6 +62,15 @@ public:
     void done(int result) override;
 
 protected:
+    // What the cards build on: the body their controls go into, the Cancel button (the focus of
+    // cards that open on it) and the Save action (captioned by cards that save under another
+    // word). Named (objectName) as here.
+    QFrame *pBlank = nullptr;
+    QPushButton *bCancel = nullptr;
+    QAction *aSave = nullptr;
+    // The Save button, for a card that opens with the focus on it.
+    QPushButton *saveButton() const { return m_bSave; }
+
     // Runs every time the card is shown: fixes its size, shows and captions the buttons by
     // ButtonFlags and lays out the bottom bar.
     virtual void FormShow();
@@ -92,6 +87,17 @@ private:
     void runNewRecord();
     bool closeOpenDropDown();
 
+    // The bottom bar; each named (objectName) as its member without "m_".
+    QFrame *m_pBottom = nullptr;
+    QFrame *m_pLeft = nullptr;
+    QFrame *m_pRight = nullptr;
+    QPushButton *m_bPreview = nullptr;
+    QPushButton *m_bNastr = nullptr;
+    QPushButton *m_bSave = nullptr;
+    QAction *m_aPreview = nullptr;
+    QAction *m_aNastr = nullptr;
+    QAction *m_aCancel = nullptr;
+    QList<QAction *> m_alForm;
     bool m_newRecordPending = false;
 };
 

@@ -22,8 +22,8 @@ void ListWindowBase::SetDataSet(Dataset *dataset)
 {
     DataSet = dataset;
     Source->setDataset(dataset);
-    if (MainGrid)
-        MainGrid->setDataset(dataset);
+    if (mainGrid())
+        mainGrid()->setDataset(dataset);
 }
 
 bool ListWindowBase::Choose()
@@ -38,8 +38,8 @@ int ListWindowBase::DeleteSelected(int position)
 {
     if (!DataSet || !DataSet->isOpen() || DataSet->isEmpty())
         return 0;
-    QWidget *anchor = MainGrid ? static_cast<QWidget *>(MainGrid) : this;
-    const QList<int> rows = MainGrid ? MainGrid->selectedRowNumbers() : QList<int>();
+    QWidget *anchor = mainGrid() ? static_cast<QWidget *>(mainGrid()) : this;
+    const QList<int> rows = mainGrid() ? mainGrid()->selectedRowNumbers() : QList<int>();
     if (rows.size() > 1) {
         if (!ShowYesNo(position, anchor, QString(), QStringLiteral("Удалить \"выделенные\""), QString(), 1))
             return 0;
@@ -59,9 +59,9 @@ int ListWindowBase::DeleteSelected(int position)
                 // Refused (still used elsewhere): skipped without a message.
             }
         }
-        if (MainGrid) {
-            MainGrid->clearSelection();
-            MainGrid->selectRow(DataSet->recNo());
+        if (mainGrid()) {
+            mainGrid()->clearSelection();
+            mainGrid()->selectRow(DataSet->recNo());
         }
         return deleted;
     }

@@ -4,12 +4,15 @@
 #include "uikit/ProgramLook.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace
 {
@@ -36,41 +39,41 @@ MessageDialog::MessageDialog(QWidget *owner, const QString &text1, const QString
     setFixedSize(ClientWidth, ClientHeight);
 
     const int innerWidth = ClientWidth - 2 * Margin;
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(Margin, Margin, innerWidth, ClientHeight - Margin - BarHeight);
-    pEnd = new QFrame(this);
-    pEnd->setObjectName(QStringLiteral("pEnd"));
-    pEnd->setGeometry(Margin, ClientHeight - BarHeight, innerWidth, BarHeight);
+    m_Panel1 = new QFrame(this);
+    m_Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_Panel1->setGeometry(Margin, Margin, innerWidth, ClientHeight - Margin - BarHeight);
+    m_pEnd = new QFrame(this);
+    m_pEnd->setObjectName(QStringLiteral("pEnd"));
+    m_pEnd->setGeometry(Margin, ClientHeight - BarHeight, innerWidth, BarHeight);
 
-    lText1 = makeLabel(Panel1, QStringLiteral("lText1"), text1, 8);
-    lText2 = makeLabel(Panel1, QStringLiteral("lText2"), text2, 27);
-    lText3 = makeLabel(Panel1, QStringLiteral("lText3"), text3, 46);
+    m_lText1 = makeLabel(m_Panel1, QStringLiteral("lText1"), text1, 8);
+    m_lText2 = makeLabel(m_Panel1, QStringLiteral("lText2"), text2, 27);
+    m_lText3 = makeLabel(m_Panel1, QStringLiteral("lText3"), text3, 46);
     if (text2.isEmpty() && text3.isEmpty()) {
         // A single message is centred in the whole text panel.
-        lText1->setGeometry(0, 0, Panel1->width(), Panel1->height());
-        lText2->hide();
-        lText3->hide();
+        m_lText1->setGeometry(0, 0, m_Panel1->width(), m_Panel1->height());
+        m_lText2->hide();
+        m_lText3->hide();
     }
 
-    aYes = new QAction(QStringLiteral("Да"), this);
-    aYes->setObjectName(QStringLiteral("aYes"));
-    aNo = new QAction(QStringLiteral("Нет"), this);
-    aNo->setObjectName(QStringLiteral("aNo"));
-    aClose = new QAction(QStringLiteral("Закрыть"), this);
-    aClose->setObjectName(QStringLiteral("aClose"));
-    connect(aYes, &QAction::triggered, this, [this] { done(mrYes); });
-    connect(aNo, &QAction::triggered, this, [this] { done(mrNo); });
-    connect(aClose, &QAction::triggered, this, [this] { done(mrOk); });
+    m_aYes = new QAction(QStringLiteral("Да"), this);
+    m_aYes->setObjectName(QStringLiteral("aYes"));
+    m_aNo = new QAction(QStringLiteral("Нет"), this);
+    m_aNo->setObjectName(QStringLiteral("aNo"));
+    m_aClose = new QAction(QStringLiteral("Закрыть"), this);
+    m_aClose->setObjectName(QStringLiteral("aClose"));
+    connect(m_aYes, &QAction::triggered, this, [this] { done(mrYes); });
+    connect(m_aNo, &QAction::triggered, this, [this] { done(mrNo); });
+    connect(m_aClose, &QAction::triggered, this, [this] { done(mrOk); });
 
-    bYes = makeButton(QStringLiteral("bYes"), aYes->text(), aYes, 105);
-    bClose = makeButton(QStringLiteral("bClose"), aClose->text(), aClose, 150);
-    bNo = makeButton(QStringLiteral("bNo"), aNo->text(), aNo, 206);
+    m_bYes = makeButton(QStringLiteral("bYes"), m_aYes->text(), m_aYes, 105);
+    m_bClose = makeButton(QStringLiteral("bClose"), m_aClose->text(), m_aClose, 150);
+    m_bNo = makeButton(QStringLiteral("bNo"), m_aNo->text(), m_aNo, 206);
 }
 
 QPushButton *MessageDialog::makeButton(const QString &name, const QString &caption, QAction *action, int left)
 {
-    auto *button = new QPushButton(caption, pEnd);
+    auto *button = new QPushButton(caption, m_pEnd);
     button->setObjectName(name);
     button->setGeometry(left, 6, 81, 25);
     button->setToolTip(caption);
@@ -88,22 +91,22 @@ void MessageDialog::showEvent(QShowEvent *event)
 void MessageDialog::FormShow()
 {
     if (DlgKind == KindQuestion) {
-        bYes->show();
-        bNo->show();
-        bClose->hide();
-        m_escape = bNo;
-        bNo->setFocus();
+        m_bYes->show();
+        m_bNo->show();
+        m_bClose->hide();
+        m_escape = m_bNo;
+        m_bNo->setFocus();
         return;
     }
-    bYes->hide();
-    bNo->hide();
+    m_bYes->hide();
+    m_bNo->hide();
     if (DlgKind == KindCancel) {
-        bClose->setText(QStringLiteral("Отмена"));
-        bClose->setToolTip(QStringLiteral("Отмена"));
+        m_bClose->setText(QStringLiteral("Отмена"));
+        m_bClose->setToolTip(QStringLiteral("Отмена"));
     }
-    bClose->show();
-    m_escape = bClose;
-    bClose->setFocus();
+    m_bClose->show();
+    m_escape = m_bClose;
+    m_bClose->setFocus();
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent *event)
@@ -113,6 +116,33 @@ void MessageDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void MessageDialog::FitLongText(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QLabel *label = m_lText1;
+    const QFontMetrics metrics(label->font());
+    const int pad = 10;
+    int textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const int innerWidth = std::clamp(textWidth + 2 * pad + 2, ClientWidth - 2 * Margin, 2 * ClientWidth - 2 * Margin);
+    const int labelWidth = innerWidth - 2 * pad;
+    if (lines.size() > 1)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int textHeight = label->heightForWidth(labelWidth);
+    const int fixedPanel = ClientHeight - Margin - BarHeight;
+    int panelHeight = std::max(fixedPanel, textHeight + 2 * pad);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        panelHeight = std::min(panelHeight, screen->availableGeometry().height() * 3 / 4);
+    const int width = innerWidth + 2 * Margin;
+    const int height = panelHeight + Margin + BarHeight;
+    setFixedSize(width, height);
+    m_Panel1->setGeometry(Margin, Margin, innerWidth, panelHeight);
+    label->setGeometry(pad, 0, labelWidth, panelHeight);
+    m_pEnd->setGeometry(Margin, height - BarHeight, innerWidth, BarHeight);
+    m_bClose->move((innerWidth - m_bClose->width()) / 2, m_bClose->y());
 }
 
 void PlaceDialog(QWidget *dialog, QWidget *anchor, int position)

@@ -32,20 +32,14 @@ public:
 
     quint8 DlgKind = KindCancel;
 
-    QLabel *lText1 = nullptr;
-    QLabel *lText2 = nullptr;
-    QLabel *lText3 = nullptr;
-    QFrame *Panel1 = nullptr;
-    QFrame *pEnd = nullptr;
-    QPushButton *bYes = nullptr;
-    QPushButton *bClose = nullptr;
-    QPushButton *bNo = nullptr;
-    QAction *aYes = nullptr;
-    QAction *aNo = nullptr;
-    QAction *aClose = nullptr;
-
     // The button Esc presses (set when the dialog is shown).
     QPushButton *escapeButton() const { return m_escape; }
+
+    // Makes room for a message of any length as the first text: its lines (split at '\n') one
+    // under the other, left-aligned when there are several, the dialog grown to hold them (wider
+    // up to twice its width, then taller, at most three quarters of the screen's height) and
+    // its one close button in the middle of the bar.
+    void FitLongText(const QString &text);
 
 protected:
     // Buttons, Esc and focus by kind; runs every time the dialog is shown.
@@ -53,8 +47,24 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    // "Да", for a question that starts on it.
+    QPushButton *yesButton() const { return m_bYes; }
+
 private:
     QPushButton *makeButton(const QString &name, const QString &caption, QAction *action, int left);
+
+    // Each named (objectName) as its member without "m_": lText1, bYes, ...
+    QLabel *m_lText1 = nullptr;
+    QLabel *m_lText2 = nullptr;
+    QLabel *m_lText3 = nullptr;
+    QFrame *m_Panel1 = nullptr;
+    QFrame *m_pEnd = nullptr;
+    QPushButton *m_bYes = nullptr;
+    QPushButton *m_bClose = nullptr;
+    QPushButton *m_bNo = nullptr;
+    QAction *m_aYes = nullptr;
+    QAction *m_aNo = nullptr;
+    QAction *m_aClose = nullptr;
     QPushButton *m_escape = nullptr;
 };
 

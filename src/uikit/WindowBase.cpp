@@ -101,7 +101,7 @@ WindowBase::~WindowBase() = default;
 
 void WindowBase::SetMainGrid(ListGrid *grid)
 {
-    MainGrid = grid;
+    m_mainGrid = grid;
     if (!grid)
         return;
     if (grid->objectName().isEmpty())

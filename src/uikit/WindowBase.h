@@ -45,7 +45,6 @@ public:
     ~WindowBase() override;
 
     int TabCounter = 0;
-    ListGrid *MainGrid = nullptr;
     DatasetBinder *Source = nullptr; // owned
     QStringList ReturnFields;
     ReturnedParams Prms;
@@ -110,10 +109,14 @@ public:
     static void ApplyEditColour(QWidget *control, bool editable);
 
 protected:
+    // The main grid (SetMainGrid), or none.
+    ListGrid *mainGrid() const { return m_mainGrid; }
+
     // Gives `control` the next tab position.
     void TakeTabPosition(QWidget *control);
     DatasetBinder *sourceOr(DatasetBinder *source) const;
 
 private:
+    ListGrid *m_mainGrid = nullptr;
     QWidget *m_lastTabbed = nullptr;
 };

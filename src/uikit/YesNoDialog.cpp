@@ -15,7 +15,7 @@ void YesNoDialog::FormShow()
 {
     MessageDialog::FormShow();
     if (DefaultButton == 0)
-        bYes->setFocus();
+        yesButton()->setFocus();
 }
 
 bool ShowYesNo(int position, QWidget *anchor, const QString &text1, const QString &text2, const QString &text3,

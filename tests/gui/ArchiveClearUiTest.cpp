@@ -8,6 +8,7 @@
 #include "service/ui/ClearDataWindow.h"
 #include "service/BackupCopies.h"
 #include "common/SafeFileCopy.h"
+#include "support/NamedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,12 @@ using namespace service_ui;
 namespace
 {
 
-QStringList rows(const ServiceListWindow &fm)
+QStringList rows(ServiceListWindow &fm)
 {
     QStringList out;
-    for (int r = 0; r < fm.g->rowCount(); ++r)
-        out << (fm.g->item(r, 0) ? fm.g->item(r, 0)->text() : QString());
+    auto *g = NamedChild<QTableWidget>(&fm, "g");
+    for (int r = 0; g && r < g->rowCount(); ++r)
+        out << (g->item(r, 0) ? g->item(r, 0)->text() : QString());
     return out;
 }
 
@@ -53,7 +55,7 @@ TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
     ArchiveWindow fm(main->context(), *main);
     EXPECT_EQ(fm.windowTitle(), "  Архивные копии программы");
     ASSERT_TRUE(gui::showActive(fm));
-    fm.g->setFocus();
+    NamedChild<QTableWidget>(&fm, "g")->setFocus();
     EXPECT_EQ(rows(fm), QStringList({""}));
 
     DialogScript script;
@@ -61,10 +63,10 @@ TEST_F(ArchiveUiTest, CreateRefusesARepeatedNameAndDeletes)
         .expect([&](DialogService::Request &request) {
             auto *c = qobject_cast<ArchiveCard *>(request.dialog);
             ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->lTitle->text(), "Создать архивную копию программы");
-            EXPECT_EQ(c->eArchDir->text(), name);
-            EXPECT_EQ(c->bSave->text(), "Создать");
-            EXPECT_EQ(c->focusWidget(), c->bCancel);
+            EXPECT_EQ(NamedChild<QLabel>(c, "lTitle")->text(), "Создать архивную копию программы");
+            EXPECT_EQ(NamedChild<CaptionedEdit>(c, "eArchDir")->text(), name);
+            EXPECT_EQ(NamedChild<QPushButton>(c, "bSave")->text(), "Создать");
+            EXPECT_EQ(c->focusWidget(), NamedChild<QPushButton>(c, "bCancel"));
             gui::press(c, Qt::Key_Return, Qt::ControlModifier);
         })
         .expect(message("dlgClose", "Архивная копия программы создана", name));
@@ -110,7 +112,7 @@ TEST_F(ArchiveUiTest, FailedCopyIsReportedAndRemoved)
     ASSERT_TRUE(QFile::link(pf.filePath("reports/gone.fr3"), pf.filePath("reports/broken.fr3")));
     ArchiveWindow fm(main->context(), *main);
     ASSERT_TRUE(gui::showActive(fm));
-    fm.g->setFocus();
+    NamedChild<QTableWidget>(&fm, "g")->setFocus();
     ScopedFileMessages fileMessages; // what the program shows in its plain message box
     DialogScript script;
     script
@@ -150,7 +152,7 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
     EXPECT_EQ(rows(fm).mid(0, 2), QStringList({"   Документы", "   Полностью"}));
     EXPECT_EQ(fm.SelectedRow(), 0);
     ASSERT_TRUE(gui::showActive(fm));
-    fm.g->setFocus();
+    NamedChild<QTableWidget>(&fm, "g")->setFocus();
 
     DialogScript script;
     // "Нет" changes nothing.
@@ -168,8 +170,8 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
             MessageDialog *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgClose");
-            EXPECT_EQ(dlg->lText2->text(), "Все документы удалены");
-            EXPECT_EQ(dlg->lText3->text(), "Прежние данные: " + safety);
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text(), "Все документы удалены");
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText3")->text(), "Прежние данные: " + safety);
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         });
     activate(&fm);
@@ -187,15 +189,17 @@ TEST_F(ClearUiTest, DocumentsOnlyAfterTheQuestion)
 TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
 {
     ClearDataWindow fm(main->context(), *main);
+    auto *g = NamedChild<QTableWidget>(&fm, "g");
+    ASSERT_TRUE(g);
     ASSERT_TRUE(gui::showActive(fm));
     DialogScript script;
     script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
         .expect(message("dlgClose", "", "Все документы и справочники удалены"));
-    fm.g->selectRow(1);
-    const QRect cell = fm.g->visualRect(fm.g->model()->index(1, 0));
+    g->selectRow(1);
+    const QRect cell = g->visualRect(g->model()->index(1, 0));
     // A double click as the mouse gives it: a press and release, then the second press.
-    QTest::mouseClick(fm.g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    QTest::mouseDClick(fm.g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(script.shown(), 2);
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(clients(), 0);
@@ -205,21 +209,23 @@ TEST_F(ClearUiTest, DoubleClickOnTheSecondRowClearsTheBooksToo)
 TEST_F(ClearUiTest, NothingDeletedWhenTheSafetyCopyFails)
 {
     ClearDataWindow fm(main->context(), *main);
+    auto *g = NamedChild<QTableWidget>(&fm, "g");
+    ASSERT_TRUE(g);
     ASSERT_TRUE(gui::showActive(fm));
-    fm.g->setFocus();
+    g->setFocus();
     DialogScript script;
     script.expect(question("Внимание!!!", "Все документы и справочники будут удалены.", "Удалить полностью", true))
         .expect([](DialogService::Request &request) {
             MessageDialog *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgError");
-            const QString text = dlg->lText1->text() + dlg->lText2->text();
+            const QString text = NamedChild<QLabel>(dlg, "lText1")->text() + NamedChild<QLabel>(dlg, "lText2")->text();
             EXPECT_TRUE(text.startsWith("Резервная копия текущих данных НЕ создана, данные не удалены: "))
                 << text.toStdString();
             EXPECT_TRUE(text.contains("нет места на диске")) << text.toStdString();
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         });
-    fm.g->selectRow(1);
+    g->selectRow(1);
     {
         ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
         activate(&fm);

@@ -4,6 +4,7 @@
 #include "service/BackupCopies.h"
 #include "service/ui/BackupCard.h"
 #include "service/ui/BackupWindow.h"
+#include "support/NamedChild.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,11 +36,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2015, 10, 5), QTime(17, 0)), QFileDevice::FileModificationTime));
     }
-    QStringList rows(const BackupWindow &fm)
+    QStringList rows(BackupWindow &fm)
     {
         QStringList out;
-        for (int r = 0; r < fm.g->rowCount(); ++r)
-            out << (fm.g->item(r, 0) ? fm.g->item(r, 0)->text() : QString());
+        auto *g = NamedChild<QTableWidget>(&fm, "g");
+        for (int r = 0; g && r < g->rowCount(); ++r)
+            out << (g->item(r, 0) ? g->item(r, 0)->text() : QString());
         return out;
     }
     // The card of the offer at opening or of Ins.
@@ -61,14 +63,16 @@ TEST_F(BackupUiTest, EnterAtOpeningMakesTheBackupAndClosesTheWindow)
         .expect([&](DialogService::Request &request) {
             BackupCard *c = card(request);
             ASSERT_NE(c, nullptr);
+            auto *bSave = NamedChild<QPushButton>(c, "bSave");
+            ASSERT_TRUE(bSave);
             EXPECT_EQ(c->windowTitle(), "");
-            EXPECT_EQ(c->lTitle->text(), "Создать резервную копию данных");
-            EXPECT_EQ(c->eBackName->text(), name);
-            EXPECT_EQ(c->lExt->text(), ".fdb");
-            EXPECT_EQ(c->bSave->text(), "Создать");
-            EXPECT_EQ(c->bCancel->text(), "Отмена");
+            EXPECT_EQ(NamedChild<QLabel>(c, "lTitle")->text(), "Создать резервную копию данных");
+            EXPECT_EQ(NamedChild<CaptionedEdit>(c, "eBackName")->text(), name);
+            EXPECT_EQ(NamedChild<QLabel>(c, "lExt")->text(), ".fdb");
+            EXPECT_EQ(bSave->text(), "Создать");
+            EXPECT_EQ(NamedChild<QPushButton>(c, "bCancel")->text(), "Отмена");
             // At opening the focus is on "Создать": Enter alone makes the copy.
-            EXPECT_EQ(c->focusWidget(), c->bSave);
+            EXPECT_EQ(c->focusWidget(), bSave);
             DialogScript::pressOn(*c, Qt::Key_Return);
         })
         .expect(message("dlgClose", "Резервная копия данных создана", name + ".fdb"));
@@ -96,7 +100,7 @@ TEST_F(BackupUiTest, SecondBackupInTheHourAsksBeforeReplacing)
             // "Нет": the card stays open with the name editable; another name makes a new copy.
             EXPECT_TRUE(c->isVisible());
             activate(c);
-            gui::retype(c->eBackName, "second");
+            gui::retype(NamedChild<CaptionedEdit>(c, "eBackName"), "second");
             gui::press(c, Qt::Key_Return, Qt::ControlModifier);
         })
         .expect(question("", "Заменить резервную копию данных", "", false))
@@ -120,6 +124,8 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     DialogScript script;
     script.press(Qt::Key_Escape); // the offer
     BackupWindow fm(main->context(), *main);
+    auto *g = NamedChild<QTableWidget>(&fm, "g");
+    ASSERT_TRUE(g);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
@@ -128,15 +134,15 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb", "b_copy.fdb"}));
     EXPECT_EQ(fm.SelectedName(), "b_copy.fdb");
     QStringList menu;
-    for (QAction *a : fm.pmGrid->actions())
+    for (QAction *a : NamedChild<QMenu>(&fm, "pmGrid")->actions())
         menu << a->text();
     EXPECT_EQ(menu, QStringList({"Создать", "Восстановить", "Удалить"}));
-    EXPECT_EQ(fm.tbOpe->text(), "Восстановить");
+    EXPECT_EQ(NamedChild<QToolButton>(&fm, "tbOpe")->text(), "Восстановить");
 
     // Backspace restores after the warning that names the copy and its time; the later client is
     // gone and the program goes on.
-    fm.g->setFocus();
-    fm.g->selectRow(0);
+    g->setFocus();
+    g->selectRow(0);
     script
         .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
                          "a_copy.fdb от 05.10.2015 17:00?", true))
@@ -160,7 +166,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     const QString safety = proposed() + "_до_восстановления.fdb";
     EXPECT_EQ(rows(fm), QStringList({"a_copy.fdb", "b_copy.fdb", safety}));
     EXPECT_EQ(fm.SelectedName(), "a_copy.fdb");
-    fm.g->selectRow(1);
+    g->selectRow(1);
     script.expect(question("", "Удалить резервную копию данных", "b_copy.fdb", true));
     activate(&fm);
     gui::press(&fm, Qt::Key_Delete);
@@ -172,7 +178,7 @@ TEST_F(BackupUiTest, CancelledOfferLeavesTheListAndTheKeysWork)
     script.expect([](DialogService::Request &request) {
         BackupCard *c = card(request);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->focusWidget(), c->bCancel);
+        EXPECT_EQ(c->focusWidget(), NamedChild<QPushButton>(c, "bCancel"));
         DialogScript::pressOn(*c, Qt::Key_Return); // Enter on "Отмена"
     });
     activate(&fm);
@@ -203,12 +209,14 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
     DialogScript script;
     script.press(Qt::Key_Escape); // the offer
     BackupWindow fm(main->context(), *main);
+    auto *g = NamedChild<QTableWidget>(&fm, "g");
+    ASSERT_TRUE(g);
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
     ASSERT_EQ(rows(fm), names);
     EXPECT_EQ(fm.SelectedName(), "c20.fdb");
-    fm.g->setFocus();
+    g->setFocus();
 
     // Home, End and the page keys (the list shows 12 rows).
     const struct {
@@ -220,16 +228,16 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
         {Qt::Key_Down, "c20.fdb"},    {Qt::Key_Up, "c19.fdb"},
     };
     for (const auto &m : moves) {
-        QTest::keyClick(fm.g, m.key);
+        QTest::keyClick(g, m.key);
         EXPECT_EQ(fm.SelectedName(), m.row) << QKeySequence(m.key).toString().toStdString();
     }
 
     // A new copy: the list stands on it.
-    fm.g->selectRow(2);
+    g->selectRow(2);
     script.expect([](DialogService::Request &request) {
         BackupCard *c = card(request);
         ASSERT_NE(c, nullptr);
-        gui::retype(c->eBackName, "b_new");
+        gui::retype(NamedChild<CaptionedEdit>(c, "eBackName"), "b_new");
         gui::press(c, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect(message("dlgClose", "Резервная копия данных создана", "b_new.fdb"));
@@ -239,29 +247,30 @@ TEST_F(BackupUiTest, ListKeepsTheChosenRowAndHomeEndAndPagesMove)
     EXPECT_EQ(fm.SelectedName(), "b_new.fdb");
 
     // A deleted copy: the next row, and at the end the one before.
-    fm.g->selectRow(3); // c02
+    g->selectRow(3); // c02
     script.expect(question("", "Удалить резервную копию данных", "c02.fdb", true));
     activate(&fm);
     gui::press(&fm, Qt::Key_Delete);
     EXPECT_FALSE(QFileInfo::exists(pf.filePath("backup/c02.fdb")));
     EXPECT_EQ(fm.SelectedName(), "c03.fdb");
-    QTest::keyClick(fm.g, Qt::Key_End);
+    QTest::keyClick(g, Qt::Key_End);
     script.expect(question("", "Удалить резервную копию данных", "c20.fdb", true));
     activate(&fm);
     gui::press(&fm, Qt::Key_Delete);
     EXPECT_EQ(fm.SelectedName(), "c19.fdb");
 
     // The restore acts on the copy the user stands on, says which, and stays on it.
-    QTest::keyClick(fm.g, Qt::Key_Home);
+    QTest::keyClick(g, Qt::Key_Home);
     script
         .expect(question("Внимание!!! Текущие данные будут удалены.", "Восстановить данные из резервной копии",
                          "a_real.fdb от 05.10.2015 17:00?", true))
         .expect([&](DialogService::Request &request) {
             MessageDialog *dlg = messageDialog(request);
             ASSERT_NE(dlg, nullptr);
-            EXPECT_EQ(dlg->lText1->text(), "База данных восстановлена из резервной копии");
-            EXPECT_EQ(dlg->lText2->text(), "a_real.fdb");
-            EXPECT_EQ(dlg->lText3->text(), "Прежние данные: " + proposed() + "_до_восстановления.fdb");
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), "База данных восстановлена из резервной копии");
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text(), "a_real.fdb");
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText3")->text(),
+                      "Прежние данные: " + proposed() + "_до_восстановления.fdb");
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         });
     activate(&fm);
@@ -281,7 +290,7 @@ TEST_F(BackupUiTest, EmptyFolderRowDoesNothingAndRefusedCopiesAreShown)
     ASSERT_TRUE(gui::showActive(fm));
     ASSERT_TRUE(gui::waitFor([&] { return script.shown() == 1; }));
     gui::flushEvents();
-    fm.g->setFocus();
+    NamedChild<QTableWidget>(&fm, "g")->setFocus();
     // One empty row: Backspace and Del ask nothing.
     activate(&fm);
     gui::press(&fm, Qt::Key_Backspace);
@@ -335,7 +344,7 @@ TEST_F(BackupUiTest, MenuItemOpensTheWindowAfterTheFolderCheck)
     // copy; Esc on the offer and on the window.
     ASSERT_TRUE(QDir(pf.filePath("backup")).removeRecursively());
     DialogScript script;
-    script.expect([](DialogService::Request &request) { qobject_cast<MessageDialog *>(request.dialog)->bYes->click(); })
+    script.expect([](DialogService::Request &request) { NamedChild<QPushButton>(request.dialog, "bYes")->click(); })
         .expect(message("dlgClose", "", "Каталог создан"))
         // The window offers a copy as soon as it is shown (before it is handed over here).
         .expect([](DialogService::Request &request) {

@@ -8,7 +8,9 @@
 #include "uikit/ExceptionGuard.h"
 #include "uikit/DatasetCard.h"
 #include "uikit/CloseDialog.h"
+#include "support/NamedChild.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QPushButton>
@@ -60,23 +62,28 @@ TEST(CardBaseTest, ButtonFlagsChooseButtonsCaptionsAndPlaces)
         CardBase card;
         card.ButtonFlags = c.flags;
         ASSERT_TRUE(gui::showActive(card));
-        EXPECT_EQ(card.pLeft->isVisibleTo(&card), c.left);
-        EXPECT_EQ(placeOf(card.bPreview), c.print);
-        EXPECT_EQ(placeOf(card.bNastr), c.settings);
-        EXPECT_EQ(card.bSave->isVisibleTo(&card), !c.save.isEmpty());
+        auto *save = NamedChild<QPushButton>(&card, "bSave");
+        auto *cancel = NamedChild<QPushButton>(&card, "bCancel");
+        ASSERT_TRUE(save && cancel);
+        EXPECT_EQ(NamedChild<QFrame>(&card, "pLeft")->isVisibleTo(&card), c.left);
+        EXPECT_EQ(placeOf(NamedChild<QPushButton>(&card, "bPreview")), c.print);
+        EXPECT_EQ(placeOf(NamedChild<QPushButton>(&card, "bNastr")), c.settings);
+        EXPECT_EQ(save->isVisibleTo(&card), !c.save.isEmpty());
         if (!c.save.isEmpty()) {
-            EXPECT_EQ(card.bSave->text(), c.save);
-            EXPECT_EQ(card.bSave->toolTip(), c.save);
-            EXPECT_EQ(card.bSave->pos(), c.savePlace);
+            EXPECT_EQ(save->text(), c.save);
+            EXPECT_EQ(save->toolTip(), c.save);
+            EXPECT_EQ(save->pos(), c.savePlace);
         }
-        EXPECT_EQ(card.aSave->isEnabled(), !c.save.isEmpty()) << "Save works exactly when it is shown";
-        EXPECT_EQ(card.bCancel->isVisibleTo(&card), !c.cancel.isEmpty());
+        EXPECT_EQ(NamedChild<QAction>(&card, "aSave")->isEnabled(), !c.save.isEmpty())
+            << "Save works exactly when it is shown";
+        EXPECT_EQ(cancel->isVisibleTo(&card), !c.cancel.isEmpty());
         if (!c.cancel.isEmpty()) {
-            EXPECT_EQ(card.bCancel->text(), c.cancel);
+            EXPECT_EQ(cancel->text(), c.cancel);
         }
-        EXPECT_EQ(card.bCancel->pos(), second);
-        EXPECT_EQ(card.pRight->geometry(), QRect(card.pBottom->width() - 169, 0, 169, 40));
-        EXPECT_EQ(card.bSave->size(), QSize(81, 27));
+        EXPECT_EQ(cancel->pos(), second);
+        EXPECT_EQ(NamedChild<QFrame>(&card, "pRight")->geometry(),
+                  QRect(NamedChild<QFrame>(&card, "pBottom")->width() - 169, 0, 169, 40));
+        EXPECT_EQ(save->size(), QSize(81, 27));
 
         // Esc closes every card with Cancel, whether its Cancel button shows or not.
         QTest::keyClick(&card, Qt::Key_Escape);
@@ -93,8 +100,8 @@ TEST(CardBaseTest, CardSizeIsFixedWhenShown)
     ASSERT_TRUE(gui::showActive(card));
     EXPECT_EQ(card.minimumSize(), QSize(520, 300));
     EXPECT_EQ(card.maximumSize(), QSize(520, 300));
-    EXPECT_EQ(card.pBlank->geometry(), QRect(6, 6, 508, 300 - 6 - 40));
-    EXPECT_EQ(card.pBottom->geometry(), QRect(6, 260, 508, 40));
+    EXPECT_EQ(NamedChild<QFrame>(&card, "pBlank")->geometry(), QRect(6, 6, 508, 300 - 6 - 40));
+    EXPECT_EQ(NamedChild<QFrame>(&card, "pBottom")->geometry(), QRect(6, 260, 508, 40));
 }
 
 // Esc, the Cancel action, while a drop-down is open closes only the drop-down.
@@ -104,9 +111,9 @@ TEST(CardBaseTest, EscClosesAnOpenDropDownFirst)
         SCOPED_TRACE(calendar ? "date edit" : "combo box");
         CardBase card;
         card.ButtonFlags = 20;
-        auto *date = new CaptionedDateEdit(card.pBlank);
+        auto *date = new CaptionedDateEdit(NamedChild<QFrame>(&card, "pBlank"));
         date->setGeometry(160, 10, 100, 20);
-        auto *combo = new CaptionedComboBox(card.pBlank);
+        auto *combo = new CaptionedComboBox(NamedChild<QFrame>(&card, "pBlank"));
         combo->setGeometry(160, 40, 200, 20);
         combo->setItems({"один", "два"});
         ASSERT_TRUE(gui::showActive(card));
@@ -140,16 +147,19 @@ TEST(CardBaseTest, ArrowsOnBottomButtonsMoveTheFocus)
 {
     CardBase card;
     card.ButtonFlags = 20;
-    auto *edit = new CaptionedEdit(card.pBlank);
+    auto *edit = new CaptionedEdit(NamedChild<QFrame>(&card, "pBlank"));
     edit->setObjectName("eNAMEV");
     edit->setGeometry(160, 10, 200, 20);
     ASSERT_TRUE(gui::showActive(card));
-    card.bSave->setFocus();
-    QTest::keyClick(card.bSave, Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget(), card.bCancel);
-    QTest::keyClick(card.bCancel, Qt::Key_Up);
-    EXPECT_EQ(QApplication::focusWidget(), card.bSave);
-    QTest::keyClick(card.bSave, Qt::Key_Left);
+    auto *save = NamedChild<QPushButton>(&card, "bSave");
+    auto *cancel = NamedChild<QPushButton>(&card, "bCancel");
+    ASSERT_TRUE(save && cancel);
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), cancel);
+    QTest::keyClick(cancel, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    QTest::keyClick(save, Qt::Key_Left);
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
@@ -335,9 +345,10 @@ TEST(FieldSetupTest, NumberEditRangeAndDisplayFormat)
 TEST(FieldSetupTest, TextEditButtonsColoursAndTabOrder)
 {
     CardBase card;
-    auto *a = new CaptionedEdit(card.pBlank);
-    auto *b = new CaptionedEdit(card.pBlank);
-    auto *c = new CaptionedEdit(card.pBlank);
+    QFrame *body = NamedChild<QFrame>(&card, "pBlank");
+    auto *a = new CaptionedEdit(body);
+    auto *b = new CaptionedEdit(body);
+    auto *c = new CaptionedEdit(body);
     int chosen = 0, cleared = 0;
     card.SetupTextEdit(
         c, "KLIEN", [&](QWidget *) { ++cleared; }, [&](QWidget *) { ++chosen; }, QString(), false);

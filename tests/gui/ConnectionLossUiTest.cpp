@@ -14,6 +14,7 @@
 #include "uikit/CloseDialog.h"
 #include "uikit/MessageDialog.h"
 #include "refbooks/ui/RefBookCard.h"
+#include "support/NamedChild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,7 +140,7 @@ TEST_F(ConnectionLossUi, NextMenuActionReconnects)
         script.expect([](DialogService::Request &r) {
             auto *d = qobject_cast<MessageDialog *>(r.dialog);
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->lText1->text(), AppData::ConnectionLostMessage);
+            EXPECT_EQ(NamedChild<QLabel>(d, "lText1")->text(), AppData::ConnectionLostMessage);
             DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         });
         w->RunMenuItem(2, 50); // the client list cannot read its rows

@@ -9,10 +9,12 @@
 
 #include "uikit/ProgramLook.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLocale>
 #include <QLabel>
 #include <QMessageBox>
@@ -52,11 +54,14 @@ TEST(DialogTest, YesNoKeysFollowDefaultButton)
         DialogScript script;
         script.expect([&](DialogService::Request &request) {
             MessageDialog *dlg = asBase(request);
+            auto *bYes = NamedChild<QPushButton>(dlg, "bYes");
+            auto *bNo = NamedChild<QPushButton>(dlg, "bNo");
+            ASSERT_TRUE(bYes && bNo);
             ASSERT_TRUE(dlg->isVisible());
-            EXPECT_TRUE(dlg->bYes->isVisible());
-            EXPECT_TRUE(dlg->bNo->isVisible());
-            EXPECT_FALSE(dlg->bClose->isVisible());
-            EXPECT_EQ(dlg->focusWidget(), c.defaultButton == 0 ? dlg->bYes : dlg->bNo);
+            EXPECT_TRUE(bYes->isVisible());
+            EXPECT_TRUE(bNo->isVisible());
+            EXPECT_FALSE(NamedChild<QPushButton>(dlg, "bClose")->isVisible());
+            EXPECT_EQ(dlg->focusWidget(), c.defaultButton == 0 ? bYes : bNo);
             DialogScript::pressOn(*dlg, c.key);
             EXPECT_FALSE(dlg->isVisible());
         });
@@ -74,11 +79,13 @@ TEST(DialogTest, CloseAndCancelHaveOneButtonAndCloseOnEsc)
         auto check = [&](QString &caption, int &result) {
             return [&](DialogService::Request &request) {
                 MessageDialog *dlg = asBase(request);
-                EXPECT_FALSE(dlg->bYes->isVisible());
-                EXPECT_FALSE(dlg->bNo->isVisible());
-                EXPECT_TRUE(dlg->bClose->isVisible());
-                EXPECT_EQ(dlg->focusWidget(), dlg->bClose);
-                caption = dlg->bClose->text();
+                auto *bClose = NamedChild<QPushButton>(dlg, "bClose");
+                ASSERT_TRUE(bClose);
+                EXPECT_FALSE(NamedChild<QPushButton>(dlg, "bYes")->isVisible());
+                EXPECT_FALSE(NamedChild<QPushButton>(dlg, "bNo")->isVisible());
+                EXPECT_TRUE(bClose->isVisible());
+                EXPECT_EQ(dlg->focusWidget(), bClose);
+                caption = bClose->text();
                 DialogScript::pressOn(*dlg, key);
                 EXPECT_FALSE(dlg->isVisible());
                 result = dlg->result();
@@ -99,15 +106,18 @@ TEST(DialogTest, FixedSizesAndFont)
     DialogScript script;
     script.expect([](DialogService::Request &request) {
         MessageDialog *dlg = asBase(request);
+        auto *pEnd = NamedChild<QFrame>(dlg, "pEnd");
+        auto *bYes = NamedChild<QPushButton>(dlg, "bYes");
+        ASSERT_TRUE(pEnd && bYes);
         EXPECT_EQ(dlg->size(), QSize(388, 108));
         EXPECT_TRUE(dlg->windowTitle().isEmpty());
         EXPECT_EQ(dlg->font(), ProgramLook::uiFont());
         EXPECT_EQ(dlg->font().pointSize(), 8);
-        EXPECT_EQ(dlg->pEnd->height(), 34);
-        EXPECT_EQ(dlg->pEnd->geometry().bottom(), 107);
-        EXPECT_EQ(dlg->bYes->geometry(), QRect(105, 6, 81, 25));
-        EXPECT_EQ(dlg->bNo->geometry(), QRect(206, 6, 81, 25));
-        EXPECT_EQ(dlg->bYes->toolTip(), "Да");
+        EXPECT_EQ(pEnd->height(), 34);
+        EXPECT_EQ(pEnd->geometry().bottom(), 107);
+        EXPECT_EQ(bYes->geometry(), QRect(105, 6, 81, 25));
+        EXPECT_EQ(NamedChild<QPushButton>(dlg, "bNo")->geometry(), QRect(206, 6, 81, 25));
+        EXPECT_EQ(bYes->toolTip(), "Да");
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     });
     ShowYesNo(0, nullptr, "a", "b", "c", 1);
@@ -119,27 +129,34 @@ TEST(DialogTest, SingleTextAndThreeLineLayouts)
     DialogScript script;
     script.expect([](DialogService::Request &request) {
         MessageDialog *dlg = asBase(request);
-        EXPECT_EQ(dlg->lText1->geometry(), dlg->Panel1->rect());
-        EXPECT_EQ(dlg->lText1->alignment(), Qt::AlignCenter);
-        EXPECT_FALSE(dlg->lText2->isVisible());
-        EXPECT_FALSE(dlg->lText3->isVisible());
+        auto *lText1 = NamedChild<QLabel>(dlg, "lText1");
+        ASSERT_TRUE(lText1);
+        EXPECT_EQ(lText1->geometry(), NamedChild<QFrame>(dlg, "Panel1")->rect());
+        EXPECT_EQ(lText1->alignment(), Qt::AlignCenter);
+        EXPECT_FALSE(NamedChild<QLabel>(dlg, "lText2")->isVisible());
+        EXPECT_FALSE(NamedChild<QLabel>(dlg, "lText3")->isVisible());
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     });
     script.expect([](DialogService::Request &request) {
         MessageDialog *dlg = asBase(request);
-        EXPECT_EQ(dlg->lText1->geometry(), QRect(6, 8, 370, 13));
-        EXPECT_EQ(dlg->lText2->geometry(), QRect(6, 27, 370, 13));
-        EXPECT_EQ(dlg->lText1->text(), "Заменить");
-        EXPECT_EQ(dlg->lText2->text(), "файл");
-        EXPECT_TRUE(dlg->lText2->isVisible());
+        auto *lText1 = NamedChild<QLabel>(dlg, "lText1");
+        auto *lText2 = NamedChild<QLabel>(dlg, "lText2");
+        ASSERT_TRUE(lText1 && lText2);
+        EXPECT_EQ(lText1->geometry(), QRect(6, 8, 370, 13));
+        EXPECT_EQ(lText2->geometry(), QRect(6, 27, 370, 13));
+        EXPECT_EQ(lText1->text(), "Заменить");
+        EXPECT_EQ(lText2->text(), "файл");
+        EXPECT_TRUE(lText2->isVisible());
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     });
     // Text 2 alone stays on the middle row.
     script.expect([](DialogService::Request &request) {
         MessageDialog *dlg = asBase(request);
-        EXPECT_TRUE(dlg->lText1->text().isEmpty());
-        EXPECT_EQ(dlg->lText2->text(), "Удалить");
-        EXPECT_EQ(dlg->lText2->geometry(), QRect(6, 27, 370, 13));
+        auto *lText2 = NamedChild<QLabel>(dlg, "lText2");
+        ASSERT_TRUE(lText2);
+        EXPECT_TRUE(NamedChild<QLabel>(dlg, "lText1")->text().isEmpty());
+        EXPECT_EQ(lText2->text(), "Удалить");
+        EXPECT_EQ(lText2->geometry(), QRect(6, 27, 370, 13));
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     });
     ShowYesNo(0, nullptr, "Запрет", "", "", 0);
@@ -214,9 +231,11 @@ TEST(DialogTest, ErrorDialogThroughDataModuleSink)
     script.expect([](DialogService::Request &request) {
         auto *dlg = qobject_cast<ErrorDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->lText1->text(), "База данных не соответствует");
-        EXPECT_EQ(dlg->lText1->geometry(), dlg->Panel1->rect());
-        EXPECT_EQ(dlg->bClose->text(), "Отмена");
+        auto *lText1 = NamedChild<QLabel>(dlg, "lText1");
+        ASSERT_TRUE(lText1);
+        EXPECT_EQ(lText1->text(), "База данных не соответствует");
+        EXPECT_EQ(lText1->geometry(), NamedChild<QFrame>(dlg, "Panel1")->rect());
+        EXPECT_EQ(NamedChild<QPushButton>(dlg, "bClose")->text(), "Отмена");
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
     });

@@ -17,6 +17,7 @@
 #include "documents/ui/DocumentFilterCard.h"
 #include "documents/ui/PaymentOrderCard.h"
 #include "refbooks/ui/CodeListWindow.h"
+#include "support/NamedChild.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -66,9 +67,9 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
         EXPECT_LT(c.mPLATE->y(), c.mS_KLIEN_PLATE->y()) << "the organisation pays an order";
         EXPECT_EQ(c.mS_KLIEN_PLATE->toPlainText(), "ООО Ромашка") << "the client block shows the chosen client";
         EXPECT_EQ(c.mPLATE->toPlainText(), "ООО Организация");
-        EXPECT_EQ(c.bPreview->text(), "Печать");
-        EXPECT_TRUE(c.bPreview->isVisible());
-        EXPECT_EQ(c.bSave->text(), "Сохранить");
+        EXPECT_EQ(NamedChild<QPushButton>(&c, "bPreview")->text(), "Печать");
+        EXPECT_TRUE(NamedChild<QPushButton>(&c, "bPreview")->isVisible());
+        EXPECT_EQ(NamedChild<QPushButton>(&c, "bSave")->text(), "Сохранить");
     });
     openCard<PaymentOrderCard>("2", [&](PaymentOrderCard &c) {
         EXPECT_EQ(c.windowTitle(), "  Платежное требование");
@@ -146,7 +147,7 @@ TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
                 auto *d = qobject_cast<MessageDialog *>(r.dialog);
                 ASSERT_NE(d, nullptr);
                 if (yes)
-                    d->bYes->click();
+                    NamedChild<QPushButton>(d, "bYes")->click();
                 else
                     DialogScript::pressOn(*r.dialog, Qt::Key_Return); // the default button: "Нет"
             };

@@ -18,6 +18,7 @@
 #include "documents/ui/DocumentFilterCard.h"
 #include "documents/ui/PaymentOrderCard.h"
 #include "documents/ui/DocumentTotalsCard.h"
+#include "support/NamedChild.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -383,7 +384,7 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
         EXPECT_TRUE(f->dDF->text().trimmed().remove('.').isEmpty());
         EXPECT_TRUE(f->eKLIEN->text().isEmpty());
         EXPECT_EQ(f->cSTS->currentText(), "все");
-        EXPECT_EQ(f->bSave->text(), "Применить");
+        EXPECT_EQ(NamedChild<QPushButton>(f, "bSave")->text(), "Применить");
         pressKey(f, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_F, Qt::AltModifier);
@@ -490,7 +491,7 @@ TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
         auto *s = card<DocumentTotalsCard>(r);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->windowTitle(), "  Сумма");
-        EXPECT_EQ(s->bCancel->text(), "Закрыть");
+        EXPECT_EQ(NamedChild<QPushButton>(s, "bCancel")->text(), "Закрыть");
         EXPECT_TRUE(s->eSALDO_F->isVisible());
         EXPECT_EQ(s->eSALDO_F->text(), "1500-00");
         EXPECT_EQ(s->ColumnOf(s->eSALDO_F), 1) << "a negative balance stands in the credit column";

@@ -92,8 +92,9 @@ inline DialogScript::Answer message(const QString &text, bool yes = false)
     return [=](DialogService::Request &r) {
         EXPECT_TRUE(dialogTexts(r).contains(text)) << dialogTexts(r).toStdString();
         auto *d = qobject_cast<MessageDialog *>(r.dialog);
-        if (yes && d && d->bYes)
-            d->bYes->click();
+        auto *yesButton = yes && d ? d->findChild<QPushButton *>("bYes") : nullptr;
+        if (yesButton)
+            yesButton->click();
         else
             DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     };

@@ -81,8 +81,8 @@ DialogScript::Answer yes(const QString &text)
         EXPECT_TRUE(texts(r).contains(text)) << texts(r).toStdString();
         auto *d = qobject_cast<MessageDialog *>(r.dialog);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->focusWidget(), d->bNo); // the question starts on "Нет"
-        d->bYes->click();
+        EXPECT_EQ(d->focusWidget(), NamedChild<QPushButton>(d, "bNo")); // the question starts on "Нет"
+        NamedChild<QPushButton>(d, "bYes")->click();
     };
 }
 
@@ -155,8 +155,8 @@ TEST_F(ExchangeUi, ClientBankExportCard)
         EXPECT_EQ(NamedChild<CaptionedMemo>(card, "ePATH1")->toPlainText(),
                   path); // the exchange folder, made at the export
         EXPECT_EQ(NamedChild<CaptionedComboBox>(card, "cKODIR")->currentText(), "Windows");
-        EXPECT_EQ(card->focusWidget(), card->bCancel);
-        EXPECT_EQ(card->bSave->text(), "Выгрузить");
+        EXPECT_EQ(card->focusWidget(), NamedChild<QPushButton>(card, "bCancel"));
+        EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Выгрузить");
         NamedChild<CaptionedComboBox>(card, "cKODIR")->setValue("DOS");
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(card->isVisible());
@@ -263,7 +263,7 @@ TEST_F(ExchangeUi, LedgerExportCard)
         EXPECT_EQ(NamedChild<QLabel>(card, "lCaption")->text(), "Выгрузить данные по фильтру во внешний файл");
         EXPECT_EQ(NamedChild<QLabel>(card, "lFile")->text(), "tovik.dbf");
         EXPECT_EQ(card->FilePath(), path);
-        EXPECT_EQ(card->focusWidget(), card->bCancel);
+        EXPECT_EQ(card->focusWidget(), NamedChild<QPushButton>(card, "bCancel"));
         press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect(message("Данные выгружены"));
@@ -360,8 +360,8 @@ TEST_F(ExchangeUi, RegisterLoadsAStatementAndShowsItsRows)
             auto *card = qobject_cast<StatementImportCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Загрузка документов \"Банк-Клиент\"");
-            EXPECT_EQ(card->bSave->text(), "Загрузить");
-            EXPECT_EQ(card->focusWidget(), card->bCancel);
+            EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Загрузить");
+            EXPECT_EQ(card->focusWidget(), NamedChild<QPushButton>(card, "bCancel"));
             NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });
@@ -457,9 +457,9 @@ TEST_F(ExchangeUi, LoadingOverRowsNotAcceptedAsksFirst)
     script.expect([&](DialogService::Request &r) {
         auto *d = qobject_cast<MessageDialog *>(r.dialog);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->lText1->text(), "В реестре есть непринятые документы: 2.");
-        EXPECT_EQ(d->lText2->text(), "Заменить их документами из файла?");
-        EXPECT_EQ(d->focusWidget(), d->bNo);
+        EXPECT_EQ(NamedChild<QLabel>(d, "lText1")->text(), "В реестре есть непринятые документы: 2.");
+        EXPECT_EQ(NamedChild<QLabel>(d, "lText2")->text(), "Заменить их документами из файла?");
+        EXPECT_EQ(d->focusWidget(), NamedChild<QPushButton>(d, "bNo"));
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     });
     script.expect(yes("Заменить их документами из файла?"));
@@ -521,16 +521,16 @@ TEST_F(ExchangeUi, TheImportReportIsTheProgramsDialogGrownToItsLines)
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(r.kind, DialogService::Request::Message);
         EXPECT_EQ(dlg->windowTitle(), "");
-        EXPECT_EQ(dlg->bClose->text(), "Закрыть");
-        EXPECT_TRUE(dlg->bClose->isVisible());
-        EXPECT_FALSE(dlg->bYes->isVisible());
-        const QString text = dlg->lText1->text();
+        EXPECT_EQ(NamedChild<QPushButton>(dlg, "bClose")->text(), "Закрыть");
+        EXPECT_TRUE(NamedChild<QPushButton>(dlg, "bClose")->isVisible());
+        EXPECT_FALSE(NamedChild<QPushButton>(dlg, "bYes")->isVisible());
+        const QString text = NamedChild<QLabel>(dlg, "lText1")->text();
         EXPECT_TRUE(text.contains("Загружено документов: 1 из 2\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("Не загружены документы без даты списания и поступления: 1")) << text.toStdString();
         // Every line is shown whole: the label is as tall as its wrapped text, the button inside.
-        EXPECT_GE(dlg->lText1->height(), dlg->lText1->heightForWidth(dlg->lText1->width()));
-        EXPECT_TRUE(dlg->rect().contains(dlg->bClose->mapTo(dlg, dlg->bClose->rect().bottomRight())));
-        EXPECT_LE(std::abs(dlg->bClose->mapTo(dlg, QPoint(0, 0)).x() * 2 + dlg->bClose->width() - dlg->width()), 1)
+        EXPECT_GE(NamedChild<QLabel>(dlg, "lText1")->height(), NamedChild<QLabel>(dlg, "lText1")->heightForWidth(NamedChild<QLabel>(dlg, "lText1")->width()));
+        EXPECT_TRUE(dlg->rect().contains(NamedChild<QPushButton>(dlg, "bClose")->mapTo(dlg, NamedChild<QPushButton>(dlg, "bClose")->rect().bottomRight())));
+        EXPECT_LE(std::abs(NamedChild<QPushButton>(dlg, "bClose")->mapTo(dlg, QPoint(0, 0)).x() * 2 + NamedChild<QPushButton>(dlg, "bClose")->width() - dlg->width()), 1)
             << "the button in the middle of the bar";
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
@@ -556,8 +556,8 @@ TEST_F(ExchangeUi, CardOfALoadedDocumentNeedsBothDates)
         EXPECT_EQ(card->windowTitle(), "  Выписка [поступление]");
         EXPECT_EQ(schet->text(), "62.01");
         EXPECT_EQ(NamedChild<CaptionedEdit>(card, "eDOKU")->text(), "417");
-        EXPECT_TRUE(card->bSave->isVisible());
-        EXPECT_FALSE(card->bCancel->isVisible());
+        EXPECT_TRUE(NamedChild<QPushButton>(card, "bSave")->isVisible());
+        EXPECT_FALSE(NamedChild<QPushButton>(card, "bCancel")->isVisible());
         bookDate->setValue(QVariant());
         press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(card->focusWidget(), bookDate);
@@ -615,12 +615,12 @@ TEST_F(ExchangeUi, NewClientCardIsReadableAndCanBeCancelled)
         EXPECT_EQ(inn->displayText().trimmed(), "7707083893");
         EXPECT_FALSE(inn->displayText().contains('_')) << inn->displayText().toStdString();
         EXPECT_EQ(inn->value().toString(), "7707083893");
-        EXPECT_TRUE(card->bSave->isVisible());
-        EXPECT_EQ(card->bSave->text(), "Создать");
-        ASSERT_TRUE(card->bCancel->isVisible());
-        EXPECT_EQ(card->bCancel->text(), "Отмена");
-        EXPECT_LT(card->bSave->x(), card->bCancel->x());
-        card->bCancel->click();
+        EXPECT_TRUE(NamedChild<QPushButton>(card, "bSave")->isVisible());
+        EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Создать");
+        ASSERT_TRUE(NamedChild<QPushButton>(card, "bCancel")->isVisible());
+        EXPECT_EQ(NamedChild<QPushButton>(card, "bCancel")->text(), "Отмена");
+        EXPECT_LT(NamedChild<QPushButton>(card, "bSave")->x(), NamedChild<QPushButton>(card, "bCancel")->x());
+        NamedChild<QPushButton>(card, "bCancel")->click();
         EXPECT_FALSE(card->isVisible());
     });
     press(reg.get(), Qt::Key_K, Qt::AltModifier);
@@ -643,7 +643,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
             auto *card = qobject_cast<NewClientCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(card->windowTitle(), "  Карточка нового клиента");
-            EXPECT_EQ(card->bSave->text(), "Создать");
+            EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Создать");
             auto *code = qobject_cast<CaptionedEdit *>(card->FieldControl("KLIEN"));
             ASSERT_NE(code, nullptr);
             EXPECT_EQ(code->value().toString(), "ЛУЧ");
@@ -682,7 +682,7 @@ TEST_F(ExchangeUi, NewClientMarksAndAcceptance)
             auto *card = qobject_cast<AcceptanceCard *>(r.dialog);
             ASSERT_NE(card, nullptr);
             EXPECT_EQ(NamedChild<QLabel>(card, "lCaption")->text(), "Прием отмеченных документов");
-            EXPECT_EQ(card->bSave->text(), "Принять");
+            EXPECT_EQ(NamedChild<QPushButton>(card, "bSave")->text(), "Принять");
             press(card, Qt::Key_Return, Qt::ControlModifier);
         });
         press(reg.get(), Qt::Key_Z, Qt::ControlModifier);

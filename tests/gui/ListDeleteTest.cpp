@@ -11,6 +11,7 @@
 #include "uikit/ListGrid.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/RefBookWindows.h"
+#include "support/NamedChild.h"
 #include "support/StatementFiles.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
          [&] {
              book.reset(NewRefBookList(nullptr, RefBook::Schet, app, {}, QVariant(), 0));
              EXPECT_TRUE(gui::showActive(*book));
-             return Opened{book.get(), book->MainGrid, book->DataSet};
+             return Opened{book.get(), NamedChild<ListGrid>(book.get(), "g"), book->DataSet};
          }},
         {"реестр \"Банк-Клиент\"", [&] { addRegisterRows(); },
          [&] {

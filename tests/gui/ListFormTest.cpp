@@ -1,5 +1,6 @@
 #include "DialogScript.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 #include "support/ProgramDbFixture.h"
 
 #include "ground/Value.h"
@@ -25,12 +26,12 @@ public:
     SampleClientList(Dataset *ds, const QStringList &returned) : ListWindowBase(nullptr, new ListGrid)
     {
         resize(400, 300);
-        MainGrid->setParent(this);
-        MainGrid->setGeometry(0, 0, 400, 300);
-        AddGridColumn(MainGrid, 0, "KLIEN", "", "Клиент", 0, 0);
-        AddGridColumn(MainGrid, 0, "STS", "", "", 1, 16);
-        MainGrid->setCheckBoxColumn("STS", "+", "");
-        MainGrid->setMultiSelect(true);
+        mainGrid()->setParent(this);
+        mainGrid()->setGeometry(0, 0, 400, 300);
+        AddGridColumn(mainGrid(), 0, "KLIEN", "", "Клиент", 0, 0);
+        AddGridColumn(mainGrid(), 0, "STS", "", "", 1, 16);
+        mainGrid()->setCheckBoxColumn("STS", "+", "");
+        mainGrid()->setMultiSelect(true);
         aEnt = new QAction(this);
         aEnt->setObjectName("aEnt");
         SetupAction(
@@ -75,8 +76,8 @@ TEST(ListGridTest, ColumnSetsPageThroughTheSetsInUse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ListWindowBase list(nullptr, new ListGrid);
-        ListGrid *g = list.MainGrid;
+        auto *g = new ListGrid;
+        ListWindowBase list(nullptr, g);
         g->setParent(&list);
         for (int i = 0; i < c.columnSets.size(); ++i)
             WindowBase::AddGridColumn(g, c.columnSets[i], QString("F%1").arg(i), "", QString("T%1").arg(i), 0, 40);
@@ -141,7 +142,7 @@ TEST_F(ListFormTest, TypingSearchesTheCurrentColumn)
     SetupAction(
         nullptr, QKeySequence(Qt::Key_B), other, "Другое", nullptr, [&] { ++otherRuns; }, &list);
     ASSERT_TRUE(gui::showActive(list));
-    ListGrid *g = list.MainGrid;
+    ListGrid *g = NamedChild<ListGrid>(&list, "g");
     g->setFocus();
 
     struct Step {
@@ -190,9 +191,11 @@ TEST_F(ListFormTest, ChoosingCopiesTheReturnedColumnsEscLeavesNull)
         EXPECT_TRUE(value::isNull(list.Prms.get("KLIEN")));
         DialogScript script;
         script.expect([&](DialogService::Request &r) {
-            list.MainGrid->setFocus();
-            QTest::keyClick(list.MainGrid, Qt::Key_Down);
-            QTest::keyClick(list.MainGrid, c.key);
+            ListGrid *grid = NamedChild<ListGrid>(&list, "g");
+            ASSERT_NE(grid, nullptr);
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, c.key);
             if (r.dialog->isVisible())
                 r.result = -1;
         });
@@ -219,8 +222,10 @@ TEST_F(ListFormTest, DeleteSelectedSkipsARefusedRowSilently)
     Dataset &k = openClients();
     SampleClientList list(&k, {"KLIEN"});
     list.show();
-    list.MainGrid->selectAll();
-    ASSERT_EQ(list.MainGrid->selectedRowNumbers().size(), 3);
+    ListGrid *grid = NamedChild<ListGrid>(&list, "g");
+    ASSERT_NE(grid, nullptr);
+    grid->selectAll();
+    ASSERT_EQ(grid->selectedRowNumbers().size(), 3);
 
     DialogScript script;
     script.expect([](DialogService::Request &r) {
@@ -231,7 +236,7 @@ TEST_F(ListFormTest, DeleteSelectedSkipsARefusedRowSilently)
     EXPECT_EQ(list.DeleteSelected(0), 2);
     ASSERT_EQ(k.recordCount(), 1);
     EXPECT_EQ(k.value("KLIEN").toString(), "B");
-    EXPECT_EQ(list.MainGrid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(dm.db().execute("update S_KLIEN set STS = STS"), 1) << "only the client in use is left";
 }
 
@@ -267,7 +272,7 @@ TEST_F(ListFormTest, DeleteOneRowRefusedSaysZapret)
     script.expect(clickYes);
     EXPECT_EQ(list.DeleteSelected(0), 1);
     EXPECT_EQ(k.recordCount(), 1);
-    EXPECT_EQ(list.MainGrid->model()->rowCount(), 1);
+    EXPECT_EQ(NamedChild<ListGrid>(&list, "g")->model()->rowCount(), 1);
 }
 
 // The view asks only for the cells it shows, and the model follows inserts and cancels.
@@ -285,7 +290,9 @@ TEST_F(ListFormTest, ModelReadsOnlyTheCellsShown)
                     "from n where i < 3000");
     Dataset &k = openClients();
     SampleClientList list(&k, {"KLIEN"});
-    DatasetModel *model = list.MainGrid->datasetModel();
+    ListGrid *grid = NamedChild<ListGrid>(&list, "g");
+    ASSERT_NE(grid, nullptr);
+    DatasetModel *model = grid->datasetModel();
     int texts = 0;
     model->setTextHook([&texts](int, int, const QVariant &, const QString &text) {
         ++texts;
@@ -298,7 +305,7 @@ TEST_F(ListFormTest, ModelReadsOnlyTheCellsShown)
     list.show();
     ASSERT_EQ(model->rowCount(), 3000);
     texts = 0;
-    list.MainGrid->grab();
+    grid->grab();
     EXPECT_GT(texts, 0);
     EXPECT_LT(texts, 200) << "painting reads the visible rows only";
 
@@ -312,8 +319,8 @@ TEST_F(ListFormTest, ModelReadsOnlyTheCellsShown)
     EXPECT_EQ(model->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
 
     // Searching the last row and going there.
-    list.MainGrid->setFocus();
-    gui::typeText(list.MainGrid, "K02999");
+    grid->setFocus();
+    gui::typeText(grid, "K02999");
     EXPECT_EQ(k.recNo(), 2999);
 
     // The new row of an insert shows at once; cancelling takes it away again.

@@ -7,6 +7,7 @@
 #include "app/AppData.h"
 #include "data/ProgramDatasets.h"
 #include "uikit/MessageDialog.h"
+#include "support/NamedChild.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -58,10 +59,12 @@ DialogScript::Answer errorDialog(const QString &text)
     return [text](DialogService::Request &request) {
         auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
+        auto *bClose = NamedChild<QPushButton>(dlg, "bClose");
+        ASSERT_TRUE(bClose);
         EXPECT_EQ(dlg->objectName(), "dlgError");
-        EXPECT_EQ(dlg->lText1->text(), text);
-        EXPECT_TRUE(dlg->bClose->isVisible());
-        EXPECT_EQ(dlg->bClose->text(), "Отмена");
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), text);
+        EXPECT_TRUE(bClose->isVisible());
+        EXPECT_EQ(bClose->text(), "Отмена");
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     };
 }
@@ -73,8 +76,8 @@ DialogScript::Answer lineTwo(const char *objectName, const QString &text)
         auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), objectName);
-        EXPECT_EQ(dlg->lText1->text(), "");
-        EXPECT_EQ(dlg->lText2->text(), text);
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), "");
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text(), text);
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     };
 }
@@ -232,11 +235,13 @@ TEST(MainWindowTest, FolderChecks)
         return [second, key](DialogService::Request &request) {
             auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
+            auto *lText1 = NamedChild<QLabel>(dlg, "lText1");
+            ASSERT_TRUE(lText1);
             EXPECT_EQ(dlg->objectName(), "dlgYesNo");
-            EXPECT_TRUE(dlg->lText1->text().startsWith("Каталог /"));
-            EXPECT_TRUE(dlg->lText1->text().endsWith("/new/sub не существует"));
-            EXPECT_EQ(dlg->lText2->text(), second);
-            EXPECT_EQ(dlg->focusWidget(), dlg->bYes);
+            EXPECT_TRUE(lText1->text().startsWith("Каталог /"));
+            EXPECT_TRUE(lText1->text().endsWith("/new/sub не существует"));
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text(), second);
+            EXPECT_EQ(dlg->focusWidget(), NamedChild<QPushButton>(dlg, "bYes"));
             DialogScript::pressOn(*dlg, key);
         };
     };
@@ -251,10 +256,12 @@ TEST(MainWindowTest, FolderChecks)
         return [=](DialogService::Request &request) {
             auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
+            auto *lText1 = NamedChild<QLabel>(dlg, "lText1");
+            ASSERT_TRUE(lText1);
             EXPECT_EQ(dlg->objectName(), objectName);
-            EXPECT_TRUE(dlg->lText1->text().contains(QString::fromUtf8(setting))) << dlg->lText1->text().toStdString();
-            EXPECT_TRUE(dlg->lText1->text().contains(QString::fromUtf8(kept))) << dlg->lText1->text().toStdString();
-            EXPECT_EQ(dlg->lText2->text(), "Укажите для копий отдельный каталог.");
+            EXPECT_TRUE(lText1->text().contains(QString::fromUtf8(setting))) << lText1->text().toStdString();
+            EXPECT_TRUE(lText1->text().contains(QString::fromUtf8(kept))) << lText1->text().toStdString();
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text(), "Укажите для копий отдельный каталог.");
             DialogScript::pressOn(*dlg, Qt::Key_Escape);
         };
     };
@@ -378,9 +385,9 @@ TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
             auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->objectName(), "dlgYesNo");
-            EXPECT_EQ(dlg->lText1->text(), "Завершить работу");
-            EXPECT_FALSE(dlg->lText2->isVisibleTo(dlg));
-            EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
+            EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), "Завершить работу");
+            EXPECT_FALSE(NamedChild<QLabel>(dlg, "lText2")->isVisibleTo(dlg));
+            EXPECT_EQ(dlg->focusWidget(), NamedChild<QPushButton>(dlg, "bNo"));
             DialogScript::pressOn(*dlg, key);
         };
     };
@@ -403,7 +410,7 @@ TEST(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
         script.expect([](DialogService::Request &request) {
             auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
             ASSERT_NE(dlg, nullptr);
-            dlg->bYes->click();
+            NamedChild<QPushButton>(dlg, "bYes")->click();
         });
         EXPECT_TRUE(w.close());
     }
@@ -561,13 +568,15 @@ TEST(MainWindowTest, SiteLabelShowsTheAddress)
 {
     ProgramFolder pf(false);
     MainWindow w(pf.path());
-    EXPECT_EQ(w.lSite()->text(), "www.radur.example");
-    EXPECT_EQ(w.lSite()->toolTip(), "www.radur.example");
+    auto *lSite = NamedChild<QLabel>(&w, "lSite");
+    ASSERT_TRUE(lSite);
+    EXPECT_EQ(lSite->text(), "www.radur.example");
+    EXPECT_EQ(lSite->toolTip(), "www.radur.example");
     // 108 pixels, wider when the address needs more in the program's font.
-    EXPECT_GE(w.lSite()->width(), 108);
-    EXPECT_GE(w.lSite()->width(), QFontMetricsF(w.lSite()->font()).horizontalAdvance(w.lSite()->text()));
-    EXPECT_EQ(w.lSite()->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w.p2()->height(), 24);
+    EXPECT_GE(lSite->width(), 108);
+    EXPECT_GE(lSite->width(), QFontMetricsF(lSite->font()).horizontalAdvance(lSite->text()));
+    EXPECT_EQ(lSite->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(NamedChild<QWidget>(&w, "p2")->height(), 24);
 }
 
 // The "Справочники" items open their books in browsing mode and bring the keyboard back to

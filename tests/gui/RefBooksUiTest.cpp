@@ -73,7 +73,7 @@ DialogScript::Answer answerYes(const QString &question)
     return [question](DialogService::Request &r) {
         EXPECT_TRUE(texts(r).contains(question)) << texts(r).toStdString();
         if (MessageDialog *d = dlg(r))
-            d->bYes->click();
+            NamedChild<QPushButton>(d, "bYes")->click();
     };
 }
 
@@ -177,8 +177,8 @@ TEST_F(RefBooksUi, CreateOpenSaveDeleteInEveryBook)
                 EXPECT_EQ(card->windowTitle(), info.cardTitle);
                 EXPECT_EQ(card->objectName(), "T" + info.table + "_bk");
                 EXPECT_EQ(NamedChild<QLabel>(card, "lSTS")->text(), StatusCaption(info.statusFamily, ""));
-                EXPECT_TRUE(card->bSave->isVisible());
-                EXPECT_FALSE(card->bCancel->isVisible());
+                EXPECT_TRUE(NamedChild<QPushButton>(card, "bSave")->isVisible());
+                EXPECT_FALSE(NamedChild<QPushButton>(card, "bCancel")->isVisible());
                 for (const auto &[field, keys] : c.typed)
                     gui::retype(card->FieldControl(field), keys);
                 press(card, Qt::Key_Return, Qt::ControlModifier);
@@ -332,7 +332,7 @@ TEST_F(RefBooksUi, DuplicateAndOtherRefusalsKeepTheCardOpen)
                 auto *dlg = qobject_cast<CloseDialog *>(m.dialog);
                 ASSERT_NE(dlg, nullptr);
                 EXPECT_EQ(m.dialog->windowTitle(), "");
-                EXPECT_EQ(dlg->bClose->text(), "Закрыть");
+                EXPECT_EQ(NamedChild<QPushButton>(dlg, "bClose")->text(), "Закрыть");
                 EXPECT_EQ(m.caption, "Наименование не может быть пустым");
                 DialogScript::pressOn(*m.dialog, Qt::Key_Escape);
             });

@@ -11,6 +11,7 @@
 #include "app/AppData.h"
 #include "fbapi/FbConnection.h"
 #include "uikit/MessageDialog.h"
+#include "support/NamedChild.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -105,8 +106,8 @@ inline DialogScript::Answer message(const char *objectName, const QString &text1
         MessageDialog *dlg = messageDialog(request);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), objectName);
-        EXPECT_EQ(dlg->lText1->text(), text1);
-        EXPECT_EQ(dlg->lText2->text(), text2);
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), text1);
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text(), text2);
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     };
 }
@@ -118,12 +119,12 @@ inline DialogScript::Answer question(const QString &text1, const QString &text2,
         MessageDialog *dlg = messageDialog(request);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "dlgYesNo");
-        EXPECT_EQ(dlg->lText1->text().toStdString(), text1.toStdString());
-        EXPECT_EQ(dlg->lText2->text().toStdString(), text2.toStdString());
-        EXPECT_EQ(dlg->lText3->text().toStdString(), text3.toStdString());
-        EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text().toStdString(), text1.toStdString());
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText2")->text().toStdString(), text2.toStdString());
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText3")->text().toStdString(), text3.toStdString());
+        EXPECT_EQ(dlg->focusWidget(), NamedChild<QPushButton>(dlg, "bNo"));
         if (yes)
-            dlg->bYes->click();
+            NamedChild<QPushButton>(dlg, "bYes")->click();
         else
             DialogScript::pressOn(*dlg, Qt::Key_Return);
     };

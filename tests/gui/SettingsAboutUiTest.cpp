@@ -7,6 +7,7 @@
 #include "data/ProgramDatasets.h"
 #include "service/ui/AboutBox.h"
 #include "service/ui/SettingsCard.h"
+#include "support/NamedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,20 @@ TEST_F(ServiceUiTest, SettingsModeIsChosenFromTheKeyboard)
     script.expect([&](DialogService::Request &request) {
         SettingsCard *c = progrCard(request);
         ASSERT_NE(c, nullptr);
+        auto *cDBMode = NamedChild<CaptionedComboBox>(c, "cDBMode");
+        auto *eDBSrvName = NamedChild<CaptionedEdit>(c, "eDBSrvName");
+        ASSERT_TRUE(cDBMode && eDBSrvName);
         const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(c);
         EXPECT_EQ(keys.checked, QStringList({"cDBMode"}));
         EXPECT_TRUE(keys.faults.isEmpty()) << keys.faults.join("\n").toStdString();
-        EXPECT_EQ(c->cDBMode->currentText(), "Встроена в программу");
-        c->cDBMode->setFocus();
-        QTest::keyClick(c->cDBMode, Qt::Key_Right);
-        EXPECT_EQ(c->cDBMode->currentText(), "Клиент-серверный вариант");
-        EXPECT_TRUE(c->eDBSrvName->isVisible());
-        QTest::keyClick(c->cDBMode, Qt::Key_Space);
-        EXPECT_EQ(c->cDBMode->currentText(), "Встроена в программу");
-        EXPECT_FALSE(c->eDBSrvName->isVisible());
+        EXPECT_EQ(cDBMode->currentText(), "Встроена в программу");
+        cDBMode->setFocus();
+        QTest::keyClick(cDBMode, Qt::Key_Right);
+        EXPECT_EQ(cDBMode->currentText(), "Клиент-серверный вариант");
+        EXPECT_TRUE(eDBSrvName->isVisible());
+        QTest::keyClick(cDBMode, Qt::Key_Space);
+        EXPECT_EQ(cDBMode->currentText(), "Встроена в программу");
+        EXPECT_FALSE(eDBSrvName->isVisible());
         DialogScript::pressOn(*c, Qt::Key_Escape);
     });
     main->RunMenuItem(MainWindow::TopService, 40);
@@ -63,34 +67,43 @@ TEST_F(ServiceUiTest, SettingsCardShowsEveryValueAndFollowsTheMode)
     script.expect([&](DialogService::Request &request) {
         SettingsCard *c = progrCard(request);
         ASSERT_NE(c, nullptr);
+        auto *eProgDir = NamedChild<CaptionedEdit>(c, "eProgDir");
+        auto *cDBMode = NamedChild<CaptionedComboBox>(c, "cDBMode");
+        auto *eDBPath = NamedChild<CaptionedEdit>(c, "eDBPath");
+        auto *eBackDir = NamedChild<CaptionedEdit>(c, "eBackDir");
+        auto *eArchDir = NamedChild<CaptionedEdit>(c, "eArchDir");
+        auto *eBuffDir = NamedChild<CaptionedEdit>(c, "eBuffDir");
+        auto *eDBSrvName = NamedChild<CaptionedEdit>(c, "eDBSrvName");
+        auto *lDBPath = NamedChild<QLabel>(c, "lDBPath");
+        ASSERT_TRUE(eProgDir && cDBMode && eDBPath && eBackDir && eArchDir && eBuffDir && eDBSrvName && lDBPath);
         EXPECT_EQ(c->windowTitle(), "  Программа");
-        EXPECT_EQ(c->eProgDir->text(), QDir::toNativeSeparators(pf.path()));
-        EXPECT_TRUE(c->eProgDir->isReadOnly());
-        EXPECT_EQ(c->cDBMode->currentText(), "Встроена в программу");
-        EXPECT_EQ(c->eDBPath->text(), "\\data\\radur.fdb");
-        EXPECT_EQ(c->eBackDir->text(), "\\backup");
-        EXPECT_EQ(c->eArchDir->text(), "\\archive");
-        EXPECT_EQ(c->eBuffDir->text(), "\\buffer");
-        EXPECT_EQ(c->focusWidget(), c->bCancel);
-        EXPECT_EQ(c->bSave->text(), "Сохранить");
+        EXPECT_EQ(eProgDir->text(), QDir::toNativeSeparators(pf.path()));
+        EXPECT_TRUE(eProgDir->isReadOnly());
+        EXPECT_EQ(cDBMode->currentText(), "Встроена в программу");
+        EXPECT_EQ(eDBPath->text(), "\\data\\radur.fdb");
+        EXPECT_EQ(eBackDir->text(), "\\backup");
+        EXPECT_EQ(eArchDir->text(), "\\archive");
+        EXPECT_EQ(eBuffDir->text(), "\\buffer");
+        EXPECT_EQ(c->focusWidget(), NamedChild<QPushButton>(c, "bCancel"));
+        EXPECT_EQ(NamedChild<QPushButton>(c, "bSave")->text(), "Сохранить");
         // Embedded: no server and port, the database file can be browsed for.
-        EXPECT_FALSE(c->eDBSrvName->isVisible());
-        EXPECT_FALSE(c->lDBSrvPort->isVisible());
-        EXPECT_EQ(c->lDBPath->text(), "Файл базы данных:");
+        EXPECT_FALSE(eDBSrvName->isVisible());
+        EXPECT_FALSE(NamedChild<QLabel>(c, "lDBSrvPort")->isVisible());
+        EXPECT_EQ(lDBPath->text(), "Файл базы данных:");
         auto browse = [](CaptionedEdit *e) { return e->findChild<QAction *>("aChoose", Qt::FindDirectChildrenOnly); };
-        ASSERT_NE(browse(c->eDBPath), nullptr);
-        EXPECT_TRUE(browse(c->eDBPath)->isVisible());
-        for (CaptionedEdit *e : {c->eBackDir, c->eArchDir, c->eBuffDir})
+        ASSERT_NE(browse(eDBPath), nullptr);
+        EXPECT_TRUE(browse(eDBPath)->isVisible());
+        for (CaptionedEdit *e : {eBackDir, eArchDir, eBuffDir})
             EXPECT_NE(browse(e), nullptr) << e->objectName().toStdString();
 
-        c->cDBMode->setCurrentIndex(1);
-        EXPECT_TRUE(c->eDBSrvName->isVisible());
-        EXPECT_TRUE(c->eDBSrvPort->isVisible());
-        EXPECT_EQ(c->lDBSrvName->text(), "Имя или IP адрес сервера Firebird:");
-        EXPECT_EQ(c->lDBPath->text(), "Файл базы данных сервера Firebird:");
-        EXPECT_FALSE(browse(c->eDBPath)->isVisible());
-        c->cDBMode->setCurrentIndex(0);
-        EXPECT_FALSE(c->eDBSrvName->isVisible());
+        cDBMode->setCurrentIndex(1);
+        EXPECT_TRUE(eDBSrvName->isVisible());
+        EXPECT_TRUE(NamedChild<CaptionedEdit>(c, "eDBSrvPort")->isVisible());
+        EXPECT_EQ(NamedChild<QLabel>(c, "lDBSrvName")->text(), "Имя или IP адрес сервера Firebird:");
+        EXPECT_EQ(lDBPath->text(), "Файл базы данных сервера Firebird:");
+        EXPECT_FALSE(browse(eDBPath)->isVisible());
+        cDBMode->setCurrentIndex(0);
+        EXPECT_FALSE(eDBSrvName->isVisible());
         DialogScript::pressOn(*c, Qt::Key_Escape);
     });
     main->RunMenuItem(MainWindow::TopService, 40);
@@ -105,12 +118,15 @@ TEST_F(ServiceUiTest, SettingsBrowseStoresFoldersBelowTheProgramFolder)
         .expect([&](DialogService::Request &request) {
             SettingsCard *c = progrCard(request);
             ASSERT_NE(c, nullptr);
-            c->eBackDir->setFocus();
+            auto *eBackDir = NamedChild<CaptionedEdit>(c, "eBackDir");
+            auto *eArchDir = NamedChild<CaptionedEdit>(c, "eArchDir");
+            ASSERT_TRUE(eBackDir && eArchDir);
+            eBackDir->setFocus();
             gui::press(c, Qt::Key_Insert); // Ins presses the browse button
-            EXPECT_EQ(c->eBackDir->text(), "\\copies\\old");
-            c->eArchDir->setFocus();
+            EXPECT_EQ(eBackDir->text(), "\\copies\\old");
+            eArchDir->setFocus();
             gui::press(c, Qt::Key_Insert);
-            EXPECT_EQ(c->eArchDir->text(), QDir::cleanPath(pf.path() + "-archive"));
+            EXPECT_EQ(eArchDir->text(), QDir::cleanPath(pf.path() + "-archive"));
             DialogScript::pressOn(*c, Qt::Key_Escape);
         })
         .expect([&](DialogService::Request &request) {
@@ -139,20 +155,23 @@ TEST_F(ServiceUiTest, SettingsRefuseCopyFoldersThatHoldTheProgramOrItsData)
         .expect([&](DialogService::Request &request) {
             SettingsCard *c = progrCard(request);
             ASSERT_NE(c, nullptr);
-            c->eBackDir->setFocus();
+            auto *eBackDir = NamedChild<CaptionedEdit>(c, "eBackDir");
+            auto *eArchDir = NamedChild<CaptionedEdit>(c, "eArchDir");
+            ASSERT_TRUE(eBackDir && eArchDir);
+            eBackDir->setFocus();
             gui::press(c, Qt::Key_Insert);
-            EXPECT_EQ(c->eBackDir->text(), "\\backup"); // the refused choice is not taken
-            c->eArchDir->setFocus();
+            EXPECT_EQ(eBackDir->text(), "\\backup"); // the refused choice is not taken
+            eArchDir->setFocus();
             gui::press(c, Qt::Key_Insert);
-            EXPECT_EQ(c->eArchDir->text(), "\\archive");
+            EXPECT_EQ(eArchDir->text(), "\\archive");
             // Typed by hand: refused on saving, the card stays open.
             activate(c);
-            gui::retype(c->eBackDir, "\\");
+            gui::retype(eBackDir, "\\");
             gui::press(c, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(c->isVisible());
             activate(c);
-            gui::retype(c->eBackDir, "\\backup");
-            gui::retype(c->eArchDir, QDir::cleanPath(pf.path() + "/.."));
+            gui::retype(eBackDir, "\\backup");
+            gui::retype(eArchDir, QDir::cleanPath(pf.path() + "/.."));
             gui::press(c, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(c->isVisible());
             activate(c);
@@ -197,7 +216,7 @@ TEST_F(ServiceUiTest, SettingsRefusedDatabaseKeepsTheCardAndTheProgram)
         .expect([&](DialogService::Request &request) {
             SettingsCard *c = progrCard(request);
             ASSERT_NE(c, nullptr);
-            gui::retype(c->eDBPath, "\\data\\other.fdb");
+            gui::retype(NamedChild<CaptionedEdit>(c, "eDBPath"), "\\data\\other.fdb");
             gui::press(c, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(c->isVisible());
             activate(c);
@@ -228,7 +247,7 @@ TEST(ServiceUiRepair, SettingsCardRepairsAProgramThatDidNotConnect)
     script.expect([&](DialogService::Request &request) {
         SettingsCard *c = progrCard(request);
         ASSERT_NE(c, nullptr);
-        gui::retype(c->eDBPath, "\\data\\radur.fdb");
+        gui::retype(NamedChild<CaptionedEdit>(c, "eDBPath"), "\\data\\radur.fdb");
         gui::press(c, Qt::Key_Return, Qt::ControlModifier);
     });
     main.RunMenuItem(MainWindow::TopService, 40);
@@ -248,34 +267,40 @@ TEST_F(ServiceUiTest, AboutBoxShowsTheVersionsAndOpensTheAddresses)
     script.expect([&](DialogService::Request &request) {
         auto *c = qobject_cast<AboutBox *>(request.dialog);
         ASSERT_NE(c, nullptr);
+        auto *bCancel = NamedChild<QPushButton>(c, "bCancel");
+        auto *bDokum = NamedChild<QPushButton>(c, "bDokum");
+        auto *bUpdat = NamedChild<QPushButton>(c, "bUpdat");
+        auto *bVesk = NamedChild<QPushButton>(c, "bVesk");
+        auto *lEmail = NamedChild<QLabel>(c, "lEmail");
+        ASSERT_TRUE(bCancel && bDokum && bUpdat && bVesk && lEmail);
         EXPECT_EQ(c->windowTitle(), "  О программе");
-        EXPECT_EQ(c->lVersion->text(), "версия от 05.10.2015");
-        EXPECT_EQ(c->lLastVer->text(), "последняя от 31.12.2015");
-        EXPECT_EQ(c->bCancel->text(), "Закрыть");
-        EXPECT_FALSE(c->bSave->isVisible());
-        EXPECT_EQ(c->focusWidget(), c->bCancel);
-        EXPECT_EQ(c->bDokum->text(), "Документация");
-        EXPECT_EQ(c->bUpdat->text(), "Обновление");
-        EXPECT_EQ(c->bVesk->text(), "www.radur.example");
-        EXPECT_EQ(c->lEmail->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(NamedChild<QLabel>(c, "lVersion")->text(), "версия от 05.10.2015");
+        EXPECT_EQ(NamedChild<QLabel>(c, "lLastVer")->text(), "последняя от 31.12.2015");
+        EXPECT_EQ(bCancel->text(), "Закрыть");
+        EXPECT_FALSE(NamedChild<QPushButton>(c, "bSave")->isVisible());
+        EXPECT_EQ(c->focusWidget(), bCancel);
+        EXPECT_EQ(bDokum->text(), "Документация");
+        EXPECT_EQ(bUpdat->text(), "Обновление");
+        EXPECT_EQ(bVesk->text(), "www.radur.example");
+        EXPECT_EQ(lEmail->cursor().shape(), Qt::PointingHandCursor);
 
         // The arrows walk the three buttons; Enter or a click opens the page.
-        c->bDokum->setFocus();
+        bDokum->setFocus();
         gui::press(c, Qt::Key_Down);
-        EXPECT_EQ(c->focusWidget(), c->bUpdat);
+        EXPECT_EQ(c->focusWidget(), bUpdat);
         gui::press(c, Qt::Key_Up);
-        EXPECT_EQ(c->focusWidget(), c->bDokum);
-        c->bDokum->click();
-        c->bUpdat->click();
-        c->bVesk->click();
-        QTest::mouseClick(c->lEmail, Qt::LeftButton);
+        EXPECT_EQ(c->focusWidget(), bDokum);
+        bDokum->click();
+        bUpdat->click();
+        bVesk->click();
+        QTest::mouseClick(lEmail, Qt::LeftButton);
         // The mail address is on the keyboard's way too: after the last button, Enter writes.
-        c->bVesk->setFocus();
+        bVesk->setFocus();
         gui::press(c, Qt::Key_Down);
-        EXPECT_EQ(c->focusWidget(), c->lEmail);
+        EXPECT_EQ(c->focusWidget(), lEmail);
         gui::press(c, Qt::Key_Return);
         gui::press(c, Qt::Key_Down);
-        EXPECT_EQ(c->focusWidget(), c->bCancel);
+        EXPECT_EQ(c->focusWidget(), bCancel);
         DialogScript::pressOn(*c, Qt::Key_Escape);
     });
     main->RunMenuItem(MainWindow::TopHelp, 10);

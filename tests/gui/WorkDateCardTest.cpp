@@ -6,9 +6,11 @@
 #include "uikit/controls/CaptionedDateEdit.h"
 #include "uikit/MessageDialog.h"
 #include "service/ui/WorkDateCard.h"
+#include "support/NamedChild.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,8 +40,8 @@ DialogScript::Answer refusal()
         auto *dlg = qobject_cast<MessageDialog *>(request.dialog);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->objectName(), "dlgCancel");
-        EXPECT_EQ(dlg->lText1->text(), "Рабочая дата  \"   .   .   \"  ?");
-        EXPECT_FALSE(dlg->lText2->isVisibleTo(dlg));
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), "Рабочая дата  \"   .   .   \"  ?");
+        EXPECT_FALSE(NamedChild<QLabel>(dlg, "lText2")->isVisibleTo(dlg));
         DialogScript::pressOn(*dlg, Qt::Key_Escape);
     };
 }
@@ -71,13 +73,16 @@ TEST_F(WorkDateCardTest, ShowsTheDateAndOnlyTheSaveButton)
     script.expect([](DialogService::Request &request) {
         WorkDateCard *c = card(request);
         ASSERT_NE(c, nullptr);
+        auto *dWorkDate = NamedChild<CaptionedDateEdit>(c, "dWorkDate");
+        auto *bSave = NamedChild<QPushButton>(c, "bSave");
+        ASSERT_TRUE(dWorkDate && bSave);
         EXPECT_EQ(c->windowTitle(), "  Рабочая дата");
-        EXPECT_EQ(c->dWorkDate->displayText(), "05.10.2015");
-        EXPECT_EQ(c->focusWidget(), c->dWorkDate);
-        EXPECT_TRUE(c->bSave->isVisible());
-        EXPECT_EQ(c->bSave->text(), "Сохранить");
-        EXPECT_FALSE(c->bCancel->isVisible());
-        EXPECT_FALSE(c->pLeft->isVisible());
+        EXPECT_EQ(dWorkDate->displayText(), "05.10.2015");
+        EXPECT_EQ(c->focusWidget(), dWorkDate);
+        EXPECT_TRUE(bSave->isVisible());
+        EXPECT_EQ(bSave->text(), "Сохранить");
+        EXPECT_FALSE(NamedChild<QPushButton>(c, "bCancel")->isVisible());
+        EXPECT_FALSE(NamedChild<QFrame>(c, "pLeft")->isVisible());
         DialogScript::pressOn(*c, Qt::Key_Escape);
     });
     main.MenuAction(MainWindow::TopWorkDate, 60)->trigger();
@@ -91,7 +96,7 @@ TEST_F(WorkDateCardTest, SaveSetsTheWorkingDateAndTheMenuCaption)
     script.expect([](DialogService::Request &request) {
         WorkDateCard *c = card(request);
         ASSERT_NE(c, nullptr);
-        gui::retype(c->dWorkDate, "29022016");
+        gui::retype(NamedChild<CaptionedDateEdit>(c, "dWorkDate"), "29022016");
         saveWithKeys(*c);
         EXPECT_FALSE(c->isVisible());
     });
@@ -113,10 +118,12 @@ TEST_F(WorkDateCardTest, EmptyOrUnfinishedDateIsRefused)
         script.expect([&](DialogService::Request &request) {
             WorkDateCard *c = card(request);
             ASSERT_NE(c, nullptr);
-            gui::retype(c->dWorkDate, digits);
+            auto *dWorkDate = NamedChild<CaptionedDateEdit>(c, "dWorkDate");
+            ASSERT_TRUE(dWorkDate);
+            gui::retype(dWorkDate, digits);
             saveWithKeys(*c);
             EXPECT_TRUE(c->isVisible());
-            EXPECT_EQ(c->focusWidget(), c->dWorkDate);
+            EXPECT_EQ(c->focusWidget(), dWorkDate);
             DialogScript::pressOn(*c, Qt::Key_Escape);
         });
         script.expect(refusal());
@@ -134,11 +141,13 @@ TEST_F(WorkDateCardTest, DigitsTypedAfterTheRefusalGoIntoTheDate)
     script.expect([&](DialogService::Request &request) {
         WorkDateCard *c = card(request);
         ASSERT_NE(c, nullptr);
+        auto *dWorkDate = NamedChild<CaptionedDateEdit>(c, "dWorkDate");
+        ASSERT_TRUE(dWorkDate);
         // Emptied with Backspace from its end, as the user does.
-        QTest::keyClick(c->dWorkDate, Qt::Key_End);
+        QTest::keyClick(dWorkDate, Qt::Key_End);
         for (int i = 0; i < 10; ++i)
-            QTest::keyClick(c->dWorkDate, Qt::Key_Backspace);
-        ASSERT_TRUE(c->dWorkDate->value().isNull());
+            QTest::keyClick(dWorkDate, Qt::Key_Backspace);
+        ASSERT_TRUE(dWorkDate->value().isNull());
         script.expect([](DialogService::Request &r) {
             // The message takes the focus from the card, as a window does.
             r.dialog->activateWindow();
@@ -147,9 +156,9 @@ TEST_F(WorkDateCardTest, DigitsTypedAfterTheRefusalGoIntoTheDate)
         });
         saveWithKeys(*c);
         QApplication::setActiveWindow(c);
-        ASSERT_EQ(c->focusWidget(), c->dWorkDate);
-        QTest::keyClicks(c->dWorkDate, "01022016");
-        EXPECT_EQ(c->dWorkDate->displayText(), "01.02.2016");
+        ASSERT_EQ(c->focusWidget(), dWorkDate);
+        QTest::keyClicks(dWorkDate, "01022016");
+        EXPECT_EQ(dWorkDate->displayText(), "01.02.2016");
         saveWithKeys(*c);
         EXPECT_FALSE(c->isVisible());
     });

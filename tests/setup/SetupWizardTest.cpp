@@ -6,6 +6,7 @@
 #include "gui/DialogScript.h"
 #include "setup/ui/SetupWindow.h"
 #include "setup/ui/SetupMessageDialog.h"
+#include "support/NamedChild.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,11 +30,13 @@ TEST(SetupMessageDialogTest, SizeFollowsTheMessageAndTheButtonSet)
                              SetupMessageDialog::FocusCancel);
     three.show();
     const int c = three.width() / 2;
-    EXPECT_EQ(three.bNo->geometry().center().x(), c - 1 + (75 % 2));
-    EXPECT_EQ(three.bYes->geometry().right() + 1, three.bNo->x() - 10);
-    EXPECT_EQ(three.bCancel->x(), three.bNo->geometry().right() + 1 + 10);
-    EXPECT_FALSE(three.bOk->isVisible());
-    EXPECT_EQ(three.focusWidget(), three.bCancel);
+    EXPECT_EQ(NamedChild<QPushButton>(&three, "bNo")->geometry().center().x(), c - 1 + (75 % 2));
+    EXPECT_EQ(NamedChild<QPushButton>(&three, "bYes")->geometry().right() + 1,
+              NamedChild<QPushButton>(&three, "bNo")->x() - 10);
+    EXPECT_EQ(NamedChild<QPushButton>(&three, "bCancel")->x(),
+              NamedChild<QPushButton>(&three, "bNo")->geometry().right() + 1 + 10);
+    EXPECT_FALSE(NamedChild<QPushButton>(&three, "bOk")->isVisible());
+    EXPECT_EQ(three.focusWidget(), NamedChild<QPushButton>(&three, "bCancel"));
 
     EXPECT_EQ(SetupDialogs::ErrorText("Access violation. Exception 1.Файл занят"), "Файл занят");
     EXPECT_EQ(SetupDialogs::ErrorText("Файл занят"), "Файл занят");
@@ -45,16 +48,16 @@ TEST(SetupMessageDialogTest, EscapeIsNoAndTheQuestionStartsOnNo)
     script.expect([](DialogService::Request &r) {
         auto *dlg = qobject_cast<SetupMessageDialog *>(r.dialog);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->focusWidget(), dlg->bNo);
-        EXPECT_EQ(dlg->lDlgOk->text(), "Продолжить установку");
+        EXPECT_EQ(dlg->focusWidget(), NamedChild<QPushButton>(dlg, "bNo"));
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lDlgOk")->text(), "Продолжить установку");
         EXPECT_EQ(dlg->width(), 400);
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     script.press(Qt::Key_Return); // Enter on the focused "Нет"
     script.expect([](DialogService::Request &r) {
         auto *dlg = qobject_cast<SetupMessageDialog *>(r.dialog);
-        QTest::keyClick(dlg->bNo, Qt::Key_Left);
-        dlg->bYes->click();
+        QTest::keyClick(NamedChild<QPushButton>(dlg, "bNo"), Qt::Key_Left);
+        NamedChild<QPushButton>(dlg, "bYes")->click();
     });
     EXPECT_FALSE(SetupDialogs::Ask(nullptr, "Продолжить установку", QString(), SetupMessageDialog::FocusNo));
     EXPECT_FALSE(SetupDialogs::Ask(nullptr, "Продолжить установку", QString(), SetupMessageDialog::FocusNo));
@@ -67,37 +70,44 @@ TEST(SetupWizardTest, TheFirstPageFollowsThePathAndNoChangesNothing)
     SetupContext c = media.context();
     c.root = media.path();
     SetupWindow w(c);
+    auto *ePath = NamedChild<CaptionedEdit>(&w, "ePath");
+    auto *pcWizard = NamedChild<QStackedWidget>(&w, "pcWizard");
+    auto *tsStart = NamedChild<QWidget>(&w, "tsStart");
+    auto *bNext = NamedChild<QPushButton>(&w, "bNext");
+    auto *lProgVers = NamedChild<QLabel>(&w, "lProgVers");
+    auto *bCancel = NamedChild<QPushButton>(&w, "bCancel");
+    ASSERT_TRUE(ePath && pcWizard && tsStart && bNext && lProgVers && bCancel);
     w.show();
     EXPECT_EQ(w.windowTitle(), "  Vesk · Банк от 05.10.2015");
     EXPECT_EQ(w.size(), QSize(494, 355));
-    EXPECT_EQ(w.ePath->text(), media.path() + "/Radur");
-    EXPECT_EQ(w.pcWizard->currentWidget(), w.tsStart);
-    EXPECT_TRUE(w.bNext->isEnabled());
-    EXPECT_EQ(w.bNext->text(), "Установить");
+    EXPECT_EQ(ePath->text(), media.path() + "/Radur");
+    EXPECT_EQ(pcWizard->currentWidget(), tsStart);
+    EXPECT_TRUE(bNext->isEnabled());
+    EXPECT_EQ(bNext->text(), "Установить");
 
     // Letter by letter: the analysis runs after every key, the button follows the last one.
-    w.ePath->clear();
-    w.ePath->setFocus();
-    QTest::keyClicks(w.ePath, "tmp");
-    EXPECT_EQ(w.lProgVers->text(), "Каталог установки Программы ... ?");
-    EXPECT_EQ(w.lProgTodo->text(), "Установка невозможна");
-    EXPECT_FALSE(w.bNext->isEnabled());
-    w.ePath->clear();
-    QTest::keyClicks(w.ePath, media.path());
-    EXPECT_EQ(w.lProgVers->text(), "Каталог установки Программы не пуст");
-    EXPECT_FALSE(w.bNext->isEnabled());
-    QTest::keyClicks(w.ePath, "/new");
-    EXPECT_EQ(w.lProgVers->text(), "");
-    EXPECT_TRUE(w.bNext->isEnabled());
+    ePath->clear();
+    ePath->setFocus();
+    QTest::keyClicks(ePath, "tmp");
+    EXPECT_EQ(lProgVers->text(), "Каталог установки Программы ... ?");
+    EXPECT_EQ(NamedChild<QLabel>(&w, "lProgTodo")->text(), "Установка невозможна");
+    EXPECT_FALSE(bNext->isEnabled());
+    ePath->clear();
+    QTest::keyClicks(ePath, media.path());
+    EXPECT_EQ(lProgVers->text(), "Каталог установки Программы не пуст");
+    EXPECT_FALSE(bNext->isEnabled());
+    QTest::keyClicks(ePath, "/new");
+    EXPECT_EQ(lProgVers->text(), "");
+    EXPECT_TRUE(bNext->isEnabled());
 
     {
         DialogScript script;
         script.press(Qt::Key_Return); // "Нет" has the focus
-        w.bNext->click();
+        bNext->click();
     }
-    EXPECT_EQ(w.pcWizard->currentWidget(), w.tsStart);
-    EXPECT_TRUE(w.bNext->isEnabled());
-    EXPECT_TRUE(w.bCancel->isEnabled());
+    EXPECT_EQ(pcWizard->currentWidget(), tsStart);
+    EXPECT_TRUE(bNext->isEnabled());
+    EXPECT_TRUE(bCancel->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(media.path() + "/new"));
 
     // Ins on the path opens the folder browser; the chosen folder replaces the path.
@@ -107,22 +117,22 @@ TEST(SetupWizardTest, TheFirstPageFollowsThePathAndNoChangesNothing)
             EXPECT_EQ(r.kind, DialogService::Request::Folder);
             r.path = media.path() + "/fb";
         });
-        w.ePath->setFocus();
-        QTest::keyClick(w.ePath, Qt::Key_Insert);
+        ePath->setFocus();
+        QTest::keyClick(ePath, Qt::Key_Insert);
     }
-    EXPECT_EQ(w.ePath->text(), media.path() + "/fb");
-    EXPECT_EQ(w.lProgVers->text(), "Каталог установки Программы не пуст");
+    EXPECT_EQ(ePath->text(), media.path() + "/fb");
+    EXPECT_EQ(lProgVers->text(), "Каталог установки Программы не пуст");
 
     // The arrow keys move between the buttons.
-    w.ePath->setText(media.path() + "/new");
-    w.bCancel->setFocus();
-    QTest::keyClick(w.bCancel, Qt::Key_Left);
-    EXPECT_EQ(w.focusWidget(), w.bNext);
+    ePath->setText(media.path() + "/new");
+    bCancel->setFocus();
+    QTest::keyClick(bCancel, Qt::Key_Left);
+    EXPECT_EQ(w.focusWidget(), bNext);
     // Enter on a button presses it.
     {
         DialogScript script;
         script.press(Qt::Key_Escape);
-        QTest::keyClick(w.bNext, Qt::Key_Return);
+        QTest::keyClick(bNext, Qt::Key_Return);
         EXPECT_EQ(script.shown(), 1);
     }
 }
@@ -135,41 +145,47 @@ TEST(SetupWizardTest, InstallThenUpdateWriteTheirLogAndEndOnDone)
     const QString install = media.path() + "/Radur";
     {
         SetupWindow w(c);
+        auto *bNext = NamedChild<QPushButton>(&w, "bNext");
+        auto *mProgress = NamedChild<QPlainTextEdit>(&w, "mProgress");
+        ASSERT_TRUE(bNext && mProgress);
         w.show();
         DialogScript script;
         script.expect([](DialogService::Request &r) {
             auto *dlg = qobject_cast<SetupMessageDialog *>(r.dialog);
-            dlg->bYes->click();
+            NamedChild<QPushButton>(dlg, "bYes")->click();
         });
-        w.bNext->click();
-        EXPECT_EQ(w.pcWizard->currentWidget(), w.tsFinish);
+        bNext->click();
+        EXPECT_EQ(NamedChild<QStackedWidget>(&w, "pcWizard")->currentWidget(), NamedChild<QWidget>(&w, "tsFinish"));
         EXPECT_TRUE(w.runSucceeded());
-        EXPECT_TRUE(w.mProgress->toPlainText().endsWith("Ярлык для запуска Программы на Рабочем столе\n · Vesk · "
-                                                        "Банк.desktop"))
-            << w.mProgress->toPlainText().toStdString();
-        EXPECT_EQ(w.bNext->text(), "Готово");
-        EXPECT_EQ(w.focusWidget(), w.bNext);
-        EXPECT_FALSE(w.bCancel->isEnabled());
+        EXPECT_TRUE(mProgress->toPlainText().endsWith("Ярлык для запуска Программы на Рабочем столе\n · Vesk · "
+                                                      "Банк.desktop"))
+            << mProgress->toPlainText().toStdString();
+        EXPECT_EQ(bNext->text(), "Готово");
+        EXPECT_EQ(w.focusWidget(), bNext);
+        EXPECT_FALSE(NamedChild<QPushButton>(&w, "bCancel")->isEnabled());
         QTest::keyClick(&w, Qt::Key_Escape); // Cancel is off: Esc does nothing
         EXPECT_TRUE(w.isVisible());
-        w.bNext->click();
+        bNext->click();
         EXPECT_FALSE(w.isVisible());
     }
     SetupWindow w(c);
+    auto *bNext = NamedChild<QPushButton>(&w, "bNext");
+    auto *mProgress = NamedChild<QPlainTextEdit>(&w, "mProgress");
+    ASSERT_TRUE(bNext && mProgress);
     w.show();
-    EXPECT_EQ(w.ePath->text(), install);
-    EXPECT_EQ(w.lProgVers->text(), "содержит программу версии от 05.10.2015");
-    EXPECT_EQ(w.bNext->text(), "Обновить");
+    EXPECT_EQ(NamedChild<CaptionedEdit>(&w, "ePath")->text(), install);
+    EXPECT_EQ(NamedChild<QLabel>(&w, "lProgVers")->text(), "содержит программу версии от 05.10.2015");
+    EXPECT_EQ(bNext->text(), "Обновить");
     // The database went missing after the analysis: the update stops before replacing anything.
     QFile::remove(install + "/data/radur.fdb");
     DialogScript script;
-    script.expect([](DialogService::Request &r) { qobject_cast<SetupMessageDialog *>(r.dialog)->bYes->click(); });
-    w.bNext->click();
+    script.expect([](DialogService::Request &r) { NamedChild<QPushButton>(r.dialog, "bYes")->click(); });
+    bNext->click();
     EXPECT_FALSE(w.runSucceeded());
-    EXPECT_TRUE(w.mProgress->toPlainText().endsWith("\n\n · Не обновлено")) << w.mProgress->toPlainText().toStdString();
+    EXPECT_TRUE(mProgress->toPlainText().endsWith("\n\n · Не обновлено")) << mProgress->toPlainText().toStdString();
     // A failure does not end on "Готово": the button says it closes the wizard, and does.
-    EXPECT_EQ(w.bNext->text(), "Закрыть");
-    EXPECT_EQ(w.focusWidget(), w.bNext);
-    w.bNext->click();
+    EXPECT_EQ(bNext->text(), "Закрыть");
+    EXPECT_EQ(w.focusWidget(), bNext);
+    bNext->click();
     EXPECT_FALSE(w.isVisible());
 }

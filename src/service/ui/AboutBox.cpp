@@ -41,37 +41,37 @@ AboutBox::AboutBox(AppContext &app, AppShell &shell, QWidget *owner)
     y += kLine;
     line(QStringLiteral("Vesk · Банк"), y, true);
     y += kLine;
-    lVersion = line(QStringLiteral("версия от"), y);
-    lVersion->setObjectName(QStringLiteral("lVersion"));
+    m_lVersion = line(QStringLiteral("версия от"), y);
+    m_lVersion->setObjectName(QStringLiteral("lVersion"));
     y += kLine;
-    lLastVer = line(QStringLiteral("последняя от"), y);
-    lLastVer->setObjectName(QStringLiteral("lLastVer"));
+    m_lLastVer = line(QStringLiteral("последняя от"), y);
+    m_lLastVer->setObjectName(QStringLiteral("lLastVer"));
     y += kLine + 6;
     line(QStringLiteral("С вопросами и предложениями"), y);
     y += kLine;
     line(QStringLiteral("обращайтесь на e-mail:"), y);
     y += kLine;
-    lEmail = line(settings.supportMail, y);
-    lEmail->setObjectName(QStringLiteral("lEmail"));
+    m_lEmail = line(settings.supportMail, y);
+    m_lEmail->setObjectName(QStringLiteral("lEmail"));
     // Reached by Tab and the arrows like the buttons (a dotted frame shows the focus); Enter or
     // the space bar writes the mail, as a click does.
-    lEmail->setStyleSheet(QStringLiteral("QLabel { color: blue; text-decoration: underline; border: 1px solid "
-                                         "transparent; } QLabel:focus { border: 1px dotted black; }"));
-    lEmail->setFocusPolicy(Qt::StrongFocus);
-    const int mailWidth = std::min(kText, lEmail->sizeHint().width() + 8);
-    lEmail->setGeometry((kText - mailWidth) / 2, y, mailWidth, kLine + 2);
-    lEmail->setCursor(Qt::PointingHandCursor);
-    lEmail->installEventFilter(this);
+    m_lEmail->setStyleSheet(QStringLiteral("QLabel { color: blue; text-decoration: underline; border: 1px solid "
+                                           "transparent; } QLabel:focus { border: 1px dotted black; }"));
+    m_lEmail->setFocusPolicy(Qt::StrongFocus);
+    const int mailWidth = std::min(kText, m_lEmail->sizeHint().width() + 8);
+    m_lEmail->setGeometry((kText - mailWidth) / 2, y, mailWidth, kLine + 2);
+    m_lEmail->setCursor(Qt::PointingHandCursor);
+    m_lEmail->installEventFilter(this);
     y += kLine + 8;
 
-    bDokum = linkButton(QStringLiteral("bDokum"), QStringLiteral("Документация"), 28, QStringLiteral("/radur/dokum"));
-    bUpdat = linkButton(QStringLiteral("bUpdat"), QStringLiteral("Обновление"), 62, QStringLiteral("/radur"));
-    bVesk = linkButton(QStringLiteral("bVesk"), settings.siteAddress(), 96, QString());
+    m_bDokum = linkButton(QStringLiteral("bDokum"), QStringLiteral("Документация"), 28, QStringLiteral("/radur/dokum"));
+    m_bUpdat = linkButton(QStringLiteral("bUpdat"), QStringLiteral("Обновление"), 62, QStringLiteral("/radur"));
+    m_bVesk = linkButton(QStringLiteral("bVesk"), settings.siteAddress(), 96, QString());
 
-    setTabOrder(bDokum, bUpdat);
-    setTabOrder(bUpdat, bVesk);
-    setTabOrder(bVesk, lEmail);
-    setTabOrder(lEmail, bCancel);
+    setTabOrder(m_bDokum, m_bUpdat);
+    setTabOrder(m_bUpdat, m_bVesk);
+    setTabOrder(m_bVesk, m_lEmail);
+    setTabOrder(m_lEmail, bCancel);
 
     resize(kWidth, y + Margin + BarHeight);
 }
@@ -104,23 +104,23 @@ QPushButton *AboutBox::linkButton(const QString &name, const QString &text, int 
 void AboutBox::FormShow()
 {
     CardBase::FormShow();
-    lVersion->setText(QStringLiteral("версия от ") + AppData::VersionDate);
+    m_lVersion->setText(QStringLiteral("версия от ") + AppData::VersionDate);
     AppData &dm = m_app.appData();
     if (dm.Connected())
-        guarded([&] { lLastVer->setText(QStringLiteral("последняя от ") + LastVersionText(dm.db())); });
+        guarded([&] { m_lLastVer->setText(QStringLiteral("последняя от ") + LastVersionText(dm.db())); });
     bCancel->setFocus();
 }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     const auto writeMail = [] { QDesktopServices::openUrl(WebAddresses::current().mailLink(kMailSubject)); };
-    if (watched == lEmail && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_lEmail && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
             writeMail();
         return true;
     }
-    if (watched == lEmail && event->type() == QEvent::KeyPress) {
+    if (watched == m_lEmail && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
@@ -131,9 +131,9 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
     // The arrows move between the three buttons and the mail address (and on to "Закрыть") as on
     // the card's own buttons.
     if (event->type() == QEvent::KeyPress &&
-        (watched == bDokum || watched == bUpdat || watched == bVesk || watched == lEmail)) {
+        (watched == m_bDokum || watched == m_bUpdat || watched == m_bVesk || watched == m_lEmail)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const QList<QWidget *> order{bDokum, bUpdat, bVesk, lEmail, bCancel};
+        const QList<QWidget *> order{m_bDokum, m_bUpdat, m_bVesk, m_lEmail, bCancel};
         const int at = order.indexOf(static_cast<QWidget *>(watched));
         int next = -1;
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)

@@ -17,13 +17,6 @@ class AboutBox : public CardBase
 public:
     explicit AboutBox(AppContext &app, AppShell &shell, QWidget *owner = nullptr);
 
-    QLabel *lVersion = nullptr;
-    QLabel *lLastVer = nullptr;
-    QLabel *lEmail = nullptr;
-    QPushButton *bDokum = nullptr;
-    QPushButton *bUpdat = nullptr;
-    QPushButton *bVesk = nullptr;
-
     static int Execute(AppContext &app, AppShell &shell);
 
 protected:
@@ -35,4 +28,11 @@ private:
     QPushButton *linkButton(const QString &name, const QString &text, int y, const QString &path);
 
     AppContext &m_app;
+    // Each named (objectName) as its member without "m_".
+    QLabel *m_lVersion = nullptr;
+    QLabel *m_lLastVer = nullptr;
+    QLabel *m_lEmail = nullptr;
+    QPushButton *m_bDokum = nullptr;
+    QPushButton *m_bUpdat = nullptr;
+    QPushButton *m_bVesk = nullptr;
 };

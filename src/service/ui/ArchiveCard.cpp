@@ -32,23 +32,23 @@ ArchiveCard::ArchiveCard(AppContext &app, AppShell &shell, ArchiveCopies &copies
     resize(kWidth, kHeight);
 
     const int body = kWidth - 2 * Margin;
-    lTitle = new QLabel(QStringLiteral("Создать архивную копию программы"), pBlank);
-    lTitle->setObjectName(QStringLiteral("lTitle"));
-    lTitle->setAlignment(Qt::AlignCenter);
-    lTitle->setGeometry(0, 6, body, 16);
+    m_lTitle = new QLabel(QStringLiteral("Создать архивную копию программы"), pBlank);
+    m_lTitle->setObjectName(QStringLiteral("lTitle"));
+    m_lTitle->setAlignment(Qt::AlignCenter);
+    m_lTitle->setGeometry(0, 6, body, 16);
 
-    eArchDir = new CaptionedEdit(pBlank);
-    eArchDir->setObjectName(QStringLiteral("eArchDir"));
-    eArchDir->setEmptyIsNull(false);
-    SetupTextEdit(eArchDir, QString(), nullptr, nullptr, QString(), true);
-    if (FieldCaption *caption = eArchDir->caption()) {
+    m_eArchDir = new CaptionedEdit(pBlank);
+    m_eArchDir->setObjectName(QStringLiteral("eArchDir"));
+    m_eArchDir->setEmptyIsNull(false);
+    SetupTextEdit(m_eArchDir, QString(), nullptr, nullptr, QString(), true);
+    if (FieldCaption *caption = m_eArchDir->caption()) {
         caption->setCheckedVisible(false);
         caption->setText(QString());
         caption->setCaptionWidth(0);
     }
     const int editWidth = 200;
-    eArchDir->setGeometry((body - editWidth) / 2, 30, editWidth, 21);
-    eArchDir->setText(copies.ProposedName());
+    m_eArchDir->setGeometry((body - editWidth) / 2, 30, editWidth, 21);
+    m_eArchDir->setText(copies.ProposedName());
 }
 
 void ArchiveCard::FormShow()
@@ -62,15 +62,15 @@ void ArchiveCard::FormShow()
 void ArchiveCard::DoSave()
 {
     CloseChildWindowsNow(m_shell);
-    const QString name = eArchDir->text().trimmed();
+    const QString name = m_eArchDir->text().trimmed();
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
         ShowCancel(this, wrong);
-        eArchDir->setFocus();
+        m_eArchDir->setFocus();
         return;
     }
     if (m_copies.Exists(name)) {
         ShowCancel(this, QStringLiteral("Повтор"));
-        eArchDir->setFocus();
+        m_eArchDir->setFocus();
         return;
     }
 
@@ -83,11 +83,11 @@ void ArchiveCard::DoSave()
     switch (r.result.outcome) {
     case ArchiveResult::Exists:
         ShowCancel(this, QStringLiteral("Повтор"));
-        eArchDir->setFocus();
+        m_eArchDir->setFocus();
         return;
     case ArchiveResult::FolderFailed:
         // The file routines said why; the user may try another name.
-        eArchDir->setFocus();
+        m_eArchDir->setFocus();
         return;
     case ArchiveResult::Done:
         m_created = name;

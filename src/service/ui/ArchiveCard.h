@@ -20,9 +20,6 @@ class ArchiveCard : public CardBase
 public:
     ArchiveCard(AppContext &app, AppShell &shell, ArchiveCopies &copies, QWidget *owner);
 
-    QLabel *lTitle = nullptr;
-    CaptionedEdit *eArchDir = nullptr;
-
     void DoSave() override;
     // The copy made; empty when none was.
     QString Created() const { return m_created; }
@@ -35,4 +32,6 @@ private:
     AppShell &m_shell;
     ArchiveCopies &m_copies;
     QString m_created;
+    QLabel *m_lTitle = nullptr;          // "lTitle"
+    CaptionedEdit *m_eArchDir = nullptr; // "eArchDir"
 };

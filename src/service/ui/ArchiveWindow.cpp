@@ -18,15 +18,15 @@ ArchiveWindow::ArchiveWindow(AppContext &app, AppShell &shell)
       m_copies(app.appData(), &app.dm())
 {
     setObjectName(QStringLiteral("z_Archive_fm"));
-    lEnt = AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
-    lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral(" Ins"));
-    lDel = AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
+    AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
+    AddLegend(QStringLiteral("lIns"), QStringLiteral(" Ins"));
+    AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
     AddCopyActions(
         QKeySequence(Qt::Key_Return), QStringLiteral("Открыть"), [this] { OpenCreateCard(); }, [this] { Open(); });
-    aOpe->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aOpe->isEnabled())
-            aOpe->trigger();
+    openAction()->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (openAction()->isEnabled())
+            openAction()->trigger();
     });
     FixSize();
     // At opening the newest copy (the last row) is selected.
@@ -36,7 +36,7 @@ ArchiveWindow::ArchiveWindow(AppContext &app, AppShell &shell)
 int ArchiveWindow::OpenCreateCard()
 {
     QPointer<ArchiveCard> card = new ArchiveCard(m_app, m_shell, m_copies, this);
-    const int result = ExecCard(card, 0, 0, g);
+    const int result = ExecCard(card, 0, 0, grid());
     // The list stands on the copy just made.
     Refill(card ? card->Created() : QString());
     return result;

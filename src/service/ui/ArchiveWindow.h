@@ -6,18 +6,12 @@
 #include "service/ArchiveCopies.h"
 #include "service/ui/CopyListWindow.h"
 
-class QLabel;
-
 // Object name "z_Archive_fm", the window's historic short name.
 class ArchiveWindow : public CopyListWindow
 {
     Q_OBJECT
 public:
     explicit ArchiveWindow(AppContext &app, AppShell &shell);
-
-    QLabel *lEnt = nullptr;
-    QLabel *lIns = nullptr;
-    QLabel *lDel = nullptr;
 
     ArchiveCopies &Copies() { return m_copies; }
 

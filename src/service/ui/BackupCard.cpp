@@ -34,16 +34,16 @@ BackupCard::BackupCard(AppContext &app, AppShell &shell, BackupCopies &copies, Q
     resize(kWidth, kHeight);
 
     const int body = kWidth - 2 * Margin;
-    lTitle = new QLabel(QStringLiteral("Создать резервную копию данных"), pBlank);
-    lTitle->setObjectName(QStringLiteral("lTitle"));
-    lTitle->setAlignment(Qt::AlignCenter);
-    lTitle->setGeometry(0, 6, body, 16);
+    m_lTitle = new QLabel(QStringLiteral("Создать резервную копию данных"), pBlank);
+    m_lTitle->setObjectName(QStringLiteral("lTitle"));
+    m_lTitle->setAlignment(Qt::AlignCenter);
+    m_lTitle->setGeometry(0, 6, body, 16);
 
-    eBackName = new CaptionedEdit(pBlank);
-    eBackName->setObjectName(QStringLiteral("eBackName"));
-    eBackName->setEmptyIsNull(false);
-    SetupTextEdit(eBackName, QString(), nullptr, nullptr, QString(), true);
-    if (FieldCaption *caption = eBackName->caption()) {
+    m_eBackName = new CaptionedEdit(pBlank);
+    m_eBackName->setObjectName(QStringLiteral("eBackName"));
+    m_eBackName->setEmptyIsNull(false);
+    SetupTextEdit(m_eBackName, QString(), nullptr, nullptr, QString(), true);
+    if (FieldCaption *caption = m_eBackName->caption()) {
         caption->setCheckedVisible(false);
         caption->setText(QString());
         caption->setCaptionWidth(0);
@@ -51,17 +51,17 @@ BackupCard::BackupCard(AppContext &app, AppShell &shell, BackupCopies &copies, Q
     QFont mono(QStringLiteral("Lucida Console"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(9);
-    eBackName->setFont(mono);
+    m_eBackName->setFont(mono);
     const int extWidth = 34;
     const int editWidth = 190;
     const int left = (body - editWidth - extWidth) / 2;
-    eBackName->setGeometry(left, 30, editWidth, 21);
-    eBackName->setText(copies.ProposedName());
+    m_eBackName->setGeometry(left, 30, editWidth, 21);
+    m_eBackName->setText(copies.ProposedName());
 
-    lExt = new QLabel(BackupCopies::Extension, pBlank);
-    lExt->setObjectName(QStringLiteral("lExt"));
-    lExt->setFont(mono);
-    lExt->setGeometry(left + editWidth + 3, 30, extWidth, 21);
+    m_lExt = new QLabel(BackupCopies::Extension, pBlank);
+    m_lExt->setObjectName(QStringLiteral("lExt"));
+    m_lExt->setFont(mono);
+    m_lExt->setGeometry(left + editWidth + 3, 30, extWidth, 21);
 }
 
 void BackupCard::FormShow()
@@ -71,7 +71,7 @@ void BackupCard::FormShow()
     aSave->setToolTip(QStringLiteral("Создать"));
     // At opening Enter makes the copy at once; from the key the user is more likely to look first.
     if (Mode == ProposalAtOpening)
-        bSave->setFocus();
+        saveButton()->setFocus();
     else
         bCancel->setFocus();
 }
@@ -79,15 +79,15 @@ void BackupCard::FormShow()
 void BackupCard::DoSave()
 {
     CloseChildWindowsNow(m_shell);
-    const QString name = eBackName->text().trimmed();
+    const QString name = m_eBackName->text().trimmed();
     if (const QString wrong = CopyNameError(name); !wrong.isEmpty()) {
         ShowCancel(this, wrong);
-        eBackName->setFocus();
+        m_eBackName->setFocus();
         return;
     }
     if (m_copies.Exists(name) &&
         !ShowYesNo(0, this, QString(), QStringLiteral("Заменить резервную копию данных"), QString(), 1)) {
-        eBackName->setFocus();
+        m_eBackName->setFocus();
         return;
     }
 

@@ -23,10 +23,6 @@ public:
 
     BackupCard(AppContext &app, AppShell &shell, BackupCopies &copies, QWidget *owner);
 
-    QLabel *lTitle = nullptr;
-    CaptionedEdit *eBackName = nullptr;
-    QLabel *lExt = nullptr;
-
     void DoSave() override;
     // The copy made (name without ".fdb"); empty when none was.
     QString Created() const { return m_created; }
@@ -39,4 +35,7 @@ private:
     AppShell &m_shell;
     BackupCopies &m_copies;
     QString m_created;
+    QLabel *m_lTitle = nullptr;           // "lTitle"
+    CaptionedEdit *m_eBackName = nullptr; // "eBackName"
+    QLabel *m_lExt = nullptr;             // "lExt"
 };

@@ -24,9 +24,9 @@ BackupWindow::BackupWindow(AppContext &app, AppShell &shell)
       m_copies(app.appData(), &app.dm())
 {
     setObjectName(QStringLiteral("z_Backup_fm"));
-    lIns = AddLegend(QStringLiteral("lIns"), QStringLiteral("  Ins"));
-    lBs = AddLegend(QStringLiteral("lBs"), QStringLiteral(" Bs"));
-    lDel = AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
+    AddLegend(QStringLiteral("lIns"), QStringLiteral("  Ins"));
+    AddLegend(QStringLiteral("lBs"), QStringLiteral(" Bs"));
+    AddLegend(QStringLiteral("lDel"), QStringLiteral(" Del"));
     AddCopyActions(
         QKeySequence(Qt::Key_Backspace), QStringLiteral("Восстановить"), [this] { OpenCreateCard(false); },
         [this] { Restore(); });
@@ -44,7 +44,7 @@ bool BackupWindow::event(QEvent *event)
         QTimer::singleShot(0, this, [this] {
             guarded([this] {
                 if (isVisible() && OpenCreateCard(true) == mrOk)
-                    aEsc->trigger();
+                    escAction()->trigger();
             });
         });
     }
@@ -54,7 +54,8 @@ bool BackupWindow::event(QEvent *event)
 int BackupWindow::OpenCreateCard(bool atOpening)
 {
     QPointer<BackupCard> card = new BackupCard(m_app, m_shell, m_copies, this);
-    const int result = ExecCard(card, 0, atOpening ? BackupCard::ProposalAtOpening : BackupCard::ProposalFromKey, g);
+    const int result =
+        ExecCard(card, 0, atOpening ? BackupCard::ProposalAtOpening : BackupCard::ProposalFromKey, grid());
     // The list stands on the copy just made.
     Refill(card && !card->Created().isEmpty() ? card->Created() + BackupCopies::Extension : QString());
     return result;

@@ -8,18 +8,12 @@
 #include "service/BackupCopies.h"
 #include "service/ui/CopyListWindow.h"
 
-class QLabel;
-
 // Object name "z_Backup_fm", the window's historic short name.
 class BackupWindow : public CopyListWindow
 {
     Q_OBJECT
 public:
     explicit BackupWindow(AppContext &app, AppShell &shell);
-
-    QLabel *lIns = nullptr;
-    QLabel *lBs = nullptr;
-    QLabel *lDel = nullptr;
 
     BackupCopies &Copies() { return m_copies; }
 

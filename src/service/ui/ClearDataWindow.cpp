@@ -39,15 +39,15 @@ ClearDataWindow::ClearDataWindow(AppContext &app, AppShell &shell)
     : ServiceListWindow(app, shell, QStringLiteral("  Удаление данных"), 188, 13)
 {
     setObjectName(QStringLiteral("z_Clear_fm"));
-    lEnt = AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
-    aEnt = AddAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
-                     [this] { Choose(); });
-    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEnt->trigger();
+    AddLegend(QStringLiteral("lEnt"), QStringLiteral("  Ent"));
+    m_aEnt = AddAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
+                       [this] { Choose(); });
+    m_aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_aEnt->isEnabled())
+            m_aEnt->trigger();
     });
-    tb1->setMinimumHeight(24);
+    toolBar()->setMinimumHeight(24);
     FixSize();
     FillList({QString::fromUtf8(kChoices[0].row), QString::fromUtf8(kChoices[1].row)}, 0);
 }

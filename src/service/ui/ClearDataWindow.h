@@ -7,8 +7,6 @@
 
 #include "service/ui/ServiceListWindow.h"
 
-class QLabel;
-
 // Object name "z_Clear_fm", the window's historic short name.
 class ClearDataWindow : public ServiceListWindow
 {
@@ -16,11 +14,11 @@ class ClearDataWindow : public ServiceListWindow
 public:
     explicit ClearDataWindow(AppContext &app, AppShell &shell);
 
-    QLabel *lEnt = nullptr;
-    QAction *aEnt = nullptr;
-
     // Clears by the selected row after asking.
     void Choose();
 
     static int Execute(AppContext &app, AppShell &shell);
+
+private:
+    QAction *m_aEnt = nullptr; // "aEnt": Enter, the choice of the selected row
 };

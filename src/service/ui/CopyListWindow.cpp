@@ -10,19 +10,19 @@ CopyListWindow::CopyListWindow(AppContext &app, AppShell &shell, const QString &
                                bool nameInQuestion)
     : ServiceListWindow(app, shell, title, 372, 12), m_deleteQuestion(deleteQuestion), m_nameInQuestion(nameInQuestion)
 {
-    tbIns = AddToolButton(QStringLiteral("tbIns"));
-    tbOpe = AddToolButton(QStringLiteral("tbOpe"));
-    tbDel = AddToolButton(QStringLiteral("tbDel"));
+    m_tbIns = AddToolButton(QStringLiteral("tbIns"));
+    m_tbOpe = AddToolButton(QStringLiteral("tbOpe"));
+    m_tbDel = AddToolButton(QStringLiteral("tbDel"));
 }
 
 void CopyListWindow::AddCopyActions(const QKeySequence &openKey, const QString &openCaption,
                                     std::function<void()> create, std::function<void()> open)
 {
-    aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
-                     std::move(create));
-    aOpe = AddAction(QStringLiteral("aOpe"), openKey, openCaption, tbOpe, std::move(open));
-    aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
-                     [this] { Delete(); });
+    m_aIns = AddAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), m_tbIns,
+                       std::move(create));
+    m_aOpe = AddAction(QStringLiteral("aOpe"), openKey, openCaption, m_tbOpe, std::move(open));
+    m_aDel = AddAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), m_tbDel,
+                       [this] { Delete(); });
 }
 
 void CopyListWindow::Refill(const QString &standOn)

@@ -13,13 +13,6 @@ class CopyListWindow : public ServiceListWindow
 {
     Q_OBJECT
 public:
-    QToolButton *tbIns = nullptr;
-    QToolButton *tbOpe = nullptr;
-    QToolButton *tbDel = nullptr;
-    QAction *aIns = nullptr;
-    QAction *aOpe = nullptr;
-    QAction *aDel = nullptr;
-
     // Rebuilds the list from the folder, keeping the user's place (RefillList); `standOn`: the
     // copy to stand on (file name).
     void Refill(const QString &standOn = QString());
@@ -38,6 +31,9 @@ protected:
     void AddCopyActions(const QKeySequence &openKey, const QString &openCaption, std::function<void()> create,
                         std::function<void()> open);
 
+    // The action that opens the selected copy (AddCopyActions).
+    QAction *openAction() const { return m_aOpe; }
+
     // The copies in the folder, oldest first.
     virtual QStringList CopyNames() const = 0;
     // Removes a copy; false when it is still there.
@@ -49,4 +45,11 @@ protected:
 private:
     QString m_deleteQuestion;
     bool m_nameInQuestion;
+    // Each named (objectName) as its member without "m_".
+    QToolButton *m_tbIns = nullptr;
+    QToolButton *m_tbOpe = nullptr;
+    QToolButton *m_tbDel = nullptr;
+    QAction *m_aIns = nullptr;
+    QAction *m_aOpe = nullptr;
+    QAction *m_aDel = nullptr;
 };

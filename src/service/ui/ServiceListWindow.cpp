@@ -34,65 +34,65 @@ ServiceListWindow::ServiceListWindow(AppContext &app, AppShell &shell, const QSt
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tb1 = new QToolBar(this);
-    tb1->setObjectName(QStringLiteral("tb1"));
-    tb1->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(tb1);
+    m_tb1 = new QToolBar(this);
+    m_tb1->setObjectName(QStringLiteral("tb1"));
+    m_tb1->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_tb1);
 
-    g = new QTableWidget(this);
-    g->setObjectName(QStringLiteral("g"));
-    g->setColumnCount(1);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    g->setColumnWidth(0, listWidth);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setShowGrid(false);
-    g->setTabKeyNavigation(false);
-    g->setFixedSize(listWidth + 2 * g->frameWidth(), listRows * kRowHeight + 2 * g->frameWidth());
-    g->setContextMenuPolicy(Qt::CustomContextMenu);
-    g->installEventFilter(this);
-    layout->addWidget(g);
+    m_g = new QTableWidget(this);
+    m_g->setObjectName(QStringLiteral("g"));
+    m_g->setColumnCount(1);
+    m_g->horizontalHeader()->hide();
+    m_g->verticalHeader()->hide();
+    m_g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_g->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_g->setColumnWidth(0, listWidth);
+    m_g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_g->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_g->setShowGrid(false);
+    m_g->setTabKeyNavigation(false);
+    m_g->setFixedSize(listWidth + 2 * m_g->frameWidth(), listRows * kRowHeight + 2 * m_g->frameWidth());
+    m_g->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_g->installEventFilter(this);
+    layout->addWidget(m_g);
 
-    p2 = new QWidget(this);
-    p2->setObjectName(QStringLiteral("p2"));
-    auto *legend = new QHBoxLayout(p2);
+    m_p2 = new QWidget(this);
+    m_p2->setObjectName(QStringLiteral("p2"));
+    auto *legend = new QHBoxLayout(m_p2);
     legend->setContentsMargins(4, 2, 4, 2);
     legend->setSpacing(8);
     legend->addStretch(1);
-    layout->addWidget(p2);
+    layout->addWidget(m_p2);
 
-    pmGrid = new QMenu(this);
-    pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    connect(g, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pmGrid->popup(g->viewport()->mapToGlobal(pos)); });
+    m_pmGrid = new QMenu(this);
+    m_pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    connect(m_g, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_pmGrid->popup(m_g->viewport()->mapToGlobal(pos)); });
 
-    aEsc = new QAction(this);
-    aEsc->setObjectName(QStringLiteral("aEsc"));
+    m_aEsc = new QAction(this);
+    m_aEsc->setObjectName(QStringLiteral("aEsc"));
     SetupAction(
-        nullptr, QKeySequence(Qt::Key_Escape), aEsc, QString(), nullptr, [this] { reject(); }, this);
+        nullptr, QKeySequence(Qt::Key_Escape), m_aEsc, QString(), nullptr, [this] { reject(); }, this);
 }
 
 QToolButton *ServiceListWindow::AddToolButton(const QString &name)
 {
-    auto *b = new QToolButton(tb1);
+    auto *b = new QToolButton(m_tb1);
     b->setObjectName(name);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tb1->addWidget(b);
+    m_tb1->addWidget(b);
     return b;
 }
 
 QLabel *ServiceListWindow::AddLegend(const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, p2);
+    auto *l = new QLabel(text, m_p2);
     l->setObjectName(name);
-    auto *legend = static_cast<QHBoxLayout *>(p2->layout());
+    auto *legend = static_cast<QHBoxLayout *>(m_p2->layout());
     legend->insertWidget(legend->count() - 1, l);
     return l;
 }
@@ -106,8 +106,8 @@ QAction *ServiceListWindow::AddAction(const QString &name, const QKeySequence &k
         if (isVisible() && !isActiveWindow())
             activateWindow();
     };
-    return AddListAction(this, alForm, pmGrid, name, key, caption, button,
-                         [this, work, reactivate] { RunWithActionsDisabled(alForm, p2, work, reactivate); });
+    return AddListAction(this, m_alForm, m_pmGrid, name, key, caption, button,
+                         [this, work, reactivate] { RunWithActionsDisabled(m_alForm, m_p2, work, reactivate); });
 }
 
 void ServiceListWindow::FixSize()
@@ -118,16 +118,16 @@ void ServiceListWindow::FixSize()
 
 void ServiceListWindow::FillList(const QStringList &names, int select)
 {
-    g->clearContents();
-    g->setRowCount(qMax<qsizetype>(1, names.size()));
+    m_g->clearContents();
+    m_g->setRowCount(qMax<qsizetype>(1, names.size()));
     for (int row = 0; row < names.size(); ++row) {
         auto *item = new QTableWidgetItem(names[row]);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        g->setItem(row, 0, item);
+        m_g->setItem(row, 0, item);
     }
-    const int row = select < 0 || select >= g->rowCount() ? g->rowCount() - 1 : select;
-    g->setCurrentCell(row, 0);
-    g->selectRow(row);
+    const int row = select < 0 || select >= m_g->rowCount() ? m_g->rowCount() - 1 : select;
+    m_g->setCurrentCell(row, 0);
+    m_g->selectRow(row);
 }
 
 void ServiceListWindow::RefillList(const QStringList &names, const QString &standOn)
@@ -146,10 +146,10 @@ bool ServiceListWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The list has one column: the table's own Home and End move within the row and so did
     // nothing; here they go to the first and the last row, and the page keys by the rows shown.
-    if (watched == g && event->type() == QEvent::KeyPress) {
+    if (watched == m_g && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const int last = g->rowCount() - 1;
-        const int row = qMax(0, g->currentRow());
+        const int last = m_g->rowCount() - 1;
+        const int row = qMax(0, m_g->currentRow());
         const int page = qMax(1, m_listRows - 1);
         int target = -1;
         switch (key->key()) {
@@ -169,8 +169,8 @@ bool ServiceListWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         if (target >= 0 && (key->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)) == 0) {
-            g->setCurrentCell(target, 0);
-            g->selectRow(target);
+            m_g->setCurrentCell(target, 0);
+            m_g->selectRow(target);
             return true;
         }
     }
@@ -179,11 +179,11 @@ bool ServiceListWindow::eventFilter(QObject *watched, QEvent *event)
 
 int ServiceListWindow::SelectedRow() const
 {
-    return g->currentRow();
+    return m_g->currentRow();
 }
 
 QString ServiceListWindow::SelectedName() const
 {
-    const QTableWidgetItem *item = g->item(g->currentRow(), 0);
+    const QTableWidgetItem *item = m_g->item(m_g->currentRow(), 0);
     return item ? item->text() : QString();
 }

@@ -27,13 +27,6 @@ class ServiceListWindow : public WindowBase
 public:
     ServiceListWindow(AppContext &app, AppShell &shell, const QString &title, int listWidth, int listRows);
 
-    QToolBar *tb1 = nullptr;
-    QTableWidget *g = nullptr;
-    QWidget *p2 = nullptr;
-    QMenu *pmGrid = nullptr;
-    QAction *aEsc = nullptr;
-    QList<QAction *> alForm; // the actions disabled while one runs
-
     // Fills the list, one name a row (one empty row when there are none) and selects `select`
     // (-1: the last row).
     void FillList(const QStringList &names, int select = -1);
@@ -46,6 +39,11 @@ public:
     int SelectedRow() const;
 
 protected:
+    QToolBar *toolBar() const { return m_tb1; }
+    QTableWidget *grid() const { return m_g; }
+    // Esc: closes the window.
+    QAction *escAction() const { return m_aEsc; }
+
     QToolButton *AddToolButton(const QString &name);
     QLabel *AddLegend(const QString &name, const QString &text);
     // An action with its key, caption (also on the pop-up menu) and tool button; the handler
@@ -61,4 +59,11 @@ protected:
 
 private:
     int m_listRows;
+    // Each named (objectName) as its member without "m_".
+    QToolBar *m_tb1 = nullptr;
+    QTableWidget *m_g = nullptr;
+    QWidget *m_p2 = nullptr;
+    QMenu *m_pmGrid = nullptr;
+    QAction *m_aEsc = nullptr;
+    QList<QAction *> m_alForm; // the actions disabled while one runs
 };

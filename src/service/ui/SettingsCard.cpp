@@ -55,50 +55,50 @@ SettingsCard::SettingsCard(AppContext &app, AppShell &shell, QWidget *owner)
     const int step = kLabel + kLine + kGap;
     int y = 6;
 
-    lProgDir = label(QStringLiteral("lProgDir"), QStringLiteral("Каталог программы:"), kLeft, y, full);
-    eProgDir = edit(QStringLiteral("eProgDir"), false, kLeft, y + kLabel, full, nullptr);
+    m_lProgDir = label(QStringLiteral("lProgDir"), QStringLiteral("Каталог программы:"), kLeft, y, full);
+    m_eProgDir = edit(QStringLiteral("eProgDir"), false, kLeft, y + kLabel, full, nullptr);
     y += step;
 
-    lDBMode = label(QStringLiteral("lDBMode"), QStringLiteral("СУБД Firebird:"), kLeft, y, full);
-    cDBMode = new CaptionedComboBox(pBlank);
-    cDBMode->setObjectName(QStringLiteral("cDBMode"));
-    SetupComboBox(cDBMode, QString(), true);
-    if (FieldCaption *caption = cDBMode->caption()) {
+    m_lDBMode = label(QStringLiteral("lDBMode"), QStringLiteral("СУБД Firebird:"), kLeft, y, full);
+    m_cDBMode = new CaptionedComboBox(pBlank);
+    m_cDBMode->setObjectName(QStringLiteral("cDBMode"));
+    SetupComboBox(m_cDBMode, QString(), true);
+    if (FieldCaption *caption = m_cDBMode->caption()) {
         caption->setCheckedVisible(false);
         caption->setText(QString());
         caption->setCaptionWidth(0);
     }
-    cDBMode->setItems({kEmbeddedText, kServerText}, {QString::fromLatin1(RadurIni::kEmbeddedMode), QString()});
-    SuppressDelKey(cDBMode);
-    cDBMode->setGeometry(kLeft, y + kLabel, 200, kLine);
-    connect(cDBMode, &CaptionedComboBox::valueChanged, this, [this] {
+    m_cDBMode->setItems({kEmbeddedText, kServerText}, {QString::fromLatin1(RadurIni::kEmbeddedMode), QString()});
+    SuppressDelKey(m_cDBMode);
+    m_cDBMode->setGeometry(kLeft, y + kLabel, 200, kLine);
+    connect(m_cDBMode, &CaptionedComboBox::valueChanged, this, [this] {
         if (!m_filling)
             modeChanged();
     });
     y += step;
 
     const int portWidth = 70;
-    lDBSrvName =
+    m_lDBSrvName =
         label(QStringLiteral("lDBSrvName"), QStringLiteral("Имя или IP адрес сервера Firebird:"), kLeft, y, 260);
-    eDBSrvName = edit(QStringLiteral("eDBSrvName"), true, kLeft, y + kLabel, full - portWidth - 12, nullptr);
-    lDBSrvPort = label(QStringLiteral("lDBSrvPort"), QStringLiteral("порт:"), kLeft + full - portWidth, y, portWidth);
-    eDBSrvPort = edit(QStringLiteral("eDBSrvPort"), true, kLeft + full - portWidth, y + kLabel, portWidth, nullptr);
+    m_eDBSrvName = edit(QStringLiteral("eDBSrvName"), true, kLeft, y + kLabel, full - portWidth - 12, nullptr);
+    m_lDBSrvPort = label(QStringLiteral("lDBSrvPort"), QStringLiteral("порт:"), kLeft + full - portWidth, y, portWidth);
+    m_eDBSrvPort = edit(QStringLiteral("eDBSrvPort"), true, kLeft + full - portWidth, y + kLabel, portWidth, nullptr);
     y += step;
 
-    lDBPath = label(QStringLiteral("lDBPath"), QStringLiteral("Файл базы данных:"), kLeft, y, full);
-    eDBPath = edit(QStringLiteral("eDBPath"), true, kLeft, y + kLabel, full, [this](QWidget *) { browseDatabase(); });
+    m_lDBPath = label(QStringLiteral("lDBPath"), QStringLiteral("Файл базы данных:"), kLeft, y, full);
+    m_eDBPath = edit(QStringLiteral("eDBPath"), true, kLeft, y + kLabel, full, [this](QWidget *) { browseDatabase(); });
     y += step;
-    lBackDir = label(QStringLiteral("lBackDir"), QStringLiteral("Каталог резервных копий данных:"), kLeft, y, full);
-    eBackDir = edit(QStringLiteral("eBackDir"), true, kLeft, y + kLabel, full,
-                    [this](QWidget *) { browseFolder(eBackDir, lBackDir); });
+    m_lBackDir = label(QStringLiteral("lBackDir"), QStringLiteral("Каталог резервных копий данных:"), kLeft, y, full);
+    m_eBackDir = edit(QStringLiteral("eBackDir"), true, kLeft, y + kLabel, full,
+                      [this](QWidget *) { browseFolder(m_eBackDir, m_lBackDir); });
     y += step;
-    lArchDir = label(QStringLiteral("lArchDir"), QStringLiteral("Каталог архивных копий программы:"), kLeft, y, full);
-    eArchDir = edit(QStringLiteral("eArchDir"), true, kLeft, y + kLabel, full,
-                    [this](QWidget *) { browseFolder(eArchDir, lArchDir); });
+    m_lArchDir = label(QStringLiteral("lArchDir"), QStringLiteral("Каталог архивных копий программы:"), kLeft, y, full);
+    m_eArchDir = edit(QStringLiteral("eArchDir"), true, kLeft, y + kLabel, full,
+                      [this](QWidget *) { browseFolder(m_eArchDir, m_lArchDir); });
     y += step;
-    lBuffDir = label(QStringLiteral("lBuffDir"), QStringLiteral("Каталог импорта/экспорта данных:"), kLeft, y, full);
-    eBuffDir = edit(QStringLiteral("eBuffDir"), true, kLeft, y + kLabel, full,
-                    [this](QWidget *) { browseFolder(eBuffDir, lBuffDir); });
+    m_lBuffDir = label(QStringLiteral("lBuffDir"), QStringLiteral("Каталог импорта/экспорта данных:"), kLeft, y, full);
+    m_eBuffDir = edit(QStringLiteral("eBuffDir"), true, kLeft, y + kLabel, full,
+                      [this](QWidget *) { browseFolder(m_eBuffDir, m_lBuffDir); });
     y += step;
 
     resize(kWidth, y + Margin + BarHeight + 4);
@@ -127,7 +127,7 @@ CaptionedEdit *SettingsCard::edit(const QString &name, bool editable, int x, int
 
 bool SettingsCard::Embedded() const
 {
-    return cDBMode->value().toString() == QLatin1String(RadurIni::kEmbeddedMode);
+    return m_cDBMode->value().toString() == QLatin1String(RadurIni::kEmbeddedMode);
 }
 
 void SettingsCard::fill()
@@ -135,14 +135,14 @@ void SettingsCard::fill()
     // The values in memory, as the program uses them now.
     const RadurIni &cfg = m_app.appData().config();
     m_filling = true;
-    eProgDir->setText(QDir::toNativeSeparators(cfg.programDir()));
-    cDBMode->setValue(cfg.isEmbedded() ? QString::fromLatin1(RadurIni::kEmbeddedMode) : QString());
-    eDBSrvName->setText(cfg.DbServer);
-    eDBSrvPort->setText(cfg.DbPort);
-    eDBPath->setText(cfg.DbPath);
-    eBackDir->setText(cfg.BackupDir);
-    eArchDir->setText(cfg.ArchiveDir);
-    eBuffDir->setText(cfg.BufferDir);
+    m_eProgDir->setText(QDir::toNativeSeparators(cfg.programDir()));
+    m_cDBMode->setValue(cfg.isEmbedded() ? QString::fromLatin1(RadurIni::kEmbeddedMode) : QString());
+    m_eDBSrvName->setText(cfg.DbServer);
+    m_eDBSrvPort->setText(cfg.DbPort);
+    m_eDBPath->setText(cfg.DbPath);
+    m_eBackDir->setText(cfg.BackupDir);
+    m_eArchDir->setText(cfg.ArchiveDir);
+    m_eBuffDir->setText(cfg.BufferDir);
     m_filling = false;
     modeChanged();
 }
@@ -151,13 +151,13 @@ void SettingsCard::modeChanged()
 {
     const bool embedded = Embedded();
     // The file can be browsed for only on this computer's disk.
-    if (QAction *browse = eDBPath->findChild<QAction *>(QStringLiteral("aChoose"), Qt::FindDirectChildrenOnly))
+    if (QAction *browse = m_eDBPath->findChild<QAction *>(QStringLiteral("aChoose"), Qt::FindDirectChildrenOnly))
         browse->setVisible(embedded);
-    for (QWidget *w : {static_cast<QWidget *>(lDBSrvName), static_cast<QWidget *>(eDBSrvName),
-                       static_cast<QWidget *>(lDBSrvPort), static_cast<QWidget *>(eDBSrvPort)})
+    for (QWidget *w : {static_cast<QWidget *>(m_lDBSrvName), static_cast<QWidget *>(m_eDBSrvName),
+                       static_cast<QWidget *>(m_lDBSrvPort), static_cast<QWidget *>(m_eDBSrvPort)})
         w->setVisible(!embedded);
-    lDBPath->setText(embedded ? QStringLiteral("Файл базы данных:")
-                              : QStringLiteral("Файл базы данных сервера Firebird:"));
+    m_lDBPath->setText(embedded ? QStringLiteral("Файл базы данных:")
+                                : QStringLiteral("Файл базы данных сервера Firebird:"));
 }
 
 void SettingsCard::FormShow()
@@ -175,10 +175,10 @@ void SettingsCard::browseFolder(CaptionedEdit *edit, QLabel *caption)
         return;
     const QString stored = StoredPathValue(programDir, chosen);
     // Copies must not go where the program or its database lives (the same rule as on saving).
-    if (edit == eBackDir || edit == eArchDir) {
+    if (edit == m_eBackDir || edit == m_eArchDir) {
         const RadurIni cfg = ConfigWithValues(m_app.appData().config(), values());
         const QString why = FolderRules::copyFolderError(
-            edit == eBackDir ? FolderRules::BackupFolder : FolderRules::ArchiveFolder,
+            edit == m_eBackDir ? FolderRules::BackupFolder : FolderRules::ArchiveFolder,
             RadurIni::resolvePath(programDir, stored, false), FolderRules::keptFolders(cfg));
         if (!why.isEmpty()) {
             ShowError(why);
@@ -193,26 +193,26 @@ void SettingsCard::browseDatabase()
     if (!Embedded())
         return;
     const QString programDir = m_app.appData().config().programDir();
-    const QString start = RadurIni::resolvePath(programDir, eDBPath->text(), true);
+    const QString start = RadurIni::resolvePath(programDir, m_eDBPath->text(), true);
     QString folder = QFileInfo(start).absolutePath();
     if (!QFileInfo(folder).isDir())
         folder = programDir;
     const QString chosen = DialogService::getOpenFileName(this, QStringLiteral("Файл базы данных:"), folder,
                                                           QStringLiteral("База данных Firebird (*.fdb)"));
     if (!chosen.isEmpty() && QFileInfo(chosen).isFile())
-        eDBPath->setText(StoredPathValue(programDir, chosen));
+        m_eDBPath->setText(StoredPathValue(programDir, chosen));
 }
 
 ConnectionSettings SettingsCard::values() const
 {
     ConnectionSettings v;
     v.DbMode = Embedded() ? QString::fromLatin1(RadurIni::kEmbeddedMode) : QString();
-    v.DbServer = eDBSrvName->text();
-    v.DbPort = eDBSrvPort->text();
-    v.DbPath = eDBPath->text();
-    v.BackupDir = eBackDir->text();
-    v.ArchiveDir = eArchDir->text();
-    v.BufferDir = eBuffDir->text();
+    v.DbServer = m_eDBSrvName->text();
+    v.DbPort = m_eDBSrvPort->text();
+    v.DbPath = m_eDBPath->text();
+    v.BackupDir = m_eBackDir->text();
+    v.ArchiveDir = m_eArchDir->text();
+    v.BufferDir = m_eBuffDir->text();
     return v;
 }
 

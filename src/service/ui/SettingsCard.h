@@ -21,23 +21,6 @@ class SettingsCard : public CardBase
 public:
     explicit SettingsCard(AppContext &app, AppShell &shell, QWidget *owner = nullptr);
 
-    QLabel *lProgDir = nullptr;
-    QLabel *lDBMode = nullptr;
-    QLabel *lDBSrvName = nullptr;
-    QLabel *lDBSrvPort = nullptr;
-    QLabel *lDBPath = nullptr;
-    QLabel *lBackDir = nullptr;
-    QLabel *lArchDir = nullptr;
-    QLabel *lBuffDir = nullptr;
-    CaptionedEdit *eProgDir = nullptr;
-    CaptionedComboBox *cDBMode = nullptr;
-    CaptionedEdit *eDBSrvName = nullptr;
-    CaptionedEdit *eDBSrvPort = nullptr;
-    CaptionedEdit *eDBPath = nullptr;
-    CaptionedEdit *eBackDir = nullptr;
-    CaptionedEdit *eArchDir = nullptr;
-    CaptionedEdit *eBuffDir = nullptr;
-
     bool Embedded() const;
     void DoSave() override;
 
@@ -58,4 +41,21 @@ private:
     AppContext &m_app;
     AppShell &m_shell;
     bool m_filling = false;
+    // Each named (objectName) as its member without "m_".
+    QLabel *m_lProgDir = nullptr;
+    QLabel *m_lDBMode = nullptr;
+    QLabel *m_lDBSrvName = nullptr;
+    QLabel *m_lDBSrvPort = nullptr;
+    QLabel *m_lDBPath = nullptr;
+    QLabel *m_lBackDir = nullptr;
+    QLabel *m_lArchDir = nullptr;
+    QLabel *m_lBuffDir = nullptr;
+    CaptionedEdit *m_eProgDir = nullptr;
+    CaptionedComboBox *m_cDBMode = nullptr;
+    CaptionedEdit *m_eDBSrvName = nullptr;
+    CaptionedEdit *m_eDBSrvPort = nullptr;
+    CaptionedEdit *m_eDBPath = nullptr;
+    CaptionedEdit *m_eBackDir = nullptr;
+    CaptionedEdit *m_eArchDir = nullptr;
+    CaptionedEdit *m_eBuffDir = nullptr;
 };

@@ -25,15 +25,15 @@ WorkDateCard::WorkDateCard(AppContext &app, QWidget *owner) : CardBase(owner), m
     ButtonFlags = bfSave;
     resize(CardWidth, CardHeight);
 
-    dWorkDate = new CaptionedDateEdit(pBlank);
-    dWorkDate->setObjectName(QStringLiteral("dWorkDate"));
-    dWorkDate->setFont(DataFont());
-    ApplyEditColour(dWorkDate, true);
-    TakeTabPosition(dWorkDate);
+    m_dWorkDate = new CaptionedDateEdit(pBlank);
+    m_dWorkDate->setObjectName(QStringLiteral("dWorkDate"));
+    m_dWorkDate->setFont(DataFont());
+    ApplyEditColour(m_dWorkDate, true);
+    TakeTabPosition(m_dWorkDate);
     const int width = 112;
-    dWorkDate->setGeometry((CardWidth - 2 * Margin - width) / 2, 14, width, dWorkDate->sizeHint().height());
-    dWorkDate->setValue(app.WorkDate());
-    dWorkDate->setFocus();
+    m_dWorkDate->setGeometry((CardWidth - 2 * Margin - width) / 2, 14, width, m_dWorkDate->sizeHint().height());
+    m_dWorkDate->setValue(app.WorkDate());
+    m_dWorkDate->setFocus();
 }
 
 void WorkDateCard::DoSave()
@@ -41,10 +41,10 @@ void WorkDateCard::DoSave()
     // What the edit shows counts, not the value it last took: Ctrl+Enter does not leave the
     // field, so a date typed only half would otherwise be saved as the one before it. Anything
     // but a whole date gets the same answer as an empty field.
-    const QDate date = QDate::fromString(dWorkDate->displayText(), QStringLiteral("dd.MM.yyyy"));
+    const QDate date = QDate::fromString(m_dWorkDate->displayText(), QStringLiteral("dd.MM.yyyy"));
     if (!date.isValid()) {
         ShowCancel(this, EmptyDateMessage);
-        dWorkDate->setFocus();
+        m_dWorkDate->setFocus();
         return;
     }
     m_app.SetWorkDate(date);

@@ -21,8 +21,6 @@ public:
 
     explicit WorkDateCard(AppContext &app, QWidget *owner = nullptr);
 
-    CaptionedDateEdit *dWorkDate = nullptr;
-
     // A date in the edit becomes the working date of the context and the card closes; an empty
     // edit is refused with EmptyDateMessage and the focus goes back into it.
     void DoSave() override;
@@ -32,4 +30,5 @@ public:
 
 private:
     AppContext &m_app;
+    CaptionedDateEdit *m_dWorkDate = nullptr; // "dWorkDate"
 };

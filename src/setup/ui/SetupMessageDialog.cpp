@@ -24,40 +24,40 @@ SetupMessageDialog::SetupMessageDialog(QWidget *owner, const QString &message, c
     setObjectName(QStringLiteral("TVeskDlgForm"));
     setWindowTitle(title);
 
-    pDlgOk = new TitledPanel(this);
-    pDlgOk->setObjectName(QStringLiteral("pDlgOk"));
-    pDlgOk->setHeaderVisible(false);
-    pDlgOk->setPadding(QMargins(10, 10, 10, 10));
-    lDlgOk = new QLabel(message, pDlgOk);
-    lDlgOk->setObjectName(QStringLiteral("lDlgOk"));
-    lDlgOk->setAlignment(Qt::AlignCenter);
-    lDlgOk->setWordWrap(true);
-    auto *inner = new QVBoxLayout(pDlgOk);
+    m_pDlgOk = new TitledPanel(this);
+    m_pDlgOk->setObjectName(QStringLiteral("pDlgOk"));
+    m_pDlgOk->setHeaderVisible(false);
+    m_pDlgOk->setPadding(QMargins(10, 10, 10, 10));
+    m_lDlgOk = new QLabel(message, m_pDlgOk);
+    m_lDlgOk->setObjectName(QStringLiteral("lDlgOk"));
+    m_lDlgOk->setAlignment(Qt::AlignCenter);
+    m_lDlgOk->setWordWrap(true);
+    auto *inner = new QVBoxLayout(m_pDlgOk);
     inner->setContentsMargins(10, 10, 10, 10);
-    inner->addWidget(lDlgOk);
+    inner->addWidget(m_lDlgOk);
 
-    pEnd = new TitledPanel(this);
-    pEnd->setObjectName(QStringLiteral("pEnd"));
-    pEnd->setHeaderVisible(false);
-    pEnd->setFixedHeight(kBarHeight);
+    m_pEnd = new TitledPanel(this);
+    m_pEnd->setObjectName(QStringLiteral("pEnd"));
+    m_pEnd->setHeaderVisible(false);
+    m_pEnd->setFixedHeight(kBarHeight);
     auto makeButton = [&](const char *name, const QString &caption, int result) {
-        auto *b = new QPushButton(caption, pEnd);
+        auto *b = new QPushButton(caption, m_pEnd);
         b->setObjectName(QLatin1String(name));
         b->setFixedSize(kButtonWidth, kButtonHeight);
         b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         return b;
     };
-    bYes = makeButton("bYes", QStringLiteral("Да"), ResultYesOk);
-    bNo = makeButton("bNo", QStringLiteral("Нет"), ResultNo);
-    bOk = makeButton("bOk", QStringLiteral("Ок"), ResultYesOk);
-    bCancel = makeButton("bCancel", QStringLiteral("Отмена"), ResultCancel);
+    m_bYes = makeButton("bYes", QStringLiteral("Да"), ResultYesOk);
+    m_bNo = makeButton("bNo", QStringLiteral("Нет"), ResultNo);
+    m_bOk = makeButton("bOk", QStringLiteral("Ок"), ResultYesOk);
+    m_bCancel = makeButton("bCancel", QStringLiteral("Отмена"), ResultCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pDlgOk, 1);
-    layout->addWidget(pEnd);
+    layout->addWidget(m_pDlgOk, 1);
+    layout->addWidget(m_pEnd);
 
     setFixedSize(DialogSize(message, buttonSet));
     placeButtons();
@@ -81,7 +81,7 @@ void SetupMessageDialog::placeButtons()
 {
     const int c = width() / 2;
     const int top = (kBarHeight - kButtonHeight) / 2;
-    for (QPushButton *b : {bYes, bNo, bOk, bCancel})
+    for (QPushButton *b : {m_bYes, m_bNo, m_bOk, m_bCancel})
         b->hide();
     auto put = [&](QPushButton *b, int left) {
         b->move(left, top);
@@ -89,20 +89,20 @@ void SetupMessageDialog::placeButtons()
     };
     switch (m_buttonSet) {
     case SetOk:
-        put(bOk, c - kButtonWidth / 2);
+        put(m_bOk, c - kButtonWidth / 2);
         break;
     case SetOkCancel:
-        put(bOk, c - 5 - kButtonWidth);
-        put(bCancel, c + 5);
+        put(m_bOk, c - 5 - kButtonWidth);
+        put(m_bCancel, c + 5);
         break;
     case SetYesNo:
-        put(bYes, c - 5 - kButtonWidth);
-        put(bNo, c + 5);
+        put(m_bYes, c - 5 - kButtonWidth);
+        put(m_bNo, c + 5);
         break;
     default:
-        put(bNo, c - kButtonWidth / 2);
-        put(bYes, bNo->x() - 10 - kButtonWidth);
-        put(bCancel, bNo->x() + kButtonWidth + 10);
+        put(m_bNo, c - kButtonWidth / 2);
+        put(m_bYes, m_bNo->x() - 10 - kButtonWidth);
+        put(m_bCancel, m_bNo->x() + kButtonWidth + 10);
         break;
     }
 }
@@ -121,9 +121,12 @@ void SetupMessageDialog::showEvent(QShowEvent *event)
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
-    QPushButton *focused = m_focus == FocusYes ? bYes : m_focus == FocusNo ? bNo : m_focus == FocusOk ? bOk : bCancel;
+    QPushButton *focused = m_focus == FocusYes  ? m_bYes
+                           : m_focus == FocusNo ? m_bNo
+                           : m_focus == FocusOk ? m_bOk
+                                                : m_bCancel;
     if (!focused->isVisible())
-        focused = m_buttonSet == SetYesNo || m_buttonSet == SetYesNoCancel ? bYes : bOk;
+        focused = m_buttonSet == SetYesNo || m_buttonSet == SetYesNoCancel ? m_bYes : m_bOk;
     focused->setDefault(true);
     focused->setFocus();
 }

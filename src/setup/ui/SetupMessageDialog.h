@@ -24,14 +24,6 @@ public:
 
     SetupMessageDialog(QWidget *owner, const QString &message, const QString &title, int buttonSet, int focus);
 
-    TitledPanel *pDlgOk = nullptr;
-    QLabel *lDlgOk = nullptr;
-    TitledPanel *pEnd = nullptr;
-    QPushButton *bYes = nullptr;
-    QPushButton *bNo = nullptr;
-    QPushButton *bOk = nullptr;
-    QPushButton *bCancel = nullptr;
-
     // The client size the message and the button set ask for.
     static QSize DialogSize(const QString &message, int buttonSet);
 
@@ -43,6 +35,14 @@ private:
     void placeButtons();
     int m_buttonSet;
     int m_focus;
+    // Each named (objectName) as its member without "m_".
+    TitledPanel *m_pDlgOk = nullptr;
+    QLabel *m_lDlgOk = nullptr;
+    TitledPanel *m_pEnd = nullptr;
+    QPushButton *m_bYes = nullptr;
+    QPushButton *m_bNo = nullptr;
+    QPushButton *m_bOk = nullptr;
+    QPushButton *m_bCancel = nullptr;
 };
 
 namespace SetupDialogs

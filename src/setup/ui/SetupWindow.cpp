@@ -47,59 +47,59 @@ SetupWindow::SetupWindow(const SetupContext &context, QWidget *parent) : QWidget
     setWindowTitle(m_context.windowTitle());
     setFixedSize(ClientWidth, ClientHeight);
 
-    pcWizard = new QStackedWidget(this);
-    pcWizard->setObjectName(QStringLiteral("pcWizard"));
-    pcWizard->setGeometry(0, 0, ClientWidth, ClientHeight - 45);
+    m_pcWizard = new QStackedWidget(this);
+    m_pcWizard->setObjectName(QStringLiteral("pcWizard"));
+    m_pcWizard->setGeometry(0, 0, ClientWidth, ClientHeight - 45);
 
-    tsStart = new QWidget;
-    tsStart->setObjectName(QStringLiteral("tsStart"));
-    Label2 = new QLabel(QStringLiteral("Каталог установки Программы"), tsStart);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(24, 40, 440, 20);
-    ePath = new CaptionedEdit(tsStart);
-    ePath->setObjectName(QStringLiteral("ePath"));
-    if (ePath->caption())
-        ePath->caption()->hide();
-    ePath->setGeometry(24, 64, 446, 24);
-    QAction *browse = ePath->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+    m_tsStart = new QWidget;
+    m_tsStart->setObjectName(QStringLiteral("tsStart"));
+    m_Label2 = new QLabel(QStringLiteral("Каталог установки Программы"), m_tsStart);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    m_Label2->setGeometry(24, 40, 440, 20);
+    m_ePath = new CaptionedEdit(m_tsStart);
+    m_ePath->setObjectName(QStringLiteral("ePath"));
+    if (m_ePath->caption())
+        m_ePath->caption()->hide();
+    m_ePath->setGeometry(24, 64, 446, 24);
+    QAction *browse = m_ePath->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
     browse->setObjectName(QStringLiteral("aBrowse"));
     browse->setToolTip(QStringLiteral("Выбрать каталог (Ins)"));
     connect(browse, &QAction::triggered, this, &SetupWindow::BrowseFolder);
-    lProgVers = new QLabel(tsStart);
-    lProgVers->setObjectName(QStringLiteral("lProgVers"));
-    lProgVers->setWordWrap(true);
-    lProgVers->setGeometry(24, 104, 446, 36);
-    lProgVers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lProgTodo = new QLabel(tsStart);
-    lProgTodo->setObjectName(QStringLiteral("lProgTodo"));
-    lProgTodo->setWordWrap(true);
-    lProgTodo->setGeometry(24, 144, 446, 36);
-    lProgTodo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    pcWizard->addWidget(tsStart);
+    m_lProgVers = new QLabel(m_tsStart);
+    m_lProgVers->setObjectName(QStringLiteral("lProgVers"));
+    m_lProgVers->setWordWrap(true);
+    m_lProgVers->setGeometry(24, 104, 446, 36);
+    m_lProgVers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lProgTodo = new QLabel(m_tsStart);
+    m_lProgTodo->setObjectName(QStringLiteral("lProgTodo"));
+    m_lProgTodo->setWordWrap(true);
+    m_lProgTodo->setGeometry(24, 144, 446, 36);
+    m_lProgTodo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pcWizard->addWidget(m_tsStart);
 
-    tsFinish = new QWidget;
-    tsFinish->setObjectName(QStringLiteral("tsFinish"));
-    mProgress = new QPlainTextEdit(tsFinish);
-    mProgress->setObjectName(QStringLiteral("mProgress"));
-    mProgress->setReadOnly(true);
-    mProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mProgress->setGeometry(12, 12, ClientWidth - 24, ClientHeight - 45 - 18);
-    pcWizard->addWidget(tsFinish);
+    m_tsFinish = new QWidget;
+    m_tsFinish->setObjectName(QStringLiteral("tsFinish"));
+    m_mProgress = new QPlainTextEdit(m_tsFinish);
+    m_mProgress->setObjectName(QStringLiteral("mProgress"));
+    m_mProgress->setReadOnly(true);
+    m_mProgress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_mProgress->setGeometry(12, 12, ClientWidth - 24, ClientHeight - 45 - 18);
+    m_pcWizard->addWidget(m_tsFinish);
 
-    bNext = new QPushButton(QStringLiteral("Установить"), this);
-    bNext->setObjectName(QStringLiteral("bNext"));
-    bNext->setGeometry(ClientWidth - 2 * 87 - 12, ClientHeight - 37, 87, 27);
-    bCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(ClientWidth - 87 - 8, ClientHeight - 37, 87, 27);
-    for (QPushButton *b : {bNext, bCancel})
+    m_bNext = new QPushButton(QStringLiteral("Установить"), this);
+    m_bNext->setObjectName(QStringLiteral("bNext"));
+    m_bNext->setGeometry(ClientWidth - 2 * 87 - 12, ClientHeight - 37, 87, 27);
+    m_bCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    m_bCancel->setObjectName(QStringLiteral("bCancel"));
+    m_bCancel->setGeometry(ClientWidth - 87 - 8, ClientHeight - 37, 87, 27);
+    for (QPushButton *b : {m_bNext, m_bCancel})
         b->installEventFilter(this);
-    ePath->installEventFilter(this);
-    connect(bNext, &QPushButton::clicked, this, &SetupWindow::NextClicked);
-    connect(bCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_ePath->installEventFilter(this);
+    connect(m_bNext, &QPushButton::clicked, this, &SetupWindow::NextClicked);
+    connect(m_bCancel, &QPushButton::clicked, this, &QWidget::close);
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] {
-        if (bCancel->isEnabled())
+        if (m_bCancel->isEnabled())
             close();
     });
 
@@ -108,12 +108,12 @@ SetupWindow::SetupWindow(const SetupContext &context, QWidget *parent) : QWidget
     m_previousMessages =
         FileMessages::setHandler([this](const QString &message) { SetupDialogs::ShowError(this, message); });
 
-    lProgVers->clear();
-    lProgTodo->clear();
-    pcWizard->setCurrentWidget(tsStart);
-    bNext->setEnabled(false);
-    connect(ePath, &QLineEdit::textChanged, this, &SetupWindow::PathChanged);
-    ePath->setText(m_context.proposedPath());
+    m_lProgVers->clear();
+    m_lProgTodo->clear();
+    m_pcWizard->setCurrentWidget(m_tsStart);
+    m_bNext->setEnabled(false);
+    connect(m_ePath, &QLineEdit::textChanged, this, &SetupWindow::PathChanged);
+    m_ePath->setText(m_context.proposedPath());
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -127,10 +127,10 @@ SetupWindow::~SetupWindow()
 void SetupWindow::PathChanged(const QString &text)
 {
     m_analysis = AnalysePath(m_context, text);
-    lProgVers->setText(m_analysis.line1);
-    lProgTodo->setText(m_analysis.line2);
-    bNext->setText(m_analysis.buttonCaption());
-    bNext->setEnabled(m_analysis.buttonEnabled());
+    m_lProgVers->setText(m_analysis.line1);
+    m_lProgTodo->setText(m_analysis.line2);
+    m_bNext->setText(m_analysis.buttonCaption());
+    m_bNext->setEnabled(m_analysis.buttonEnabled());
 }
 
 void SetupWindow::BrowseFolder()
@@ -140,13 +140,13 @@ void SetupWindow::BrowseFolder()
     const QString chosen =
         DialogService::getExistingDirectory(this, QStringLiteral("Каталог установки Программы"), start);
     if (!chosen.isEmpty())
-        ePath->setText(QDir::toNativeSeparators(chosen));
+        m_ePath->setText(QDir::toNativeSeparators(chosen));
 }
 
 void SetupWindow::AddLogLine(const QString &line)
 {
-    mProgress->appendPlainText(line);
-    mProgress->verticalScrollBar()->setValue(mProgress->verticalScrollBar()->maximum());
+    m_mProgress->appendPlainText(line);
+    m_mProgress->verticalScrollBar()->setValue(m_mProgress->verticalScrollBar()->maximum());
     // The log repaints while the run copies files.
     QCoreApplication::processEvents();
 }
@@ -164,12 +164,12 @@ void SetupWindow::NextClicked()
     if (!SetupDialogs::Ask(this, question, QString(), SetupMessageDialog::FocusNo))
         return;
 
-    bNext->setEnabled(false);
-    bCancel->setEnabled(false);
-    ePath->setEnabled(false);
-    pcWizard->setCurrentWidget(tsFinish);
+    m_bNext->setEnabled(false);
+    m_bCancel->setEnabled(false);
+    m_ePath->setEnabled(false);
+    m_pcWizard->setCurrentWidget(m_tsFinish);
     ProgressLog log;
-    log.onClear = [this] { mProgress->clear(); };
+    log.onClear = [this] { m_mProgress->clear(); };
     log.onLine = [this](const QString &line) { AddLogLine(line); };
     m_succeeded = install ? SetupRuns::RunInstall(m_context, m_analysis.installPath, log)
                           : SetupRuns::RunUpdate(m_context, m_analysis.installPath, m_analysis.installedVersion, log);
@@ -179,20 +179,20 @@ void SetupWindow::NextClicked()
     }
     // A failed run does not end on "Готово": the log says what went wrong, the button only closes.
     m_finished = true;
-    bNext->setText(m_succeeded ? QStringLiteral("Готово") : QStringLiteral("Закрыть"));
-    bNext->setEnabled(true);
-    bNext->setFocus();
+    m_bNext->setText(m_succeeded ? QStringLiteral("Готово") : QStringLiteral("Закрыть"));
+    m_bNext->setEnabled(true);
+    m_bNext->setFocus();
 }
 
 bool SetupWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == ePath && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+        if (watched == m_ePath && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
             BrowseFolder();
             return true;
         }
-        if (watched == bNext || watched == bCancel) {
+        if (watched == m_bNext || watched == m_bCancel) {
             switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:

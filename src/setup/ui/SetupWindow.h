@@ -32,20 +32,9 @@ public:
     explicit SetupWindow(const SetupContext &context, QWidget *parent = nullptr);
     ~SetupWindow() override;
 
-    QStackedWidget *pcWizard = nullptr;
-    QWidget *tsStart = nullptr;
-    QWidget *tsFinish = nullptr;
-    QLabel *Label2 = nullptr;
-    CaptionedEdit *ePath = nullptr;
-    QLabel *lProgVers = nullptr;
-    QLabel *lProgTodo = nullptr;
-    QPlainTextEdit *mProgress = nullptr;
-    QPushButton *bNext = nullptr;
-    QPushButton *bCancel = nullptr;
-
     const PathAnalysis &analysis() const { return m_analysis; }
     const SetupContext &context() const { return m_context; }
-    // Whether the last run succeeded (meaningful once bNext reads "Готово").
+    // Whether the last run succeeded (meaningful once the button "bNext" reads "Готово").
     bool runSucceeded() const { return m_succeeded; }
 
     // The ellipsis button of the path: the folder browser.
@@ -64,6 +53,17 @@ private:
     bool m_succeeded = false;
     bool m_finished = false; // the run is over: the button closes the wizard
     FileMessages::Handler m_previousMessages;
+    // Each named (objectName) as its member without "m_".
+    QStackedWidget *m_pcWizard = nullptr;
+    QWidget *m_tsStart = nullptr;
+    QWidget *m_tsFinish = nullptr;
+    QLabel *m_Label2 = nullptr;
+    CaptionedEdit *m_ePath = nullptr;
+    QLabel *m_lProgVers = nullptr;
+    QLabel *m_lProgTodo = nullptr;
+    QPlainTextEdit *m_mProgress = nullptr;
+    QPushButton *m_bNext = nullptr;
+    QPushButton *m_bCancel = nullptr;
 };
 
 } // namespace Setup
