@@ -43,19 +43,23 @@ public:
     // Throws ExchangeError when the amount does not fit its 10 characters (from 10 million
     // roubles on): a cut amount would be a wrong amount in the ledger.
     void addRecord(const LedgerRecord &r);
-    // Writes the end-of-file byte. Throws ExchangeError when fewer or more records were added
-    // than the header announced.
+    // Writes the end-of-file byte and the records still held. Throws ExchangeError when fewer or more records were
+    // added than the header announced.
     void finish();
 
     // The 292 bytes of one record.
     static QByteArray record(const LedgerRecord &r);
 
 private:
+    static void fill(char *record, const LedgerRecord &r, QByteArray &scratch);
     void write(const QByteArray &bytes);
+    void flush();
 
     QIODevice &m_device;
     int m_announced;
     int m_written = 0;
+    QByteArray m_buffer;  // records not yet handed to the device
+    QByteArray m_scratch; // one field's encoded text
 };
 
 // The purpose of the ledger file: NAZNA, then " В том числе: " and NDS when there is a VAT text;
