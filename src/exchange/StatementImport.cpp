@@ -238,7 +238,7 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
         }
         for (RegisterRow r : rows) {
             r.KLIEN = clients.value({r.INN, r.R_SCH});
-            result.rows << r;
+            result.rows << std::move(r);
         }
     });
     result.loaded = int(result.rows.size());
