@@ -4,6 +4,7 @@
 #include "exchange/DocumentRows.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeFile.h"
+#include "fbapi/FbStatement.h"
 #include "ground/CodePages.h"
 
 #include <QIODevice>
@@ -133,20 +134,32 @@ QByteArray LedgerDbfWriter::record(const LedgerRecord &r)
     return rec;
 }
 
+void LedgerDbfWriter::appendRecord(QByteArray &records, const LedgerRecord &r, QByteArray &scratch)
+{
+    const qsizetype at = records.size();
+    records.resize(at + RecordLength);
+    try {
+        fill(records.data() + at, r, scratch);
+    } catch (...) {
+        records.resize(at);
+        throw;
+    }
+}
+
 void LedgerDbfWriter::addRecord(const LedgerRecord &r)
 {
     // Records gather in a buffer and go to the device some at a time.
-    const qsizetype at = m_buffer.size();
-    m_buffer.resize(at + RecordLength);
-    try {
-        fill(m_buffer.data() + at, r, m_scratch);
-    } catch (...) {
-        m_buffer.resize(at);
-        throw;
-    }
+    appendRecord(m_buffer, r, m_scratch);
     ++m_written;
     if (m_buffer.size() >= 64 * 1024)
         flush();
+}
+
+void LedgerDbfWriter::addRecords(const QByteArray &records, int count)
+{
+    flush();
+    write(records);
+    m_written += count;
 }
 
 void LedgerDbfWriter::flush()
@@ -183,4 +196,32 @@ int ExportLedger(const Dataset &dataset, const QString &path, const QDate &creat
     writer.finish();
     file.commit();
     return rows.count();
+}
+
+int ExportLedger(FbConnection &db, const QVariantMap &listParams, const QString &path, const QDate &created)
+{
+    FbStatement st(db, QStringLiteral("select OPER, KLIEN, DATA, DOKU, SUMMA, NAZNA, NDS "
+                                      "from RADUR_SEL(:DF_, :DT_, :KLIEN_, :SCHET_, :STS_)"));
+    for (const QString &name : {QStringLiteral("DF_"), QStringLiteral("DT_"), QStringLiteral("KLIEN_"),
+                                QStringLiteral("SCHET_"), QStringLiteral("STS_")})
+        st.setParam(name, listParams.value(name));
+    ExchangeFile file(path);
+    st.execute();
+    QByteArray records;
+    QByteArray scratch;
+    int count = 0;
+    while (st.next()) {
+        const auto text = [&st](int i) { return st.value(i).toString(); };
+        LedgerDbfWriter::appendRecord(records,
+                                      {text(0), text(1), st.value(2).toDate(), text(3), value::toMoney(st.value(4)),
+                                       LedgerPurpose(text(5), text(6))},
+                                      scratch);
+        ++count;
+    }
+    st.close();
+    LedgerDbfWriter writer(file.device(), count, created);
+    writer.addRecords(records, count);
+    writer.finish();
+    file.commit();
+    return count;
 }

@@ -17,8 +17,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 class Dataset;
+class FbConnection;
 class QIODevice;
 
 struct LedgerRecord {
@@ -49,6 +51,11 @@ public:
 
     // The 292 bytes of one record.
     static QByteArray record(const LedgerRecord &r);
+    // The record appended to `records`; `scratch` is reused from call to call. Throws as
+    // addRecord() does, leaving `records` as it was.
+    static void appendRecord(QByteArray &records, const LedgerRecord &r, QByteArray &scratch);
+    // `count` records made by appendRecord(), written as they stand.
+    void addRecords(const QByteArray &records, int count);
 
 private:
     static void fill(char *record, const LedgerRecord &r, QByteArray &scratch);
@@ -74,3 +81,8 @@ QString LedgerFilePath(const QString &bufferDir);
 // written. Throws ExchangeError (nothing replaced) for an amount that does not fit or a folder
 // that cannot be written.
 int ExportLedger(const Dataset &rows, const QString &path, const QDate &created = QDate::currentDate());
+// The same file straight from the database, without a dataset (radur-cli): the rows of
+// RADUR_SEL for the document list's parameters DF_, DT_, KLIEN_, SCHET_ and STS_, in its order.
+// The records are gathered in memory (the size of the file), since the header counts them.
+int ExportLedger(FbConnection &db, const QVariantMap &listParams, const QString &path,
+                 const QDate &created = QDate::currentDate());
