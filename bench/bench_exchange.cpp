@@ -1,32 +1,51 @@
-// The bank exchange on a large database, each figure beside its floor measured in the same run:
+// The bank exchange as a user runs it, each figure beside its floor measured in the same run,
+// every one a whole process, medians over several interleaved rounds (wall clock and processor
+// time, since the machine may be shared):
 //
-//  - the import of a statement of 20 000 sections against 2 000 clients and 50 000 documents,
-//    beside isql-fb inserting the same 20 000 rows into BANKB;
-//  - the client-bank export of 10 000 payment orders (the list's rows opened and written),
-//    beside isql-fb fetching the same rows of RADUR_SEL;
-//  - the ledger DBF of 100 000 documents, beside isql-fb fetching the same rows.
+//  - `radur-cli import-statement` of a statement of 20 000 sections (2 000 clients) against a
+//    book of 50 000 documents and against one of 1 000 000, beside a process that runs one
+//    prepared INSERT of the same rows into BANKB (one transaction, the old rows deleted first).
+//    Goals: at most 2 times the insert; the large book at most 1.3 times the small one.
+//  - `radur-cli export-clientbank` of the 10 000 payment orders of 50 days of the large book,
+//    beside a process that fetches the same rows of RADUR_SEL through the engine's interface
+//    into one buffer, nothing converted. Goals: at most 1.5 times the fetch; peak resident
+//    memory at most 3 times the file.
+//  - `radur-cli export-ledger` of the 100 000 documents of 400 days, beside the raw fetch of the
+//    same rows. Goal: at most 1.3 times the fetch.
 //
-// Goal: each at most 1.5 times its floor.
+// The program folders, databases and the statement are made once and kept in
+// $RADUR_BENCH_DIR/exchange (default <build>/bench-data/exchange).
 //
-//   bench_exchange [SECTIONS] [CLIENTS] [DOCUMENTS]
+//   bench_exchange [ROUNDS]                    (RADUR_BENCH_CLI: the radur-cli to time)
+//   bench_exchange --fetch DATABASE SQL        (the fetch floor, run as a child)
+//   bench_exchange --insert DATABASE ROWS      (the insert floor, run as a child)
 
 #include "BenchData.h"
 
 #include "data/DatabaseCreator.h"
-#include "data/ProgramDatasets.h"
-#include "exchange/ClientBankExport.h"
-#include "exchange/LedgerDbf.h"
-#include "exchange/StatementImport.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
+#include "fbapi/FbTransaction.h"
 #include "ground/CodePages.h"
+#include "ground/Value.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+extern char **environ;
 
 namespace
 {
@@ -126,47 +145,181 @@ QByteArray statement(int sections, int clients)
     return CodePages::ToWindows1251(text);
 }
 
-QString literal(const QVariant &v)
+FbConnectParams embedded(const QString &database)
 {
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("null");
-    if (v.metaType().id() == QMetaType::QDate)
-        return QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    if (v.canConvert<Money>() && v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().toPlainString();
-    QString s = v.toString();
-    s.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    FbConnectParams p;
+    p.database = database;
+    p.password = QStringLiteral("masterkey");
+    return p;
 }
 
-// The rows our import wrote, as the insert statements isql-fb runs (one transaction).
-QByteArray insertScript(FbConnection &db)
+const char *kRegisterColumns = "OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, STS, SIMP, DAT_B, PLATE, INN, "
+                               "KPP, R_SCH, BANK, BIK, K_SCH";
+
+constexpr int kSumma = 5; // the amount's place in kRegisterColumns
+
+// The rows the import wrote, for the insert floor.
+void saveRegister(const QString &database, const QString &path)
 {
-    QString sql = QStringLiteral("set autoddl off;\n");
-    FbStatement st(db, QStringLiteral("select OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, STS, SIMP, DAT_B, "
-                                      "PLATE, INN, KPP, R_SCH, BANK, BIK, K_SCH from BANKB_SEL"));
+    FbConnection db;
+    db.open(embedded(database));
+    FbStatement st(db, QStringLiteral("select %1 from BANKB_SEL").arg(QLatin1String(kRegisterColumns)));
     st.execute();
+    QList<QVariantList> rows;
     while (st.next()) {
-        QStringList values{QStringLiteral("gen_id(entity_id, 1)")};
-        for (int i = 0; i < st.columnCount(); ++i)
-            values << literal(st.value(i));
-        sql += QStringLiteral("insert into BANKB (NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, SCHET, NAZNA, STS, SIMP, "
-                              "DAT_B, PLATE, INN, KPP, R_SCH, BANK, BIK, K_SCH) values (") +
-               values.join(QStringLiteral(", ")) + QStringLiteral(");\n");
+        QVariantList row;
+        for (int i = 0; i < st.columnCount(); ++i) {
+            const QVariant v = st.value(i);
+            // Amounts travel as kopecks (the stream knows no Money).
+            row << (v.metaType() == QMetaType::fromType<Money>() ? QVariant(v.value<Money>().kopecks) : v);
+        }
+        rows << row;
     }
-    sql += QStringLiteral("commit;\n");
-    return CodePages::ToWindows1251(sql);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QDataStream out(&f);
+    out << rows;
 }
 
-double seconds(const QElapsedTimer &t)
+int insertFloor(const QString &database, const QString &rowsPath)
 {
-    return t.nsecsElapsed() / 1e9;
+    QFile f(rowsPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    QDataStream in(&f);
+    QList<QVariantList> rows;
+    in >> rows;
+    FbConnection db;
+    db.open(embedded(database));
+    FbTransaction tr(db, FbTransaction::Write);
+    FbStatement del(db), ins(db);
+    del.prepare(QStringLiteral("delete from BANKB"));
+    del.setTransaction(&tr);
+    ins.prepare(QStringLiteral("insert into BANKB (NMR, %1) values (gen_id(entity_id, 1), :OPER, :DAT_R, :KLIEN, "
+                               ":DATA, :DOKU, :SUMMA, :SCHET, :NAZNA, :STS, :SIMP, :DAT_B, :PLATE, :INN, :KPP, "
+                               ":R_SCH, :BANK, :BIK, :K_SCH)")
+                    .arg(QLatin1String(kRegisterColumns)));
+    ins.setTransaction(&tr);
+    tr.start();
+    del.execute();
+    for (const QVariantList &row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            ins.setParam(i, i == kSumma ? QVariant::fromValue(Money(row[i].toLongLong())) : row[i]);
+        ins.execute();
+    }
+    tr.commit();
+    std::printf("%lld\n", qlonglong(rows.size()));
+    return 0;
 }
 
-void report(const char *what, double ours, const char *floorWhat, double floor)
+int fetchFloor(const QString &database, const QString &sql)
 {
-    std::printf("%-44s %7.3f s\n%-44s %7.3f s\n%-44s %7.2f (goal <= 1.5)\n\n", what, ours, floorWhat, floor, "ratio",
-                ours / floor);
+    FbConnection db;
+    db.open(embedded(database));
+    FbStatement st(db, sql);
+    st.execute();
+    qint64 n = 0;
+    while (st.next())
+        ++n;
+    std::printf("%lld\n", n);
+    return 0;
+}
+
+struct Run {
+    double wall = 0;
+    double cpu = 0;
+    long peakKb = 0;
+};
+
+Run run(const QStringList &args, const QString &log = QStringLiteral("/dev/null"))
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = log.toLocal8Bit();
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage u{};
+    wait4(pid, &status, 0, &u);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "failed: %s\n", qPrintable(args.join(QLatin1Char(' '))));
+        std::exit(1);
+    }
+    Run r;
+    r.wall = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    r.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    r.peakKb = u.ru_maxrss;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Series {
+    std::vector<double> wall, cpu;
+    long peakKb = 0;
+    void add(const Run &r)
+    {
+        wall.push_back(r.wall);
+        cpu.push_back(r.cpu);
+        peakKb = std::max(peakKb, r.peakKb);
+    }
+};
+
+void print(const char *what, const Series &s)
+{
+    std::printf("  %-46s %7.3f s wall %7.3f s cpu  %6ld MB peak\n", what, median(s.wall), median(s.cpu),
+                s.peakKb / 1024);
+}
+
+void ratio(const char *what, const Series &a, const Series &b, double goal)
+{
+    std::printf("  %-46s %7.2f wall %7.2f cpu   (goal <= %.1f)\n", what, median(a.wall) / median(b.wall),
+                median(a.cpu) / median(b.cpu), goal);
+}
+
+// A program folder (embedded database) with `documents` documents, made once.
+QString programFolder(const QString &root, const QString &name, int documents, int clients)
+{
+    const QString folder = root + QLatin1Char('/') + name;
+    const QString path = folder + QStringLiteral("/data/radur.fdb");
+    if (QFileInfo::exists(folder + QStringLiteral("/complete")))
+        return folder;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + QStringLiteral("/data"));
+    QFile ini(folder + QStringLiteral("/radur.ini"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[db]\r\nmode=fbembed\r\n");
+    ini.close();
+    std::printf("making %s: %d documents, %d clients...\n", qPrintable(folder), documents, clients);
+    std::fflush(stdout);
+    FbConnection db;
+    DatabaseCreator::createFile(db, path);
+    for (int first = 0; first < documents; first += 200000) {
+        fill(db, clients, std::min(200000, documents - first), first);
+        db.reconnect();
+    }
+    db.close();
+    QFile(folder + QStringLiteral("/complete")).open(QIODevice::WriteOnly);
+    return folder;
 }
 
 } // namespace
@@ -175,82 +328,102 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int sections = args.size() > 1 ? args[1].toInt() : 20000;
-    const int clients = args.size() > 2 ? args[2].toInt() : 2000;
-    const int documents = args.size() > 3 ? args[3].toInt() : 50000;
+    if (args.size() == 4 && args[1] == QLatin1String("--fetch"))
+        return fetchFloor(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("--insert"))
+        return insertFloor(args[2], args[3]);
+    const int rounds = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.fdb"));
-    FbConnection db;
-    DatabaseCreator::createFile(db, path);
-    std::printf("filling %d clients, %d documents...\n", clients, documents);
-    fill(db, clients, documents, 0);
-    const FbConnectParams params = db.params();
-    const QString file = dir.filePath(QStringLiteral("kl_to_1c.txt"));
-    {
-        QFile f(file);
+    const QString binDir = QCoreApplication::applicationDirPath();
+    // RADUR_BENCH_CLI times another build of radur-cli (an earlier one, for figures before a change).
+    QString cli = qEnvironmentVariable("RADUR_BENCH_CLI");
+    if (cli.isEmpty())
+        cli = binDir + QStringLiteral("/radur-cli");
+    const QString self = QCoreApplication::applicationFilePath();
+    QString root = qEnvironmentVariable("RADUR_BENCH_DIR");
+    if (root.isEmpty())
+        root = QDir(binDir + QStringLiteral("/../bench-data")).absolutePath();
+    root += QStringLiteral("/exchange");
+    QDir().mkpath(root);
+
+    const int clients = 2000;
+    const QString small = programFolder(root, QStringLiteral("book50k"), 50000, clients);
+    const QString big = programFolder(root, QStringLiteral("book1m"), 1000000, clients);
+    const QString statementPath = root + QStringLiteral("/kl_to_1c.txt");
+    if (!QFileInfo::exists(statementPath)) {
+        QFile f(statementPath);
         f.open(QIODevice::WriteOnly);
-        f.write(statement(sections, clients));
-        std::printf("statement: %d sections, %.1f MB\n\n", sections, f.size() / 1048576.0);
+        f.write(statement(20000, clients));
     }
-
-    // Import: a first run warms the caches and gives the rows isql-fb inserts.
-    StatementImportResult r = ImportStatement(db, file, ClientBank::CodePage::Windows);
-    const QByteArray inserts = insertScript(db);
-    db.execute(QStringLiteral("delete from BANKB"));
-    QElapsedTimer t;
-    t.start();
-    r = ImportStatement(db, file, ClientBank::CodePage::Windows);
-    const double import = seconds(t);
-    const int matched = db.queryValue(QStringLiteral("select count(*) from BANKB where SIMP = 'dat'")).toInt();
-    std::printf("rows loaded: %d of %d sections, %d found in the book, %d with a client\n", r.loaded, r.sections,
-                matched, db.queryValue(QStringLiteral("select count(*) from BANKB where KLIEN is not null")).toInt());
-    db.execute(QStringLiteral("delete from BANKB"));
-    db.close();
-    const double isqlInsert = bench::isqlScriptSeconds(path, inserts);
-    report("import (read, match, insert, commit)", import, "isql-fb inserting the same rows into BANKB", isqlInsert);
-    db.open(params);
-    db.execute(QStringLiteral("delete from BANKB"));
-
-    // Client-bank export of the payment orders of 50 days: 10 000 at 200 a day.
-    const QByteArray fetch50 =
-        "set count on;\nselect * from RADUR_SEL('2015-01-01', '2015-02-19', null, null, null);\n";
-    ProgramDatasets dm(&db);
-    const auto openList = [&](const QVariant &to) {
-        dm.qRADUR.close();
-        dm.qRADUR.setParam(QStringLiteral("DF_"), to.isValid() ? QVariant(QDate(2015, 1, 1)) : QVariant());
-        dm.qRADUR.setParam(QStringLiteral("DT_"), to);
-        dm.qRADUR.open();
+    const QString smallDb = small + QStringLiteral("/data/radur.fdb");
+    const QString bigDb = big + QStringLiteral("/data/radur.fdb");
+    const QString rowsPath = root + QStringLiteral("/register.rows");
+    const QString cbFile = root + QStringLiteral("/klient_bank.txt");
+    const QString dbfFile = root + QStringLiteral("/tovik.dbf");
+    const auto importInto = [&](const QString &folder) {
+        return run({cli, QStringLiteral("--dir"), folder, QStringLiteral("import-statement"), statementPath});
     };
-    const QString out = dir.filePath(QStringLiteral("klient_bank.txt"));
-    openList(QDate(2015, 2, 19));
-    ExportClientBank(db, dm.qRADUR, out, ClientBank::CodePage::Windows); // warm
-    t.start();
-    openList(QDate(2015, 2, 19));
-    const ClientBankExportResult e = ExportClientBank(db, dm.qRADUR, out, ClientBank::CodePage::Windows);
-    const double exportTime = seconds(t);
-    db.close();
-    bench::isqlScriptSeconds(path, fetch50);
-    const double isqlFetch50 = bench::isqlScriptSeconds(path, fetch50);
-    std::printf("payment orders written: %d (%.1f MB)\n", e.count, QFile(out).size() / 1048576.0);
-    report("client-bank export (list opened, file written)", exportTime, "isql-fb fetching the same rows", isqlFetch50);
-    db.open(params);
+    const QStringList exportArgs{cli,
+                                 QStringLiteral("--dir"),
+                                 big,
+                                 QStringLiteral("export-clientbank"),
+                                 cbFile,
+                                 QStringLiteral("--from"),
+                                 QStringLiteral("01.01.2015"),
+                                 QStringLiteral("--to"),
+                                 QStringLiteral("19.02.2015")};
+    const QStringList ledgerArgs{cli,
+                                 QStringLiteral("--dir"),
+                                 big,
+                                 QStringLiteral("export-ledger"),
+                                 QStringLiteral("--out"),
+                                 dbfFile,
+                                 QStringLiteral("--from"),
+                                 QStringLiteral("01.01.2015"),
+                                 QStringLiteral("--to"),
+                                 QStringLiteral("04.02.2016")};
+    const QString fetch50 = QStringLiteral("select * from RADUR_SEL('2015-01-01', '2015-02-19', null, null, null)");
+    const QString fetch400 = QStringLiteral("select * from RADUR_SEL('2015-01-01', '2016-02-04', null, null, null)");
 
-    // Ledger file of 100 000 documents.
-    fill(db, clients, 100000 - documents, documents);
-    const QByteArray fetchAll = "set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n";
-    const QString dbf = dir.filePath(QStringLiteral("tovik.dbf"));
-    openList(QVariant());
-    ExportLedger(dm.qRADUR, dbf); // warm
-    t.start();
-    openList(QVariant());
-    const int written = ExportLedger(dm.qRADUR, dbf);
-    const double ledger = seconds(t);
-    dm.qRADUR.close();
-    db.close();
-    bench::isqlScriptSeconds(path, fetchAll);
-    const double isqlFetchAll = bench::isqlScriptSeconds(path, fetchAll);
-    std::printf("ledger records written: %d (%.1f MB)\n", written, QFile(dbf).size() / 1048576.0);
-    report("ledger DBF (list opened, file written)", ledger, "isql-fb fetching the same rows", isqlFetchAll);
+    // Warm: every program once, and the rows for the insert floor.
+    importInto(small);
+    saveRegister(smallDb, rowsPath);
+    importInto(big);
+    run(exportArgs);
+    run(ledgerArgs);
+    run({self, QStringLiteral("--fetch"), bigDb, fetch50});
+    run({self, QStringLiteral("--fetch"), bigDb, fetch400});
+    run({self, QStringLiteral("--insert"), smallDb, rowsPath});
+    std::printf("statement: %.1f MB, client-bank file %.1f MB, ledger file %.1f MB; %d rounds\n",
+                QFileInfo(statementPath).size() / 1048576.0, QFileInfo(cbFile).size() / 1048576.0,
+                QFileInfo(dbfFile).size() / 1048576.0, rounds);
+
+    Series importSmall, importBig, insert, exportCb, fetchCb, ledger, fetchLedger;
+    for (int round = 0; round < rounds; ++round) {
+        insert.add(run({self, QStringLiteral("--insert"), smallDb, rowsPath}));
+        importSmall.add(importInto(small));
+        importBig.add(importInto(big));
+        fetchCb.add(run({self, QStringLiteral("--fetch"), bigDb, fetch50}));
+        exportCb.add(run(exportArgs));
+        fetchLedger.add(run({self, QStringLiteral("--fetch"), bigDb, fetch400}));
+        ledger.add(run(ledgerArgs));
+    }
+    std::printf("\nstatement import, 20 000 sections:\n");
+    print("prepared INSERT of the same rows", insert);
+    print("import, book of 50 000", importSmall);
+    print("import, book of 1 000 000", importBig);
+    ratio("import (50 000) / insert", importSmall, insert, 2.0);
+    ratio("import (1 000 000) / insert", importBig, insert, 2.0);
+    ratio("import 1 000 000 / import 50 000", importBig, importSmall, 1.3);
+    std::printf("\nclient-bank export, 10 000 payment orders (%.1f MB):\n", QFileInfo(cbFile).size() / 1048576.0);
+    print("raw fetch of the same rows", fetchCb);
+    print("radur-cli export-clientbank", exportCb);
+    ratio("export / fetch", exportCb, fetchCb, 1.5);
+    std::printf("  %-46s %7.2f                (goal <= 3.0)\n", "peak resident / file size",
+                exportCb.peakKb * 1024.0 / QFileInfo(cbFile).size());
+    std::printf("\nledger DBF, 100 000 documents (%.1f MB):\n", QFileInfo(dbfFile).size() / 1048576.0);
+    print("raw fetch of the same rows", fetchLedger);
+    print("radur-cli export-ledger", ledger);
+    ratio("ledger / fetch", ledger, fetchLedger, 1.3);
     return 0;
 }

@@ -3,8 +3,7 @@
 #include "app/AppData.h"
 #include "cli/DocumentFilterOptions.h"
 #include "cli/ProgramFolderOptions.h"
-#include "data/ProgramDatasets.h"
-#include "documents/DocumentList.h"
+#include "documents/DocumentFilter.h"
 #include "exchange/LedgerDbf.h"
 #include "common/FileRoutines.h"
 
@@ -36,9 +35,14 @@ int ExportLedgerCommand::work(QTextStream &out, QTextStream &)
     QString folder = QFileInfo(path).path();
     if (!FileRoutines::EnsureFolder(folder))
         return 1;
-    ProgramDatasets dm(&db());
-    OpenDocumentList(dm.qRADUR, m_filter);
-    const int n = ExportLedger(dm.qRADUR, path);
+    // The rows the list would show, read straight into the file (no list is shown here).
+    const DocumentFilter f = m_filter.normalized();
+    const QVariantMap params{{QStringLiteral("DF_"), f.DF_},
+                             {QStringLiteral("DT_"), f.DT_},
+                             {QStringLiteral("KLIEN_"), f.KLIEN_},
+                             {QStringLiteral("SCHET_"), f.SCHET_},
+                             {QStringLiteral("STS_"), f.STS_}};
+    const int n = ExportLedger(db(), params, path);
     out << "Данные выгружены: " << n << " док. в " << QDir::toNativeSeparators(path) << '\n';
     return 0;
 }

@@ -62,10 +62,22 @@ QVariant orNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// The document dates the book is asked about for `rows`: those of the rows with a client.
+QList<QDate> documentDates(const QList<RegisterRow> &rows)
+{
+    QList<QDate> dates;
+    for (const RegisterRow &r : rows) {
+        if (!r.KLIEN.isEmpty())
+            dates << r.DATA;
+    }
+    return dates;
+}
+
 // Re-checks the rows and writes those whose state changed, on one transaction.
 int recheck(FbConnection &db, const QList<RegisterRow> &rows)
 {
     BookMatcher book(db);
+    book.readDates(documentDates(rows));
     FbTransaction tr(db, FbTransaction::Write);
     FbStatement update(db, QStringLiteral("update BANKB set SIMP = :SIMP, DAT_B = :DAT_B where (NMR = :NMR)"));
     update.setTransaction(&tr);
@@ -271,6 +283,12 @@ AcceptResult AcceptMarked(FbConnection &db)
     const int korsc = db.queryValue(QStringLiteral("select KORSC from S_OFFIC")).toInt();
     const QList<RegisterRow> rows = readRegister(db);
     BookMatcher book(db);
+    QList<RegisterRow> found; // the marked rows that stand for a book entry ask the book
+    for (const RegisterRow &r : rows) {
+        if (r.STS == kMarked && r.SIMP == kDat)
+            found << r;
+    }
+    book.readDates(documentDates(found));
 
     FbTransaction tr(db, FbTransaction::Write);
     FbStatement insert(db,

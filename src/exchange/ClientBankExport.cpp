@@ -125,8 +125,11 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
     const ClientBankParty organisation =
         partyOf(db.queryRow(QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_OFFIC")));
     ClientCache clients(db);
-    ClientBankWriter writer(organisation, codePage, now);
 
+    // First the orders are checked and their date range found, so the file is then written
+    // straight from the rows, its header first, and never held whole.
+    QList<int> orders;
+    QDate earliest, latest;
     for (int r = 0; r < rows.count(); ++r) {
         if (rows.text(r, OPER) != kPaymentOrder)
             continue;
@@ -134,11 +137,21 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
         const QString code = rows.text(r, KLIEN);
         if (code.trimmed().isEmpty())
             throw ExchangeError(orderName(rows, r) + QStringLiteral(": не указан клиент. Файл не выгружен."));
-        const ClientBankParty *client = clients.find(code);
-        if (!client)
+        if (!clients.find(code))
             throw ExchangeError(orderName(rows, r) + QStringLiteral(": клиент \"") + code +
                                 QStringLiteral("\" не найден в справочнике. Файл не выгружен."));
+        if (const QDate d = rows.date(r, DATA); d.isValid()) {
+            if (!earliest.isValid() || d < earliest)
+                earliest = d;
+            if (!latest.isValid() || d > latest)
+                latest = d;
+        }
+        orders << r;
+    }
 
+    ExchangeFile file(path);
+    ClientBankWriter writer(organisation, codePage, now, file.device(), earliest, latest);
+    for (const int r : std::as_const(orders)) {
         ClientBankOrder o;
         o.DOKU = rows.text(r, DOKU);
         o.DATA = rows.date(r, DATA);
@@ -156,9 +169,9 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
         o.DDOK = rows.date(r, DDOK);
         o.TYPPL = rows.text(r, TYPPL);
         o.OCHER = rows.text(r, OCHER);
-        writer.addOrder(o, *client);
+        writer.addOrder(o, *clients.find(rows.text(r, KLIEN)));
     }
-
-    ExchangeFile::writeAll(path, writer.bytes());
+    writer.finish();
+    file.commit();
     return {writer.count(), writer.total()};
 }

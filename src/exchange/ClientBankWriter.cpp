@@ -1,5 +1,10 @@
 #include "exchange/ClientBankWriter.h"
 
+#include "exchange/ExchangeError.h"
+#include "ground/CodePages.h"
+
+#include <QIODevice>
+
 namespace
 {
 
@@ -29,6 +34,15 @@ ClientBankWriter::ClientBankWriter(const ClientBankParty &organisation, ClientBa
                                    const QDateTime &created)
     : m_org(organisation), m_codePage(codePage), m_created(created)
 {
+}
+
+ClientBankWriter::ClientBankWriter(const ClientBankParty &organisation, ClientBank::CodePage codePage,
+                                   const QDateTime &created, QIODevice &out, const QDate &earliest, const QDate &latest)
+    : m_org(organisation), m_codePage(codePage), m_created(created), m_out(&out)
+{
+    m_buffer.reserve(72 * 1024);
+    for (const QString &l : header(earliest, latest))
+        line(l);
 }
 
 QString ClientBankWriter::date(const QDate &d)
@@ -74,7 +88,37 @@ QString ClientBankWriter::purpose(const ClientBankOrder &order)
 void ClientBankWriter::add(const QString &key, const QString &value)
 {
     // A line break inside a value would end the line early and break the file for the bank.
-    m_sections << keyValue(key, oneLine(value));
+    line(keyValue(key, oneLine(value)));
+}
+
+void ClientBankWriter::line(const QString &text)
+{
+    if (!m_out) {
+        m_sections << text;
+        return;
+    }
+    if (m_codePage == ClientBank::CodePage::Dos)
+        CodePages::AppendIbm866(m_buffer, text);
+    else
+        CodePages::AppendWindows1251(m_buffer, text);
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= 64 * 1024)
+        flush();
+}
+
+void ClientBankWriter::flush()
+{
+    if (m_out->write(m_buffer) != m_buffer.size())
+        throw ExchangeError(m_out->errorString()); // the file and the reason
+    m_buffer.resize(0);                            // keeps its room for the next lines
+}
+
+void ClientBankWriter::finish()
+{
+    if (!m_out)
+        return;
+    line(ClientBank::FileEnd);
+    flush();
 }
 
 void ClientBankWriter::addOrder(const ClientBankOrder &o, const ClientBankParty &client)
@@ -131,27 +175,33 @@ void ClientBankWriter::addOrder(const ClientBankOrder &o, const ClientBankParty 
         add(QStringLiteral("ПоказательТипа"), orZero(o.TYPPL));
     }
     add(QStringLiteral("Очередность"), o.OCHER);
-    m_sections << ClientBank::SectionEnd;
+    line(ClientBank::SectionEnd);
 
     ++m_count;
     m_total += o.SUMMA;
 }
 
-QStringList ClientBankWriter::lines() const
+QStringList ClientBankWriter::header(const QDate &earliest, const QDate &latest) const
 {
     // Without an order the range is the day the file was made.
     const QDate today = m_created.date();
     QStringList out;
-    out.reserve(m_sections.size() + 13);
     out << ClientBank::FileMarker << keyValue(QStringLiteral("ВерсияФормата"), QStringLiteral("1.02"))
         << keyValue(QStringLiteral("Кодировка"), ClientBank::codePageName(m_codePage))
         << keyValue(QStringLiteral("Отправитель"), ClientBank::Sender)
         << keyValue(QStringLiteral("Получатель"), QString()) << keyValue(QStringLiteral("ДатаСоздания"), date(today))
         << keyValue(QStringLiteral("ВремяСоздания"), m_created.time().toString(QStringLiteral("HH:mm:ss")))
-        << keyValue(QStringLiteral("ДатаНачала"), date(m_earliest.isValid() ? m_earliest : today))
-        << keyValue(QStringLiteral("ДатаКонца"), date(m_latest.isValid() ? m_latest : today))
+        << keyValue(QStringLiteral("ДатаНачала"), date(earliest.isValid() ? earliest : today))
+        << keyValue(QStringLiteral("ДатаКонца"), date(latest.isValid() ? latest : today))
         << keyValue(QStringLiteral("РасчСчет"), m_org.R_SCH) << keyValue(QStringLiteral("Документ"), kPaymentOrder)
         << keyValue(QStringLiteral("Документ"), kPaymentRequest);
+    return out;
+}
+
+QStringList ClientBankWriter::lines() const
+{
+    QStringList out = header(m_earliest, m_latest);
+    out.reserve(out.size() + m_sections.size() + 1);
     out << m_sections;
     out << ClientBank::FileEnd;
     return out;

@@ -9,6 +9,13 @@
 //     ClientBankWriter w(organisation, ClientBank::CodePage::Windows, QDateTime::currentDateTime());
 //     w.addOrder(order, client);
 //     file.write(w.bytes());
+//
+// A large file is written as it is made instead, never held whole: the caller gives the range
+// of the orders' dates beforehand, and each line is encoded straight into the output.
+//
+//     ClientBankWriter w(organisation, codePage, now, file.device(), earliest, latest);
+//     w.addOrder(order, client);
+//     w.finish();
 
 #include "exchange/ClientBankFormat.h"
 #include "ground/Value.h"
@@ -17,6 +24,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 // A party of a payment order: the organisation (S_OFFIC) or a client (S_KLIEN).
 struct ClientBankParty {
@@ -56,8 +65,17 @@ public:
     // `created` gives the creation date and time of the header, and the range lines when no
     // order is written.
     ClientBankWriter(const ClientBankParty &organisation, ClientBank::CodePage codePage, const QDateTime &created);
+    // Writes to `out` as it goes: the header at once, with `earliest` and `latest` as the range
+    // (invalid ones: the day the file was made; they must be those of the orders that will be
+    // added), each order when it is added, the end marker in finish(). The bytes are those of
+    // bytes() for the same orders; lines() and bytes() are not available. Throws ExchangeError
+    // with the device's errorString() when a write fails.
+    ClientBankWriter(const ClientBankParty &organisation, ClientBank::CodePage codePage, const QDateTime &created,
+                     QIODevice &out, const QDate &earliest, const QDate &latest);
 
     void addOrder(const ClientBankOrder &order, const ClientBankParty &client);
+    // Writes the end marker and whatever is still held (writing to a device only).
+    void finish();
 
     int count() const { return m_count; }
     Money total() const { return m_total; }
@@ -82,11 +100,16 @@ public:
 
 private:
     void add(const QString &key, const QString &value);
+    void line(const QString &text);
+    QStringList header(const QDate &earliest, const QDate &latest) const;
+    void flush();
 
     ClientBankParty m_org;
     ClientBank::CodePage m_codePage;
     QDateTime m_created;
     QStringList m_sections;
+    QIODevice *m_out = nullptr;
+    QByteArray m_buffer; // encoded lines not yet handed to m_out
     int m_count = 0;
     Money m_total;
     QDate m_earliest;

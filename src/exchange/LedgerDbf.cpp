@@ -4,6 +4,7 @@
 #include "exchange/DocumentRows.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeFile.h"
+#include "fbapi/FbStatement.h"
 #include "ground/CodePages.h"
 
 #include <QIODevice>
@@ -27,9 +28,37 @@ constexpr FieldInfo kFields[] = {
     {"DOKU", 'C', 12, 0, 30}, {"SUMMA", 'N', 10, 2, 42}, {"OSNOV", 'C', 240, 0, 52},
 };
 
-void put(QByteArray &record, const FieldInfo &f, const QByteArray &value)
+void put(char *record, const FieldInfo &f, const char *value, qsizetype size)
 {
-    std::memcpy(record.data() + f.offset, value.constData(), size_t(qMin<qsizetype>(value.size(), f.length)));
+    std::memcpy(record + f.offset, value, size_t(qMin<qsizetype>(size, f.length)));
+}
+
+// A text field in Windows-1251; `scratch` is reused from record to record.
+void putText(char *record, const FieldInfo &f, QStringView text, QByteArray &scratch)
+{
+    scratch.resize(0);
+    CodePages::AppendWindows1251(scratch, text);
+    put(record, f, scratch.constData(), scratch.size());
+}
+
+// yyyyMMdd
+void putDate(char *record, const FieldInfo &f, const QDate &date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999) {
+        const QByteArray text = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        put(record, f, text.constData(), text.size());
+        return;
+    }
+    char text[8];
+    for (int i = 3; i >= 0; --i, y /= 10)
+        text[i] = char('0' + y % 10);
+    text[4] = char('0' + m / 10);
+    text[5] = char('0' + m % 10);
+    text[6] = char('0' + d / 10);
+    text[7] = char('0' + d % 10);
+    put(record, f, text, 8);
 }
 
 QString documentName(const LedgerRecord &r)
@@ -76,38 +105,75 @@ LedgerDbfWriter::LedgerDbfWriter(QIODevice &device, int records, const QDate &cr
     }
     header += '\x0D';
     write(header);
+    m_buffer.reserve(72 * 1024);
 }
 
-QByteArray LedgerDbfWriter::record(const LedgerRecord &r)
+void LedgerDbfWriter::fill(char *rec, const LedgerRecord &r, QByteArray &scratch)
 {
-    QByteArray rec(RecordLength, '\0'); // the deletion flag too is a zero byte
-    put(rec, kFields[0], CodePages::ToWindows1251(r.OPER.left(1)));
-    put(rec, kFields[1], CodePages::ToWindows1251(r.KLIEN));
+    std::memset(rec, 0, RecordLength); // the deletion flag too is a zero byte
+    putText(rec, kFields[0], QStringView(r.OPER).left(1), scratch);
+    putText(rec, kFields[1], r.KLIEN, scratch);
     // A document without date leaves its date field zero, which the ledger reads as no date.
     if (r.DATA.isValid())
-        put(rec, kFields[2], r.DATA.toString(QStringLiteral("yyyyMMdd")).toLatin1());
-    put(rec, kFields[3], CodePages::ToWindows1251(r.DOKU));
+        putDate(rec, kFields[2], r.DATA);
+    putText(rec, kFields[3], r.DOKU, scratch);
     const QByteArray amount = r.SUMMA.toPlainString().toLatin1();
     if (amount.size() > AmountLength)
         throw ExchangeError(documentName(r) + QStringLiteral(": сумма ") + QString::fromLatin1(amount) +
                             QStringLiteral(" не помещается в поле суммы файла для \"Vesk · Книга\" (10 знаков). "
                                            "Файл не выгружен."));
-    put(rec, kFields[4], amount);
-    put(rec, kFields[5], CodePages::ToWindows1251(r.OSNOV));
+    put(rec, kFields[4], amount.constData(), amount.size());
+    putText(rec, kFields[5], r.OSNOV, scratch);
+}
+
+QByteArray LedgerDbfWriter::record(const LedgerRecord &r)
+{
+    QByteArray rec(RecordLength, '\0');
+    QByteArray scratch;
+    fill(rec.data(), r, scratch);
     return rec;
+}
+
+void LedgerDbfWriter::appendRecord(QByteArray &records, const LedgerRecord &r, QByteArray &scratch)
+{
+    const qsizetype at = records.size();
+    records.resize(at + RecordLength);
+    try {
+        fill(records.data() + at, r, scratch);
+    } catch (...) {
+        records.resize(at);
+        throw;
+    }
 }
 
 void LedgerDbfWriter::addRecord(const LedgerRecord &r)
 {
-    write(record(r));
+    // Records gather in a buffer and go to the device some at a time.
+    appendRecord(m_buffer, r, m_scratch);
     ++m_written;
+    if (m_buffer.size() >= 64 * 1024)
+        flush();
+}
+
+void LedgerDbfWriter::addRecords(const QByteArray &records, int count)
+{
+    flush();
+    write(records);
+    m_written += count;
+}
+
+void LedgerDbfWriter::flush()
+{
+    write(m_buffer);
+    m_buffer.resize(0); // keeps its room
 }
 
 void LedgerDbfWriter::finish()
 {
     if (m_written != m_announced)
         throw ExchangeError(QStringLiteral("Записано %1 записей вместо %2").arg(m_written).arg(m_announced));
-    write(QByteArray(1, '\x1A'));
+    m_buffer += '\x1A';
+    flush();
 }
 
 void LedgerDbfWriter::write(const QByteArray &bytes)
@@ -130,4 +196,32 @@ int ExportLedger(const Dataset &dataset, const QString &path, const QDate &creat
     writer.finish();
     file.commit();
     return rows.count();
+}
+
+int ExportLedger(FbConnection &db, const QVariantMap &listParams, const QString &path, const QDate &created)
+{
+    FbStatement st(db, QStringLiteral("select OPER, KLIEN, DATA, DOKU, SUMMA, NAZNA, NDS "
+                                      "from RADUR_SEL(:DF_, :DT_, :KLIEN_, :SCHET_, :STS_)"));
+    for (const QString &name : {QStringLiteral("DF_"), QStringLiteral("DT_"), QStringLiteral("KLIEN_"),
+                                QStringLiteral("SCHET_"), QStringLiteral("STS_")})
+        st.setParam(name, listParams.value(name));
+    ExchangeFile file(path);
+    st.execute();
+    QByteArray records;
+    QByteArray scratch;
+    int count = 0;
+    while (st.next()) {
+        const auto text = [&st](int i) { return st.value(i).toString(); };
+        LedgerDbfWriter::appendRecord(records,
+                                      {text(0), text(1), st.value(2).toDate(), text(3), value::toMoney(st.value(4)),
+                                       LedgerPurpose(text(5), text(6))},
+                                      scratch);
+        ++count;
+    }
+    st.close();
+    LedgerDbfWriter writer(file.device(), count, created);
+    writer.addRecords(records, count);
+    writer.finish();
+    file.commit();
+    return count;
 }

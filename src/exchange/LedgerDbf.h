@@ -17,8 +17,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 class Dataset;
+class FbConnection;
 class QIODevice;
 
 struct LedgerRecord {
@@ -43,19 +45,28 @@ public:
     // Throws ExchangeError when the amount does not fit its 10 characters (from 10 million
     // roubles on): a cut amount would be a wrong amount in the ledger.
     void addRecord(const LedgerRecord &r);
-    // Writes the end-of-file byte. Throws ExchangeError when fewer or more records were added
-    // than the header announced.
+    // Writes the end-of-file byte and the records still held. Throws ExchangeError when fewer or more records were
+    // added than the header announced.
     void finish();
 
     // The 292 bytes of one record.
     static QByteArray record(const LedgerRecord &r);
+    // The record appended to `records`; `scratch` is reused from call to call. Throws as
+    // addRecord() does, leaving `records` as it was.
+    static void appendRecord(QByteArray &records, const LedgerRecord &r, QByteArray &scratch);
+    // `count` records made by appendRecord(), written as they stand.
+    void addRecords(const QByteArray &records, int count);
 
 private:
+    static void fill(char *record, const LedgerRecord &r, QByteArray &scratch);
     void write(const QByteArray &bytes);
+    void flush();
 
     QIODevice &m_device;
     int m_announced;
     int m_written = 0;
+    QByteArray m_buffer;  // records not yet handed to the device
+    QByteArray m_scratch; // one field's encoded text
 };
 
 // The purpose of the ledger file: NAZNA, then " В том числе: " and NDS when there is a VAT text;
@@ -70,3 +81,8 @@ QString LedgerFilePath(const QString &bufferDir);
 // written. Throws ExchangeError (nothing replaced) for an amount that does not fit or a folder
 // that cannot be written.
 int ExportLedger(const Dataset &rows, const QString &path, const QDate &created = QDate::currentDate());
+// The same file straight from the database, without a dataset (radur-cli): the rows of
+// RADUR_SEL for the document list's parameters DF_, DT_, KLIEN_, SCHET_ and STS_, in its order.
+// The records are gathered in memory (the size of the file), since the header counts them.
+int ExportLedger(FbConnection &db, const QVariantMap &listParams, const QString &path,
+                 const QDate &created = QDate::currentDate());

@@ -238,18 +238,28 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
         }
         for (RegisterRow r : rows) {
             r.KLIEN = clients.value({r.INN, r.R_SCH});
-            if (const auto e = book.find(r.OPER, r.KLIEN, r.DATA, r.DOKU, r.SUMMA)) {
-                r.SCHET = e->SCHET;
-                r.SIMP = QStringLiteral("dat");
-                r.DAT_B = e->DAT_R;
-                // Already in the book under this statement date: nothing left to accept.
-                if (r.DAT_R == r.DAT_B)
-                    r.STS.clear();
-            }
-            result.rows << r;
+            result.rows << std::move(r);
         }
     });
     result.loaded = int(result.rows.size());
+
+    // The book is read once for the document dates of the rows with a client, then matched.
+    QList<QDate> dates;
+    for (const RegisterRow &r : std::as_const(result.rows)) {
+        if (!r.KLIEN.isEmpty())
+            dates << r.DATA;
+    }
+    book.readDates(dates);
+    for (RegisterRow &r : result.rows) {
+        if (const auto e = book.find(r.OPER, r.KLIEN, r.DATA, r.DOKU, r.SUMMA)) {
+            r.SCHET = e->SCHET;
+            r.SIMP = QStringLiteral("dat");
+            r.DAT_B = e->DAT_R;
+            // Already in the book under this statement date: nothing left to accept.
+            if (r.DAT_R == r.DAT_B)
+                r.STS.clear();
+        }
+    }
 
     result.encoding = reader.encoding();
     result.codePageUnread = reader.codePageUnread();

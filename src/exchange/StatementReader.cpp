@@ -233,7 +233,12 @@ const QHash<QString, KeyInfo> &keyTable()
 {
     static const QHash<QString, KeyInfo> table = [] {
         QHash<QString, KeyInfo> t;
-        const auto add = [&t](const QString &k, Key key, bool payer = false) { t.insert(k.toLower(), {key, payer}); };
+        // Each key as the format spells it (found without folding the case of a line's key)
+        // and in lower case (for any other spelling).
+        const auto add = [&t](const QString &k, Key key, bool payer = false) {
+            t.insert(k, {key, payer});
+            t.insert(k.toLower(), {key, payer});
+        };
         add(QStringLiteral("Номер"), Key::Number);
         add(QStringLiteral("Дата"), Key::Date);
         add(QStringLiteral("Сумма"), Key::Amount);
@@ -613,7 +618,9 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         }
         if (eq < 0)
             continue;
-        const auto it = keys.constFind(key.toLower());
+        auto it = keys.constFind(key);
+        if (it == keys.cend())
+            it = keys.constFind(key.toLower());
         if (it == keys.cend())
             continue;
         if (!open) {

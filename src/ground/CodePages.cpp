@@ -1,7 +1,5 @@
 #include "ground/CodePages.h"
 
-#include <QHash>
-
 #include <array>
 
 namespace CodePages
@@ -85,8 +83,10 @@ class Codec
 public:
     explicit Codec(const UpperHalf &table) : m_table(table)
     {
+        // 0 for a character the code page lacks: no character from 0x80 on is byte 0.
+        m_reverse.fill(0);
         for (int i = 0; i < 128; ++i)
-            m_reverse.insert(table[std::size_t(i)], char(0x80 + i));
+            m_reverse[table[std::size_t(i)]] = char(0x80 + i);
     }
 
     QString decode(const char *data, qsizetype size) const
@@ -100,19 +100,33 @@ public:
         return text;
     }
 
-    bool holds(char32_t c) const { return c < 0x80 || (c <= 0xFFFF && m_reverse.contains(char16_t(c))); }
+    bool holds(char32_t c) const { return c < 0x80 || (c <= 0xFFFF && m_reverse[char16_t(c)] != 0); }
 
     QByteArray encode(const QString &text) const
     {
         QByteArray bytes;
-        bytes.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
-                ++i; // one character outside the basic plane, one "?"
-            bytes.append(encodeChar(c));
-        }
+        append(bytes, text);
         return bytes;
+    }
+
+    void append(QByteArray &bytes, QStringView text) const
+    {
+        const qsizetype start = bytes.size();
+        bytes.resize(start + text.size());
+        char *out = bytes.data() + start;
+        const char16_t *in = text.utf16();
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = in[i];
+            if (c < 0x80) {
+                *out++ = char(c);
+                continue;
+            }
+            if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
+                ++i; // one character outside the basic plane, one "?"
+            *out++ = encodeChar(c);
+        }
+        bytes.resize(out - bytes.constData());
     }
 
 private:
@@ -120,15 +134,15 @@ private:
     {
         if (c < 0x80)
             return char(c);
-        if (const auto it = m_reverse.constFind(c); it != m_reverse.constEnd())
-            return *it;
+        if (const char b = m_reverse[c])
+            return b;
         if (const char16_t plain = substitute(c))
             return encodeChar(plain);
         return '?';
     }
 
     const UpperHalf &m_table;
-    QHash<char16_t, char> m_reverse;
+    std::array<char, 0x10000> m_reverse;
 };
 
 const Codec &codec1251()
@@ -178,6 +192,16 @@ QString FromIbm866(const QByteArray &bytes)
 QByteArray ToIbm866(const QString &text)
 {
     return codec866().encode(text);
+}
+
+void AppendWindows1251(QByteArray &out, QStringView text)
+{
+    codec1251().append(out, text);
+}
+
+void AppendIbm866(QByteArray &out, QStringView text)
+{
+    codec866().append(out, text);
 }
 
 QByteArray Windows1251ToIbm866(const QByteArray &bytes)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // The two single-byte code pages the program's files use: Windows-1251 (ini files, error log,
 // exchange files, DBF) and IBM866 (the "DOS" choice of the client-bank exchange file).
@@ -21,6 +22,10 @@ QByteArray ToWindows1251(const QString &text);
 
 QString FromIbm866(const QByteArray &bytes);
 QByteArray ToIbm866(const QString &text);
+
+// The same encodings appended to `out`, for files written piece by piece.
+void AppendWindows1251(QByteArray &out, QStringView text);
+void AppendIbm866(QByteArray &out, QStringView text);
 
 // Whether Windows-1251 has the character itself (a stand-in does not count): what the database,
 // which keeps its texts in Windows-1251, can store unchanged.

@@ -189,6 +189,49 @@ TEST_F(ExchangeExportDb, LedgerFileOfEveryRowOfTheList)
     EXPECT_EQ(readAll(path).size(), 226);
 }
 
+// radur-cli writes the ledger file straight from the database: byte for byte the file of the
+// list's rows, whatever the filter.
+TEST_F(ExchangeExportDb, TheLedgerFromTheDatabaseIsTheFileOfTheList)
+{
+    addSchet(db(), "60.01");
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000), "60.01");
+    addBookEntry(db(), "dt", QDate(2015, 3, 2), "ЛУЧ", QDate(2015, 3, 1), "  7 ", Money(999));
+    addBookEntry(db(), "dp", QDate(2015, 3, 4), "ЛУЧ", QDate(), "8", Money(0));
+    addBookEntry(db(), "kt", QDate(), "ВЕКТОР", QDate(2015, 2, 1), "9", Money(99999999));
+    addBookEntry(db(), "kp", QDate(2015, 3, 1), "ЛУЧ", QDate(2015, 3, 1), "10", Money(5));
+    db().execute("update RADUR set NAZNA = :N, NDS = 'НДС 18% - 1.00', STS = 1 where DOKU = '12'",
+                 {{"N", QString(190, QChar(0x0416)) + "\r\nвторая строка"}});
+    db().execute("update RADUR set NAZNA = 'Оплата «срочно»' where DOKU = '10'");
+
+    struct Case {
+        const char *what;
+        QDate from, to;
+        QVariant klien, schet, sts;
+    };
+    const Case cases[] = {
+        {"everything", {}, {}, {}, {}, {}},  {"a period", QDate(2015, 3, 1), QDate(2015, 3, 2), {}, {}, {}},
+        {"a client", {}, {}, "ЛУЧ", {}, {}}, {"a sub-account", {}, {}, {}, "60.01", {}},
+        {"marked only", {}, {}, {}, {}, 1},  {"nothing", QDate(2020, 1, 1), {}, {}, {}, {}},
+    };
+    const QString fromList = pf.filePath("list.dbf");
+    const QString direct = pf.filePath("direct.dbf");
+    for (const Case &c : cases) {
+        Dataset &ds = list(c.from, c.to, c.klien);
+        ds.close();
+        ds.setParam("SCHET_", c.schet);
+        ds.setParam("STS_", c.sts);
+        ds.open();
+        const int n = ExportLedger(ds, fromList, QDate(2015, 10, 5));
+        const QVariantMap params{{"DF_", c.from.isValid() ? QVariant(c.from) : QVariant()},
+                                 {"DT_", c.to.isValid() ? QVariant(c.to) : QVariant()},
+                                 {"KLIEN_", c.klien},
+                                 {"SCHET_", c.schet},
+                                 {"STS_", c.sts}};
+        EXPECT_EQ(ExportLedger(db(), params, direct, QDate(2015, 10, 5)), n) << c.what;
+        EXPECT_EQ(readAll(direct), readAll(fromList)) << c.what;
+    }
+}
+
 TEST_F(ExchangeExportDb, ALedgerAmountThatDoesNotFitKeepsTheOldFile)
 {
     addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
@@ -200,4 +243,7 @@ TEST_F(ExchangeExportDb, ALedgerAmountThatDoesNotFitKeepsTheOldFile)
     old.close();
     EXPECT_THROW(ExportLedger(list(), path), ExchangeError);
     EXPECT_EQ(readAll(path), "old file");
+    EXPECT_THROW(ExportLedger(db(), QVariantMap(), path), ExchangeError); // straight from the database
+    EXPECT_EQ(readAll(path), "old file");
+    EXPECT_EQ(QDir(pf.path()).entryList({"tovik.dbf*"}, QDir::Files | QDir::Hidden).size(), 1);
 }

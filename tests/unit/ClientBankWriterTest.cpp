@@ -1,6 +1,8 @@
 #include "exchange/ClientBankWriter.h"
+#include "exchange/ExchangeError.h"
 #include "support/ExchangeFileReader.h"
 
+#include <QBuffer>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -318,3 +320,41 @@ const LineCase kLineCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClientBankLineTest, ::testing::ValuesIn(kLineCases));
+
+// Written as it goes (the export of a large list), the file is byte for byte the one made
+// whole, in both code pages, with characters the code page lacks and without any order.
+TEST(ClientBankWriterTest, WrittenAsItGoesGivesTheSameBytes)
+{
+    ClientBankOrder odd = ordinaryOrder();
+    odd.NAZNA = QString::fromUtf8("Оплата «срочно» — ") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xD800) +
+                QString::fromUtf8("\tЁё№ €");
+    for (const ClientBank::CodePage page : {ClientBank::CodePage::Windows, ClientBank::CodePage::Dos}) {
+        for (int orders : {0, 3, 400}) {
+            ClientBankWriter whole(organisation(), page, kCreated);
+            for (int i = 0; i < orders; ++i)
+                whole.addOrder(i % 3 == 0 ? odd : i % 3 == 1 ? ordinaryOrder() : budgetOrder(), client());
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            ClientBankWriter streamed(organisation(), page, kCreated, buffer, whole.earliest(), whole.latest());
+            for (int i = 0; i < orders; ++i)
+                streamed.addOrder(i % 3 == 0 ? odd : i % 3 == 1 ? ordinaryOrder() : budgetOrder(), client());
+            streamed.finish();
+            EXPECT_EQ(buffer.data(), whole.bytes()) << orders << " orders, " << int(page);
+            EXPECT_EQ(streamed.count(), orders);
+            EXPECT_EQ(streamed.total(), whole.total());
+        }
+    }
+}
+
+TEST(ClientBankWriterTest, AFailedWriteIsAnError)
+{
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    try {
+        ClientBankWriter w(organisation(), ClientBank::CodePage::Windows, kCreated, readOnly, QDate(), QDate());
+        w.addOrder(ordinaryOrder(), client());
+        w.finish();
+        FAIL() << "no error";
+    } catch (const ExchangeError &) {
+    }
+}
