@@ -53,11 +53,16 @@ BankLoadResult LoadBankDirectory(FbConnection &db, const QString &path)
         FbStatement remove(db);
         remove.prepare(QStringLiteral("delete from S_BANK where BIK = :BIK"));
         remove.setTransaction(&tr);
-        FbStatement write(db);
-        write.prepare(QStringLiteral("update or insert into S_BANK (BIK, NAMEP, TNP, NNP, PTTYPE, KORSC, DELETED, "
-                                     "DATEOUT, RSTR, DLOAD) values (:BIK, :NAMEP, :TNP, :NNP, :PTTYPE, :KORSC, "
-                                     ":DELETED, :DATEOUT, :RSTR, :DLOAD) matching (BIK)"));
-        write.setTransaction(&tr);
+        // A full directory goes into an emptied table; a change replaces the row of its BIK.
+        const QString columns = QStringLiteral("S_BANK (BIK, NAMEP, TNP, NNP, PTTYPE, KORSC, DELETED, DATEOUT, RSTR, "
+                                               "DLOAD) values (:BIK, :NAMEP, :TNP, :NNP, :PTTYPE, :KORSC, :DELETED, "
+                                               ":DATEOUT, :RSTR, :DLOAD)");
+        FbStatement insert(db);
+        insert.prepare(QStringLiteral("insert into ") + columns);
+        insert.setTransaction(&tr);
+        FbStatement replace(db);
+        replace.prepare(QStringLiteral("update or insert into ") + columns + QStringLiteral(" matching (BIK)"));
+        replace.setTransaction(&tr);
         tr.start();
 
         BankDirectoryReader reader;
@@ -78,6 +83,7 @@ BankLoadResult LoadBankDirectory(FbConnection &db, const QString &path)
                     result.deleted += int(remove.rowsAffected());
                     return true;
                 }
+                FbStatement &write = reader.header().changesOnly ? replace : insert;
                 write.setParam(0, e.bik);
                 write.setParam(1, e.name.left(160));
                 write.setParam(2, e.placeType.left(5));
