@@ -3,6 +3,7 @@
 #include "cli/AcceptCommand.h"
 #include "cli/BackupCommand.h"
 #include "cli/BackupsCommand.h"
+#include "cli/BankCommands.h"
 #include "cli/CheckCommand.h"
 #include "cli/ClearCommand.h"
 #include "cli/CreateDbCommand.h"
@@ -98,6 +99,8 @@ CliApp::CliApp()
     m_commands.push_back(std::make_unique<DocumentsCommand>());
     m_commands.push_back(std::make_unique<ImportStatementCommand>());
     m_commands.push_back(std::make_unique<AcceptCommand>());
+    m_commands.push_back(std::make_unique<ImportBanksCommand>());
+    m_commands.push_back(std::make_unique<BanksCommand>());
     m_commands.push_back(std::make_unique<ExportClientBankCommand>());
     m_commands.push_back(std::make_unique<ExportLedgerCommand>());
     m_commands.push_back(std::make_unique<BackupsCommand>());
