@@ -6,10 +6,13 @@
 
 #include "DialogScript.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 #include "support/ProgramDbFixture.h"
 
+#include "app/AppContext.h"
 #include "documents/ui/DocumentListWindow.h"
 #include "ground/Value.h"
+#include "uikit/ListGrid.h"
 #include "uikit/MessageDialog.h"
 #include "uikit/ErrorDialog.h"
 #include "refbooks/ui/OperationChooser.h"
@@ -107,6 +110,7 @@ protected:
         dm.db().execute("update S_KLIEN set PLATE = 'ООО ' || NAMEP");
         dm.db().execute("update S_OFFIC set NAMEP = 'Организация', PLATE = 'ООО Организация', INN = '7707083893'");
         data.qS_OFFIC.open();
+        app.SetWorkDate(kWorkDate);
     }
     void TearDown() override
     {
@@ -140,13 +144,15 @@ protected:
         host->resize(1000, 600);
         auto *layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        list = std::make_unique<DocumentListWindow>(host.get(), dm, data, [] { return kWorkDate; });
+        list = std::make_unique<DocumentListWindow>(host.get(), app);
         layout->addWidget(list.get());
         EXPECT_TRUE(gui::showActive(*host));
-        list->g->setFocus();
+        grid()->setFocus();
         return *list;
     }
     Dataset &q() { return data.qRADUR; }
+    // The list's grid.
+    ListGrid *grid() { return NamedChild<ListGrid>(list.get(), "g"); }
     // A key on the list's grid.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -154,8 +160,8 @@ protected:
         if (QApplication::activeWindow() != host.get()) {
             EXPECT_TRUE(gui::showActive(*host));
         }
-        list->g->setFocus();
-        QTest::keyClick(list->g, k, mods);
+        grid()->setFocus();
+        QTest::keyClick(grid(), k, mods);
     }
     QStringList listed(const QString &field = "DOKU")
     {
@@ -165,6 +171,8 @@ protected:
         return out;
     }
 
+    // The context the list and its cards work in: the working date is kWorkDate.
+    AppContext app{dm, data};
     std::unique_ptr<QWidget> host;
     std::unique_ptr<DocumentListWindow> list;
 };

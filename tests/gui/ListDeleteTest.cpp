@@ -10,6 +10,7 @@
 #include "uikit/ListGrid.h"
 #include "refbooks/RefBookInfo.h"
 #include "refbooks/ui/RefBookWindows.h"
+#include "support/NamedChild.h"
 #include "support/StatementFiles.h"
 
 #include <QFile>
@@ -71,7 +72,7 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
          },
          [&] {
              DocumentListWindow &l = openList();
-             return Opened{host.get(), l.g, &q()};
+             return Opened{host.get(), NamedChild<ListGrid>(&l, "g"), &q()};
          }},
         {"справочник счетов",
          [&] {

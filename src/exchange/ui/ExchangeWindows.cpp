@@ -1,5 +1,6 @@
 #include "exchange/ui/ExchangeWindows.h"
 
+#include "app/AppContext.h"
 #include "documents/ui/DocumentActions.h"
 #include "exchange/ui/BankRegisterWindow.h"
 #include "exchange/ui/ClientBankExportCard.h"
@@ -31,10 +32,13 @@ int ShowLedgerExport(QWidget *anchor, AppData &vdm, Dataset &documents)
 
 void InstallExchangeActions()
 {
-    SetDocumentActionHandler(DocumentAction::LoadRegister,
-                             [](DocumentActionContext &c) { ShowBankRegister(c.anchor->window(), c.vdm, c.dm); });
-    SetDocumentActionHandler(DocumentAction::ExportClientBank,
-                             [](DocumentActionContext &c) { ShowClientBankExport(c.anchor, c.vdm, c.documents); });
-    SetDocumentActionHandler(DocumentAction::ExportLedger,
-                             [](DocumentActionContext &c) { ShowLedgerExport(c.anchor, c.vdm, c.documents); });
+    SetDocumentActionHandler(DocumentAction::LoadRegister, [](DocumentActionContext &c) {
+        ShowBankRegister(c.anchor->window(), c.app.appData(), c.app.dm());
+    });
+    SetDocumentActionHandler(DocumentAction::ExportClientBank, [](DocumentActionContext &c) {
+        ShowClientBankExport(c.anchor, c.app.appData(), c.documents);
+    });
+    SetDocumentActionHandler(DocumentAction::ExportLedger, [](DocumentActionContext &c) {
+        ShowLedgerExport(c.anchor, c.app.appData(), c.documents);
+    });
 }
