@@ -59,16 +59,16 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
     addDoc("dp", kDay, "2", 100, {{"KLIEN", "K1"}});
     int orderHeight = 0;
     openCard<PaymentOrderCard>("1", [&](PaymentOrderCard &c) {
+        auto *mPLATE = NamedChild<CaptionedMemo>(&c, "mPLATE");
+        auto *mS_KLIEN_PLATE = NamedChild<CaptionedMemo>(&c, "mS_KLIEN_PLATE");
         orderHeight = c.height();
         EXPECT_EQ(NamedChild<QLabel>(&c, "lVidOpl")->text(), "01");
         EXPECT_TRUE(NamedChild<CaptionedEdit>(&c, "eSTT")->isVisible());
         EXPECT_TRUE(NamedChild<CaptionedEdit>(&c, "eKBK")->isVisible());
         EXPECT_TRUE(NamedChild<CaptionedEdit>(&c, "eKPP")->isVisible());
-        EXPECT_LT(NamedChild<CaptionedMemo>(&c, "mPLATE")->y(), NamedChild<CaptionedMemo>(&c, "mS_KLIEN_PLATE")->y())
-            << "the organisation pays an order";
-        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "mS_KLIEN_PLATE")->toPlainText(), "ООО Ромашка")
-            << "the client block shows the chosen client";
-        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "mPLATE")->toPlainText(), "ООО Организация");
+        EXPECT_LT(mPLATE->y(), mS_KLIEN_PLATE->y()) << "the organisation pays an order";
+        EXPECT_EQ(mS_KLIEN_PLATE->toPlainText(), "ООО Ромашка") << "the client block shows the chosen client";
+        EXPECT_EQ(mPLATE->toPlainText(), "ООО Организация");
         EXPECT_EQ(c.bPreview->text(), "Печать");
         EXPECT_TRUE(c.bPreview->isVisible());
         EXPECT_EQ(c.bSave->text(), "Сохранить");
@@ -96,45 +96,46 @@ TEST_F(DocumentCards, ChosenVatTextFollowsTheSumTypedOneStays)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(2), "НДС 10% 0-00");
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->setFocus();
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->selectAll();
-        gui::typeText(NamedChild<CaptionedNumberEdit>(&c, "eSUMMA"), "1000");
+        auto *cNDS = NamedChild<CaptionedComboBox>(&c, "cNDS");
+        auto *eSUMMA = NamedChild<CaptionedNumberEdit>(&c, "eSUMMA");
+        EXPECT_EQ(cNDS->itemText(2), "НДС 10% 0-00");
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
+        gui::typeText(eSUMMA, "1000");
         pressKey(&c, Qt::Key_Tab);
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->count(), 5);
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(0), "без налога (НДС)");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(1), "НДС 0% 0-00");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(2), "НДС 10% 90-91");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(3), "НДС 18% 152-54");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(4), "НДС 20% 166-67");
-        NamedChild<CaptionedComboBox>(&c, "cNDS")->setCurrentIndex(4);
+        EXPECT_EQ(cNDS->count(), 5);
+        EXPECT_EQ(cNDS->itemText(0), "без налога (НДС)");
+        EXPECT_EQ(cNDS->itemText(1), "НДС 0% 0-00");
+        EXPECT_EQ(cNDS->itemText(2), "НДС 10% 90-91");
+        EXPECT_EQ(cNDS->itemText(3), "НДС 18% 152-54");
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 166-67");
+        cNDS->setCurrentIndex(4);
         // A new sum: new texts, and the chosen one follows it.
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->setFocus();
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->selectAll();
-        gui::typeText(NamedChild<CaptionedNumberEdit>(&c, "eSUMMA"), "1100");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->currentText(), "НДС 20% 183-33")
-            << "already while the sum is typed";
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
+        gui::typeText(eSUMMA, "1100");
+        EXPECT_EQ(cNDS->currentText(), "НДС 20% 183-33") << "already while the sum is typed";
         pressKey(&c, Qt::Key_Tab);
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(2), "НДС 10% 100-00");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->currentText(), "НДС 20% 183-33");
+        EXPECT_EQ(cNDS->itemText(2), "НДС 10% 100-00");
+        EXPECT_EQ(cNDS->currentText(), "НДС 20% 183-33");
         EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 183-33");
         // Emptied: the sum becomes 0, and so does the chosen VAT.
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->setFocus();
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->selectAll();
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
         pressKey(&c, Qt::Key_Delete);
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("SUMMA").value<Money>(), Money(0));
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(4), "НДС 20% 0-00");
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 0-00");
         EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 0-00");
 
         // Typed by hand: kept whatever the sum.
-        NamedChild<CaptionedComboBox>(&c, "cNDS")->setFocus();
-        NamedChild<CaptionedComboBox>(&c, "cNDS")->lineEdit()->selectAll();
-        gui::typeText(NamedChild<CaptionedComboBox>(&c, "cNDS")->lineEdit(), "в т.ч. НДС 20% 50-00");
-        gui::retype(NamedChild<CaptionedNumberEdit>(&c, "eSUMMA"), "300");
+        cNDS->setFocus();
+        cNDS->lineEdit()->selectAll();
+        gui::typeText(cNDS->lineEdit(), "в т.ч. НДС 20% 50-00");
+        gui::retype(eSUMMA, "300");
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("NDS").toString(), "в т.ч. НДС 20% 50-00");
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(&c, "cNDS")->itemText(4), "НДС 20% 50-00");
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 50-00");
     });
 }
 
@@ -144,6 +145,7 @@ TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
 {
     addDoc("kp", kDay, "1", 9999999999, {{"KLIEN", "K1"}, {"NDS", "НДС 20% 166-67"}});
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
+        auto *cNDS = NamedChild<CaptionedComboBox>(&c, "cNDS");
         DialogScript script;
         const auto question = [](const QString &last, bool yes) {
             return [=](DialogService::Request &r) {
@@ -164,9 +166,7 @@ TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
         script.expect(question("Сохранить документ?", false));
         pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(c.isVisible());
-        EXPECT_TRUE(c.focusWidget() == NamedChild<CaptionedComboBox>(&c, "cNDS") ||
-                    NamedChild<CaptionedComboBox>(&c, "cNDS")->isAncestorOf(c.focusWidget()))
-            << "the focus on the VAT";
+        EXPECT_TRUE(c.focusWidget() == cNDS || cNDS->isAncestorOf(c.focusWidget())) << "the focus on the VAT";
         EXPECT_NE(c.DataSet->state(), Dataset::State::Browse) << "nothing stored";
 
         script.expect(question("Напечатать документ?", false));
@@ -189,11 +189,12 @@ TEST_F(DocumentCards, TerritoryCodeIsOkatoBefore2014AndOktmoAfter)
     addDoc("kp", QDate(2014, 1, 1), "2", 100, {{"KLIEN", "K1"}});
     const auto chooseOn = [this](const QString &doku, const QString &expected) {
         openCard<PaymentOrderCard>(doku, [&](PaymentOrderCard &c) {
+            auto *eOKTMO = NamedChild<CaptionedEdit>(&c, "eOKTMO");
             DialogScript script;
             script.expect(pickFromBook("TS_OKATO_fm", "OKTMO", "45382000"));
-            NamedChild<CaptionedEdit>(&c, "eOKTMO")->setFocus();
+            eOKTMO->setFocus();
             pressKey(&c, Qt::Key_Insert);
-            EXPECT_EQ(NamedChild<CaptionedEdit>(&c, "eOKTMO")->text().trimmed(), expected);
+            EXPECT_EQ(eOKTMO->text().trimmed(), expected);
             pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
         });
         EXPECT_EQ(db("select OKATO from RADUR where DOKU = :D", {{"D", doku}}).toString(), expected);
@@ -213,11 +214,12 @@ TEST_F(DocumentCards, PayerStatusFillsAnEmptyUinOnly)
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     };
     openCard<PaymentOrderCard>("1", [&](PaymentOrderCard &c) {
+        auto *eSTT = NamedChild<CaptionedEdit>(&c, "eSTT");
         DialogScript script;
         script.expect(status);
-        NamedChild<CaptionedEdit>(&c, "eSTT")->setFocus();
+        eSTT->setFocus();
         pressKey(&c, Qt::Key_Insert);
-        EXPECT_EQ(NamedChild<CaptionedEdit>(&c, "eSTT")->text(), "01");
+        EXPECT_EQ(eSTT->text(), "01");
         EXPECT_EQ(NamedChild<CaptionedEdit>(&c, "eUIN")->text(), "0");
     });
     openCard<PaymentOrderCard>("2", [&](PaymentOrderCard &c) {
@@ -235,8 +237,9 @@ TEST_F(DocumentCards, NoSaveWithoutTheDocumentDate)
     addDoc("kp", kDay, "2", 100, {{"KLIEN", "K1"}});
     for (const char *doku : {"1", "2"}) {
         openCard<DocumentCardBase>(doku, [](DocumentCardBase &c) {
+            auto *dDATA = NamedChild<CaptionedDateEdit>(&c, "dDATA");
             DialogScript script;
-            NamedChild<CaptionedDateEdit>(&c, "dDATA")->setFocus();
+            dDATA->setFocus();
             pressKey(&c, Qt::Key_A, Qt::ControlModifier);
             pressKey(&c, Qt::Key_Delete);
             NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->setFocus();
@@ -245,7 +248,7 @@ TEST_F(DocumentCards, NoSaveWithoutTheDocumentDate)
             script.expect(message("Документ от  \"   .   .   \"  ?"));
             pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(c.isVisible());
-            EXPECT_EQ(c.focusWidget(), NamedChild<CaptionedDateEdit>(&c, "dDATA"));
+            EXPECT_EQ(c.focusWidget(), dDATA);
         });
     }
     EXPECT_EQ(db("select count(*) from RADUR where DATA is null").toInt(), 0);
@@ -280,18 +283,19 @@ TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
 {
     addDoc("kt", kDay, "1", 100, {{"KLIEN", "K1"}});
     openCard<StatementEntryCard>("1", [](StatementEntryCard &c) {
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->setFocus();
-        gui::typeText(NamedChild<CaptionedMemo>(&c, "eNAZNA"), "Оплата");
+        auto *eNAZNA = NamedChild<CaptionedMemo>(&c, "eNAZNA");
+        eNAZNA->setFocus();
+        gui::typeText(eNAZNA, "Оплата");
         pressKey(&c, Qt::Key_Return);
-        EXPECT_NE(c.focusWidget(), NamedChild<CaptionedMemo>(&c, "eNAZNA")) << "Enter goes on to the next field";
-        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "eNAZNA")->toPlainText(), "Оплата");
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->setPlainText(QString(300, 'x'));
-        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "eNAZNA")->toPlainText().size(), 210);
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->setFocus();
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->moveCursor(QTextCursor::End);
+        EXPECT_NE(c.focusWidget(), eNAZNA) << "Enter goes on to the next field";
+        EXPECT_EQ(eNAZNA->toPlainText(), "Оплата");
+        eNAZNA->setPlainText(QString(300, 'x'));
+        EXPECT_EQ(eNAZNA->toPlainText().size(), 210);
+        eNAZNA->setFocus();
+        eNAZNA->moveCursor(QTextCursor::End);
         pressKey(&c, Qt::Key_Up);
-        EXPECT_EQ(c.focusWidget(), NamedChild<CaptionedMemo>(&c, "eNAZNA")) << "Up inside the text moves within it";
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->moveCursor(QTextCursor::Start);
+        EXPECT_EQ(c.focusWidget(), eNAZNA) << "Up inside the text moves within it";
+        eNAZNA->moveCursor(QTextCursor::Start);
         pressKey(&c, Qt::Key_Up);
         EXPECT_EQ(c.focusWidget(), NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")) << "Up from the first line goes back";
     });
@@ -304,27 +308,28 @@ TEST_F(DocumentCards, WhatIsTypedIntoAnOrderIsWhatIsStored)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->setFocus();
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->selectAll();
-        gui::typeText(NamedChild<CaptionedNumberEdit>(&c, "eSUMMA"), "12345678,90");
-        NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->home(false);
-        gui::typeText(NamedChild<CaptionedNumberEdit>(&c, "eSUMMA"), "9");
-        EXPECT_EQ(NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->text(), "12345678,90");
+        auto *eSUMMA = NamedChild<CaptionedNumberEdit>(&c, "eSUMMA");
+        auto *eNAZNA = NamedChild<CaptionedMemo>(&c, "eNAZNA");
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
+        gui::typeText(eSUMMA, "12345678,90");
+        eSUMMA->home(false);
+        gui::typeText(eSUMMA, "9");
+        EXPECT_EQ(eSUMMA->text(), "12345678,90");
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("SUMMA").value<Money>(), Money(1234567890));
 
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->setFocus();
-        gui::typeText(NamedChild<CaptionedMemo>(&c, "eNAZNA"), "Оплата");
-        QTest::sendKeyEvent(QTest::Click, NamedChild<CaptionedMemo>(&c, "eNAZNA"), Qt::Key_unknown,
-                            QString::fromUtf8("😀"), Qt::NoModifier);
-        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "eNAZNA")->toPlainText(), "Оплата");
+        eNAZNA->setFocus();
+        gui::typeText(eNAZNA, "Оплата");
+        QTest::sendKeyEvent(QTest::Click, eNAZNA, Qt::Key_unknown, QString::fromUtf8("😀"), Qt::NoModifier);
+        EXPECT_EQ(eNAZNA->toPlainText(), "Оплата");
         auto *hint = c.findChild<QLabel *>("EntryHint");
         ASSERT_NE(hint, nullptr);
         EXPECT_TRUE(hint->isVisible());
         EXPECT_EQ(hint->text(), "Символ «😀» нельзя сохранить: база данных хранит текст в кодировке Windows-1251");
-        EXPECT_EQ(c.focusWidget(), NamedChild<CaptionedMemo>(&c, "eNAZNA")) << "typing goes on";
+        EXPECT_EQ(c.focusWidget(), eNAZNA) << "typing goes on";
 
-        NamedChild<CaptionedMemo>(&c, "eNAZNA")->selectAll();
+        eNAZNA->selectAll();
         QGuiApplication::clipboard()->clear();
         pressKey(&c, Qt::Key_V, Qt::ControlModifier);
         auto *picture = new QMimeData;
@@ -333,7 +338,7 @@ TEST_F(DocumentCards, WhatIsTypedIntoAnOrderIsWhatIsStored)
         picture->setImageData(image);
         QGuiApplication::clipboard()->setMimeData(picture);
         pressKey(&c, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "eNAZNA")->toPlainText(), "Оплата");
+        EXPECT_EQ(eNAZNA->toPlainText(), "Оплата");
         EXPECT_TRUE(c.isVisible());
         pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(c.isVisible());
@@ -368,15 +373,16 @@ TEST_F(DocumentCards, ChoiceFieldsAreChangedFromTheKeyboard)
     script.expect([&](DialogService::Request &r) {
         auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
+        auto *cOCHER = NamedChild<CaptionedComboBox>(c, "cOCHER");
         const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(c);
         EXPECT_EQ(keys.checked, QStringList({"cOCHER", "cVIDPL"}));
         EXPECT_TRUE(keys.faults.isEmpty()) << keys.faults.join("\n").toStdString();
         // The editable VAT field keeps Space and the arrows for its text; its hint tells the list keys.
         EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cNDS")->toolTip(), "F4, Alt+↓, Ins — открыть список");
-        NamedChild<CaptionedComboBox>(c, "cOCHER")->setFocus();
-        NamedChild<CaptionedComboBox>(c, "cOCHER")->setValue("5");
+        cOCHER->setFocus();
+        cOCHER->setValue("5");
         pressKey(c, Qt::Key_Left);
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cOCHER")->currentText(), "4");
+        EXPECT_EQ(cOCHER->currentText(), "4");
         pressKey(c, Qt::Key_Escape);
     });
     key(Qt::Key_Return);
@@ -402,6 +408,7 @@ TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
     script.expect([&](DialogService::Request &r) {
         auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
+        auto *cNDS = NamedChild<CaptionedComboBox>(c, "cNDS");
         EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedEdit>(c, "eKLIEN"));
         // Through every field and back, with each of the keys.
         EXPECT_EQ(walk(c, Qt::Key_Return, order.size()), order);
@@ -452,15 +459,14 @@ TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
         next();
         gui::typeText(NamedChild<CaptionedMemo>(c, "eNAZNA"), "Налог за сентябрь");
         next();
-        ASSERT_EQ(c->focusWidget(), NamedChild<CaptionedComboBox>(c, "cNDS"));
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cNDS")->itemText(4), "НДС 20% 166-67")
-            << "the sum was left, its VAT texts are new";
+        ASSERT_EQ(c->focusWidget(), cNDS);
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 166-67") << "the sum was left, its VAT texts are new";
         pressKey(c, Qt::Key_Insert); // the drop-down opens; the keys go on to the field
-        ASSERT_TRUE(gui::waitFor([c] { return NamedChild<CaptionedComboBox>(c, "cNDS")->view()->isVisible(); }));
+        ASSERT_TRUE(gui::waitFor([cNDS] { return cNDS->view()->isVisible(); }));
         gui::press(c, Qt::Key_Down);
         gui::press(c, Qt::Key_Return);
-        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cNDS")->currentText(), "НДС 0% 0-00");
-        EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedComboBox>(c, "cNDS"));
+        EXPECT_EQ(cNDS->currentText(), "НДС 0% 0-00");
+        EXPECT_EQ(c->focusWidget(), cNDS);
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
@@ -503,6 +509,8 @@ TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
         script.expect([&](DialogService::Request &r) {
             auto *c = qobject_cast<StatementEntryCard *>(r.dialog);
             ASSERT_NE(c, nullptr);
+            auto *eSUMMA = NamedChild<CaptionedNumberEdit>(c, "eSUMMA");
+            auto *eNAZNA = NamedChild<CaptionedMemo>(c, "eNAZNA");
             EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedEdit>(c, "eKLIEN"));
             EXPECT_EQ(walk(c, Qt::Key_Down, order.size()), order);
             QStringList back = order;
@@ -511,11 +519,11 @@ TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
             back << "eKLIEN";
             EXPECT_EQ(walk(c, Qt::Key_Up, order.size()), back);
             walk(c, Qt::Key_Return, 5); // on to the sum
-            ASSERT_EQ(c->focusWidget(), NamedChild<CaptionedNumberEdit>(c, "eSUMMA"));
-            gui::retype(NamedChild<CaptionedNumberEdit>(c, "eSUMMA"), "250.5");
+            ASSERT_EQ(c->focusWidget(), eSUMMA);
+            gui::retype(eSUMMA, "250.5");
             pressKey(c, Qt::Key_Return);
-            ASSERT_EQ(c->focusWidget(), NamedChild<CaptionedMemo>(c, "eNAZNA"));
-            gui::retype(NamedChild<CaptionedMemo>(c, "eNAZNA"), "Стало");
+            ASSERT_EQ(c->focusWidget(), eNAZNA);
+            gui::retype(eNAZNA, "Стало");
             pressKey(c, save ? Qt::Key_Return : Qt::Key_Escape, save ? Qt::ControlModifier : Qt::NoModifier);
             if (!save && c->isVisible())
                 ADD_FAILURE() << "Esc leaves the card";

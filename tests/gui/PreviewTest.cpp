@@ -110,10 +110,11 @@ TEST_F(Preview, MissingTemplateSaysSoAndShowsAnEmptyPreview)
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     TestPreview pp(nullptr, engine, dir.path());
+    auto *frxPreview = NamedChild<ReportPreview>(&pp, "frxPreview");
     open(pp, QStringLiteral("p_none"));
     EXPECT_EQ(script.shown(), 1);
-    EXPECT_EQ(NamedChild<ReportPreview>(&pp, "frxPreview")->pageCount(), 0);
-    EXPECT_TRUE(NamedChild<ReportPreview>(&pp, "frxPreview")->message().isEmpty());
+    EXPECT_EQ(frxPreview->pageCount(), 0);
+    EXPECT_TRUE(frxPreview->message().isEmpty());
     EXPECT_EQ(pp.windowTitle(), QStringLiteral("  Предварительный просмотр"));
     gui::press(&pp, Qt::Key_Escape);
     EXPECT_TRUE(gui::waitFor([&] { return !pp.isVisible(); }));
@@ -123,6 +124,9 @@ TEST_F(Preview, MissingTemplateSaysSoAndShowsAnEmptyPreview)
 TEST_F(Preview, PagesKeysZoomAndThumbnails)
 {
     TestPreview pp(nullptr, engine, dir.path());
+    auto *aZoomPlus = NamedChild<QAction>(&pp, "aZoomPlus");
+    auto *aHTML = NamedChild<QAction>(&pp, "aHTML");
+    auto *tbPreview = NamedChild<QToolBar>(&pp, "tbPreview");
     open(pp, QStringLiteral("rows"));
     ReportPreview *view = NamedChild<ReportPreview>(&pp, "frxPreview");
     ASSERT_EQ(view->pageCount(), 3);
@@ -147,9 +151,9 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
     EXPECT_EQ(v->value(), 100);
     gui::press(&pp, Qt::Key_Up);
     EXPECT_EQ(v->value(), 0);
-    NamedChild<QAction>(&pp, "aZoomPlus")->trigger();
-    NamedChild<QAction>(&pp, "aZoomPlus")->trigger();
-    NamedChild<QAction>(&pp, "aZoomPlus")->trigger();
+    aZoomPlus->trigger();
+    aZoomPlus->trigger();
+    aZoomPlus->trigger();
     EXPECT_NEAR(view->zoom(), 1.6, 1e-9);
     QScrollBar *h = view->horizontalScrollBar();
     ASSERT_GT(h->maximum(), 150) << "the page is wider than the window at 160 %";
@@ -185,14 +189,14 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
     EXPECT_EQ(NamedChild<QAction>(&pp, "aWord")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_W));
     EXPECT_EQ(NamedChild<QAction>(&pp, "aExcel")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_EQ(NamedChild<QAction>(&pp, "aPDF")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
-    EXPECT_FALSE(NamedChild<QAction>(&pp, "aHTML")->isVisible());
-    EXPECT_FALSE(NamedChild<QAction>(&pp, "aHTML")->isEnabled());
+    EXPECT_FALSE(aHTML->isVisible());
+    EXPECT_FALSE(aHTML->isEnabled());
     EXPECT_EQ(NamedChild<QAction>(&pp, "aDesign")->shortcut(),
               QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return));
     QStringList buttons;
-    for (QAction *place : NamedChild<QToolBar>(&pp, "tbPreview")->actions())
-        if (place->isVisible() && NamedChild<QToolBar>(&pp, "tbPreview")->widgetForAction(place))
-            buttons << NamedChild<QToolBar>(&pp, "tbPreview")->widgetForAction(place)->objectName();
+    for (QAction *place : tbPreview->actions())
+        if (place->isVisible() && tbPreview->widgetForAction(place))
+            buttons << tbPreview->widgetForAction(place)->objectName();
     EXPECT_EQ(buttons, (QStringList{"bPrn", "bZoomDefault", "bZoomPageWidth", "bZoomPageWhole", "bZoomPlus",
                                     "bZoomMinus", "bWord", "bExcel", "bPDF"}));
 }
@@ -203,6 +207,7 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
 TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
 {
     TestPreview pp(nullptr, engine, dir.path());
+    auto *aZoomDefault = NamedChild<QAction>(&pp, "aZoomDefault");
     open(pp, QStringLiteral("rows"));
     ReportPreview *view = NamedChild<ReportPreview>(&pp, "frxPreview");
     struct Case {
@@ -225,7 +230,7 @@ TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
     for (QWidget *target : targets) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + " on " + target->metaObject()->className());
-            NamedChild<QAction>(&pp, "aZoomDefault")->trigger();
+            aZoomDefault->trigger();
             target->setFocus();
             QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
             QApplication::sendEvent(target, &press);
@@ -238,7 +243,7 @@ TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
         }
     }
     // The same keys through the window's shortcuts, as the other platforms deliver them.
-    NamedChild<QAction>(&pp, "aZoomDefault")->trigger();
+    aZoomDefault->trigger();
     gui::press(&pp, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_NEAR(view->zoom(), 1.2, 1e-9);
     gui::press(&pp, Qt::Key_Minus, Qt::ControlModifier);
@@ -247,7 +252,7 @@ TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
     gui::press(&pp, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(view->zoomMode(), ReportPreview::ZoomMode::PageWidth);
     // Other keys keep their meaning: a plain digit does not zoom.
-    NamedChild<QAction>(&pp, "aZoomDefault")->trigger();
+    aZoomDefault->trigger();
     QKeyEvent digit(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
     QApplication::sendEvent(view->pageArea(), &digit);
     EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
@@ -260,20 +265,19 @@ TEST_F(Preview, VariablesAreEmptiedThenFilledAndQuotesArrive)
                                                           "height=\"5\">[STALE_]</text></reportTitle></report>"));
     {
         TestPreview pp(nullptr, engine, dir.path());
+        auto *frxPreview = NamedChild<ReportPreview>(&pp, "frxPreview");
         open(pp, QStringLiteral("rows"));
-        ASSERT_EQ(NamedChild<ReportPreview>(&pp, "frxPreview")->pageCount(), 3);
-        const report::Item &title = NamedChild<ReportPreview>(&pp, "frxPreview")->report()->pages[0].items[0];
+        ASSERT_EQ(frxPreview->pageCount(), 3);
+        const report::Item &title = frxPreview->report()->pages[0].items[0];
         EXPECT_EQ(title.text, QStringLiteral("Список Д'Артаньян N1"));
     }
     // A variable of an earlier preview is gone: the template's fault shows in the preview.
     TestPreview pp(nullptr, engine, dir.path());
+    auto *frxPreview = NamedChild<ReportPreview>(&pp, "frxPreview");
     open(pp, QStringLiteral("stale"));
-    EXPECT_EQ(NamedChild<ReportPreview>(&pp, "frxPreview")->pageCount(), 0);
-    EXPECT_TRUE(
-        NamedChild<ReportPreview>(&pp, "frxPreview")->message().contains(QStringLiteral("stale.fr3, строка 1")));
-    EXPECT_TRUE(NamedChild<ReportPreview>(&pp, "frxPreview")
-                    ->message()
-                    .contains(QStringLiteral("Неизвестная переменная STALE_")));
+    EXPECT_EQ(frxPreview->pageCount(), 0);
+    EXPECT_TRUE(frxPreview->message().contains(QStringLiteral("stale.fr3, строка 1")));
+    EXPECT_TRUE(frxPreview->message().contains(QStringLiteral("Неизвестная переменная STALE_")));
     EXPECT_TRUE(pp.isVisible());
 }
 

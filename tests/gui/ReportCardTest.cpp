@@ -56,15 +56,15 @@ TEST_F(ReportCard, EachReportAsksForItsOwnParameters)
 {
     for (const ReportInfo &info : ReportCatalog()) {
         ReportParamsCard card(main->context(), info.id, main.get());
+        auto *cSTS = NamedChild<FieldCheckBox>(&card, "cSTS");
         EXPECT_EQ(card.windowTitle(), info.cardTitle) << info.id.toStdString();
         EXPECT_EQ(card.ButtonFlags, CardBase::bfApply);
         EXPECT_EQ(!NamedChild<CaptionedEdit>(&card, "eKLIEN")->isHidden(), info.clientFilters) << info.id.toStdString();
         EXPECT_EQ(!NamedChild<CaptionedEdit>(&card, "eSCHET")->isHidden(), info.clientFilters) << info.id.toStdString();
-        EXPECT_EQ(!NamedChild<FieldCheckBox>(&card, "cSTS")->isHidden(), info.id == QLatin1String("pr_oboro"))
-            << info.id.toStdString();
-        if (!NamedChild<FieldCheckBox>(&card, "cSTS")->isHidden()) {
-            EXPECT_TRUE(NamedChild<FieldCheckBox>(&card, "cSTS")->isChecked());
-            EXPECT_EQ(NamedChild<FieldCheckBox>(&card, "cSTS")->text(), QStringLiteral("Показать субсчета"));
+        EXPECT_EQ(!cSTS->isHidden(), info.id == QLatin1String("pr_oboro")) << info.id.toStdString();
+        if (!cSTS->isHidden()) {
+            EXPECT_TRUE(cSTS->isChecked());
+            EXPECT_EQ(cSTS->text(), QStringLiteral("Показать субсчета"));
         }
         // The first report of a run proposes the latest document date as both ends.
         EXPECT_EQ(NamedChild<CaptionedDateEdit>(&card, "dDF")->value(), QVariant(QDate(2015, 9, 30)));
@@ -81,24 +81,22 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
     script.expect([](DialogService::Request &r) {
         auto *card = qobject_cast<ReportParamsCard *>(r.dialog);
         ASSERT_TRUE(card) << "not the report card";
+        auto *dDF = NamedChild<CaptionedDateEdit>(card, "dDF");
         EXPECT_EQ(card->ReportId(), QStringLiteral("pr_dat_k"));
-        EXPECT_EQ(card->focusWidget(), NamedChild<CaptionedDateEdit>(card, "dDF"));
-        NamedChild<CaptionedDateEdit>(card, "dDF")->setValue(QDate(2015, 8, 1));
+        EXPECT_EQ(card->focusWidget(), dDF);
+        dDF->setValue(QDate(2015, 8, 1));
         NamedChild<CaptionedDateEdit>(card, "dDT")->setValue(QDate(2015, 8, 31));
         gui::press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect([](DialogService::Request &r) {
         auto *pp = qobject_cast<ReportsPreview *>(r.dialog);
         ASSERT_TRUE(pp) << "not the report preview";
+        auto *frxPreview = NamedChild<ReportPreview>(pp, "frxPreview");
         EXPECT_EQ(pp->TemplateName, QStringLiteral("pr_dat_k"));
-        ASSERT_TRUE(gui::waitFor([&] {
-            return NamedChild<ReportPreview>(pp, "frxPreview")->pageCount() > 0 ||
-                   !NamedChild<ReportPreview>(pp, "frxPreview")->message().isEmpty();
-        }));
-        ASSERT_TRUE(NamedChild<ReportPreview>(pp, "frxPreview")->message().isEmpty())
-            << NamedChild<ReportPreview>(pp, "frxPreview")->message().toStdString();
+        ASSERT_TRUE(gui::waitFor([&] { return frxPreview->pageCount() > 0 || !frxPreview->message().isEmpty(); }));
+        ASSERT_TRUE(frxPreview->message().isEmpty()) << frxPreview->message().toStdString();
         QStringList texts;
-        for (const report::Item &it : NamedChild<ReportPreview>(pp, "frxPreview")->report()->pages[0].items)
+        for (const report::Item &it : frxPreview->report()->pages[0].items)
             texts << it.text;
         EXPECT_TRUE(texts.contains(QStringLiteral("по кредиту за период с 01.08.2015 по 31.08.2015")))
             << texts.join(" | ").toStdString();
@@ -123,9 +121,11 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
     script.expect([&script](DialogService::Request &r) {
         auto *card = qobject_cast<ReportParamsCard *>(r.dialog);
         ASSERT_TRUE(card) << "not the report card";
-        NamedChild<CaptionedDateEdit>(card, "dDF")->setValue(QDate(2015, 9, 1));
-        NamedChild<CaptionedDateEdit>(card, "dDT")->setValue(QDate(2015, 8, 31));
-        NamedChild<CaptionedDateEdit>(card, "dDT")->setFocus();
+        auto *dDF = NamedChild<CaptionedDateEdit>(card, "dDF");
+        auto *dDT = NamedChild<CaptionedDateEdit>(card, "dDT");
+        dDF->setValue(QDate(2015, 9, 1));
+        dDT->setValue(QDate(2015, 8, 31));
+        dDT->setFocus();
         script.expect([](DialogService::Request &m) {
             EXPECT_EQ(m.kind, DialogService::Request::Message);
             EXPECT_EQ(m.caption, QStringLiteral("Начало периода (01.09.2015) позже его конца (31.08.2015)"));
@@ -133,7 +133,7 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
         });
         gui::press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible()) << "the card stays open";
-        EXPECT_EQ(card->focusWidget(), NamedChild<CaptionedDateEdit>(card, "dDF"));
+        EXPECT_EQ(card->focusWidget(), dDF);
         EXPECT_EQ(script.shown(), 2) << "no preview";
         gui::press(card, Qt::Key_Escape);
     });
