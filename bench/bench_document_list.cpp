@@ -128,8 +128,8 @@ int main(int argc, char *argv[])
     }
     const long before = bench::residentKb();
     ProgramDatasets dm(&vdm.db());
-    AppContext app(vdm, dm);
-    app.SetWorkDate(QDate(2015, 12, 31));
+    AppContext context(vdm, dm);
+    context.SetWorkDate(QDate(2015, 12, 31));
     Dataset &q = dm.qRADUR;
 
     int rows = 0;
@@ -151,7 +151,7 @@ int main(int argc, char *argv[])
         // The window, opened on the last row as the user gets it from the menu.
         list.reset();
         timed(window, [&] {
-            list = std::make_unique<DocumentListWindow>(nullptr, app);
+            list = std::make_unique<DocumentListWindow>(nullptr, context);
             list->resize(1000, 700);
             list->show();
             QCoreApplication::processEvents();
