@@ -79,7 +79,7 @@ protected:
     bool organisationNeedsAccount();
     void setCaption(QWidget *field, const QString &text, int width);
 
-    // The shared fields.
+    // The shared fields; the object name of each is its name here without "m_".
     CaptionedEdit *m_eKLIEN = nullptr;
     CaptionedEdit *m_eSCHET = nullptr; // shows the sub-account as lists show it (51. as 51)
     CaptionedDateEdit *m_dDAT_R = nullptr;

@@ -32,6 +32,7 @@ protected:
     void FormShow() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
     CaptionedDateEdit *m_dDF = nullptr;
     CaptionedDateEdit *m_dDT = nullptr;
     CaptionedEdit *m_eKLIEN = nullptr; // shows the code; the remembered key ("Key") holds it

@@ -75,6 +75,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The controls; the object name of each is its name here without "m_" (the grid's menu and
+    // the list of actions have none).
     QFrame *m_p1 = nullptr;
     QToolBar *m_tb1 = nullptr;
     QToolButton *m_tbIns = nullptr;

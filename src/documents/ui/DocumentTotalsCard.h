@@ -27,6 +27,7 @@ public:
     int ColumnOf(const CaptionedNumberEdit *field) const;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
     CaptionedNumberEdit *m_eSALDO_F = nullptr;
     CaptionedNumberEdit *m_eSUM_D = nullptr;
     CaptionedNumberEdit *m_eSUM_K = nullptr;

@@ -23,10 +23,6 @@ class PaymentOrderCard : public DocumentCardBase
 public:
     PaymentOrderCard(QWidget *owner, Dataset *dataSet, AppContext &app, std::unique_ptr<DocumentLock> lock = {});
 
-    // The document's fields (the shared ones are in DocumentCardBase).
-
-    // The organisation's requisites (qS_OFFIC) and the client's (qKLIEN), read-only.
-
     // Choosing from the code lists and books of the tax fields; a choice left without a value
     // changes nothing.
     bool ChooseStatus();
@@ -51,6 +47,8 @@ protected:
     bool confirmSave(bool printing) override;
 
 private:
+    // The document's fields (the shared ones are in DocumentCardBase); each control's object name
+    // is its name here without "m_".
     CaptionedEdit *m_eSTT = nullptr;
     CaptionedComboBox *m_cOCHER = nullptr;
     CaptionedEdit *m_eUIN = nullptr;
@@ -65,6 +63,7 @@ private:
     CaptionedComboBox *m_cVIDPL = nullptr;
     QLabel *m_lVidOpl = nullptr;
     QLabel *m_lNAZNA = nullptr;
+    // The organisation's requisites (qS_OFFIC) and the client's (qKLIEN), read-only.
     CaptionedEdit *m_eINN = nullptr;
     CaptionedEdit *m_eKPP = nullptr;
     CaptionedMemo *m_mPLATE = nullptr;

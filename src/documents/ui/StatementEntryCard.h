@@ -25,5 +25,6 @@ protected:
     void FormShow() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
     QLabel *m_lNAZNA = nullptr;
 };

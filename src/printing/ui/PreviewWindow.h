@@ -82,6 +82,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
     QToolBar *m_tbPreview = nullptr;
     ReportPreview *m_frxPreview = nullptr;
     QAction *m_aEsc = nullptr;

@@ -51,6 +51,7 @@ public slots:
     void reject() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
     QPlainTextEdit *m_mText = nullptr;
     QTreeWidget *m_tvElements = nullptr;
     ReportPreview *m_preview = nullptr;

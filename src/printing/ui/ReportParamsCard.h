@@ -39,6 +39,7 @@ protected:
     void FormShow() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
     CaptionedDateEdit *m_dDF = nullptr;
     CaptionedDateEdit *m_dDT = nullptr;
     CaptionedEdit *m_eKLIEN = nullptr;
