@@ -14,6 +14,7 @@
 
 #include "BenchData.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "data/DatabaseCreator.h"
 #include "data/ProgramDatasets.h"
@@ -22,6 +23,7 @@
 #include "documents/ui/DocumentListWindow.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
+#include "uikit/ListGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +128,8 @@ int main(int argc, char *argv[])
     }
     const long before = bench::residentKb();
     ProgramDatasets dm(&vdm.db());
+    AppContext context(vdm, dm);
+    context.SetWorkDate(QDate(2015, 12, 31));
     Dataset &q = dm.qRADUR;
 
     int rows = 0;
@@ -147,16 +151,17 @@ int main(int argc, char *argv[])
         // The window, opened on the last row as the user gets it from the menu.
         list.reset();
         timed(window, [&] {
-            list = std::make_unique<DocumentListWindow>(nullptr, vdm, dm, [] { return QDate(2015, 12, 31); });
+            list = std::make_unique<DocumentListWindow>(nullptr, context);
             list->resize(1000, 700);
             list->show();
             QCoreApplication::processEvents();
         });
         withWindow = std::max(withWindow, bench::residentKb());
         timed(jump, [&] {
-            list->g->setFocus();
-            QTest::keyClick(list->g, Qt::Key_Home, Qt::ControlModifier);
-            QTest::keyClick(list->g, Qt::Key_End, Qt::ControlModifier);
+            auto *grid = list->findChild<ListGrid *>(QStringLiteral("g"));
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
             QCoreApplication::processEvents();
         });
         onLast = onLast && q.recNo() == q.recordCount() - 1;

@@ -14,6 +14,7 @@
 #include "fbapi/FbConnection.h"
 #include "printing/ReportCatalog.h"
 #include "printing/ReportOutput.h"
+#include "printing/ReportSources.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    InstallProgramReports();
     const QStringList args = app.arguments();
     const int documents = args.size() > 1 ? args[1].toInt() : 100000;
     const int clients = args.size() > 2 ? args[2].toInt() : 2000;

@@ -6,13 +6,20 @@
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
 #include "fbapi/FbStatusCodes.h"
-#include "printing/AmountInWords.h"
-#include "printing/ReportSources.h"
 #include "report/ReportEngine.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QTimer>
+
+namespace
+{
+AppData::ReportHooks &reportHooks()
+{
+    static AppData::ReportHooks hooks;
+    return hooks;
+}
+} // namespace
 
 const QString AppData::ProgramId = QStringLiteral("radur");
 const QString AppData::VersionDate = QStringLiteral("05.10.2015");
@@ -30,12 +37,9 @@ AppData::AppData(const QString &programDir, QObject *parent)
     m_log.setFileName(ProgramId + QStringLiteral(".err"));
     m_db->setReconnectOnUse(true);
     m_db->setStateHandler([this] { connectionStateChanged(); });
-    // "function VeskSummaString(d: double):string;": the amount in words of its first argument.
     m_report = std::make_unique<report::Engine>();
-    m_report->registerFunction(QStringLiteral("VeskSummaString"), [](const QVariantList &args) {
-        const QVariant a = args.value(0);
-        return QVariant(value::isMoney(a) ? AmountInWords(a.value<Money>()) : AmountInWords(value::toDouble(a)));
-    });
+    if (reportHooks().prepareEngine)
+        reportHooks().prepareEngine(*m_report);
 }
 
 AppData::~AppData()
@@ -52,8 +56,14 @@ std::unique_ptr<ProgramDatasets> AppData::NewDatasets()
 void AppData::AttachReportData(ProgramDatasets &dm)
 {
     m_report->clearSources();
-    m_reportSources = std::make_unique<ReportSources>(dm);
-    m_reportSources->install(*m_report);
+    m_reportData.reset();
+    if (reportHooks().attachData)
+        m_reportData = reportHooks().attachData(*m_report, dm);
+}
+
+void AppData::SetReportHooks(ReportHooks hooks)
+{
+    reportHooks() = std::move(hooks);
 }
 
 QString AppData::exceptionText(const std::exception &e)

@@ -23,7 +23,6 @@
 #include <memory>
 
 class FbConnection;
-class ReportSources;
 class ProgramDatasets;
 
 namespace report
@@ -125,6 +124,17 @@ public:
     report::Engine &frxReport() { return *m_report; }
     void AttachReportData(ProgramDatasets &dm);
 
+    // What the report engine gets from the printing layer, which this module does not know:
+    // `prepareEngine` teaches a new engine the functions the templates call; `attachData`
+    // registers the named sources over `dm` with the engine and returns what must live while
+    // the engine uses them. The program sets them once at start, before the first AppData
+    // (InstallProgramReports); without them the engine has no functions and no sources.
+    struct ReportHooks {
+        std::function<void(report::Engine &engine)> prepareEngine;
+        std::function<std::shared_ptr<void>(report::Engine &engine, ProgramDatasets &dm)> attachData;
+    };
+    static void SetReportHooks(ReportHooks hooks);
+
     // The full text of an exception for the log.
     static QString exceptionText(const std::exception &e);
 
@@ -150,5 +160,5 @@ private:
     ErrorLog m_log;
     ErrorSink m_sink;
     std::unique_ptr<report::Engine> m_report;
-    std::unique_ptr<ReportSources> m_reportSources;
+    std::shared_ptr<void> m_reportData; // what attachData returned
 };

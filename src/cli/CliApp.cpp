@@ -15,6 +15,7 @@
 #include "cli/PrintOrderCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/WordsCommand.h"
+#include "printing/ReportSources.h"
 
 #include <algorithm>
 
@@ -93,6 +94,8 @@ QStringList wrapped(const QString &text, qsizetype first, qsizetype rest)
 
 CliApp::CliApp()
 {
+    // The report engine's function and sources (report, print-order, words of the templates).
+    InstallProgramReports();
     m_commands.push_back(std::make_unique<WordsCommand>());
     m_commands.push_back(std::make_unique<CheckCommand>());
     m_commands.push_back(std::make_unique<CreateDbCommand>());

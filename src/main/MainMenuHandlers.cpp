@@ -29,7 +29,7 @@ void showDocuments(MainWindow &main)
         main.RaiseChildWindow();
         return;
     }
-    auto *list = new DocumentListWindow(&main, main.appData(), main.dm(), [&main] { return main.WorkDate(); });
+    auto *list = new DocumentListWindow(&main, main.context());
     QObject::connect(list, &DocumentListWindow::closeRequested, &main, [&main] {
         main.CloseChildWindows();
         main.ActivateMenuBar();
@@ -123,10 +123,10 @@ void InstallMenuHandlers(MainWindow &fm)
     InstallExchangeActions();
     // "Печать" of the document list and of the payment order card: their previews.
     SetDocumentActionHandler(DocumentAction::PrintList, [](DocumentActionContext &c) {
-        ShowPreview<DocumentListPreview>(c.anchor->window(), QStringLiteral("p_radur"), c.vdm, c.dm);
+        ShowPreview<DocumentListPreview>(c.anchor->window(), QStringLiteral("p_radur"), c.app);
     });
     SetDocumentActionHandler(DocumentAction::PrintDocument, [](DocumentActionContext &c) {
-        ShowPreview<PaymentOrderPreview>(c.anchor->window(), c.templateName, c.vdm, c.dm);
+        ShowPreview<PaymentOrderPreview>(c.anchor->window(), c.templateName, c.app);
     });
 
     // Once the database is accepted: the weekly version check, on a thread and an attachment of

@@ -9,6 +9,7 @@
 #include "main/MainWindow.h"
 #include "main/RadurApplication.h"
 #include "main/Screenshot.h"
+#include "printing/ReportSources.h"
 #include "uikit/CloseDialog.h"
 #include "uikit/ProgramLook.h"
 
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
 
     // The file routines of the core tell the user things in the program's message dialog.
     InstallFileMessageDialog();
+
+    // The report engine's function and sources come from the printing layer.
+    InstallProgramReports();
 
     // The main window makes the data modules and points their error messages and the
     // application-wide exception handler at the error dialog.

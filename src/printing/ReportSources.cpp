@@ -1,7 +1,9 @@
 #include "printing/ReportSources.h"
 
+#include "app/AppData.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
+#include "printing/AmountInWords.h"
 #include "report/ReportEngine.h"
 
 QStringList DatasetSource::fieldNames() const
@@ -57,4 +59,22 @@ void RefreshCurrentTime(ProgramDatasets &dm)
 {
     dm.qCurrentTime.close();
     dm.qCurrentTime.open();
+}
+
+void InstallProgramReports()
+{
+    AppData::ReportHooks hooks;
+    // "function VeskSummaString(d: double):string;": the amount in words of its first argument.
+    hooks.prepareEngine = [](report::Engine &engine) {
+        engine.registerFunction(QStringLiteral("VeskSummaString"), [](const QVariantList &args) {
+            const QVariant a = args.value(0);
+            return QVariant(value::isMoney(a) ? AmountInWords(a.value<Money>()) : AmountInWords(value::toDouble(a)));
+        });
+    };
+    hooks.attachData = [](report::Engine &engine, ProgramDatasets &dm) -> std::shared_ptr<void> {
+        auto sources = std::make_shared<ReportSources>(dm);
+        sources->install(engine);
+        return sources;
+    };
+    AppData::SetReportHooks(std::move(hooks));
 }

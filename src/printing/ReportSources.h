@@ -39,6 +39,13 @@ private:
     const Dataset &m_ds;
 };
 
+// Gives the program's report engines (AppData::frxReport) what the printing layer knows: the
+// function VeskSummaString (the amount in words of its first argument, the name in any letter
+// case) for every new engine, and these sources over the datasets AppData::AttachReportData
+// is given. Called once at start by the program, radur-cli and the tests, before they make an
+// AppData; calling it again changes nothing.
+void InstallProgramReports();
+
 // Reads the server's current time again (frxCurrentTime), as every preview does before it
 // prepares its template.
 void RefreshCurrentTime(ProgramDatasets &dm);

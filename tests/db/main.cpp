@@ -1,3 +1,5 @@
+#include "printing/ReportSources.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -10,5 +12,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The reports prepared here use the program's report function and sources.
+    InstallProgramReports();
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 
 #include "ChoiceKeys.h"
 #include "DocumentsUiFixture.h"
+#include "support/NamedChild.h"
 
 #include "uikit/controls/CaptionedComboBox.h"
 #include "uikit/controls/CaptionedDateEdit.h"
@@ -17,7 +18,6 @@
 #include "documents/ui/DocumentFilterCard.h"
 #include "documents/ui/PaymentOrderCard.h"
 #include "refbooks/ui/CodeListWindow.h"
-#include "support/NamedChild.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -59,27 +59,34 @@ TEST_F(DocumentCards, RequestHidesTheTaxFieldsAndShowsTheClientAsPayer)
     addDoc("dp", kDay, "2", 100, {{"KLIEN", "K1"}});
     int orderHeight = 0;
     openCard<PaymentOrderCard>("1", [&](PaymentOrderCard &c) {
+        auto *mPLATE = NamedChild<CaptionedMemo>(&c, "mPLATE");
+        auto *mS_KLIEN_PLATE = NamedChild<CaptionedMemo>(&c, "mS_KLIEN_PLATE");
         orderHeight = c.height();
-        EXPECT_EQ(c.lVidOpl->text(), "01");
-        EXPECT_TRUE(c.eSTT->isVisible());
-        EXPECT_TRUE(c.eKBK->isVisible());
-        EXPECT_TRUE(c.eKPP->isVisible());
-        EXPECT_LT(c.mPLATE->y(), c.mS_KLIEN_PLATE->y()) << "the organisation pays an order";
-        EXPECT_EQ(c.mS_KLIEN_PLATE->toPlainText(), "ООО Ромашка") << "the client block shows the chosen client";
-        EXPECT_EQ(c.mPLATE->toPlainText(), "ООО Организация");
+        EXPECT_EQ(NamedChild<QLabel>(&c, "lVidOpl")->text(), "01");
+        EXPECT_TRUE(NamedChild<CaptionedEdit>(&c, "eSTT")->isVisible());
+        EXPECT_TRUE(NamedChild<CaptionedEdit>(&c, "eKBK")->isVisible());
+        EXPECT_TRUE(NamedChild<CaptionedEdit>(&c, "eKPP")->isVisible());
+        EXPECT_LT(mPLATE->y(), mS_KLIEN_PLATE->y()) << "the organisation pays an order";
+        EXPECT_EQ(mS_KLIEN_PLATE->toPlainText(), "ООО Ромашка") << "the client block shows the chosen client";
+        EXPECT_EQ(mPLATE->toPlainText(), "ООО Организация");
         EXPECT_EQ(NamedChild<QPushButton>(&c, "bPreview")->text(), "Печать");
         EXPECT_TRUE(NamedChild<QPushButton>(&c, "bPreview")->isVisible());
         EXPECT_EQ(NamedChild<QPushButton>(&c, "bSave")->text(), "Сохранить");
     });
     openCard<PaymentOrderCard>("2", [&](PaymentOrderCard &c) {
         EXPECT_EQ(c.windowTitle(), "  Платежное требование");
-        EXPECT_EQ(c.lVidOpl->text(), "02");
-        for (QWidget *w : QList<QWidget *>{c.eSTT, c.eKBK, c.eOKTMO, c.eOSNPL, c.eNPER, c.eNDOK, c.dtDDOK, c.eTYPPL,
-                                           c.eKPP, c.eS_KLIEN_KPP})
+        EXPECT_EQ(NamedChild<QLabel>(&c, "lVidOpl")->text(), "02");
+        for (QWidget *w :
+             QList<QWidget *>{NamedChild<CaptionedEdit>(&c, "eSTT"), NamedChild<CaptionedEdit>(&c, "eKBK"),
+                              NamedChild<CaptionedEdit>(&c, "eOKTMO"), NamedChild<CaptionedEdit>(&c, "eOSNPL"),
+                              NamedChild<CaptionedEdit>(&c, "eNPER"), NamedChild<CaptionedEdit>(&c, "eNDOK"),
+                              NamedChild<CaptionedDateEdit>(&c, "dtDDOK"), NamedChild<CaptionedEdit>(&c, "eTYPPL"),
+                              NamedChild<CaptionedEdit>(&c, "eKPP"), NamedChild<CaptionedEdit>(&c, "eS_KLIEN_KPP")})
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-        EXPECT_GT(c.mPLATE->y(), c.mS_KLIEN_PLATE->y()) << "the client is the payer of a request";
+        EXPECT_GT(NamedChild<CaptionedMemo>(&c, "mPLATE")->y(), NamedChild<CaptionedMemo>(&c, "mS_KLIEN_PLATE")->y())
+            << "the client is the payer of a request";
         EXPECT_LT(c.height(), orderHeight);
-        EXPECT_LT(c.eNAZNA->y(), c.cNDS->y());
+        EXPECT_LT(NamedChild<CaptionedMemo>(&c, "eNAZNA")->y(), NamedChild<CaptionedComboBox>(&c, "cNDS")->y());
     });
 }
 
@@ -89,44 +96,46 @@ TEST_F(DocumentCards, ChosenVatTextFollowsTheSumTypedOneStays)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
-        EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 0-00");
-        c.eSUMMA->setFocus();
-        c.eSUMMA->selectAll();
-        gui::typeText(c.eSUMMA, "1000");
+        auto *cNDS = NamedChild<CaptionedComboBox>(&c, "cNDS");
+        auto *eSUMMA = NamedChild<CaptionedNumberEdit>(&c, "eSUMMA");
+        EXPECT_EQ(cNDS->itemText(2), "НДС 10% 0-00");
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
+        gui::typeText(eSUMMA, "1000");
         pressKey(&c, Qt::Key_Tab);
-        EXPECT_EQ(c.cNDS->count(), 5);
-        EXPECT_EQ(c.cNDS->itemText(0), "без налога (НДС)");
-        EXPECT_EQ(c.cNDS->itemText(1), "НДС 0% 0-00");
-        EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 90-91");
-        EXPECT_EQ(c.cNDS->itemText(3), "НДС 18% 152-54");
-        EXPECT_EQ(c.cNDS->itemText(4), "НДС 20% 166-67");
-        c.cNDS->setCurrentIndex(4);
+        EXPECT_EQ(cNDS->count(), 5);
+        EXPECT_EQ(cNDS->itemText(0), "без налога (НДС)");
+        EXPECT_EQ(cNDS->itemText(1), "НДС 0% 0-00");
+        EXPECT_EQ(cNDS->itemText(2), "НДС 10% 90-91");
+        EXPECT_EQ(cNDS->itemText(3), "НДС 18% 152-54");
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 166-67");
+        cNDS->setCurrentIndex(4);
         // A new sum: new texts, and the chosen one follows it.
-        c.eSUMMA->setFocus();
-        c.eSUMMA->selectAll();
-        gui::typeText(c.eSUMMA, "1100");
-        EXPECT_EQ(c.cNDS->currentText(), "НДС 20% 183-33") << "already while the sum is typed";
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
+        gui::typeText(eSUMMA, "1100");
+        EXPECT_EQ(cNDS->currentText(), "НДС 20% 183-33") << "already while the sum is typed";
         pressKey(&c, Qt::Key_Tab);
-        EXPECT_EQ(c.cNDS->itemText(2), "НДС 10% 100-00");
-        EXPECT_EQ(c.cNDS->currentText(), "НДС 20% 183-33");
+        EXPECT_EQ(cNDS->itemText(2), "НДС 10% 100-00");
+        EXPECT_EQ(cNDS->currentText(), "НДС 20% 183-33");
         EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 183-33");
         // Emptied: the sum becomes 0, and so does the chosen VAT.
-        c.eSUMMA->setFocus();
-        c.eSUMMA->selectAll();
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
         pressKey(&c, Qt::Key_Delete);
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("SUMMA").value<Money>(), Money(0));
-        EXPECT_EQ(c.cNDS->itemText(4), "НДС 20% 0-00");
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 0-00");
         EXPECT_EQ(c.DataSet->value("NDS").toString(), "НДС 20% 0-00");
 
         // Typed by hand: kept whatever the sum.
-        c.cNDS->setFocus();
-        c.cNDS->lineEdit()->selectAll();
-        gui::typeText(c.cNDS->lineEdit(), "в т.ч. НДС 20% 50-00");
-        gui::retype(c.eSUMMA, "300");
+        cNDS->setFocus();
+        cNDS->lineEdit()->selectAll();
+        gui::typeText(cNDS->lineEdit(), "в т.ч. НДС 20% 50-00");
+        gui::retype(eSUMMA, "300");
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("NDS").toString(), "в т.ч. НДС 20% 50-00");
-        EXPECT_EQ(c.cNDS->itemText(4), "НДС 20% 50-00");
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 50-00");
     });
 }
 
@@ -136,6 +145,7 @@ TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
 {
     addDoc("kp", kDay, "1", 9999999999, {{"KLIEN", "K1"}, {"NDS", "НДС 20% 166-67"}});
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
+        auto *cNDS = NamedChild<CaptionedComboBox>(&c, "cNDS");
         DialogScript script;
         const auto question = [](const QString &last, bool yes) {
             return [=](DialogService::Request &r) {
@@ -152,11 +162,11 @@ TEST_F(DocumentCards, VatThatDoesNotFitTheSumIsAskedAboutBeforeSaveAndPrint)
                     DialogScript::pressOn(*r.dialog, Qt::Key_Return); // the default button: "Нет"
             };
         };
-        gui::retype(c.eNAZNA, "Оплата");
+        gui::retype(NamedChild<CaptionedMemo>(&c, "eNAZNA"), "Оплата");
         script.expect(question("Сохранить документ?", false));
         pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(c.isVisible());
-        EXPECT_TRUE(c.focusWidget() == c.cNDS || c.cNDS->isAncestorOf(c.focusWidget())) << "the focus on the VAT";
+        EXPECT_TRUE(c.focusWidget() == cNDS || cNDS->isAncestorOf(c.focusWidget())) << "the focus on the VAT";
         EXPECT_NE(c.DataSet->state(), Dataset::State::Browse) << "nothing stored";
 
         script.expect(question("Напечатать документ?", false));
@@ -179,11 +189,12 @@ TEST_F(DocumentCards, TerritoryCodeIsOkatoBefore2014AndOktmoAfter)
     addDoc("kp", QDate(2014, 1, 1), "2", 100, {{"KLIEN", "K1"}});
     const auto chooseOn = [this](const QString &doku, const QString &expected) {
         openCard<PaymentOrderCard>(doku, [&](PaymentOrderCard &c) {
+            auto *eOKTMO = NamedChild<CaptionedEdit>(&c, "eOKTMO");
             DialogScript script;
             script.expect(pickFromBook("TS_OKATO_fm", "OKTMO", "45382000"));
-            c.eOKTMO->setFocus();
+            eOKTMO->setFocus();
             pressKey(&c, Qt::Key_Insert);
-            EXPECT_EQ(c.eOKTMO->text().trimmed(), expected);
+            EXPECT_EQ(eOKTMO->text().trimmed(), expected);
             pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
         });
         EXPECT_EQ(db("select OKATO from RADUR where DOKU = :D", {{"D", doku}}).toString(), expected);
@@ -203,19 +214,20 @@ TEST_F(DocumentCards, PayerStatusFillsAnEmptyUinOnly)
         DialogScript::pressOn(*r.dialog, Qt::Key_Return);
     };
     openCard<PaymentOrderCard>("1", [&](PaymentOrderCard &c) {
+        auto *eSTT = NamedChild<CaptionedEdit>(&c, "eSTT");
         DialogScript script;
         script.expect(status);
-        c.eSTT->setFocus();
+        eSTT->setFocus();
         pressKey(&c, Qt::Key_Insert);
-        EXPECT_EQ(c.eSTT->text(), "01");
-        EXPECT_EQ(c.eUIN->text(), "0");
+        EXPECT_EQ(eSTT->text(), "01");
+        EXPECT_EQ(NamedChild<CaptionedEdit>(&c, "eUIN")->text(), "0");
     });
     openCard<PaymentOrderCard>("2", [&](PaymentOrderCard &c) {
         DialogScript script;
         script.expect(status);
-        c.eSTT->setFocus();
+        NamedChild<CaptionedEdit>(&c, "eSTT")->setFocus();
         pressKey(&c, Qt::Key_Insert);
-        EXPECT_EQ(c.eUIN->text(), "123456");
+        EXPECT_EQ(NamedChild<CaptionedEdit>(&c, "eUIN")->text(), "123456");
     });
 }
 
@@ -225,17 +237,18 @@ TEST_F(DocumentCards, NoSaveWithoutTheDocumentDate)
     addDoc("kp", kDay, "2", 100, {{"KLIEN", "K1"}});
     for (const char *doku : {"1", "2"}) {
         openCard<DocumentCardBase>(doku, [](DocumentCardBase &c) {
+            auto *dDATA = NamedChild<CaptionedDateEdit>(&c, "dDATA");
             DialogScript script;
-            c.dDATA->setFocus();
+            dDATA->setFocus();
             pressKey(&c, Qt::Key_A, Qt::ControlModifier);
             pressKey(&c, Qt::Key_Delete);
-            c.eSUMMA->setFocus();
+            NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")->setFocus();
             ASSERT_TRUE(c.DataSet->value("DATA").isNull());
             EXPECT_FALSE(c.DataSet->value("DAT_R").isNull()) << "the book date alone is not enough";
             script.expect(message("Документ от  \"   .   .   \"  ?"));
             pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_TRUE(c.isVisible());
-            EXPECT_EQ(c.focusWidget(), c.dDATA);
+            EXPECT_EQ(c.focusWidget(), dDATA);
         });
     }
     EXPECT_EQ(db("select count(*) from RADUR where DATA is null").toInt(), 0);
@@ -270,20 +283,21 @@ TEST_F(DocumentCards, PurposeStaysOneParagraphOfAtMost210Characters)
 {
     addDoc("kt", kDay, "1", 100, {{"KLIEN", "K1"}});
     openCard<StatementEntryCard>("1", [](StatementEntryCard &c) {
-        c.eNAZNA->setFocus();
-        gui::typeText(c.eNAZNA, "Оплата");
+        auto *eNAZNA = NamedChild<CaptionedMemo>(&c, "eNAZNA");
+        eNAZNA->setFocus();
+        gui::typeText(eNAZNA, "Оплата");
         pressKey(&c, Qt::Key_Return);
-        EXPECT_NE(c.focusWidget(), c.eNAZNA) << "Enter goes on to the next field";
-        EXPECT_EQ(c.eNAZNA->toPlainText(), "Оплата");
-        c.eNAZNA->setPlainText(QString(300, 'x'));
-        EXPECT_EQ(c.eNAZNA->toPlainText().size(), 210);
-        c.eNAZNA->setFocus();
-        c.eNAZNA->moveCursor(QTextCursor::End);
+        EXPECT_NE(c.focusWidget(), eNAZNA) << "Enter goes on to the next field";
+        EXPECT_EQ(eNAZNA->toPlainText(), "Оплата");
+        eNAZNA->setPlainText(QString(300, 'x'));
+        EXPECT_EQ(eNAZNA->toPlainText().size(), 210);
+        eNAZNA->setFocus();
+        eNAZNA->moveCursor(QTextCursor::End);
         pressKey(&c, Qt::Key_Up);
-        EXPECT_EQ(c.focusWidget(), c.eNAZNA) << "Up inside the text moves within it";
-        c.eNAZNA->moveCursor(QTextCursor::Start);
+        EXPECT_EQ(c.focusWidget(), eNAZNA) << "Up inside the text moves within it";
+        eNAZNA->moveCursor(QTextCursor::Start);
         pressKey(&c, Qt::Key_Up);
-        EXPECT_EQ(c.focusWidget(), c.eSUMMA) << "Up from the first line goes back";
+        EXPECT_EQ(c.focusWidget(), NamedChild<CaptionedNumberEdit>(&c, "eSUMMA")) << "Up from the first line goes back";
     });
 }
 
@@ -294,26 +308,28 @@ TEST_F(DocumentCards, WhatIsTypedIntoAnOrderIsWhatIsStored)
 {
     addDoc("kp", kDay, "1", 0, {{"KLIEN", "K1"}});
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
-        c.eSUMMA->setFocus();
-        c.eSUMMA->selectAll();
-        gui::typeText(c.eSUMMA, "12345678,90");
-        c.eSUMMA->home(false);
-        gui::typeText(c.eSUMMA, "9");
-        EXPECT_EQ(c.eSUMMA->text(), "12345678,90");
+        auto *eSUMMA = NamedChild<CaptionedNumberEdit>(&c, "eSUMMA");
+        auto *eNAZNA = NamedChild<CaptionedMemo>(&c, "eNAZNA");
+        eSUMMA->setFocus();
+        eSUMMA->selectAll();
+        gui::typeText(eSUMMA, "12345678,90");
+        eSUMMA->home(false);
+        gui::typeText(eSUMMA, "9");
+        EXPECT_EQ(eSUMMA->text(), "12345678,90");
         pressKey(&c, Qt::Key_Tab);
         EXPECT_EQ(c.DataSet->value("SUMMA").value<Money>(), Money(1234567890));
 
-        c.eNAZNA->setFocus();
-        gui::typeText(c.eNAZNA, "Оплата");
-        QTest::sendKeyEvent(QTest::Click, c.eNAZNA, Qt::Key_unknown, QString::fromUtf8("😀"), Qt::NoModifier);
-        EXPECT_EQ(c.eNAZNA->toPlainText(), "Оплата");
+        eNAZNA->setFocus();
+        gui::typeText(eNAZNA, "Оплата");
+        QTest::sendKeyEvent(QTest::Click, eNAZNA, Qt::Key_unknown, QString::fromUtf8("😀"), Qt::NoModifier);
+        EXPECT_EQ(eNAZNA->toPlainText(), "Оплата");
         auto *hint = c.findChild<QLabel *>("EntryHint");
         ASSERT_NE(hint, nullptr);
         EXPECT_TRUE(hint->isVisible());
         EXPECT_EQ(hint->text(), "Символ «😀» нельзя сохранить: база данных хранит текст в кодировке Windows-1251");
-        EXPECT_EQ(c.focusWidget(), c.eNAZNA) << "typing goes on";
+        EXPECT_EQ(c.focusWidget(), eNAZNA) << "typing goes on";
 
-        c.eNAZNA->selectAll();
+        eNAZNA->selectAll();
         QGuiApplication::clipboard()->clear();
         pressKey(&c, Qt::Key_V, Qt::ControlModifier);
         auto *picture = new QMimeData;
@@ -322,7 +338,7 @@ TEST_F(DocumentCards, WhatIsTypedIntoAnOrderIsWhatIsStored)
         picture->setImageData(image);
         QGuiApplication::clipboard()->setMimeData(picture);
         pressKey(&c, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(c.eNAZNA->toPlainText(), "Оплата");
+        EXPECT_EQ(eNAZNA->toPlainText(), "Оплата");
         EXPECT_TRUE(c.isVisible());
         pressKey(&c, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_FALSE(c.isVisible());
@@ -357,20 +373,21 @@ TEST_F(DocumentCards, ChoiceFieldsAreChangedFromTheKeyboard)
     script.expect([&](DialogService::Request &r) {
         auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
+        auto *cOCHER = NamedChild<CaptionedComboBox>(c, "cOCHER");
         const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(c);
         EXPECT_EQ(keys.checked, QStringList({"cOCHER", "cVIDPL"}));
         EXPECT_TRUE(keys.faults.isEmpty()) << keys.faults.join("\n").toStdString();
         // The editable VAT field keeps Space and the arrows for its text; its hint tells the list keys.
-        EXPECT_EQ(c->cNDS->toolTip(), "F4, Alt+↓, Ins — открыть список");
-        c->cOCHER->setFocus();
-        c->cOCHER->setValue("5");
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cNDS")->toolTip(), "F4, Alt+↓, Ins — открыть список");
+        cOCHER->setFocus();
+        cOCHER->setValue("5");
         pressKey(c, Qt::Key_Left);
-        EXPECT_EQ(c->cOCHER->currentText(), "4");
+        EXPECT_EQ(cOCHER->currentText(), "4");
         pressKey(c, Qt::Key_Escape);
     });
     key(Qt::Key_Return);
 
-    DocumentFilterCard filter(nullptr, &q(), dm, data);
+    DocumentFilterCard filter(nullptr, &q(), app);
     ASSERT_TRUE(gui::showActive(filter));
     const gui::ChoiceKeysResult keys = gui::checkChoiceKeys(&filter);
     EXPECT_EQ(keys.checked, QStringList({"cSTS"}));
@@ -391,7 +408,8 @@ TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
     script.expect([&](DialogService::Request &r) {
         auto *c = qobject_cast<PaymentOrderCard *>(r.dialog);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->focusWidget(), c->eKLIEN);
+        auto *cNDS = NamedChild<CaptionedComboBox>(c, "cNDS");
+        EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedEdit>(c, "eKLIEN"));
         // Through every field and back, with each of the keys.
         EXPECT_EQ(walk(c, Qt::Key_Return, order.size()), order);
         QStringList back = order;
@@ -406,49 +424,49 @@ TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
         DialogScript books;
         books.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K2"));
         pressKey(c, Qt::Key_Insert);
-        EXPECT_EQ(c->mS_KLIEN_PLATE->toPlainText(), "ООО Лютик");
+        EXPECT_EQ(NamedChild<CaptionedMemo>(c, "mS_KLIEN_PLATE")->toPlainText(), "ООО Лютик");
         const auto next = [c] { pressKey(c, Qt::Key_Return); };
         next(); // eSCHET
         next(); // dDAT_R
         next(); // eDOKU
-        gui::retype(c->eDOKU, "77");
+        gui::retype(NamedChild<CaptionedEdit>(c, "eDOKU"), "77");
         next();
-        gui::retype(c->dDATA, "06102015");
+        gui::retype(NamedChild<CaptionedDateEdit>(c, "dDATA"), "06102015");
         next();
-        gui::retype(c->eSUMMA, "1000");
+        gui::retype(NamedChild<CaptionedNumberEdit>(c, "eSUMMA"), "1000");
         next();
-        gui::typeText(c->eSTT, "01");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eSTT"), "01");
         next();
-        EXPECT_EQ(c->focusWidget(), c->cOCHER);
+        EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedComboBox>(c, "cOCHER"));
         pressKey(c, Qt::Key_3);
         next();
-        gui::typeText(c->eUIN, "0");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eUIN"), "0");
         next();
         books.expect(pickFromBook("TS_KBK_fm", "KBK", "18210102010011000110"));
         pressKey(c, Qt::Key_Insert);
         next();
-        gui::typeText(c->eOKTMO, "45382000");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eOKTMO"), "45382000");
         next();
-        gui::typeText(c->eOSNPL, "ТП");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eOSNPL"), "ТП");
         next();
-        gui::typeText(c->eNPER, "МС102015");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eNPER"), "МС102015");
         next();
-        gui::typeText(c->eNDOK, "0");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eNDOK"), "0");
         next();
-        gui::typeText(c->dtDDOK, "01102015");
+        gui::typeText(NamedChild<CaptionedDateEdit>(c, "dtDDOK"), "01102015");
         next();
-        gui::typeText(c->eTYPPL, "0");
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eTYPPL"), "0");
         next();
-        gui::typeText(c->eNAZNA, "Налог за сентябрь");
+        gui::typeText(NamedChild<CaptionedMemo>(c, "eNAZNA"), "Налог за сентябрь");
         next();
-        ASSERT_EQ(c->focusWidget(), c->cNDS);
-        EXPECT_EQ(c->cNDS->itemText(4), "НДС 20% 166-67") << "the sum was left, its VAT texts are new";
+        ASSERT_EQ(c->focusWidget(), cNDS);
+        EXPECT_EQ(cNDS->itemText(4), "НДС 20% 166-67") << "the sum was left, its VAT texts are new";
         pressKey(c, Qt::Key_Insert); // the drop-down opens; the keys go on to the field
-        ASSERT_TRUE(gui::waitFor([c] { return c->cNDS->view()->isVisible(); }));
+        ASSERT_TRUE(gui::waitFor([cNDS] { return cNDS->view()->isVisible(); }));
         gui::press(c, Qt::Key_Down);
         gui::press(c, Qt::Key_Return);
-        EXPECT_EQ(c->cNDS->currentText(), "НДС 0% 0-00");
-        EXPECT_EQ(c->focusWidget(), c->cNDS);
+        EXPECT_EQ(cNDS->currentText(), "НДС 0% 0-00");
+        EXPECT_EQ(c->focusWidget(), cNDS);
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
@@ -472,8 +490,8 @@ TEST_F(DocumentCards, PaymentOrderFilledAndSavedByKeysAlone)
     EXPECT_EQ(row.value("NAZNA").toString(), "Налог за сентябрь");
     EXPECT_EQ(row.value("NDS").toString(), "НДС 0% 0-00");
     EXPECT_EQ(q().value("DOKU").toString(), "77") << "the list stands on the document just saved";
-    EXPECT_EQ(list->g->currentIndex().row(), q().recNo());
-    EXPECT_EQ(list->focusWidget(), list->g);
+    EXPECT_EQ(grid()->currentIndex().row(), q().recNo());
+    EXPECT_EQ(list->focusWidget(), grid());
 }
 
 // A statement entry by keys alone; Esc after changes stores nothing, and the list is back on the
@@ -491,7 +509,9 @@ TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
         script.expect([&](DialogService::Request &r) {
             auto *c = qobject_cast<StatementEntryCard *>(r.dialog);
             ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->focusWidget(), c->eKLIEN);
+            auto *eSUMMA = NamedChild<CaptionedNumberEdit>(c, "eSUMMA");
+            auto *eNAZNA = NamedChild<CaptionedMemo>(c, "eNAZNA");
+            EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedEdit>(c, "eKLIEN"));
             EXPECT_EQ(walk(c, Qt::Key_Down, order.size()), order);
             QStringList back = order;
             std::reverse(back.begin(), back.end());
@@ -499,11 +519,11 @@ TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
             back << "eKLIEN";
             EXPECT_EQ(walk(c, Qt::Key_Up, order.size()), back);
             walk(c, Qt::Key_Return, 5); // on to the sum
-            ASSERT_EQ(c->focusWidget(), c->eSUMMA);
-            gui::retype(c->eSUMMA, "250.5");
+            ASSERT_EQ(c->focusWidget(), eSUMMA);
+            gui::retype(eSUMMA, "250.5");
             pressKey(c, Qt::Key_Return);
-            ASSERT_EQ(c->focusWidget(), c->eNAZNA);
-            gui::retype(c->eNAZNA, "Стало");
+            ASSERT_EQ(c->focusWidget(), eNAZNA);
+            gui::retype(eNAZNA, "Стало");
             pressKey(c, save ? Qt::Key_Return : Qt::Key_Escape, save ? Qt::ControlModifier : Qt::NoModifier);
             if (!save && c->isVisible())
                 ADD_FAILURE() << "Esc leaves the card";
@@ -515,7 +535,7 @@ TEST_F(DocumentCards, StatementEntryByKeysAndEscStoresNothing)
         EXPECT_EQ(q().value("DOKU").toString(), "5");
         EXPECT_EQ(q().value("NAZNA").toString(), save ? "Стало" : "Было") << "the list shows what is stored";
         EXPECT_EQ(q().state(), Dataset::State::Browse);
-        EXPECT_EQ(list->focusWidget(), list->g);
+        EXPECT_EQ(list->focusWidget(), grid());
     }
 }
 
@@ -524,9 +544,9 @@ TEST_F(DocumentCards, SwitchedOffClientStillShowsItsDocument)
     addDoc("kp", kDay, "1", 100, {{"KLIEN", "K1"}, {"NAZNA", "Старый"}});
     dm.db().execute("update S_KLIEN set STS = '#' where KLIEN = 'K1'");
     openCard<PaymentOrderCard>("1", [](PaymentOrderCard &c) {
-        EXPECT_EQ(c.eKLIEN->text(), "K1");
-        EXPECT_EQ(c.mS_KLIEN_PLATE->toPlainText(), "ООО Ромашка");
-        EXPECT_EQ(c.eNAZNA->toPlainText(), "Старый");
+        EXPECT_EQ(NamedChild<CaptionedEdit>(&c, "eKLIEN")->text(), "K1");
+        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "mS_KLIEN_PLATE")->toPlainText(), "ООО Ромашка");
+        EXPECT_EQ(NamedChild<CaptionedMemo>(&c, "eNAZNA")->toPlainText(), "Старый");
     });
 }
 

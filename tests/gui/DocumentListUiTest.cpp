@@ -3,6 +3,7 @@
 // and the totals cards, and the main window's "Документы".
 
 #include "DocumentsUiFixture.h"
+#include "support/NamedChild.h"
 
 #include "main/MainMenuHandlers.h"
 #include "main/MainWindow.h"
@@ -18,7 +19,6 @@
 #include "documents/ui/DocumentFilterCard.h"
 #include "documents/ui/PaymentOrderCard.h"
 #include "documents/ui/DocumentTotalsCard.h"
-#include "support/NamedChild.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -46,7 +46,8 @@ TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
     addDoc("kp", kDay1, "1", 10000, {{"KLIEN", "K1"}, {"STS", 1}, {"NAZNA", "Оплата"}});
     addDoc("dt", kDay1, "2", 25050, {{"DATA", kDay2}});
     DocumentListWindow &l = openList();
-    const DatasetModel *m = l.g->datasetModel();
+    auto *g = NamedChild<ListGrid>(&l, "g");
+    const DatasetModel *m = g->datasetModel();
     ASSERT_EQ(m->columnCount(), 9);
     const struct {
         const char *title;
@@ -59,14 +60,14 @@ TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
         EXPECT_EQ(m->column(c).alignment, expected[c].alignment) << c;
         if (expected[c].width > 0) {
             // The width of the form and the cell's margins, wider where the font needs it.
-            EXPECT_EQ(l.g->columnWidth(c), l.g->columnPixels(expected[c].width)) << c;
-            EXPECT_GE(l.g->columnWidth(c), expected[c].width + l.g->cellTextPadding()) << c;
+            EXPECT_EQ(g->columnWidth(c), g->columnPixels(expected[c].width)) << c;
+            EXPECT_GE(g->columnWidth(c), expected[c].width + g->cellTextPadding()) << c;
         }
-        EXPECT_FALSE(l.g->isColumnHidden(c));
+        EXPECT_FALSE(g->isColumnHidden(c));
     }
-    EXPECT_GT(l.g->columnWidth(8), 200) << "the purpose takes the rest";
+    EXPECT_GT(g->columnWidth(8), 200) << "the purpose takes the rest";
     EXPECT_EQ(q().recNo(), 1);
-    EXPECT_EQ(l.g->currentIndex().row(), 1);
+    EXPECT_EQ(g->currentIndex().row(), 1);
     EXPECT_EQ(m->cellText(0, 1), "п/п");
     EXPECT_EQ(m->cellText(0, 5), "100-00 ");
     EXPECT_EQ(m->data(m->index(0, 7), Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -75,9 +76,9 @@ TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
     // The book date is grey where it equals the document date.
     EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
     EXPECT_FALSE(m->data(m->index(1, 0), Qt::ForegroundRole).isValid());
-    EXPECT_EQ(l.lFlt->text(), "");
-    EXPECT_FALSE(l.aLeft->isVisible());
-    EXPECT_FALSE(l.tb2->isVisible());
+    EXPECT_EQ(NamedChild<QLabel>(&l, "lFlt")->text(), "");
+    EXPECT_FALSE(NamedChild<QAction>(&l, "aLeft")->isVisible());
+    EXPECT_FALSE(NamedChild<QToolBar>(&l, "tb2")->isVisible());
 }
 
 TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
@@ -94,8 +95,8 @@ TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
         key(Qt::Key_Up, Qt::ControlModifier);
         key(Qt::Key_Down, Qt::ControlModifier);
         key(Qt::Key_C, Qt::AltModifier);
-        l.miClientBank->trigger();
-        l.miLedger->trigger();
+        NamedChild<QAction>(&l, "miClientBank")->trigger();
+        NamedChild<QAction>(&l, "miLedger")->trigger();
         EXPECT_EQ(script.shown(), 0);
     }
     DialogScript script;
@@ -118,26 +119,29 @@ TEST_F(DocumentsUi, EmptyListOnlyCreatesFiltersTotalsLoadsAndPrints)
         run << "print";
     });
     key(Qt::Key_Z, Qt::AltModifier);
-    l.miPrintList->trigger();
+    NamedChild<QAction>(&l, "miPrintList")->trigger();
     gui::closePopups();
     EXPECT_EQ(run, QStringList({"register", "print"}));
     EXPECT_EQ(documentCount(), 0);
-    EXPECT_TRUE(l.aIns->isEnabled()) << "every action is unlocked again";
+    EXPECT_TRUE(NamedChild<QAction>(&l, "aIns")->isEnabled()) << "every action is unlocked again";
 }
 
 TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
 {
     addDoc("kp", kDay1, "1", 100);
     DocumentListWindow &l = openList();
+    auto *pmVig = NamedChild<QMenu>(&l, "pmVig");
+    auto *pmPrn = NamedChild<QMenu>(&l, "pmPrn");
+    auto *miClientBank = NamedChild<QAction>(&l, "miClientBank");
     key(Qt::Key_V, Qt::AltModifier);
-    ASSERT_TRUE(l.pmVig->isVisible());
-    EXPECT_EQ(l.pmVig->actions().size(), 2);
-    EXPECT_EQ(l.pmVig->actions()[0]->text(), "Клиент-Банк");
-    EXPECT_EQ(l.pmVig->actions()[1]->text(), "Vesk · Книга");
+    ASSERT_TRUE(pmVig->isVisible());
+    EXPECT_EQ(pmVig->actions().size(), 2);
+    EXPECT_EQ(pmVig->actions()[0]->text(), "Клиент-Банк");
+    EXPECT_EQ(pmVig->actions()[1]->text(), "Vesk · Книга");
     gui::closePopups();
     key(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(l.pmPrn->isVisible());
-    EXPECT_EQ(l.pmPrn->actions()[0]->text(), "Список документов");
+    ASSERT_TRUE(pmPrn->isVisible());
+    EXPECT_EQ(pmPrn->actions()[0]->text(), "Список документов");
     gui::closePopups();
 
     // A registered window replaces the message; the menu opens again on the entry just used.
@@ -147,41 +151,44 @@ TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
         EXPECT_EQ(&c.documents, &q());
         EXPECT_FALSE(c.anchor->window()->findChild<QAction *>("aIns")->isEnabled()) << "locked meanwhile";
     });
-    l.miClientBank->trigger();
+    miClientBank->trigger();
     SetDocumentActionHandler(DocumentAction::ExportClientBank, {});
     EXPECT_EQ(exported, 1);
-    EXPECT_TRUE(gui::waitFor([&] { return l.pmVig->isVisible(); }));
-    EXPECT_EQ(l.pmVig->activeAction(), l.miClientBank);
+    EXPECT_TRUE(gui::waitFor([&] { return pmVig->isVisible(); }));
+    EXPECT_EQ(pmVig->activeAction(), miClientBank);
     gui::closePopups();
-    EXPECT_TRUE(l.aIns->isEnabled());
+    EXPECT_TRUE(NamedChild<QAction>(&l, "aIns")->isEnabled());
 }
 
 TEST_F(DocumentsUi, CreatingThroughTheChooserAndTheCardByKeys)
 {
     addDoc("kp", kDay1, "41", 100);
     DocumentListWindow &l = openList();
+    auto *g = NamedChild<ListGrid>(&l, "g");
     DialogScript script;
     script.expect(chooseOperation("kp"));
     script.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K2"));
     script.expect([](DialogService::Request &r) {
         auto *c = card<PaymentOrderCard>(r);
         ASSERT_NE(c, nullptr);
+        auto *eDOKU = NamedChild<CaptionedEdit>(c, "eDOKU");
+        auto *eSUMMA = NamedChild<CaptionedNumberEdit>(c, "eSUMMA");
         EXPECT_EQ(c->windowTitle(), "  Платежное поручение");
-        EXPECT_EQ(c->focusWidget(), c->eDOKU) << "after the new-record steps the number has the focus";
-        EXPECT_EQ(c->eDOKU->text(), "42");
-        EXPECT_EQ(c->cOCHER->currentText(), "5");
-        EXPECT_EQ(c->mS_KLIEN_PLATE->isVisible(), true);
+        EXPECT_EQ(c->focusWidget(), eDOKU) << "after the new-record steps the number has the focus";
+        EXPECT_EQ(eDOKU->text(), "42");
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cOCHER")->currentText(), "5");
+        EXPECT_EQ(NamedChild<CaptionedMemo>(c, "mS_KLIEN_PLATE")->isVisible(), true);
         // Number, date and on to the sum: Enter moves from field to field.
         pressKey(c, Qt::Key_Return);
-        EXPECT_EQ(c->focusWidget(), c->dDATA);
+        EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedDateEdit>(c, "dDATA"));
         pressKey(c, Qt::Key_Return);
-        EXPECT_EQ(c->focusWidget(), c->eSUMMA);
-        gui::typeText(c->eSUMMA, "1000");
+        EXPECT_EQ(c->focusWidget(), eSUMMA);
+        gui::typeText(eSUMMA, "1000");
         pressKey(c, Qt::Key_Down);
-        EXPECT_EQ(c->focusWidget(), c->eSTT);
-        EXPECT_EQ(c->cNDS->itemText(4), "НДС 20% 166-67");
+        EXPECT_EQ(c->focusWidget(), NamedChild<CaptionedEdit>(c, "eSTT"));
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cNDS")->itemText(4), "НДС 20% 166-67");
         pressKey(c, Qt::Key_Up);
-        EXPECT_EQ(c->focusWidget(), c->eSUMMA);
+        EXPECT_EQ(c->focusWidget(), eSUMMA);
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Insert);
@@ -196,8 +203,8 @@ TEST_F(DocumentsUi, CreatingThroughTheChooserAndTheCardByKeys)
     EXPECT_EQ(row.value("STS").toInt(), 0);
     EXPECT_EQ(row.value("SCHET").toString(), "");
     EXPECT_EQ(q().value("DOKU").toString(), "42") << "the list stands on the new document";
-    EXPECT_EQ(l.g->currentIndex().row(), q().recNo());
-    EXPECT_EQ(l.focusWidget(), l.g);
+    EXPECT_EQ(g->currentIndex().row(), q().recNo());
+    EXPECT_EQ(l.focusWidget(), g);
 }
 
 TEST_F(DocumentsUi, AfterACardOnlyItsRowIsReadUnlessItMovedInTheBook)
@@ -205,32 +212,34 @@ TEST_F(DocumentsUi, AfterACardOnlyItsRowIsReadUnlessItMovedInTheBook)
     addDoc("kt", kDay1, "a", 100, {{"KLIEN", "K1"}});
     addDoc("dt", kDay2, "b", 100, {{"KLIEN", "K1"}});
     DocumentListWindow &l = openList();
+    auto *g = NamedChild<ListGrid>(&l, "g");
     addDoc("kp", kDay2, "z", 100); // another user's, after the list was read
     ASSERT_TRUE(q().locate("DOKU", "a"));
     DialogScript script;
     script.expect([](DialogService::Request &r) {
         auto *c = card<DocumentCardBase>(r);
         ASSERT_NE(c, nullptr);
-        gui::retype(c->eNAZNA, "Новое назначение");
+        gui::retype(NamedChild<CaptionedMemo>(c, "eNAZNA"), "Новое назначение");
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
     EXPECT_EQ(listed(), (QStringList{"a", "b"})) << "only the card's row was read again";
-    EXPECT_EQ(l.g->datasetModel()->cellText(0, 8), "Новое назначение");
+    EXPECT_EQ(g->datasetModel()->cellText(0, 8), "Новое назначение");
     EXPECT_EQ(q().recNo(), 0);
 
     // Moved to a later book date: the list is read again and stays on the document.
     script.expect([](DialogService::Request &r) {
         auto *c = card<DocumentCardBase>(r);
         ASSERT_NE(c, nullptr);
-        c->dDAT_R->setFocus();
-        gui::retype(c->dDAT_R, "07102015");
+        auto *dDAT_R = NamedChild<CaptionedDateEdit>(c, "dDAT_R");
+        dDAT_R->setFocus();
+        gui::retype(dDAT_R, "07102015");
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
     EXPECT_EQ(listed(), (QStringList{"b", "z", "a"}));
     EXPECT_EQ(q().value("DOKU").toString(), "a");
-    EXPECT_EQ(l.g->currentIndex().row(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 2);
 }
 
 TEST_F(DocumentsUi, DecliningTheChooserTheClientOrTheCardLeavesNoDocument)
@@ -311,9 +320,9 @@ TEST_F(DocumentsUi, CopyAsksThenOpensTheCardWithoutTheNewDocumentSteps)
         auto *c = card<PaymentOrderCard>(r);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->Mode, 1);
-        EXPECT_EQ(c->eDOKU->text(), "8");
-        EXPECT_EQ(c->eUIN->text(), "0");
-        EXPECT_EQ(c->cOCHER->currentText(), "3") << "the copied priority stays";
+        EXPECT_EQ(NamedChild<CaptionedEdit>(c, "eDOKU")->text(), "8");
+        EXPECT_EQ(NamedChild<CaptionedEdit>(c, "eUIN")->text(), "0");
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cOCHER")->currentText(), "3") << "the copied priority stays";
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_C, Qt::AltModifier);
@@ -332,7 +341,7 @@ TEST_F(DocumentsUi, CopyAsksThenOpensTheCardWithoutTheNewDocumentSteps)
     key(Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(documentCount(), 2);
     EXPECT_EQ(q().value("DOKU").toString(), "8");
-    EXPECT_TRUE(l.aCpy->isEnabled());
+    EXPECT_TRUE(NamedChild<QAction>(&l, "aCpy")->isEnabled());
 }
 
 TEST_F(DocumentsUi, MovesMarksAndDeletes)
@@ -341,6 +350,7 @@ TEST_F(DocumentsUi, MovesMarksAndDeletes)
     addDoc("kt", kDay1, "b", 100);
     addDoc("dt", kDay2, "c", 100);
     DocumentListWindow &l = openList();
+    auto *g = NamedChild<ListGrid>(&l, "g");
     DialogScript script;
     key(Qt::Key_Down, Qt::ControlModifier); // last row
     key(Qt::Key_Up, Qt::ControlModifier);   // the row above is of another day
@@ -349,13 +359,13 @@ TEST_F(DocumentsUi, MovesMarksAndDeletes)
     key(Qt::Key_Up);
     key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(listed(), (QStringList{"b", "a", "c"}));
-    EXPECT_EQ(l.g->currentIndex().row(), 0);
+    EXPECT_EQ(g->currentIndex().row(), 0);
     key(Qt::Key_Up, Qt::ControlModifier); // first row
     EXPECT_EQ(listed(), (QStringList{"b", "a", "c"}));
 
     key(Qt::Key_Tab);
     EXPECT_EQ(db("select STS from RADUR where DOKU = 'b'").toInt(), 1);
-    EXPECT_EQ(l.focusWidget(), l.g) << "Tab marks, it does not leave the grid";
+    EXPECT_EQ(l.focusWidget(), g) << "Tab marks, it does not leave the grid";
     key(Qt::Key_Tab);
     EXPECT_EQ(db("select STS from RADUR where DOKU = 'b'").toInt(), 0);
 
@@ -364,7 +374,7 @@ TEST_F(DocumentsUi, MovesMarksAndDeletes)
     key(Qt::Key_Delete);
     EXPECT_EQ(documentCount(), 2);
     key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(l.g->selectedRowNumbers().size(), 2);
+    EXPECT_EQ(g->selectedRowNumbers().size(), 2);
     script.expect(message("Удалить \"выделенные\"", true));
     key(Qt::Key_Delete);
     EXPECT_EQ(documentCount(), 0);
@@ -376,45 +386,50 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
     addDoc("kp", QDate(2015, 1, 10), "1", 100, {{"STS", 1}, {"KLIEN", "K1"}, {"SCHET", "51."}});
     addDoc("kt", QDate(2015, 2, 10), "2", 100);
     DocumentListWindow &l = openList();
+    auto *lFlt = NamedChild<QLabel>(&l, "lFlt");
     DialogScript script;
     // Unchanged: everything stays NULL and the caption empty.
     script.expect([](DialogService::Request &r) {
         auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
-        EXPECT_TRUE(f->dDF->text().trimmed().remove('.').isEmpty());
-        EXPECT_TRUE(f->eKLIEN->text().isEmpty());
-        EXPECT_EQ(f->cSTS->currentText(), "все");
+        EXPECT_TRUE(NamedChild<CaptionedDateEdit>(f, "dDF")->text().trimmed().remove('.').isEmpty());
+        EXPECT_TRUE(NamedChild<CaptionedEdit>(f, "eKLIEN")->text().isEmpty());
+        EXPECT_EQ(NamedChild<CaptionedComboBox>(f, "cSTS")->currentText(), "все");
         EXPECT_EQ(NamedChild<QPushButton>(f, "bSave")->text(), "Применить");
         pressKey(f, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(DocumentFilter::fromDataset(q()).isEmpty());
-    EXPECT_EQ(l.lFlt->text(), "");
+    EXPECT_EQ(lFlt->text(), "");
 
     // A period, marked documents, the client and the sub-account from their books.
     script.expect([&script](DialogService::Request &r) {
         auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
-        f->dDF->setFocus();
-        gui::typeText(f->dDF, "01012015");
+        auto *dDF = NamedChild<CaptionedDateEdit>(f, "dDF");
+        auto *dDT = NamedChild<CaptionedDateEdit>(f, "dDT");
+        auto *eSCHET = NamedChild<CaptionedEdit>(f, "eSCHET");
+        auto *cSTS = NamedChild<CaptionedComboBox>(f, "cSTS");
+        dDF->setFocus();
+        gui::typeText(dDF, "01012015");
         pressKey(f, Qt::Key_Return); // on to the next field, as the user goes
-        EXPECT_EQ(f->focusWidget(), f->dDT);
-        gui::typeText(f->dDT, "31012015");
-        f->eKLIEN->setFocus();
+        EXPECT_EQ(f->focusWidget(), dDT);
+        gui::typeText(dDT, "31012015");
+        NamedChild<CaptionedEdit>(f, "eKLIEN")->setFocus();
         script.expect(pickFromBook("TS_KLIEN_fm", "KLIEN", "K1"));
         pressKey(f, Qt::Key_Insert);
-        f->eSCHET->setFocus();
+        eSCHET->setFocus();
         script.expect(pickFromBook("TS_SCHET_fm", "SCHET", "51."));
         pressKey(f, Qt::Key_Insert);
-        EXPECT_EQ(f->eSCHET->text(), "51");
-        f->cSTS->setFocus();
-        f->cSTS->setCurrentIndex(0);
+        EXPECT_EQ(eSCHET->text(), "51");
+        cSTS->setFocus();
+        cSTS->setCurrentIndex(0);
         pressKey(f, Qt::Key_Delete); // does nothing in the mark field
-        EXPECT_EQ(f->cSTS->currentText(), "с меткой");
+        EXPECT_EQ(cSTS->currentText(), "с меткой");
         pressKey(f, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_F, Qt::AltModifier);
-    EXPECT_EQ(l.lFlt->text(), " [ 01.01.15-31.01.15,K1,51,с меткой ]");
+    EXPECT_EQ(lFlt->text(), " [ 01.01.15-31.01.15,K1,51,с меткой ]");
     EXPECT_EQ(listed(), QStringList{"1"});
     EXPECT_EQ(q().param("SCHET_").toString(), "51.");
 
@@ -422,29 +437,32 @@ TEST_F(DocumentsUi, FilterCardSetsTheParametersAndTheCaption)
     script.expect([](DialogService::Request &r) {
         auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->cSTS->currentText(), "с меткой");
-        EXPECT_EQ(f->eSCHET->text(), "51");
-        f->cSTS->setCurrentIndex(1);
+        auto *cSTS = NamedChild<CaptionedComboBox>(f, "cSTS");
+        EXPECT_EQ(cSTS->currentText(), "с меткой");
+        EXPECT_EQ(NamedChild<CaptionedEdit>(f, "eSCHET")->text(), "51");
+        cSTS->setCurrentIndex(1);
         pressKey(f, Qt::Key_Escape);
     });
     key(Qt::Key_F, Qt::AltModifier);
-    EXPECT_EQ(l.lFlt->text(), " [ 01.01.15-31.01.15,K1,51,с меткой ]");
+    EXPECT_EQ(lFlt->text(), " [ 01.01.15-31.01.15,K1,51,с меткой ]");
 
     // "без метки" is 0; every field cleared with Del clears the caption.
     script.expect([](DialogService::Request &r) {
         auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
-        for (QWidget *w : {static_cast<QWidget *>(f->dDF), static_cast<QWidget *>(f->dDT),
-                           static_cast<QWidget *>(f->eKLIEN), static_cast<QWidget *>(f->eSCHET)}) {
+        for (QWidget *w : {static_cast<QWidget *>(NamedChild<CaptionedDateEdit>(f, "dDF")),
+                           static_cast<QWidget *>(NamedChild<CaptionedDateEdit>(f, "dDT")),
+                           static_cast<QWidget *>(NamedChild<CaptionedEdit>(f, "eKLIEN")),
+                           static_cast<QWidget *>(NamedChild<CaptionedEdit>(f, "eSCHET"))}) {
             w->setFocus();
             pressKey(f, Qt::Key_Delete);
         }
-        f->cSTS->setCurrentIndex(1);
+        NamedChild<CaptionedComboBox>(f, "cSTS")->setCurrentIndex(1);
         pressKey(f, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(q().param("STS_"), QVariant(0));
-    EXPECT_EQ(l.lFlt->text(), " [ -,,,без метки ]");
+    EXPECT_EQ(lFlt->text(), " [ -,,,без метки ]");
     EXPECT_EQ(listed(), QStringList{"2"});
 }
 
@@ -459,24 +477,26 @@ TEST_F(DocumentsUi, FilterCardRefusesAPeriodThatEndsBeforeItStarts)
     script.expect([&script](DialogService::Request &r) {
         auto *f = card<DocumentFilterCard>(r);
         ASSERT_NE(f, nullptr);
-        f->dDF->setFocus();
-        gui::typeText(f->dDF, "01022015");
+        auto *dDF = NamedChild<CaptionedDateEdit>(f, "dDF");
+        auto *dDT = NamedChild<CaptionedDateEdit>(f, "dDT");
+        dDF->setFocus();
+        gui::typeText(dDF, "01022015");
         pressKey(f, Qt::Key_Return);
-        gui::typeText(f->dDT, "31012015");
+        gui::typeText(dDT, "31012015");
         script.expect(message("Начало периода (01.02.2015) позже его конца (31.01.2015)"));
         pressKey(f, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(f->isVisible()) << "the card stays open";
-        EXPECT_EQ(f->focusWidget(), f->dDF);
+        EXPECT_EQ(f->focusWidget(), dDF);
         EXPECT_EQ(script.shown(), 2);
         // One day is a period.
-        f->dDT->setFocus();
+        dDT->setFocus();
         pressKey(f, Qt::Key_Delete);
-        gui::typeText(f->dDT, "01022015");
+        gui::typeText(dDT, "01022015");
         pressKey(f, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(script.shown(), 2);
-    EXPECT_EQ(l.lFlt->text(), " [ 01.02.15-01.02.15,,,]");
+    EXPECT_EQ(NamedChild<QLabel>(&l, "lFlt")->text(), " [ 01.02.15-01.02.15,,,]");
     EXPECT_EQ(listed(), QStringList());
     EXPECT_EQ(q().param("DF_"), QVariant(QDate(2015, 2, 1)));
 }
@@ -490,19 +510,21 @@ TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
     script.expect([](DialogService::Request &r) {
         auto *s = card<DocumentTotalsCard>(r);
         ASSERT_NE(s, nullptr);
+        auto *eSALDO_F = NamedChild<CaptionedNumberEdit>(s, "eSALDO_F");
+        auto *eSALDO_T = NamedChild<CaptionedNumberEdit>(s, "eSALDO_T");
         EXPECT_EQ(s->windowTitle(), "  Сумма");
         EXPECT_EQ(NamedChild<QPushButton>(s, "bCancel")->text(), "Закрыть");
-        EXPECT_TRUE(s->eSALDO_F->isVisible());
-        EXPECT_EQ(s->eSALDO_F->text(), "1500-00");
-        EXPECT_EQ(s->ColumnOf(s->eSALDO_F), 1) << "a negative balance stands in the credit column";
-        EXPECT_EQ(s->eSALDO_F->palette().color(QPalette::Text), QColor(Qt::red));
-        EXPECT_EQ(s->eSUM_D->text(), "1000-00");
-        EXPECT_EQ(s->eSUM_K->text(), "0-00");
-        EXPECT_TRUE(s->eOBORO_D->isVisible());
-        EXPECT_FALSE(s->eOBORO_K->isVisible()) << "no credit turnover";
-        EXPECT_EQ(s->eSALDO_T->text(), "500-00");
-        EXPECT_EQ(s->ColumnOf(s->eSALDO_T), 1);
-        EXPECT_EQ(s->eSALDO_F->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(eSALDO_F->isVisible());
+        EXPECT_EQ(eSALDO_F->text(), "1500-00");
+        EXPECT_EQ(s->ColumnOf(eSALDO_F), 1) << "a negative balance stands in the credit column";
+        EXPECT_EQ(eSALDO_F->palette().color(QPalette::Text), QColor(Qt::red));
+        EXPECT_EQ(NamedChild<CaptionedNumberEdit>(s, "eSUM_D")->text(), "1000-00");
+        EXPECT_EQ(NamedChild<CaptionedNumberEdit>(s, "eSUM_K")->text(), "0-00");
+        EXPECT_TRUE(NamedChild<CaptionedNumberEdit>(s, "eOBORO_D")->isVisible());
+        EXPECT_FALSE(NamedChild<CaptionedNumberEdit>(s, "eOBORO_K")->isVisible()) << "no credit turnover";
+        EXPECT_EQ(eSALDO_T->text(), "500-00");
+        EXPECT_EQ(s->ColumnOf(eSALDO_T), 1);
+        EXPECT_EQ(eSALDO_F->focusPolicy(), Qt::NoFocus);
         pressKey(s, Qt::Key_Escape);
     });
     key(Qt::Key_S, Qt::AltModifier);
@@ -513,11 +535,11 @@ TEST_F(DocumentsUi, TotalsCardHidesAndColoursAsTheFilterAsks)
     script.expect([](DialogService::Request &r) {
         auto *s = card<DocumentTotalsCard>(r);
         ASSERT_NE(s, nullptr);
-        EXPECT_FALSE(s->eSALDO_F->isVisible());
-        EXPECT_FALSE(s->eSALDO_T->isVisible());
-        EXPECT_FALSE(s->eOBORO_D->isVisible());
-        EXPECT_FALSE(s->eOBORO_K->isVisible());
-        EXPECT_TRUE(s->eSUM_D->isVisible());
+        EXPECT_FALSE(NamedChild<CaptionedNumberEdit>(s, "eSALDO_F")->isVisible());
+        EXPECT_FALSE(NamedChild<CaptionedNumberEdit>(s, "eSALDO_T")->isVisible());
+        EXPECT_FALSE(NamedChild<CaptionedNumberEdit>(s, "eOBORO_D")->isVisible());
+        EXPECT_FALSE(NamedChild<CaptionedNumberEdit>(s, "eOBORO_K")->isVisible());
+        EXPECT_TRUE(NamedChild<CaptionedNumberEdit>(s, "eSUM_D")->isVisible());
         pressKey(s, Qt::Key_Escape);
     });
     key(Qt::Key_S, Qt::AltModifier);
@@ -545,8 +567,9 @@ TEST_F(DocumentsUi, DocumentOpenByAnotherUserGivesTheLockMessage)
         auto *c = qobject_cast<DocumentCardBase *>(r.dialog);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->HoldsLock());
-        EXPECT_EQ(c->eNAZNA->toPlainText(), "чужое") << "the card shows what is stored now";
-        gui::typeText(c->eDOKU, "5");
+        EXPECT_EQ(NamedChild<CaptionedMemo>(c, "eNAZNA")->toPlainText(), "чужое")
+            << "the card shows what is stored now";
+        gui::typeText(NamedChild<CaptionedEdit>(c, "eDOKU"), "5");
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
     key(Qt::Key_Return);
@@ -568,12 +591,13 @@ TEST_F(DocumentsUi, MainWindowShowsTheListAsItsChildAndEscGoesBackToTheMenu)
     w.RunMenuItem(MainWindow::TopDocuments, 10);
     auto *child = qobject_cast<DocumentListWindow *>(w.ChildWindow());
     ASSERT_NE(child, nullptr);
+    auto *g = NamedChild<ListGrid>(child, "g");
     EXPECT_FALSE(w.p1()->isVisible());
     EXPECT_TRUE(child->isVisible());
     EXPECT_EQ(w.dm().qRADUR.recordCount(), 1);
     ASSERT_TRUE(gui::showActive(w));
-    child->g->setFocus();
-    QTest::keyClick(child->g, Qt::Key_Escape);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Escape);
     // The list goes at once; it closes its dataset when it is deleted, after its own events.
     EXPECT_TRUE(gui::waitFor([&] { return w.ChildWindow() == nullptr && !w.dm().qRADUR.isOpen(); }));
     EXPECT_TRUE(w.p1()->isVisible());

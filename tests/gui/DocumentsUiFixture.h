@@ -111,6 +111,7 @@ protected:
         dm.db().execute("update S_KLIEN set PLATE = 'ООО ' || NAMEP");
         dm.db().execute("update S_OFFIC set NAMEP = 'Организация', PLATE = 'ООО Организация', INN = '7707083893'");
         data.qS_OFFIC.open();
+        app.SetWorkDate(kWorkDate);
     }
     void TearDown() override
     {
@@ -144,13 +145,15 @@ protected:
         host->resize(1000, 600);
         auto *layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        list = std::make_unique<DocumentListWindow>(host.get(), dm, data, [] { return kWorkDate; });
+        list = std::make_unique<DocumentListWindow>(host.get(), app);
         layout->addWidget(list.get());
         EXPECT_TRUE(gui::showActive(*host));
-        list->g->setFocus();
+        grid()->setFocus();
         return *list;
     }
     Dataset &q() { return data.qRADUR; }
+    // The list's grid.
+    ListGrid *grid() { return NamedChild<ListGrid>(list.get(), "g"); }
     // A key on the list's grid.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -158,8 +161,8 @@ protected:
         if (QApplication::activeWindow() != host.get()) {
             EXPECT_TRUE(gui::showActive(*host));
         }
-        list->g->setFocus();
-        QTest::keyClick(list->g, k, mods);
+        grid()->setFocus();
+        QTest::keyClick(grid(), k, mods);
     }
     QStringList listed(const QString &field = "DOKU")
     {
@@ -169,6 +172,8 @@ protected:
         return out;
     }
 
+    // The context the list and its cards work in: the working date is kWorkDate.
+    AppContext app{dm, data};
     std::unique_ptr<QWidget> host;
     std::unique_ptr<DocumentListWindow> list;
 };

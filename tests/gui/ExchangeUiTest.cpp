@@ -735,7 +735,9 @@ TEST_F(ExchangeUi, TheDocumentListOpensTheExchangeWindows)
     QWidget host;
     host.resize(900, 600);
     host.setLayout(new QVBoxLayout);
-    DocumentListWindow list(&host, dm, data, [] { return QDate(2015, 10, 20); });
+    AppContext app(dm, data);
+    app.SetWorkDate(QDate(2015, 10, 20));
+    DocumentListWindow list(&host, app);
     host.layout()->addWidget(&list);
     activate(&host);
 
@@ -744,17 +746,17 @@ TEST_F(ExchangeUi, TheDocumentListOpensTheExchangeWindows)
         EXPECT_NE(qobject_cast<BankRegisterWindow *>(r.dialog), nullptr) << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
-    list.aZag->trigger();
+    NamedChild<QAction>(&list, "aZag")->trigger();
     script.expect([&](DialogService::Request &r) {
         EXPECT_NE(qobject_cast<ClientBankExportCard *>(r.dialog), nullptr) << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
-    list.miClientBank->trigger();
+    NamedChild<QAction>(&list, "miClientBank")->trigger();
     gui::closePopups();
     script.expect([&](DialogService::Request &r) {
         EXPECT_NE(qobject_cast<LedgerExportCard *>(r.dialog), nullptr) << texts(r).toStdString();
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
-    list.miLedger->trigger();
+    NamedChild<QAction>(&list, "miLedger")->trigger();
     gui::closePopups();
 }

@@ -245,7 +245,7 @@ TEST_F(LayoutFits, DocumentListAndCards)
         key(Qt::Key_Return);
     }
 
-    DocumentFilterCard filter(nullptr, &q(), dm, data);
+    DocumentFilterCard filter(nullptr, &q(), app);
     filter.show();
     expectFits(&filter);
     filter.hide();

@@ -75,7 +75,7 @@ TEST_F(ListDelete, TheNextRowOrAtTheEndThePreviousOneIsCurrentAndSelected)
          },
          [&] {
              DocumentListWindow &l = openList();
-             return Opened{host.get(), l.g, &q()};
+             return Opened{host.get(), NamedChild<ListGrid>(&l, "g"), &q()};
          }},
         {"справочник счетов",
          [&] {

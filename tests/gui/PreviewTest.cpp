@@ -3,6 +3,7 @@
 
 #include "DialogScript.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 
 #include "ground/Value.h"
 #include "printing/ReportValues.h"
@@ -86,7 +87,7 @@ protected:
     {
         pp.TemplateName = name;
         gui::showActive(pp);
-        ASSERT_TRUE(gui::waitFor([&] { return pp.frxPreview->isVisible(); }));
+        ASSERT_TRUE(gui::waitFor([&] { return NamedChild<ReportPreview>(&pp, "frxPreview")->isVisible(); }));
         // A message shown on the way took the activation; the keys go to the preview again.
         ASSERT_TRUE(gui::showActive(pp));
     }
@@ -109,10 +110,11 @@ TEST_F(Preview, MissingTemplateSaysSoAndShowsAnEmptyPreview)
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
     });
     TestPreview pp(nullptr, engine, dir.path());
+    auto *frxPreview = NamedChild<ReportPreview>(&pp, "frxPreview");
     open(pp, QStringLiteral("p_none"));
     EXPECT_EQ(script.shown(), 1);
-    EXPECT_EQ(pp.frxPreview->pageCount(), 0);
-    EXPECT_TRUE(pp.frxPreview->message().isEmpty());
+    EXPECT_EQ(frxPreview->pageCount(), 0);
+    EXPECT_TRUE(frxPreview->message().isEmpty());
     EXPECT_EQ(pp.windowTitle(), QStringLiteral("  Предварительный просмотр"));
     gui::press(&pp, Qt::Key_Escape);
     EXPECT_TRUE(gui::waitFor([&] { return !pp.isVisible(); }));
@@ -122,8 +124,11 @@ TEST_F(Preview, MissingTemplateSaysSoAndShowsAnEmptyPreview)
 TEST_F(Preview, PagesKeysZoomAndThumbnails)
 {
     TestPreview pp(nullptr, engine, dir.path());
+    auto *aZoomPlus = NamedChild<QAction>(&pp, "aZoomPlus");
+    auto *aHTML = NamedChild<QAction>(&pp, "aHTML");
+    auto *tbPreview = NamedChild<QToolBar>(&pp, "tbPreview");
     open(pp, QStringLiteral("rows"));
-    ReportPreview *view = pp.frxPreview;
+    ReportPreview *view = NamedChild<ReportPreview>(&pp, "frxPreview");
     ASSERT_EQ(view->pageCount(), 3);
     EXPECT_EQ(pp.hookCalls, 1);
     EXPECT_EQ(view->currentPage(), 0);
@@ -146,9 +151,9 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
     EXPECT_EQ(v->value(), 100);
     gui::press(&pp, Qt::Key_Up);
     EXPECT_EQ(v->value(), 0);
-    pp.aZoomPlus->trigger();
-    pp.aZoomPlus->trigger();
-    pp.aZoomPlus->trigger();
+    aZoomPlus->trigger();
+    aZoomPlus->trigger();
+    aZoomPlus->trigger();
     EXPECT_NEAR(view->zoom(), 1.6, 1e-9);
     QScrollBar *h = view->horizontalScrollBar();
     ASSERT_GT(h->maximum(), 150) << "the page is wider than the window at 160 %";
@@ -162,12 +167,12 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
     EXPECT_NEAR(view->zoom(), 1.4, 1e-9);
     QTest::keyClick(view->pageArea(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_NEAR(view->zoom(), 1.6, 1e-9);
-    pp.aZoomDefault->trigger();
+    NamedChild<QAction>(&pp, "aZoomDefault")->trigger();
     EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
-    pp.aZoomPageWidth->trigger();
+    NamedChild<QAction>(&pp, "aZoomPageWidth")->trigger();
     EXPECT_EQ(view->zoomMode(), ReportPreview::ZoomMode::PageWidth);
     EXPECT_EQ(h->maximum(), 0) << "the page fits the width";
-    pp.aZoomPageWhole->trigger();
+    NamedChild<QAction>(&pp, "aZoomPageWhole")->trigger();
     const double ppm = view->zoom() * view->pageArea()->logicalDpiX() / 25.4;
     EXPECT_LE(297 * ppm, view->pageArea()->height());
 
@@ -180,17 +185,18 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
     EXPECT_EQ(view->currentPage(), 2);
 
     // Every action of the window and its key; HTML is hidden and off; the editor has no button.
-    EXPECT_EQ(pp.aPrn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    EXPECT_EQ(pp.aWord->shortcut(), QKeySequence(Qt::ALT | Qt::Key_W));
-    EXPECT_EQ(pp.aExcel->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(pp.aPDF->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
-    EXPECT_FALSE(pp.aHTML->isVisible());
-    EXPECT_FALSE(pp.aHTML->isEnabled());
-    EXPECT_EQ(pp.aDesign->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return));
+    EXPECT_EQ(NamedChild<QAction>(&pp, "aPrn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(NamedChild<QAction>(&pp, "aWord")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_W));
+    EXPECT_EQ(NamedChild<QAction>(&pp, "aExcel")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(NamedChild<QAction>(&pp, "aPDF")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
+    EXPECT_FALSE(aHTML->isVisible());
+    EXPECT_FALSE(aHTML->isEnabled());
+    EXPECT_EQ(NamedChild<QAction>(&pp, "aDesign")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return));
     QStringList buttons;
-    for (QAction *place : pp.tbPreview->actions())
-        if (place->isVisible() && pp.tbPreview->widgetForAction(place))
-            buttons << pp.tbPreview->widgetForAction(place)->objectName();
+    for (QAction *place : tbPreview->actions())
+        if (place->isVisible() && tbPreview->widgetForAction(place))
+            buttons << tbPreview->widgetForAction(place)->objectName();
     EXPECT_EQ(buttons, (QStringList{"bPrn", "bZoomDefault", "bZoomPageWidth", "bZoomPageWhole", "bZoomPlus",
                                     "bZoomMinus", "bWord", "bExcel", "bPDF"}));
 }
@@ -201,8 +207,9 @@ TEST_F(Preview, PagesKeysZoomAndThumbnails)
 TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
 {
     TestPreview pp(nullptr, engine, dir.path());
+    auto *aZoomDefault = NamedChild<QAction>(&pp, "aZoomDefault");
     open(pp, QStringLiteral("rows"));
-    ReportPreview *view = pp.frxPreview;
+    ReportPreview *view = NamedChild<ReportPreview>(&pp, "frxPreview");
     struct Case {
         const char *name;
         Qt::Key key;
@@ -223,7 +230,7 @@ TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
     for (QWidget *target : targets) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + " on " + target->metaObject()->className());
-            pp.aZoomDefault->trigger();
+            aZoomDefault->trigger();
             target->setFocus();
             QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
             QApplication::sendEvent(target, &press);
@@ -236,7 +243,7 @@ TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
         }
     }
     // The same keys through the window's shortcuts, as the other platforms deliver them.
-    pp.aZoomDefault->trigger();
+    aZoomDefault->trigger();
     gui::press(&pp, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_NEAR(view->zoom(), 1.2, 1e-9);
     gui::press(&pp, Qt::Key_Minus, Qt::ControlModifier);
@@ -245,7 +252,7 @@ TEST_F(Preview, ZoomKeysWorkWhereverTheFocusIsInTheWindow)
     gui::press(&pp, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(view->zoomMode(), ReportPreview::ZoomMode::PageWidth);
     // Other keys keep their meaning: a plain digit does not zoom.
-    pp.aZoomDefault->trigger();
+    aZoomDefault->trigger();
     QKeyEvent digit(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
     QApplication::sendEvent(view->pageArea(), &digit);
     EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
@@ -258,17 +265,19 @@ TEST_F(Preview, VariablesAreEmptiedThenFilledAndQuotesArrive)
                                                           "height=\"5\">[STALE_]</text></reportTitle></report>"));
     {
         TestPreview pp(nullptr, engine, dir.path());
+        auto *frxPreview = NamedChild<ReportPreview>(&pp, "frxPreview");
         open(pp, QStringLiteral("rows"));
-        ASSERT_EQ(pp.frxPreview->pageCount(), 3);
-        const report::Item &title = pp.frxPreview->report()->pages[0].items[0];
+        ASSERT_EQ(frxPreview->pageCount(), 3);
+        const report::Item &title = frxPreview->report()->pages[0].items[0];
         EXPECT_EQ(title.text, QStringLiteral("Список Д'Артаньян N1"));
     }
     // A variable of an earlier preview is gone: the template's fault shows in the preview.
     TestPreview pp(nullptr, engine, dir.path());
+    auto *frxPreview = NamedChild<ReportPreview>(&pp, "frxPreview");
     open(pp, QStringLiteral("stale"));
-    EXPECT_EQ(pp.frxPreview->pageCount(), 0);
-    EXPECT_TRUE(pp.frxPreview->message().contains(QStringLiteral("stale.fr3, строка 1")));
-    EXPECT_TRUE(pp.frxPreview->message().contains(QStringLiteral("Неизвестная переменная STALE_")));
+    EXPECT_EQ(frxPreview->pageCount(), 0);
+    EXPECT_TRUE(frxPreview->message().contains(QStringLiteral("stale.fr3, строка 1")));
+    EXPECT_TRUE(frxPreview->message().contains(QStringLiteral("Неизвестная переменная STALE_")));
     EXPECT_TRUE(pp.isVisible());
 }
 
@@ -310,11 +319,11 @@ TEST_F(Preview, AFailingExportIsAMessageAndThePreviewStays)
     });
     TestPreview pp(nullptr, engine, dir.path());
     open(pp, QStringLiteral("rows"));
-    pp.aPDF->trigger();
+    NamedChild<QAction>(&pp, "aPDF")->trigger();
     EXPECT_EQ(script.shown(), 1);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(pp.isVisible());
-    EXPECT_EQ(pp.frxPreview->pageCount(), 3);
+    EXPECT_EQ(NamedChild<ReportPreview>(&pp, "frxPreview")->pageCount(), 3);
 }
 
 TEST_F(Preview, AnExportWithoutAProgramForItsTypeSaysWhereTheFileIs)
@@ -328,7 +337,7 @@ TEST_F(Preview, AnExportWithoutAProgramForItsTypeSaysWhereTheFileIs)
     });
     TestPreview pp(nullptr, engine, dir.path());
     open(pp, QStringLiteral("rows"));
-    pp.aPDF->trigger();
+    NamedChild<QAction>(&pp, "aPDF")->trigger();
     EXPECT_EQ(script.shown(), 1);
     EXPECT_EQ(opened, QStringList{dir.filePath(QStringLiteral("temp/report.pdf"))});
     EXPECT_GT(QFileInfo(opened.value(0)).size(), 0);
@@ -353,7 +362,7 @@ TEST_F(Preview, PrintsThroughThePrintDialogWithTheShownPageAsCurrent)
     TestPreview pp(nullptr, engine, dir.path());
     open(pp, QStringLiteral("rows"));
     gui::press(&pp, Qt::Key_PageDown);
-    ASSERT_EQ(pp.frxPreview->currentPage(), 1);
+    ASSERT_EQ(NamedChild<ReportPreview>(&pp, "frxPreview")->currentPage(), 1);
     gui::press(&pp, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(script.shown(), 1);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -373,7 +382,7 @@ TEST_F(Preview, CancelledPrintingPrintsNothing)
     script.press(Qt::Key_Escape);
     TestPreview pp(nullptr, engine, dir.path());
     open(pp, QStringLiteral("rows"));
-    pp.aPrn->trigger();
+    NamedChild<QAction>(&pp, "aPrn")->trigger();
     EXPECT_EQ(script.shown(), 1);
     EXPECT_TRUE(pp.isVisible());
 }

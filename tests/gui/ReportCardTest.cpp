@@ -4,6 +4,7 @@
 
 #include "DialogScript.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 #include "support/ProgramFolder.h"
 
 #include "main/MainWindow.h"
@@ -55,18 +56,19 @@ TEST_F(ReportCard, EachReportAsksForItsOwnParameters)
 {
     for (const ReportInfo &info : ReportCatalog()) {
         ReportParamsCard card(main->context(), info.id, main.get());
+        auto *cSTS = NamedChild<FieldCheckBox>(&card, "cSTS");
         EXPECT_EQ(card.windowTitle(), info.cardTitle) << info.id.toStdString();
         EXPECT_EQ(card.ButtonFlags, CardBase::bfApply);
-        EXPECT_EQ(!card.eKLIEN->isHidden(), info.clientFilters) << info.id.toStdString();
-        EXPECT_EQ(!card.eSCHET->isHidden(), info.clientFilters) << info.id.toStdString();
-        EXPECT_EQ(!card.cSTS->isHidden(), info.id == QLatin1String("pr_oboro")) << info.id.toStdString();
-        if (!card.cSTS->isHidden()) {
-            EXPECT_TRUE(card.cSTS->isChecked());
-            EXPECT_EQ(card.cSTS->text(), QStringLiteral("Показать субсчета"));
+        EXPECT_EQ(!NamedChild<CaptionedEdit>(&card, "eKLIEN")->isHidden(), info.clientFilters) << info.id.toStdString();
+        EXPECT_EQ(!NamedChild<CaptionedEdit>(&card, "eSCHET")->isHidden(), info.clientFilters) << info.id.toStdString();
+        EXPECT_EQ(!cSTS->isHidden(), info.id == QLatin1String("pr_oboro")) << info.id.toStdString();
+        if (!cSTS->isHidden()) {
+            EXPECT_TRUE(cSTS->isChecked());
+            EXPECT_EQ(cSTS->text(), QStringLiteral("Показать субсчета"));
         }
         // The first report of a run proposes the latest document date as both ends.
-        EXPECT_EQ(card.dDF->value(), QVariant(QDate(2015, 9, 30)));
-        EXPECT_EQ(card.dDT->value(), QVariant(QDate(2015, 9, 30)));
+        EXPECT_EQ(NamedChild<CaptionedDateEdit>(&card, "dDF")->value(), QVariant(QDate(2015, 9, 30)));
+        EXPECT_EQ(NamedChild<CaptionedDateEdit>(&card, "dDT")->value(), QVariant(QDate(2015, 9, 30)));
         EXPECT_TRUE(main->HasMenuHandler(MainWindow::TopReports, info.menuId));
     }
     EXPECT_TRUE(HasDocumentActionHandler(DocumentAction::PrintList));
@@ -79,21 +81,22 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
     script.expect([](DialogService::Request &r) {
         auto *card = qobject_cast<ReportParamsCard *>(r.dialog);
         ASSERT_TRUE(card) << "not the report card";
+        auto *dDF = NamedChild<CaptionedDateEdit>(card, "dDF");
         EXPECT_EQ(card->ReportId(), QStringLiteral("pr_dat_k"));
-        EXPECT_EQ(card->focusWidget(), card->dDF);
-        card->dDF->setValue(QDate(2015, 8, 1));
-        card->dDT->setValue(QDate(2015, 8, 31));
+        EXPECT_EQ(card->focusWidget(), dDF);
+        dDF->setValue(QDate(2015, 8, 1));
+        NamedChild<CaptionedDateEdit>(card, "dDT")->setValue(QDate(2015, 8, 31));
         gui::press(card, Qt::Key_Return, Qt::ControlModifier);
     });
     script.expect([](DialogService::Request &r) {
         auto *pp = qobject_cast<ReportsPreview *>(r.dialog);
         ASSERT_TRUE(pp) << "not the report preview";
+        auto *frxPreview = NamedChild<ReportPreview>(pp, "frxPreview");
         EXPECT_EQ(pp->TemplateName, QStringLiteral("pr_dat_k"));
-        ASSERT_TRUE(
-            gui::waitFor([&] { return pp->frxPreview->pageCount() > 0 || !pp->frxPreview->message().isEmpty(); }));
-        ASSERT_TRUE(pp->frxPreview->message().isEmpty()) << pp->frxPreview->message().toStdString();
+        ASSERT_TRUE(gui::waitFor([&] { return frxPreview->pageCount() > 0 || !frxPreview->message().isEmpty(); }));
+        ASSERT_TRUE(frxPreview->message().isEmpty()) << frxPreview->message().toStdString();
         QStringList texts;
-        for (const report::Item &it : pp->frxPreview->report()->pages[0].items)
+        for (const report::Item &it : frxPreview->report()->pages[0].items)
             texts << it.text;
         EXPECT_TRUE(texts.contains(QStringLiteral("по кредиту за период с 01.08.2015 по 31.08.2015")))
             << texts.join(" | ").toStdString();
@@ -106,8 +109,8 @@ TEST_F(ReportCard, ApplyShowsTheReportAndKeepsThePeriod)
 
     // The next card proposes that period.
     ReportParamsCard next(main->context(), QStringLiteral("pr_opera"), main.get());
-    EXPECT_EQ(next.dDF->value(), QVariant(QDate(2015, 8, 1)));
-    EXPECT_EQ(next.dDT->value(), QVariant(QDate(2015, 8, 31)));
+    EXPECT_EQ(NamedChild<CaptionedDateEdit>(&next, "dDF")->value(), QVariant(QDate(2015, 8, 1)));
+    EXPECT_EQ(NamedChild<CaptionedDateEdit>(&next, "dDT")->value(), QVariant(QDate(2015, 8, 31)));
 }
 
 // A start after the end would give an empty report without a word: the card says why, stays
@@ -118,9 +121,11 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
     script.expect([&script](DialogService::Request &r) {
         auto *card = qobject_cast<ReportParamsCard *>(r.dialog);
         ASSERT_TRUE(card) << "not the report card";
-        card->dDF->setValue(QDate(2015, 9, 1));
-        card->dDT->setValue(QDate(2015, 8, 31));
-        card->dDT->setFocus();
+        auto *dDF = NamedChild<CaptionedDateEdit>(card, "dDF");
+        auto *dDT = NamedChild<CaptionedDateEdit>(card, "dDT");
+        dDF->setValue(QDate(2015, 9, 1));
+        dDT->setValue(QDate(2015, 8, 31));
+        dDT->setFocus();
         script.expect([](DialogService::Request &m) {
             EXPECT_EQ(m.kind, DialogService::Request::Message);
             EXPECT_EQ(m.caption, QStringLiteral("Начало периода (01.09.2015) позже его конца (31.08.2015)"));
@@ -128,7 +133,7 @@ TEST_F(ReportCard, APeriodThatEndsBeforeItStartsIsRefused)
         });
         gui::press(card, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(card->isVisible()) << "the card stays open";
-        EXPECT_EQ(card->focusWidget(), card->dDF);
+        EXPECT_EQ(card->focusWidget(), dDF);
         EXPECT_EQ(script.shown(), 2) << "no preview";
         gui::press(card, Qt::Key_Escape);
     });

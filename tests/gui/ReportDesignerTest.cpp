@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "support/FullDisk.h"
 #include "support/GuiHelpers.h"
+#include "support/NamedChild.h"
 
 #include "printing/ui/ReportDesigner.h"
 #include "printing/ui/ReportPreview.h"
@@ -61,10 +62,10 @@ protected:
     // Replaces the editor's text as typing would, and waits for the check that follows.
     static void edit(ReportDesigner &d, const QString &from, const QString &to)
     {
-        QString t = d.mText->toPlainText();
+        QString t = NamedChild<QPlainTextEdit>(&d, "mText")->toPlainText();
         t.replace(from, to);
-        d.mText->selectAll();
-        d.mText->insertPlainText(t);
+        NamedChild<QPlainTextEdit>(&d, "mText")->selectAll();
+        NamedChild<QPlainTextEdit>(&d, "mText")->insertPlainText(t);
     }
 
     QTemporaryDir dir;
@@ -75,29 +76,32 @@ protected:
 TEST_F(Designer, ChangesShowInTheLivePreview)
 {
     ReportDesigner d(nullptr, engine, file, read());
+    auto *preview = NamedChild<ReportPreview>(&d, "preview");
     ASSERT_TRUE(gui::showActive(d));
-    EXPECT_EQ(shownText(d.preview), QStringLiteral("Привет"));
-    EXPECT_EQ(d.lStatus->text(), QStringLiteral("Шаблон без ошибок; страниц: 1"));
+    EXPECT_EQ(shownText(preview), QStringLiteral("Привет"));
+    EXPECT_EQ(NamedChild<QLabel>(&d, "lStatus")->text(), QStringLiteral("Шаблон без ошибок; страниц: 1"));
     EXPECT_FALSE(d.modified());
     edit(d, QStringLiteral("Привет"), QStringLiteral("Здравствуйте"));
     EXPECT_TRUE(d.modified());
     EXPECT_TRUE(d.windowTitle().endsWith(QStringLiteral("hello.fr3 *"))) << d.windowTitle().toStdString();
-    EXPECT_TRUE(gui::waitFor([&] { return shownText(d.preview) == QStringLiteral("Здравствуйте"); }));
+    EXPECT_TRUE(gui::waitFor([&] { return shownText(preview) == QStringLiteral("Здравствуйте"); }));
     EXPECT_EQ(read(), QString::fromUtf8(kGood)) << "nothing is written before Save";
 }
 
 TEST_F(Designer, ABrokenTemplateShowsWhereItIsBrokenAndKeepsTheLastPreview)
 {
     ReportDesigner d(nullptr, engine, file, read());
+    auto *lStatus = NamedChild<QLabel>(&d, "lStatus");
+    auto *mText = NamedChild<QPlainTextEdit>(&d, "mText");
     ASSERT_TRUE(gui::showActive(d));
     edit(d, QStringLiteral("Привет"), QStringLiteral("Привет [frxNONE.\"X\"]"));
     ASSERT_TRUE(gui::waitFor([&] { return !d.error().isEmpty(); }));
     EXPECT_EQ(d.errorLine(), 3);
-    EXPECT_TRUE(d.lStatus->text().contains(QStringLiteral("hello.fr3, строка 3")));
-    EXPECT_TRUE(d.lStatus->text().contains(QStringLiteral("Неизвестный источник данных frxNONE")));
-    ASSERT_EQ(d.mText->extraSelections().size(), 1);
-    EXPECT_EQ(d.mText->extraSelections()[0].cursor.blockNumber(), 2);
-    EXPECT_EQ(shownText(d.preview), QStringLiteral("Привет"));
+    EXPECT_TRUE(lStatus->text().contains(QStringLiteral("hello.fr3, строка 3")));
+    EXPECT_TRUE(lStatus->text().contains(QStringLiteral("Неизвестный источник данных frxNONE")));
+    ASSERT_EQ(mText->extraSelections().size(), 1);
+    EXPECT_EQ(mText->extraSelections()[0].cursor.blockNumber(), 2);
+    EXPECT_EQ(shownText(NamedChild<ReportPreview>(&d, "preview")), QStringLiteral("Привет"));
 
     // Not well-formed XML: the line of the fault as well.
     edit(d, QStringLiteral("</reportTitle>"), QStringLiteral("</reportTitel>"));
@@ -124,7 +128,7 @@ TEST_F(Designer, SavingABrokenTemplateAsksFirst)
 
     script.expect(
         [](DialogService::Request &r) { r.dialog->findChild<QPushButton *>(QStringLiteral("bYes"))->click(); });
-    d.aSave->trigger();
+    NamedChild<QAction>(&d, "aSave")->trigger();
     EXPECT_EQ(script.shown(), 2);
     EXPECT_TRUE(read().contains(QStringLiteral("<txet "))) << "written after the user said yes";
     EXPECT_FALSE(d.modified());
@@ -135,7 +139,7 @@ TEST_F(Designer, AGoodTemplateIsSavedWithoutAQuestionAndClosingAsksAboutChanges)
     ReportDesigner d(nullptr, engine, file, read());
     ASSERT_TRUE(gui::showActive(d));
     edit(d, QStringLiteral("Привет"), QStringLiteral("Пока"));
-    d.aSave->trigger();
+    NamedChild<QAction>(&d, "aSave")->trigger();
     EXPECT_TRUE(read().contains(QStringLiteral("Пока")));
     EXPECT_FALSE(d.modified());
 
@@ -168,7 +172,7 @@ TEST_F(Designer, ATemplateThatCannotBeSavedStaysAsItWas)
     });
     {
         const ScopedFullDisk full;
-        d.aSave->trigger();
+        NamedChild<QAction>(&d, "aSave")->trigger();
     }
     EXPECT_EQ(script.shown(), 1);
     EXPECT_EQ(read(), QString::fromUtf8(kGood));
@@ -179,31 +183,34 @@ TEST_F(Designer, ATemplateThatCannotBeSavedStaysAsItWas)
 TEST_F(Designer, TheElementTreeLeadsToTheLine)
 {
     ReportDesigner d(nullptr, engine, file, read());
+    auto *tvElements = NamedChild<QTreeWidget>(&d, "tvElements");
+    auto *mText = NamedChild<QPlainTextEdit>(&d, "mText");
     ASSERT_TRUE(gui::showActive(d));
-    ASSERT_EQ(d.tvElements->topLevelItemCount(), 1);
-    QTreeWidgetItem *root = d.tvElements->topLevelItem(0);
+    ASSERT_EQ(tvElements->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tvElements->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("report"));
     QTreeWidgetItem *text = root->child(0)->child(0);
     EXPECT_EQ(text->text(0), QStringLiteral("text tHello: Привет"));
     EXPECT_EQ(text->text(1), QStringLiteral("3"));
-    emit d.tvElements->itemActivated(text, 0);
-    EXPECT_EQ(d.mText->textCursor().blockNumber(), 2);
+    emit tvElements->itemActivated(text, 0);
+    EXPECT_EQ(mText->textCursor().blockNumber(), 2);
 
     // From the keyboard: Tab leaves the text for the preview, Shift+Tab comes back and goes on
     // to the tree, where Enter on an element leads to its line again.
-    ASSERT_EQ(QApplication::focusWidget(), d.mText);
+    ASSERT_EQ(QApplication::focusWidget(), mText);
     gui::press(&d, Qt::Key_Tab);
-    EXPECT_TRUE(d.preview->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == d.preview);
+    EXPECT_TRUE(NamedChild<ReportPreview>(&d, "preview")->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == NamedChild<ReportPreview>(&d, "preview"));
     gui::press(&d, Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), d.mText);
-    EXPECT_EQ(d.mText->toPlainText(), read());
+    EXPECT_EQ(QApplication::focusWidget(), mText);
+    EXPECT_EQ(mText->toPlainText(), read());
     gui::press(&d, Qt::Key_Backtab);
-    ASSERT_EQ(QApplication::focusWidget(), d.tvElements);
-    d.mText->moveCursor(QTextCursor::Start);
-    d.tvElements->setCurrentItem(text);
+    ASSERT_EQ(QApplication::focusWidget(), tvElements);
+    mText->moveCursor(QTextCursor::Start);
+    tvElements->setCurrentItem(text);
     gui::press(&d, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), d.mText);
-    EXPECT_EQ(d.mText->textCursor().blockNumber(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), mText);
+    EXPECT_EQ(mText->textCursor().blockNumber(), 2);
 }
 
 TEST_F(Designer, OpensFromThePreviewAndItsChangesShowThereAtOnce)
@@ -211,18 +218,19 @@ TEST_F(Designer, OpensFromThePreviewAndItsChangesShowThereAtOnce)
     PreviewWindow pp(nullptr, engine, dir.path());
     pp.TemplateName = QStringLiteral("hello");
     ASSERT_TRUE(gui::showActive(pp));
-    ASSERT_TRUE(gui::waitFor([&] { return pp.frxPreview->pageCount() == 1; }));
+    ASSERT_TRUE(gui::waitFor([&] { return NamedChild<ReportPreview>(&pp, "frxPreview")->pageCount() == 1; }));
     DialogScript script;
     script.expect([](DialogService::Request &r) {
         auto *d = qobject_cast<ReportDesigner *>(r.dialog);
+        auto *mText = NamedChild<QPlainTextEdit>(d, "mText");
         ASSERT_TRUE(d) << "not the designer";
-        QString t = d->mText->toPlainText();
-        d->mText->setPlainText(t.replace(QStringLiteral("Привет"), QStringLiteral("Изменено")));
+        QString t = mText->toPlainText();
+        mText->setPlainText(t.replace(QStringLiteral("Привет"), QStringLiteral("Изменено")));
         d->Check();
     });
     gui::press(&pp, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(script.shown(), 1);
-    EXPECT_EQ(shownText(pp.frxPreview), QStringLiteral("Изменено"));
+    EXPECT_EQ(shownText(NamedChild<ReportPreview>(&pp, "frxPreview")), QStringLiteral("Изменено"));
     EXPECT_EQ(read(), QString::fromUtf8(kGood)) << "saving belongs to the designer";
 }
 

@@ -1,4 +1,5 @@
 #include "DialogScript.h"
+#include "printing/ReportSources.h"
 #include "uikit/ProgramLook.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     // The program's fonts and style: the windows are measured and driven as the program shows them.
     ProgramLook::apply(app);
     ::testing::InitGoogleTest(&argc, argv);
+    // The previews prepare their templates with the program's report function and sources.
+    InstallProgramReports();
     // No test may hang on a modal window: a dialog nobody expected fails the test and is closed.
     DialogService::setResponder([](DialogService::Request &request) {
         ADD_FAILURE() << "Unexpected dialog: "

@@ -6,7 +6,7 @@
 // document list needs none of them to be built.
 //
 //     SetDocumentActionHandler(DocumentAction::ExportClientBank, [](DocumentActionContext &c) {
-//         ShowClientBankExport(c.anchor, c.vdm, c.dm, c.documents);   // the list's dataset, filtered
+//         ShowClientBankExport(c.anchor, c.app.appData(), c.documents);   // the list's dataset, filtered
 //     });
 
 #include <QString>
@@ -15,8 +15,7 @@
 
 class Dataset;
 class QWidget;
-class ProgramDatasets;
-class AppData;
+class AppContext;
 
 enum class DocumentAction {
     PrintList,        // "Печать" / "Список документов" (template "p_radur")
@@ -28,8 +27,7 @@ enum class DocumentAction {
 
 struct DocumentActionContext {
     QWidget *anchor; // the list's grid or the card: what windows are placed over
-    AppData &vdm;
-    ProgramDatasets &dm;
+    AppContext &app;
     Dataset &documents; // qRADUR, positioned on the current document, with the list's filter
     QString templateName;
 };

@@ -1,5 +1,6 @@
 #include "documents/ui/DocumentCardBase.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
@@ -116,10 +117,10 @@ private:
 
 } // namespace
 
-DocumentCardBase::DocumentCardBase(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
+DocumentCardBase::DocumentCardBase(QWidget *owner, Dataset *dataSet, AppContext &app,
                                    std::unique_ptr<DocumentLock> lock)
     : DatasetCard(owner, dataSet), Kind(documentKind(dataSet ? dataSet->value(col::Operation).toString() : QString())),
-      m_vdm(vdm), m_dm(dm), m_lock(std::move(lock))
+      m_app(app), m_lock(std::move(lock))
 {
     setWindowTitle(Kind.title);
     if (DataSet) {
@@ -141,94 +142,94 @@ void DocumentCardBase::setCaption(QWidget *field, const QString &text, int width
 
 void DocumentCardBase::createClientField(QWidget *parent)
 {
-    eKLIEN = new CaptionedEdit(parent);
-    eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
-    eKLIEN->setEmptyIsNull(false);
+    m_eKLIEN = new CaptionedEdit(parent);
+    m_eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
+    m_eKLIEN->setEmptyIsNull(false);
     SetupTextEdit(
-        eKLIEN, col::Client, nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
-    eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins
+        m_eKLIEN, col::Client, nullptr, [this](QWidget *) { ChooseClient(); }, QString(), false);
+    m_eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins
 }
 
 void DocumentCardBase::createAccountField(QWidget *parent)
 {
-    eSCHET = new CaptionedEdit(parent);
-    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    m_eSCHET = new CaptionedEdit(parent);
+    m_eSCHET->setObjectName(QStringLiteral("eSCHET"));
     // Shown as the lists show it (51. as 51) and written by the choice, so not bound to the
     // column: its data source has no dataset.
     SetupTextEdit(
-        eSCHET, col::SubAccount, [this](QWidget *) { ClearAccount(); }, [this](QWidget *) { ChooseAccount(); },
-        QString(), false, new DatasetBinder(eSCHET));
-    eSCHET->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
+        m_eSCHET, col::SubAccount, [this](QWidget *) { ClearAccount(); }, [this](QWidget *) { ChooseAccount(); },
+        QString(), false, new DatasetBinder(m_eSCHET));
+    m_eSCHET->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
     updateAccountText();
 }
 
 void DocumentCardBase::createBookDateField(QWidget *parent)
 {
-    dDAT_R = new CaptionedDateEdit(parent);
-    dDAT_R->setObjectName(QStringLiteral("dDAT_R"));
-    SetupDateEdit(dDAT_R, col::EntryDate, nullptr, true);
+    m_dDAT_R = new CaptionedDateEdit(parent);
+    m_dDAT_R->setObjectName(QStringLiteral("dDAT_R"));
+    SetupDateEdit(m_dDAT_R, col::EntryDate, nullptr, true);
 }
 
 void DocumentCardBase::createNumberField(QWidget *parent)
 {
-    eDOKU = new CaptionedEdit(parent);
-    eDOKU->setObjectName(QStringLiteral("eDOKU"));
-    eDOKU->setEmptyIsNull(false);
-    eDOKU->setMaxLength(8);
-    SetupTextEdit(eDOKU, col::DocumentNumber, nullptr, nullptr, QString(), true);
+    m_eDOKU = new CaptionedEdit(parent);
+    m_eDOKU->setObjectName(QStringLiteral("eDOKU"));
+    m_eDOKU->setEmptyIsNull(false);
+    m_eDOKU->setMaxLength(8);
+    SetupTextEdit(m_eDOKU, col::DocumentNumber, nullptr, nullptr, QString(), true);
 }
 
 void DocumentCardBase::createDateField(QWidget *parent)
 {
-    dDATA = new CaptionedDateEdit(parent);
-    dDATA->setObjectName(QStringLiteral("dDATA"));
-    SetupDateEdit(dDATA, col::DocumentDate, nullptr, true);
+    m_dDATA = new CaptionedDateEdit(parent);
+    m_dDATA->setObjectName(QStringLiteral("dDATA"));
+    SetupDateEdit(m_dDATA, col::DocumentDate, nullptr, true);
 }
 
 void DocumentCardBase::createSumField(QWidget *parent)
 {
-    eSUMMA = new CaptionedNumberEdit(parent);
-    eSUMMA->setObjectName(QStringLiteral("eSUMMA"));
+    m_eSUMMA = new CaptionedNumberEdit(parent);
+    m_eSUMMA->setObjectName(QStringLiteral("eSUMMA"));
     // 11 characters with 2 decimals: at most 99 999 999.99.
-    SetupNumberEdit(eSUMMA, col::Amount, nullptr, nullptr, 2, 11, true);
-    eSUMMA->setExitHandler([this] { guarded([this] { sumLeft(); }); });
+    SetupNumberEdit(m_eSUMMA, col::Amount, nullptr, nullptr, 2, 11, true);
+    m_eSUMMA->setExitHandler([this] { guarded([this] { sumLeft(); }); });
 }
 
 void DocumentCardBase::createPurposeField(QWidget *parent)
 {
-    eNAZNA = new CaptionedMemo(parent);
-    eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
-    eNAZNA->setMaxLines(2);
-    eNAZNA->setTabChangesFocus(true);
-    eNAZNA->setOneLine(true);
-    SetupMemo(eNAZNA, col::Purpose, true);
-    eNAZNA->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    new PurposeKeys(eNAZNA, this);
-    FieldKeyFilter::of(eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
-    bNAZNA = new QToolButton(parent);
-    bNAZNA->setObjectName(QStringLiteral("bNAZNA"));
-    bNAZNA->setText(QStringLiteral("…"));
-    bNAZNA->setToolTip(QStringLiteral("Ins"));
-    bNAZNA->setFocusPolicy(Qt::NoFocus);
-    connect(bNAZNA, &QToolButton::clicked, this, [this] { guarded([this] { ChoosePurpose(); }); });
+    m_eNAZNA = new CaptionedMemo(parent);
+    m_eNAZNA->setObjectName(QStringLiteral("eNAZNA"));
+    m_eNAZNA->setMaxLines(2);
+    m_eNAZNA->setTabChangesFocus(true);
+    m_eNAZNA->setOneLine(true);
+    SetupMemo(m_eNAZNA, col::Purpose, true);
+    m_eNAZNA->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    new PurposeKeys(m_eNAZNA, this);
+    FieldKeyFilter::of(m_eNAZNA)->setChooseHandler([this](QWidget *) { ChoosePurpose(); });
+    m_bNAZNA = new QToolButton(parent);
+    m_bNAZNA->setObjectName(QStringLiteral("bNAZNA"));
+    m_bNAZNA->setText(QStringLiteral("…"));
+    m_bNAZNA->setToolTip(QStringLiteral("Ins"));
+    m_bNAZNA->setFocusPolicy(Qt::NoFocus);
+    connect(m_bNAZNA, &QToolButton::clicked, this, [this] { guarded([this] { ChoosePurpose(); }); });
 }
 
 void DocumentCardBase::updateAccountText()
 {
-    if (!eSCHET || !DataSet || !DataSet->isOpen())
+    if (!m_eSCHET || !DataSet || !DataSet->isOpen())
         return;
-    eSCHET->setText(FmtAccount(DataSet->value(col::SubAccount)));
+    m_eSCHET->setText(FmtAccount(DataSet->value(col::SubAccount)));
 }
 
 bool DocumentCardBase::ChooseClient()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{col::Client, DataSet->value(col::Client)}},
-                          RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
+                          {{col::Client, DataSet->value(col::Client)}}, RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(col::Client);
     if (value::isNull(code))
         return false;
-    eKLIEN->setValue(code); // through the field into the row
+    m_eKLIEN->setValue(code); // through the field into the row
     clientChanged();
     return true;
 }
@@ -236,8 +237,8 @@ bool DocumentCardBase::ChooseClient()
 bool DocumentCardBase::ChooseAccount()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{col::SubAccount, DataSet->value(col::SubAccount)}},
-                          RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
+                          {{col::SubAccount, DataSet->value(col::SubAccount)}}, RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(col::SubAccount);
     if (value::isNull(code))
         return false;
@@ -257,18 +258,18 @@ void DocumentCardBase::ClearAccount()
 bool DocumentCardBase::ChoosePurpose()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Nazna, m_vdm, m_dm, {{col::Name, DataSet->value(col::Purpose)}},
-                          RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Nazna, m_app.appData(), m_app.dm(),
+                          {{col::Name, DataSet->value(col::Purpose)}}, RefBookCaller::DocumentCard, Kind.oper);
     const QVariant text = r.get(col::Name);
     if (value::isNull(text))
         return false;
-    eNAZNA->setValue(value::toText(text).left(kPurposeLength));
+    m_eNAZNA->setValue(value::toText(text).left(kPurposeLength));
     return true;
 }
 
 bool DocumentCardBase::organisationNeedsAccount()
 {
-    Dataset &office = m_dm.qS_OFFIC;
+    Dataset &office = m_app.dm().qS_OFFIC;
     if (!office.isOpen())
         office.open();
     return office.value(col::SubAccountRequired).toInt() == 1;
@@ -276,13 +277,13 @@ bool DocumentCardBase::organisationNeedsAccount()
 
 bool DocumentCardBase::askClientAndAccount()
 {
-    eKLIEN->setFocus();
+    m_eKLIEN->setFocus();
     if (!ChooseClient()) {
         done(mrCancel); // as Esc: the new row is discarded
         return false;
     }
     if (organisationNeedsAccount()) {
-        eSCHET->setFocus();
+        m_eSCHET->setFocus();
         if (!ChooseAccount()) {
             done(mrCancel);
             return false;
@@ -293,8 +294,8 @@ bool DocumentCardBase::askClientAndAccount()
 
 void DocumentCardBase::sumLeft()
 {
-    if (value::isNull(eSUMMA->value()))
-        eSUMMA->setValue(value::of(Money()));
+    if (value::isNull(m_eSUMMA->value()))
+        m_eSUMMA->setValue(value::of(Money()));
 }
 
 bool DocumentCardBase::refuseWithoutDate()
@@ -302,7 +303,7 @@ bool DocumentCardBase::refuseWithoutDate()
     if (!IsDocumentDateMissing(*DataSet))
         return false;
     ShowCancel(this, MissingDateMessage());
-    dDATA->setFocus();
+    m_dDATA->setFocus();
     return true;
 }
 
@@ -311,7 +312,7 @@ void DocumentCardBase::relock()
     if (!DataSet || !DataSet->isOpen() || DataSet->recNo() < 0)
         return;
     if (!m_lock)
-        m_lock = std::make_unique<DocumentLock>(m_vdm.db());
+        m_lock = std::make_unique<DocumentLock>(m_app.appData().db());
     try {
         m_lock->acquire(DataSet->value(col::Key).toInt());
     } catch (const std::exception &) {

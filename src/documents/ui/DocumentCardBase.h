@@ -15,32 +15,21 @@
 
 class DocumentLock;
 class QToolButton;
-class ProgramDatasets;
 class CaptionedDateEdit;
 class CaptionedEdit;
 class CaptionedMemo;
 class CaptionedNumberEdit;
-class AppData;
+class AppContext;
 
 class DocumentCardBase : public DatasetCard
 {
     Q_OBJECT
 public:
     // `lock`: the lock of the document being opened (none for a new document or a copy).
-    DocumentCardBase(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
-                     std::unique_ptr<DocumentLock> lock);
+    DocumentCardBase(QWidget *owner, Dataset *dataSet, AppContext &app, std::unique_ptr<DocumentLock> lock);
     ~DocumentCardBase() override;
 
     const DocumentKind Kind;
-
-    CaptionedEdit *eKLIEN = nullptr;
-    CaptionedEdit *eSCHET = nullptr; // shows the sub-account as lists show it (51. as 51)
-    CaptionedDateEdit *dDAT_R = nullptr;
-    CaptionedEdit *eDOKU = nullptr;
-    CaptionedDateEdit *dDATA = nullptr;
-    CaptionedNumberEdit *eSUMMA = nullptr;
-    CaptionedMemo *eNAZNA = nullptr;
-    QToolButton *bNAZNA = nullptr; // the purpose book
 
     // Choosing from the books; a choice left without a value changes nothing. Each returns
     // whether something was chosen.
@@ -90,8 +79,17 @@ protected:
     bool organisationNeedsAccount();
     void setCaption(QWidget *field, const QString &text, int width);
 
-    AppData &m_vdm;
-    ProgramDatasets &m_dm;
+    // The shared fields; the object name of each is its name here without "m_".
+    CaptionedEdit *m_eKLIEN = nullptr;
+    CaptionedEdit *m_eSCHET = nullptr; // shows the sub-account as lists show it (51. as 51)
+    CaptionedDateEdit *m_dDAT_R = nullptr;
+    CaptionedEdit *m_eDOKU = nullptr;
+    CaptionedDateEdit *m_dDATA = nullptr;
+    CaptionedNumberEdit *m_eSUMMA = nullptr;
+    CaptionedMemo *m_eNAZNA = nullptr;
+    QToolButton *m_bNAZNA = nullptr; // the purpose book
+
+    AppContext &m_app;
 
 private:
     void relock();

@@ -1,5 +1,6 @@
 #include "documents/ui/DocumentFilterCard.h"
 
+#include "app/AppContext.h"
 #include "app/ReportPeriod.h"
 #include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
@@ -28,59 +29,59 @@ void caption(FieldCaption *c, const QString &text, int width)
 
 } // namespace
 
-DocumentFilterCard::DocumentFilterCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm)
-    : DatasetCard(owner, dataSet), m_vdm(vdm), m_dm(dm), m_unbound(new DatasetBinder(this))
+DocumentFilterCard::DocumentFilterCard(QWidget *owner, Dataset *dataSet, AppContext &app)
+    : DatasetCard(owner, dataSet), m_app(app), m_unbound(new DatasetBinder(this))
 {
     setObjectName(QStringLiteral("TBANKS_flt"));
     setWindowTitle(QStringLiteral("  Фильтр"));
     ButtonFlags = bfApply;
 
     int y = 14;
-    dDF = new CaptionedDateEdit(pBlank);
-    dDF->setObjectName(QStringLiteral("dDF"));
-    SetupDateEdit(dDF, QStringLiteral("DF"), &WindowBase::ClearDateValue, true, m_unbound);
-    dDF->setGeometry(kLeft, y, 140, kLine);
-    caption(dDF->caption(), QStringLiteral("Период с"), 100);
-    dDT = new CaptionedDateEdit(pBlank);
-    dDT->setObjectName(QStringLiteral("dDT"));
-    SetupDateEdit(dDT, QStringLiteral("DT"), &WindowBase::ClearDateValue, true, m_unbound);
-    dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
-    caption(dDT->caption(), QStringLiteral("по"), 34);
+    m_dDF = new CaptionedDateEdit(pBlank);
+    m_dDF->setObjectName(QStringLiteral("dDF"));
+    SetupDateEdit(m_dDF, QStringLiteral("DF"), &WindowBase::ClearDateValue, true, m_unbound);
+    m_dDF->setGeometry(kLeft, y, 140, kLine);
+    caption(m_dDF->caption(), QStringLiteral("Период с"), 100);
+    m_dDT = new CaptionedDateEdit(pBlank);
+    m_dDT->setObjectName(QStringLiteral("dDT"));
+    SetupDateEdit(m_dDT, QStringLiteral("DT"), &WindowBase::ClearDateValue, true, m_unbound);
+    m_dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
+    caption(m_dDT->caption(), QStringLiteral("по"), 34);
     y += kLine + kGap;
 
-    eKLIEN = new CaptionedEdit(pBlank);
-    eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
+    m_eKLIEN = new CaptionedEdit(pBlank);
+    m_eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
     SetupTextEdit(
-        eKLIEN, QStringLiteral("KLIEN"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseClient(); }, QString(),
-        false, m_unbound);
-    eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
-    eKLIEN->setGeometry(kLeft, y, 320, kLine);
-    caption(eKLIEN->caption(), QStringLiteral("Клиент"), 100);
+        m_eKLIEN, QStringLiteral("KLIEN"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseClient(); },
+        QString(), false, m_unbound);
+    m_eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
+    m_eKLIEN->setGeometry(kLeft, y, 320, kLine);
+    caption(m_eKLIEN->caption(), QStringLiteral("Клиент"), 100);
     y += kLine + kGap;
 
-    eSCHET = new CaptionedEdit(pBlank);
-    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    m_eSCHET = new CaptionedEdit(pBlank);
+    m_eSCHET->setObjectName(QStringLiteral("eSCHET"));
     SetupTextEdit(
-        eSCHET, QStringLiteral("SCHET"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseAccount(); }, QString(),
-        false, m_unbound);
-    eSCHET->setFocusPolicy(Qt::StrongFocus);
-    eSCHET->setGeometry(kLeft, y, 130, kLine);
-    caption(eSCHET->caption(), QStringLiteral("Корр.счет"), 100);
+        m_eSCHET, QStringLiteral("SCHET"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseAccount(); },
+        QString(), false, m_unbound);
+    m_eSCHET->setFocusPolicy(Qt::StrongFocus);
+    m_eSCHET->setGeometry(kLeft, y, 130, kLine);
+    caption(m_eSCHET->caption(), QStringLiteral("Корр.счет"), 100);
     y += kLine + kGap;
 
-    cSTS = new CaptionedComboBox(pBlank);
-    cSTS->setObjectName(QStringLiteral("cSTS"));
-    SetupComboBox(cSTS, QStringLiteral("STS"), true, m_unbound);
+    m_cSTS = new CaptionedComboBox(pBlank);
+    m_cSTS->setObjectName(QStringLiteral("cSTS"));
+    SetupComboBox(m_cSTS, QStringLiteral("STS"), true, m_unbound);
     QStringList texts;
     QVariantList keys;
     for (const MarkChoice &c : MarkChoices()) {
         texts << c.text;
         keys << c.key;
     }
-    cSTS->setItems(texts, keys);
-    SuppressDelKey(cSTS);
-    cSTS->setGeometry(kLeft, y, 130, kLine);
-    caption(cSTS->caption(), QStringLiteral("Док-ты"), 100);
+    m_cSTS->setItems(texts, keys);
+    SuppressDelKey(m_cSTS);
+    m_cSTS->setGeometry(kLeft, y, 130, kLine);
+    caption(m_cSTS->caption(), QStringLiteral("Док-ты"), 100);
     y += kLine + kGap;
 
     resize(ClientWidth, y + 10 + Margin + BarHeight);
@@ -97,47 +98,47 @@ void DocumentFilterCard::setKey(CaptionedEdit *edit, const QVariant &key, const 
 void DocumentFilterCard::SetFilter(const DocumentFilter &filter)
 {
     const DocumentFilter f = filter.normalized();
-    dDF->setValue(f.DF_);
-    dDT->setValue(f.DT_);
-    setKey(eKLIEN, f.KLIEN_, value::toText(f.KLIEN_));
-    setKey(eSCHET, f.SCHET_, FmtAccount(f.SCHET_));
-    cSTS->setValue(KeyFromMark(f.STS_));
+    m_dDF->setValue(f.DF_);
+    m_dDT->setValue(f.DT_);
+    setKey(m_eKLIEN, f.KLIEN_, value::toText(f.KLIEN_));
+    setKey(m_eSCHET, f.SCHET_, FmtAccount(f.SCHET_));
+    m_cSTS->setValue(KeyFromMark(f.STS_));
 }
 
 DocumentFilter DocumentFilterCard::Filter() const
 {
     DocumentFilter f;
-    f.DF_ = dDF->value();
-    f.DT_ = dDT->value();
+    f.DF_ = m_dDF->value();
+    f.DT_ = m_dDT->value();
     // A field cleared with Del has lost its key as well.
-    f.KLIEN_ = value::isNull(eKLIEN->value()) ? QVariant() : eKLIEN->property("Key");
-    f.SCHET_ = value::isNull(eSCHET->value()) ? QVariant() : eSCHET->property("Key");
-    f.STS_ = MarkFromKey(cSTS->value());
+    f.KLIEN_ = value::isNull(m_eKLIEN->value()) ? QVariant() : m_eKLIEN->property("Key");
+    f.SCHET_ = value::isNull(m_eSCHET->value()) ? QVariant() : m_eSCHET->property("Key");
+    f.STS_ = MarkFromKey(m_cSTS->value());
     return f.normalized();
 }
 
 void DocumentFilterCard::chooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_vdm, m_dm, {{col::Client, Filter().KLIEN_}},
-                                               RefBookCaller::FilterCard);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
+                                               {{col::Client, Filter().KLIEN_}}, RefBookCaller::FilterCard);
     const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
-        setKey(eKLIEN, code, value::toText(code));
+        setKey(m_eKLIEN, code, value::toText(code));
 }
 
 void DocumentFilterCard::chooseAccount()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_vdm, m_dm, {{col::SubAccount, Filter().SCHET_}},
-                                               RefBookCaller::FilterCard);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
+                                               {{col::SubAccount, Filter().SCHET_}}, RefBookCaller::FilterCard);
     const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
-        setKey(eSCHET, code, FmtAccount(code));
+        setKey(m_eSCHET, code, FmtAccount(code));
 }
 
 void DocumentFilterCard::FormShow()
 {
     DatasetCard::FormShow();
-    dDF->setFocus();
+    m_dDF->setFocus();
 }
 
 void DocumentFilterCard::DoSave()
@@ -146,7 +147,7 @@ void DocumentFilterCard::DoSave()
     // A start after the end would give an empty list without a word: the card stays open.
     if (const QString crossed = PeriodOrderError(filter.DF_, filter.DT_); !crossed.isEmpty()) {
         ShowCloseText(this, crossed);
-        dDF->setFocus();
+        m_dDF->setFocus();
         return;
     }
     if (DataSet)

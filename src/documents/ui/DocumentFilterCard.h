@@ -10,24 +10,17 @@
 #include "documents/DocumentFilter.h"
 #include "uikit/DatasetCard.h"
 
-class ProgramDatasets;
 class CaptionedComboBox;
 class CaptionedDateEdit;
 class CaptionedEdit;
-class AppData;
+class AppContext;
 
 // Object name "TBANKS_flt", the window's historic short name.
 class DocumentFilterCard : public DatasetCard
 {
     Q_OBJECT
 public:
-    DocumentFilterCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm);
-
-    CaptionedDateEdit *dDF = nullptr;
-    CaptionedDateEdit *dDT = nullptr;
-    CaptionedEdit *eKLIEN = nullptr; // shows the code; the remembered key ("Key") holds it
-    CaptionedEdit *eSCHET = nullptr; // shows the code as accounts are shown; the key holds the code
-    CaptionedComboBox *cSTS = nullptr;
+    DocumentFilterCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     // The filter the controls hold now.
     DocumentFilter Filter() const;
@@ -39,11 +32,17 @@ protected:
     void FormShow() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
+    CaptionedDateEdit *m_dDF = nullptr;
+    CaptionedDateEdit *m_dDT = nullptr;
+    CaptionedEdit *m_eKLIEN = nullptr; // shows the code; the remembered key ("Key") holds it
+    CaptionedEdit *m_eSCHET = nullptr; // shows the code as accounts are shown; the key holds the code
+    CaptionedComboBox *m_cSTS = nullptr;
+
     void chooseClient();
     void chooseAccount();
     void setKey(CaptionedEdit *edit, const QVariant &key, const QString &shown);
 
-    AppData &m_vdm;
-    ProgramDatasets &m_dm;
+    AppContext &m_app;
     DatasetBinder *m_unbound; // the controls hold values of their own
 };

@@ -1,5 +1,6 @@
 #include "documents/ui/DocumentListWindow.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "data/Columns.h"
 #include "data/Dataset.h"
@@ -45,8 +46,8 @@ QToolButton *toolButton(QToolBar *bar, const QString &name, Qt::ToolButtonStyle 
 
 } // namespace
 
-DocumentListWindow::DocumentListWindow(QWidget *owner, AppData &vdm, ProgramDatasets &dm, WorkDateSource workDate)
-    : ListWindowBase(owner), m_vdm(vdm), m_dm(dm), m_dmAlive(&dm), m_workDate(std::move(workDate))
+DocumentListWindow::DocumentListWindow(QWidget *owner, AppContext &app)
+    : ListWindowBase(owner), m_app(app), m_dmAlive(&app.dm())
 {
     setObjectName(QStringLiteral("TBANKS_fm"));
     // A child window of the main window: no frame, no caption, no border icons.
@@ -57,85 +58,85 @@ DocumentListWindow::DocumentListWindow(QWidget *owner, AppData &vdm, ProgramData
 
     // The nine columns, all in column set 0; the mark as a check box.
     for (const DocumentListColumn &c : DocumentListColumns())
-        AddGridColumn(g, 0, c.field, QString(), c.title, c.alignment, c.width);
-    g->setCheckBoxColumn(DocumentMarkField(), 1, 0);
-    const int dateColumn = g->datasetModel()->columnOf(col::EntryDateShown);
-    g->datasetModel()->setStyleHook([this, dateColumn](int row, int column, DatasetModel::CellStyle &style) {
+        AddGridColumn(m_g, 0, c.field, QString(), c.title, c.alignment, c.width);
+    m_g->setCheckBoxColumn(DocumentMarkField(), 1, 0);
+    const int dateColumn = m_g->datasetModel()->columnOf(col::EntryDateShown);
+    m_g->datasetModel()->setStyleHook([this, dateColumn](int row, int column, DatasetModel::CellStyle &style) {
         if (column == dateColumn && DataSet && BookDateIsDocumentDate(*DataSet, row))
             style.foreground = kGreyDate;
     });
 
-    aEsc = makeAction(
+    m_aEsc = makeAction(
         QStringLiteral("aEsc"), QKeySequence(Qt::Key_Escape), QString(), nullptr, [this] { emit closeRequested(); },
         false);
-    aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
-                      [this] { OpenDocument(); });
-    aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    aIns = makeAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), tbIns,
-                      [this] { CreateDocument(); });
-    aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), tbOpe,
-                      [this] { OpenDocument(); });
-    aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), tbDel,
-                      [this] { DeleteDocuments(); });
-    aTab = makeAction(
+    m_aEnt = makeAction(QStringLiteral("aEnt"), QKeySequence(Qt::Key_Return), QStringLiteral("Выбрать"), nullptr,
+                        [this] { OpenDocument(); });
+    m_aEnt->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_aIns = makeAction(QStringLiteral("aIns"), QKeySequence(Qt::Key_Insert), QStringLiteral("Создать"), m_tbIns,
+                        [this] { CreateDocument(); });
+    m_aOpe = makeAction(QStringLiteral("aOpe"), QKeySequence(Qt::Key_Backspace), QStringLiteral("Открыть"), m_tbOpe,
+                        [this] { OpenDocument(); });
+    m_aDel = makeAction(QStringLiteral("aDel"), QKeySequence(Qt::Key_Delete), QStringLiteral("Удалить"), m_tbDel,
+                        [this] { DeleteDocuments(); });
+    m_aTab = makeAction(
         QStringLiteral("aTab"), QKeySequence(Qt::Key_Tab), QStringLiteral("Метка"), nullptr, [this] { ToggleMark(); },
         false);
-    aUp = makeAction(
+    m_aUp = makeAction(
         QStringLiteral("aUp"), QKeySequence(Qt::CTRL | Qt::Key_Up), QStringLiteral("Вверх [п/п]"), nullptr,
         [this] { MoveUp(); }, false);
-    aDown = makeAction(
+    m_aDown = makeAction(
         QStringLiteral("aDown"), QKeySequence(Qt::CTRL | Qt::Key_Down), QStringLiteral("Вниз [п/п]"), nullptr,
         [this] { MoveDown(); }, false);
-    aCpy = makeAction(QStringLiteral("aCpy"), QKeySequence(Qt::ALT | Qt::Key_C), QStringLiteral("Копия"), tbCpy,
-                      [this] { CopyDocument(); });
-    aZag = makeAction(QStringLiteral("aZag"), QKeySequence(Qt::ALT | Qt::Key_Z), QStringLiteral("Загрузить"), tbZag,
-                      [this] { LoadRegister(); });
-    aVig = makeAction(
-        QStringLiteral("aVig"), QKeySequence(Qt::ALT | Qt::Key_V), QStringLiteral("Выгрузить"), tbVig,
-        [this] { DropDownButton(tbVig); }, false);
-    aSum = makeAction(QStringLiteral("aSum"), QKeySequence(Qt::ALT | Qt::Key_S), QStringLiteral("Сумма"), tbSum,
-                      [this] { ShowTotals(); });
-    aPrn = makeAction(
-        QStringLiteral("aPrn"), QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Печать"), tbPrn,
-        [this] { DropDownButton(tbPrn); }, false);
-    aFlt = makeAction(QStringLiteral("aFlt"), QKeySequence(Qt::ALT | Qt::Key_F), QStringLiteral("Фильтр"), tbFlt,
-                      [this] { ChangeFilter(); });
-    aAll = makeAction(
+    m_aCpy = makeAction(QStringLiteral("aCpy"), QKeySequence(Qt::ALT | Qt::Key_C), QStringLiteral("Копия"), m_tbCpy,
+                        [this] { CopyDocument(); });
+    m_aZag = makeAction(QStringLiteral("aZag"), QKeySequence(Qt::ALT | Qt::Key_Z), QStringLiteral("Загрузить"), m_tbZag,
+                        [this] { LoadRegister(); });
+    m_aVig = makeAction(
+        QStringLiteral("aVig"), QKeySequence(Qt::ALT | Qt::Key_V), QStringLiteral("Выгрузить"), m_tbVig,
+        [this] { DropDownButton(m_tbVig); }, false);
+    m_aSum = makeAction(QStringLiteral("aSum"), QKeySequence(Qt::ALT | Qt::Key_S), QStringLiteral("Сумма"), m_tbSum,
+                        [this] { ShowTotals(); });
+    m_aPrn = makeAction(
+        QStringLiteral("aPrn"), QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Печать"), m_tbPrn,
+        [this] { DropDownButton(m_tbPrn); }, false);
+    m_aFlt = makeAction(QStringLiteral("aFlt"), QKeySequence(Qt::ALT | Qt::Key_F), QStringLiteral("Фильтр"), m_tbFlt,
+                        [this] { ChangeFilter(); });
+    m_aAll = makeAction(
         QStringLiteral("aAll"), QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Выделить все"), nullptr,
         [this] { SelectAll(); }, false);
-    aLeft = makeAction(
-        QStringLiteral("aLeft"), QKeySequence(), QString(), tbLeft, [this] { PrevColumnSet(g); }, false);
-    aRight = makeAction(
-        QStringLiteral("aRight"), QKeySequence(), QString(), tbRight, [this] { NextColumnSet(g); }, false);
+    m_aLeft = makeAction(
+        QStringLiteral("aLeft"), QKeySequence(), QString(), m_tbLeft, [this] { PrevColumnSet(m_g); }, false);
+    m_aRight = makeAction(
+        QStringLiteral("aRight"), QKeySequence(), QString(), m_tbRight, [this] { NextColumnSet(m_g); }, false);
     // Every column belongs to set 0: there is nothing to page through.
-    aLeft->setVisible(false);
-    aRight->setVisible(false);
-    tb2->setVisible(false);
+    m_aLeft->setVisible(false);
+    m_aRight->setVisible(false);
+    m_tb2->setVisible(false);
 
     // The drop-down menus of "Выгрузить" and "Печать".
-    pmVig = new QMenu(this);
-    pmVig->setObjectName(QStringLiteral("pmVig"));
-    miClientBank = pmVig->addAction(QStringLiteral("Клиент-Банк"));
-    miClientBank->setObjectName(QStringLiteral("miClientBank"));
-    miLedger = pmVig->addAction(QStringLiteral("Vesk · Книга"));
-    miLedger->setObjectName(QStringLiteral("miLedger"));
-    aVig->setMenu(pmVig);
-    pmPrn = new QMenu(this);
-    pmPrn->setObjectName(QStringLiteral("pmPrn"));
-    miPrintList = pmPrn->addAction(QStringLiteral("Список документов"));
-    miPrintList->setObjectName(QStringLiteral("miPrintList"));
-    aPrn->setMenu(pmPrn);
-    connect(miClientBank, &QAction::triggered, this, [this] { guarded([this] { ExportClientBank(); }); });
-    connect(miLedger, &QAction::triggered, this, [this] { guarded([this] { ExportLedger(); }); });
-    connect(miPrintList, &QAction::triggered, this, [this] { guarded([this] { PrintList(); }); });
+    m_pmVig = new QMenu(this);
+    m_pmVig->setObjectName(QStringLiteral("pmVig"));
+    m_miClientBank = m_pmVig->addAction(QStringLiteral("Клиент-Банк"));
+    m_miClientBank->setObjectName(QStringLiteral("miClientBank"));
+    m_miLedger = m_pmVig->addAction(QStringLiteral("Vesk · Книга"));
+    m_miLedger->setObjectName(QStringLiteral("miLedger"));
+    m_aVig->setMenu(m_pmVig);
+    m_pmPrn = new QMenu(this);
+    m_pmPrn->setObjectName(QStringLiteral("pmPrn"));
+    m_miPrintList = m_pmPrn->addAction(QStringLiteral("Список документов"));
+    m_miPrintList->setObjectName(QStringLiteral("miPrintList"));
+    m_aPrn->setMenu(m_pmPrn);
+    connect(m_miClientBank, &QAction::triggered, this, [this] { guarded([this] { ExportClientBank(); }); });
+    connect(m_miLedger, &QAction::triggered, this, [this] { guarded([this] { ExportLedger(); }); });
+    connect(m_miPrintList, &QAction::triggered, this, [this] { guarded([this] { PrintList(); }); });
 
-    connect(g, &QAbstractItemView::doubleClicked, this, [this] {
-        if (aEnt->isEnabled())
-            aEnt->trigger();
+    connect(m_g, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_aEnt->isEnabled())
+            m_aEnt->trigger();
     });
 
     // The list without a filter, on its last row.
-    Dataset &ds = m_dm.qRADUR;
+    Dataset &ds = m_app.dm().qRADUR;
     OpenDocumentList(ds, DocumentFilter());
     SetDataSet(&ds);
     UpdateFilterCaption();
@@ -145,7 +146,7 @@ DocumentListWindow::~DocumentListWindow()
 {
     if (!m_dmAlive)
         return;
-    Dataset *ds = &m_dm.qRADUR;
+    Dataset *ds = &m_dmAlive->qRADUR;
     guarded([ds] {
         if (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert)
             ds->cancel();
@@ -159,65 +160,65 @@ void DocumentListWindow::buildPanels()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    p1 = new QFrame(this);
-    p1->setObjectName(QStringLiteral("p1"));
-    p1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto *top = new QHBoxLayout(p1);
+    m_p1 = new QFrame(this);
+    m_p1->setObjectName(QStringLiteral("p1"));
+    m_p1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto *top = new QHBoxLayout(m_p1);
     top->setContentsMargins(2, 2, 2, 0); // no bottom edge
     top->setSpacing(6);
-    tb1 = new QToolBar(p1);
-    tb1->setObjectName(QStringLiteral("tb1"));
-    tbIns = toolButton(tb1, QStringLiteral("tbIns"));
-    tbOpe = toolButton(tb1, QStringLiteral("tbOpe"));
-    tbDel = toolButton(tb1, QStringLiteral("tbDel"));
-    tbCpy = toolButton(tb1, QStringLiteral("tbCpy"));
-    tb1->addSeparator();
-    tbZag = toolButton(tb1, QStringLiteral("tbZag"));
-    tbVig = toolButton(tb1, QStringLiteral("tbVig"));
-    tbVig->setPopupMode(QToolButton::InstantPopup);
-    tb1->addSeparator();
-    tbSum = toolButton(tb1, QStringLiteral("tbSum"));
-    tbPrn = toolButton(tb1, QStringLiteral("tbPrn"));
-    tbPrn->setPopupMode(QToolButton::InstantPopup);
-    tbFlt = toolButton(tb1, QStringLiteral("tbFlt"));
-    top->addWidget(tb1);
-    lFlt = new QLabel(p1);
-    lFlt->setObjectName(QStringLiteral("lFlt"));
-    lFlt->setStyleSheet(QStringLiteral("color: blue"));
-    QFont f = lFlt->font();
+    m_tb1 = new QToolBar(m_p1);
+    m_tb1->setObjectName(QStringLiteral("tb1"));
+    m_tbIns = toolButton(m_tb1, QStringLiteral("tbIns"));
+    m_tbOpe = toolButton(m_tb1, QStringLiteral("tbOpe"));
+    m_tbDel = toolButton(m_tb1, QStringLiteral("tbDel"));
+    m_tbCpy = toolButton(m_tb1, QStringLiteral("tbCpy"));
+    m_tb1->addSeparator();
+    m_tbZag = toolButton(m_tb1, QStringLiteral("tbZag"));
+    m_tbVig = toolButton(m_tb1, QStringLiteral("tbVig"));
+    m_tbVig->setPopupMode(QToolButton::InstantPopup);
+    m_tb1->addSeparator();
+    m_tbSum = toolButton(m_tb1, QStringLiteral("tbSum"));
+    m_tbPrn = toolButton(m_tb1, QStringLiteral("tbPrn"));
+    m_tbPrn->setPopupMode(QToolButton::InstantPopup);
+    m_tbFlt = toolButton(m_tb1, QStringLiteral("tbFlt"));
+    top->addWidget(m_tb1);
+    m_lFlt = new QLabel(m_p1);
+    m_lFlt->setObjectName(QStringLiteral("lFlt"));
+    m_lFlt->setStyleSheet(QStringLiteral("color: blue"));
+    QFont f = m_lFlt->font();
     f.setBold(true);
-    lFlt->setFont(f);
-    top->addWidget(lFlt, 1);
-    tb2 = new QToolBar(p1);
-    tb2->setObjectName(QStringLiteral("tb2"));
-    tbLeft = toolButton(tb2, QStringLiteral("tbLeft"));
-    tbRight = toolButton(tb2, QStringLiteral("tbRight"));
-    top->addWidget(tb2);
-    layout->addWidget(p1);
+    m_lFlt->setFont(f);
+    top->addWidget(m_lFlt, 1);
+    m_tb2 = new QToolBar(m_p1);
+    m_tb2->setObjectName(QStringLiteral("tb2"));
+    m_tbLeft = toolButton(m_tb2, QStringLiteral("tbLeft"));
+    m_tbRight = toolButton(m_tb2, QStringLiteral("tbRight"));
+    top->addWidget(m_tb2);
+    layout->addWidget(m_p1);
 
-    g = new ListGrid(this);
-    g->setObjectName(QStringLiteral("g"));
-    g->setFrameShape(QFrame::NoFrame);
-    SetMainGrid(g);
-    g->setMultiSelect(true);
-    layout->addWidget(g, 1);
+    m_g = new ListGrid(this);
+    m_g->setObjectName(QStringLiteral("g"));
+    m_g->setFrameShape(QFrame::NoFrame);
+    SetMainGrid(m_g);
+    m_g->setMultiSelect(true);
+    layout->addWidget(m_g, 1);
 
-    p2 = new QFrame(this);
-    p2->setObjectName(QStringLiteral("p2"));
-    p2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    layout->addWidget(p2);
+    m_p2 = new QFrame(this);
+    m_p2->setObjectName(QStringLiteral("p2"));
+    m_p2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    layout->addWidget(m_p2);
     buildHints();
 
-    pmGrid = AddGridMenu(g);
+    m_pmGrid = AddGridMenu(m_g);
 }
 
 void DocumentListWindow::buildHints()
 {
     // "^" stands for Ctrl, "~" for Alt: "   ~" then "c-копия" reads Alt+C, copy.
-    auto *row = new QHBoxLayout(p2);
+    auto *row = new QHBoxLayout(m_p2);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
-    const auto hint = [this](const QString &name, const QString &text) { AddHint(p2, name, text); };
+    const auto hint = [this](const QString &name, const QString &text) { AddHint(m_p2, name, text); };
     hint(QStringLiteral("lIns"), QStringLiteral("  Ins"));
     hint(QStringLiteral("lEnt"), QStringLiteral("  Ent:Bs"));
     hint(QStringLiteral("lDel"), QStringLiteral("  Del"));
@@ -245,7 +246,7 @@ QAction *DocumentListWindow::makeAction(const QString &name, const QKeySequence 
 {
     // A locking action runs with the others disabled and gives the grid the focus back.
     std::function<void()> handler = locks ? [this, work] { runLocked(work); } : std::move(work);
-    QAction *a = AddListAction(this, alGrid, pmGrid, name, key, caption, button, std::move(handler));
+    QAction *a = AddListAction(this, m_alGrid, m_pmGrid, name, key, caption, button, std::move(handler));
     // The keys belong to the list only while it has the focus (not while the menu bar has it).
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     return a;
@@ -253,31 +254,31 @@ QAction *DocumentListWindow::makeAction(const QString &name, const QKeySequence 
 
 void DocumentListWindow::runLocked(const std::function<void()> &work)
 {
-    RunWithActionsDisabled(alGrid, p2, work, [this] { g->setFocus(); });
+    RunWithActionsDisabled(m_alGrid, m_p2, work, [this] { m_g->setFocus(); });
 }
 
 void DocumentListWindow::showEvent(QShowEvent *event)
 {
     ListWindowBase::showEvent(event);
-    g->setFocus();
+    m_g->setFocus();
     // Opened from the menu bar, the bar gives the focus back to where it was when its command
     // has run: the grid takes it again afterwards.
-    QTimer::singleShot(0, this, [this] { g->setFocus(); });
+    QTimer::singleShot(0, this, [this] { m_g->setFocus(); });
 }
 
 QDate DocumentListWindow::WorkDate() const
 {
-    const QDate d = m_workDate ? m_workDate() : QDate();
+    const QDate d = m_app.WorkDate();
     return d.isValid() ? d : QDate::currentDate();
 }
 
 void DocumentListWindow::ClearSelection()
 {
-    const QModelIndex current = g->currentIndex();
+    const QModelIndex current = m_g->currentIndex();
     if (current.isValid())
-        g->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_g->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
-        g->clearSelection();
+        m_g->clearSelection();
 }
 
 void DocumentListWindow::RefreshList(const QVariant &key)
@@ -288,7 +289,7 @@ void DocumentListWindow::RefreshList(const QVariant &key)
 
 void DocumentListWindow::UpdateFilterCaption()
 {
-    lFlt->setText(DocumentFilter::fromDataset(*DataSet).caption());
+    m_lFlt->setText(DocumentFilter::fromDataset(*DataSet).caption());
 }
 
 int DocumentListWindow::showCard(quint8 mode, std::unique_ptr<DocumentLock> lock)
@@ -296,11 +297,11 @@ int DocumentListWindow::showCard(quint8 mode, std::unique_ptr<DocumentLock> lock
     const QString oper = DataSet->value(col::Operation).toString();
     DatasetCard *card = nullptr;
     if (documentKind(oper).paymentCard)
-        card = new PaymentOrderCard(this, DataSet, m_vdm, m_dm, std::move(lock));
+        card = new PaymentOrderCard(this, DataSet, m_app, std::move(lock));
     else
-        card = new StatementEntryCard(this, DataSet, m_vdm, m_dm, std::move(lock));
+        card = new StatementEntryCard(this, DataSet, m_app, std::move(lock));
     // On "OK" the list reads the card's row again, and nothing else (see settleAfterCard).
-    return ExecRowCard(card, 0, mode, g);
+    return ExecRowCard(card, 0, mode, m_g);
 }
 
 void DocumentListWindow::settleAfterCard(const QVariant &key, int previousRow)
@@ -323,7 +324,7 @@ void DocumentListWindow::CreateDocument()
     if (oper.isEmpty())
         return;
     const int previousRow = DataSet->recNo();
-    const int key = m_vdm.NewKey();
+    const int key = m_app.appData().NewKey();
     InsertNewDocument(*DataSet, key, oper, WorkDate());
     showCard(0, {});
     settleAfterCard(key, previousRow);
@@ -338,7 +339,7 @@ void DocumentListWindow::OpenDocument()
     // While the card is open the document is held, so that a second user gets the lock message
     // instead of writing over this one's changes.
     const int row = DataSet->recNo();
-    auto lock = std::make_unique<DocumentLock>(m_vdm.db());
+    auto lock = std::make_unique<DocumentLock>(m_app.appData().db());
     // What is stored now, not what the list read earlier; a document another user deleted
     // meanwhile leaves the list instead.
     if (!lock->acquire(key.toInt()) || !DataSet->refresh()) {
@@ -363,14 +364,14 @@ void DocumentListWindow::ToggleMark()
 void DocumentListWindow::MoveUp()
 {
     ClearSelection();
-    MoveDocument(*DataSet, m_vdm.db(), DocumentMove::Up);
+    MoveDocument(*DataSet, m_app.appData().db(), DocumentMove::Up);
     ClearSelection();
 }
 
 void DocumentListWindow::MoveDown()
 {
     ClearSelection();
-    MoveDocument(*DataSet, m_vdm.db(), DocumentMove::Down);
+    MoveDocument(*DataSet, m_app.appData().db(), DocumentMove::Down);
     ClearSelection();
 }
 
@@ -379,11 +380,11 @@ void DocumentListWindow::CopyDocument()
     if (DataSet->isEmpty() || DataSet->recNo() < 0)
         return;
     ClearSelection();
-    if (!ShowYesNo(0, g, QString(), QStringLiteral("Копировать"), QString(), 1))
+    if (!ShowYesNo(0, m_g, QString(), QStringLiteral("Копировать"), QString(), 1))
         return;
     const int previousRow = DataSet->recNo();
-    const int key = m_vdm.NewKey();
-    if (!InsertDocumentCopy(*DataSet, m_vdm.db(), key, WorkDate()))
+    const int key = m_app.appData().NewKey();
+    if (!InsertDocumentCopy(*DataSet, m_app.appData().db(), key, WorkDate()))
         return;
     showCard(1, {});
     settleAfterCard(key, previousRow);
@@ -391,7 +392,7 @@ void DocumentListWindow::CopyDocument()
 
 DocumentActionContext DocumentListWindow::context(const QString &templateName)
 {
-    return DocumentActionContext{g, m_vdm, m_dm, *DataSet, templateName};
+    return DocumentActionContext{m_g, m_app, *DataSet, templateName};
 }
 
 void DocumentListWindow::LoadRegister()
@@ -407,7 +408,7 @@ void DocumentListWindow::runKeepingRow(DocumentAction action, const QString &tem
     // The action walks the list's dataset (an export or a preview reads every row): the grid does
     // not follow it, and the list stands on the same document afterwards, whatever the action did.
     const QVariant key = DataSet->recNo() >= 0 ? DataSet->value(col::Key) : QVariant();
-    g->setUpdatesEnabled(false);
+    m_g->setUpdatesEnabled(false);
     struct Resume {
         DocumentListWindow *fm;
         QVariant key;
@@ -415,7 +416,7 @@ void DocumentListWindow::runKeepingRow(DocumentAction action, const QString &tem
         {
             if (fm->DataSet->isOpen() && !value::isNull(key))
                 fm->DataSet->locate(fm->DataSet->keyField(), key);
-            fm->g->setUpdatesEnabled(true);
+            fm->m_g->setUpdatesEnabled(true);
         }
     } resume{this, key};
     DocumentActionContext c = context(templateName);
@@ -430,23 +431,23 @@ void DocumentListWindow::runExport(DocumentAction action, QAction *entry)
         ClearSelection();
         runKeepingRow(action, QString());
     });
-    reopenMenu(tbVig, pmVig, entry);
+    reopenMenu(m_tbVig, m_pmVig, entry);
 }
 
 void DocumentListWindow::ExportClientBank()
 {
-    runExport(DocumentAction::ExportClientBank, miClientBank);
+    runExport(DocumentAction::ExportClientBank, m_miClientBank);
 }
 
 void DocumentListWindow::ExportLedger()
 {
-    runExport(DocumentAction::ExportLedger, miLedger);
+    runExport(DocumentAction::ExportLedger, m_miLedger);
 }
 
 void DocumentListWindow::PrintList()
 {
     runLocked([this] { runKeepingRow(DocumentAction::PrintList, QStringLiteral("p_radur")); });
-    reopenMenu(tbPrn, pmPrn, miPrintList);
+    reopenMenu(m_tbPrn, m_pmPrn, m_miPrintList);
 }
 
 void DocumentListWindow::reopenMenu(QToolButton *button, QMenu *menu, QAction *entry)
@@ -463,19 +464,19 @@ void DocumentListWindow::reopenMenu(QToolButton *button, QMenu *menu, QAction *e
 void DocumentListWindow::ShowTotals()
 {
     ClearSelection();
-    ExecCard(new DocumentTotalsCard(this, DataSet, m_vdm), 0, 0, g);
+    ExecCard(new DocumentTotalsCard(this, DataSet, m_app), 0, 0, m_g);
 }
 
 void DocumentListWindow::ChangeFilter()
 {
-    if (ExecCard(new DocumentFilterCard(this, DataSet, m_vdm, m_dm), 0, 0, g) != mrOk)
+    if (ExecCard(new DocumentFilterCard(this, DataSet, m_app), 0, 0, m_g) != mrOk)
         return;
-    lFlt->clear();
+    m_lFlt->clear();
     RefreshList();
     UpdateFilterCaption();
 }
 
 void DocumentListWindow::SelectAll()
 {
-    g->selectAll();
+    m_g->selectAll();
 }

@@ -7,7 +7,7 @@
 // and the exports go through DocumentActions. Each action runs with the others locked; the cards
 // work on the list's own dataset qRADUR and the list re-reads afterwards, back on the document.
 //
-//     auto *list = new DocumentListWindow(&main, main.appData(), main.dm(), [&main] { return main.WorkDate(); });
+//     auto *list = new DocumentListWindow(&main, main.context());     // new documents get its working date
 //     QObject::connect(list, &DocumentListWindow::closeRequested, ...);   // Esc
 //     main.ShowChildWindow(list);
 
@@ -26,8 +26,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class DatasetCard;
+class AppContext;
 class ProgramDatasets;
-class AppData;
 struct DocumentActionContext;
 enum class DocumentAction;
 
@@ -36,55 +36,10 @@ class DocumentListWindow : public ListWindowBase
 {
     Q_OBJECT
 public:
-    using WorkDateSource = std::function<QDate()>;
-
     // Opens qRADUR without a filter, on its last row.
-    DocumentListWindow(QWidget *owner, AppData &vdm, ProgramDatasets &dm, WorkDateSource workDate);
+    DocumentListWindow(QWidget *owner, AppContext &app);
     // Closes qRADUR.
     ~DocumentListWindow() override;
-
-    QFrame *p1 = nullptr;
-    QToolBar *tb1 = nullptr;
-    QToolButton *tbIns = nullptr;
-    QToolButton *tbOpe = nullptr;
-    QToolButton *tbDel = nullptr;
-    QToolButton *tbCpy = nullptr;
-    QToolButton *tbZag = nullptr;
-    QToolButton *tbVig = nullptr;
-    QToolButton *tbSum = nullptr;
-    QToolButton *tbPrn = nullptr;
-    QToolButton *tbFlt = nullptr;
-    QLabel *lFlt = nullptr; // the filter caption, blue; empty without a filter
-    QToolBar *tb2 = nullptr;
-    QToolButton *tbLeft = nullptr;
-    QToolButton *tbRight = nullptr;
-    ListGrid *g = nullptr;
-    QFrame *p2 = nullptr; // key hints
-    QMenu *pmGrid = nullptr;
-    QMenu *pmVig = nullptr;
-    QMenu *pmPrn = nullptr;
-    QAction *miClientBank = nullptr; // pmVig, entry 1
-    QAction *miLedger = nullptr;     // pmVig, entry 2
-    QAction *miPrintList = nullptr;  // pmPrn, entry 1
-
-    QAction *aEsc = nullptr;
-    QAction *aEnt = nullptr;
-    QAction *aIns = nullptr;
-    QAction *aOpe = nullptr;
-    QAction *aDel = nullptr;
-    QAction *aTab = nullptr;
-    QAction *aUp = nullptr;
-    QAction *aDown = nullptr;
-    QAction *aCpy = nullptr;
-    QAction *aZag = nullptr;
-    QAction *aVig = nullptr;
-    QAction *aSum = nullptr;
-    QAction *aPrn = nullptr;
-    QAction *aFlt = nullptr;
-    QAction *aAll = nullptr;
-    QAction *aLeft = nullptr;
-    QAction *aRight = nullptr;
-    QList<QAction *> alGrid;
 
     // The work of the actions; the actions run them with the list locked.
     void CreateDocument();
@@ -106,7 +61,7 @@ public:
     // (NULL: the current one), or near its old place when it is no longer listed. The cards do
     // not need it: after a card only its row is read again (see settleAfterCard).
     void RefreshList(const QVariant &key = QVariant());
-    // Builds lFlt from the list's parameters.
+    // Builds m_lFlt from the list's parameters.
     void UpdateFilterCaption();
     // Keeps only the current row selected.
     void ClearSelection();
@@ -120,6 +75,50 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The controls; the object name of each is its name here without "m_" (the grid's menu and
+    // the list of actions have none).
+    QFrame *m_p1 = nullptr;
+    QToolBar *m_tb1 = nullptr;
+    QToolButton *m_tbIns = nullptr;
+    QToolButton *m_tbOpe = nullptr;
+    QToolButton *m_tbDel = nullptr;
+    QToolButton *m_tbCpy = nullptr;
+    QToolButton *m_tbZag = nullptr;
+    QToolButton *m_tbVig = nullptr;
+    QToolButton *m_tbSum = nullptr;
+    QToolButton *m_tbPrn = nullptr;
+    QToolButton *m_tbFlt = nullptr;
+    QLabel *m_lFlt = nullptr; // the filter caption, blue; empty without a filter
+    QToolBar *m_tb2 = nullptr;
+    QToolButton *m_tbLeft = nullptr;
+    QToolButton *m_tbRight = nullptr;
+    ListGrid *m_g = nullptr;
+    QFrame *m_p2 = nullptr; // key hints
+    QMenu *m_pmGrid = nullptr;
+    QMenu *m_pmVig = nullptr;
+    QMenu *m_pmPrn = nullptr;
+    QAction *m_miClientBank = nullptr; // m_pmVig, entry 1
+    QAction *m_miLedger = nullptr;     // m_pmVig, entry 2
+    QAction *m_miPrintList = nullptr;  // m_pmPrn, entry 1
+    QAction *m_aEsc = nullptr;
+    QAction *m_aEnt = nullptr;
+    QAction *m_aIns = nullptr;
+    QAction *m_aOpe = nullptr;
+    QAction *m_aDel = nullptr;
+    QAction *m_aTab = nullptr;
+    QAction *m_aUp = nullptr;
+    QAction *m_aDown = nullptr;
+    QAction *m_aCpy = nullptr;
+    QAction *m_aZag = nullptr;
+    QAction *m_aVig = nullptr;
+    QAction *m_aSum = nullptr;
+    QAction *m_aPrn = nullptr;
+    QAction *m_aFlt = nullptr;
+    QAction *m_aAll = nullptr;
+    QAction *m_aLeft = nullptr;
+    QAction *m_aRight = nullptr;
+    QList<QAction *> m_alGrid;
+
     QAction *makeAction(const QString &name, const QKeySequence &key, const QString &caption, QToolButton *button,
                         std::function<void()> work, bool locks = true);
     void runLocked(const std::function<void()> &work);
@@ -136,8 +135,6 @@ private:
     void runExport(DocumentAction action, QAction *entry);
     void reopenMenu(QToolButton *button, QMenu *menu, QAction *entry);
 
-    AppData &m_vdm;
-    ProgramDatasets &m_dm;
+    AppContext &m_app;
     QPointer<ProgramDatasets> m_dmAlive; // the main window may free its data module before this window
-    WorkDateSource m_workDate;
 };

@@ -1,5 +1,6 @@
 #include "documents/ui/DocumentTotalsCard.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "uikit/controls/FieldCaption.h"
 #include "uikit/controls/CaptionedNumberEdit.h"
@@ -20,37 +21,37 @@ constexpr int kFieldWidth = 110;
 
 } // namespace
 
-DocumentTotalsCard::DocumentTotalsCard(QWidget *owner, Dataset *dataSet, AppData &vdm) : DatasetCard(owner, dataSet)
+DocumentTotalsCard::DocumentTotalsCard(QWidget *owner, Dataset *dataSet, AppContext &app) : DatasetCard(owner, dataSet)
 {
     setObjectName(QStringLiteral("TBANKS_sum"));
     setWindowTitle(QStringLiteral("  Сумма"));
     ButtonFlags = bfClose;
 
     const DocumentFilter filter = dataSet ? DocumentFilter::fromDataset(*dataSet) : DocumentFilter();
-    m_totals = ComputeDocumentTotals(vdm.db(), filter);
+    m_totals = ComputeDocumentTotals(app.appData().db(), filter);
     const QList<TotalsLine> lines = TotalsLines(m_totals, filter);
 
     const int bodyWidth = ClientWidth - 2 * Margin;
     m_creditLeft = bodyWidth - 16 - kFieldWidth;
     m_debitLeft = m_creditLeft - 16 - kFieldWidth;
 
-    lDebit = new QLabel(TotalsDebitTitle(), pBlank);
-    lDebit->setObjectName(QStringLiteral("lDebit"));
-    lDebit->setAlignment(Qt::AlignCenter);
-    lDebit->setFont(CaptionFont());
-    lDebit->setGeometry(m_debitLeft, 10, kFieldWidth, 18);
-    lCredit = new QLabel(TotalsCreditTitle(), pBlank);
-    lCredit->setObjectName(QStringLiteral("lCredit"));
-    lCredit->setAlignment(Qt::AlignCenter);
-    lCredit->setFont(CaptionFont());
-    lCredit->setGeometry(m_creditLeft, 10, kFieldWidth, 18);
+    m_lDebit = new QLabel(TotalsDebitTitle(), pBlank);
+    m_lDebit->setObjectName(QStringLiteral("lDebit"));
+    m_lDebit->setAlignment(Qt::AlignCenter);
+    m_lDebit->setFont(CaptionFont());
+    m_lDebit->setGeometry(m_debitLeft, 10, kFieldWidth, 18);
+    m_lCredit = new QLabel(TotalsCreditTitle(), pBlank);
+    m_lCredit->setObjectName(QStringLiteral("lCredit"));
+    m_lCredit->setAlignment(Qt::AlignCenter);
+    m_lCredit->setFont(CaptionFont());
+    m_lCredit->setGeometry(m_creditLeft, 10, kFieldWidth, 18);
 
-    eSALDO_F = numberField(QStringLiteral("eSALDO_F"), QStringLiteral("SALDO_F"));
-    eSUM_D = numberField(QStringLiteral("eSUM_D"), QStringLiteral("SUM_D"));
-    eSUM_K = numberField(QStringLiteral("eSUM_K"), QStringLiteral("SUM_K"));
-    eOBORO_D = numberField(QStringLiteral("eOBORO_D"), QStringLiteral("OBORO_D"));
-    eOBORO_K = numberField(QStringLiteral("eOBORO_K"), QStringLiteral("OBORO_K"));
-    eSALDO_T = numberField(QStringLiteral("eSALDO_T"), QStringLiteral("SALDO_T"));
+    m_eSALDO_F = numberField(QStringLiteral("eSALDO_F"), QStringLiteral("SALDO_F"));
+    m_eSUM_D = numberField(QStringLiteral("eSUM_D"), QStringLiteral("SUM_D"));
+    m_eSUM_K = numberField(QStringLiteral("eSUM_K"), QStringLiteral("SUM_K"));
+    m_eOBORO_D = numberField(QStringLiteral("eOBORO_D"), QStringLiteral("OBORO_D"));
+    m_eOBORO_K = numberField(QStringLiteral("eOBORO_K"), QStringLiteral("OBORO_K"));
+    m_eSALDO_T = numberField(QStringLiteral("eSALDO_T"), QStringLiteral("SALDO_T"));
 
     // One caption per line; each balance is one field that stands in the credit column when
     // it is negative.
@@ -59,7 +60,7 @@ DocumentTotalsCard::DocumentTotalsCard(QWidget *owner, Dataset *dataSet, AppData
                                 {m_totals.OBORO_D, m_totals.OBORO_K},
                                 {m_totals.SALDO_T, m_totals.SALDO_T}};
     CaptionedNumberEdit *fields[][2] = {
-        {eSALDO_F, nullptr}, {eSUM_D, eSUM_K}, {eOBORO_D, eOBORO_K}, {eSALDO_T, nullptr}};
+        {m_eSALDO_F, nullptr}, {m_eSUM_D, m_eSUM_K}, {m_eOBORO_D, m_eOBORO_K}, {m_eSALDO_T, nullptr}};
     for (int i = 0; i < lines.size() && i < 4; ++i) {
         const TotalsLine &line = lines[i];
         auto *label = new QLabel(line.caption, pBlank);

@@ -12,7 +12,7 @@
 
 class QLabel;
 class CaptionedNumberEdit;
-class AppData;
+class AppContext;
 
 // Object name "TBANKS_sum", the window's historic short name.
 class DocumentTotalsCard : public DatasetCard
@@ -20,22 +20,23 @@ class DocumentTotalsCard : public DatasetCard
     Q_OBJECT
 public:
     // Computes the totals of the dataset's filter (database errors are thrown).
-    DocumentTotalsCard(QWidget *owner, Dataset *dataSet, AppData &vdm);
-
-    CaptionedNumberEdit *eSALDO_F = nullptr;
-    CaptionedNumberEdit *eSUM_D = nullptr;
-    CaptionedNumberEdit *eSUM_K = nullptr;
-    CaptionedNumberEdit *eOBORO_D = nullptr;
-    CaptionedNumberEdit *eOBORO_K = nullptr;
-    CaptionedNumberEdit *eSALDO_T = nullptr;
-    QLabel *lDebit = nullptr;
-    QLabel *lCredit = nullptr;
+    DocumentTotalsCard(QWidget *owner, Dataset *dataSet, AppContext &app);
 
     const DocumentTotals &Totals() const { return m_totals; }
     // The field's column: 0 debit, 1 credit.
     int ColumnOf(const CaptionedNumberEdit *field) const;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
+    CaptionedNumberEdit *m_eSALDO_F = nullptr;
+    CaptionedNumberEdit *m_eSUM_D = nullptr;
+    CaptionedNumberEdit *m_eSUM_K = nullptr;
+    CaptionedNumberEdit *m_eOBORO_D = nullptr;
+    CaptionedNumberEdit *m_eOBORO_K = nullptr;
+    CaptionedNumberEdit *m_eSALDO_T = nullptr;
+    QLabel *m_lDebit = nullptr;
+    QLabel *m_lCredit = nullptr;
+
     CaptionedNumberEdit *numberField(const QString &name, const QString &field);
     void place(CaptionedNumberEdit *field, int line, const TotalsCell &cell, int column);
 

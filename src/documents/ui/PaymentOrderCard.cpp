@@ -1,5 +1,6 @@
 #include "documents/ui/PaymentOrderCard.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "data/Columns.h"
 #include "uikit/controls/FieldCaption.h"
@@ -42,9 +43,9 @@ CaptionedEdit *textField(QWidget *parent, const QString &name, int maxLength)
 
 } // namespace
 
-PaymentOrderCard::PaymentOrderCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
+PaymentOrderCard::PaymentOrderCard(QWidget *owner, Dataset *dataSet, AppContext &app,
                                    std::unique_ptr<DocumentLock> lock)
-    : DocumentCardBase(owner, dataSet, vdm, dm, std::move(lock)), m_office(new DatasetBinder(this)),
+    : DocumentCardBase(owner, dataSet, app, std::move(lock)), m_office(new DatasetBinder(this)),
       m_client(new DatasetBinder(this))
 {
     setObjectName(QStringLiteral("TBANKS_kp"));
@@ -65,80 +66,80 @@ void PaymentOrderCard::buildFields()
     createDateField(pBlank);
     createSumField(pBlank);
 
-    eSTT = textField(pBlank, QStringLiteral("eSTT"), 2);
+    m_eSTT = textField(pBlank, QStringLiteral("eSTT"), 2);
     SetupTextEdit(
-        eSTT, col::PayerStatus, nullptr, [this](QWidget *) { ChooseStatus(); }, QString(), true);
-    cOCHER = new CaptionedComboBox(pBlank);
-    cOCHER->setObjectName(QStringLiteral("cOCHER"));
-    SetupComboBox(cOCHER, col::Priority, true);
+        m_eSTT, col::PayerStatus, nullptr, [this](QWidget *) { ChooseStatus(); }, QString(), true);
+    m_cOCHER = new CaptionedComboBox(pBlank);
+    m_cOCHER->setObjectName(QStringLiteral("cOCHER"));
+    SetupComboBox(m_cOCHER, col::Priority, true);
     {
-        const QSignalBlocker quiet(cOCHER);
-        cOCHER->setItems(PriorityChoices());
+        const QSignalBlocker quiet(m_cOCHER);
+        m_cOCHER->setItems(PriorityChoices());
     }
     Source->load();
-    SuppressDelKey(cOCHER);
-    eUIN = textField(pBlank, QStringLiteral("eUIN"), 20);
-    SetupTextEdit(eUIN, col::AccrualId, nullptr, nullptr, QString(), true);
+    SuppressDelKey(m_cOCHER);
+    m_eUIN = textField(pBlank, QStringLiteral("eUIN"), 20);
+    SetupTextEdit(m_eUIN, col::AccrualId, nullptr, nullptr, QString(), true);
 
-    eKBK = textField(pBlank, QStringLiteral("eKBK"), 0);
+    m_eKBK = textField(pBlank, QStringLiteral("eKBK"), 0);
     SetupTextEdit(
-        eKBK, col::BudgetCode, nullptr, [this](QWidget *) { ChooseKbk(); }, KbkMask(), true);
-    eOKTMO = textField(pBlank, QStringLiteral("eOKTMO"), 0);
+        m_eKBK, col::BudgetCode, nullptr, [this](QWidget *) { ChooseKbk(); }, KbkMask(), true);
+    m_eOKTMO = textField(pBlank, QStringLiteral("eOKTMO"), 0);
     SetupTextEdit(
-        eOKTMO, col::Okato, nullptr, [this](QWidget *) { ChooseTerritory(); }, OktmoMask(), true);
-    eOSNPL = textField(pBlank, QStringLiteral("eOSNPL"), 2);
+        m_eOKTMO, col::Okato, nullptr, [this](QWidget *) { ChooseTerritory(); }, OktmoMask(), true);
+    m_eOSNPL = textField(pBlank, QStringLiteral("eOSNPL"), 2);
     SetupTextEdit(
-        eOSNPL, col::TaxBasis, nullptr, [this](QWidget *) { ChooseBasis(); }, QString(), true);
-    eNPER = textField(pBlank, QStringLiteral("eNPER"), 0);
-    SetupTextEdit(eNPER, col::TaxPeriod, nullptr, nullptr, TaxPeriodMask(), true);
-    eNDOK = textField(pBlank, QStringLiteral("eNDOK"), 8);
-    SetupTextEdit(eNDOK, col::TaxDocumentNumber, nullptr, nullptr, QString(), true);
-    dtDDOK = new CaptionedDateEdit(pBlank);
-    dtDDOK->setObjectName(QStringLiteral("dtDDOK"));
-    SetupDateEdit(dtDDOK, col::TaxDocumentDate, nullptr, true);
-    eTYPPL = textField(pBlank, QStringLiteral("eTYPPL"), 2);
+        m_eOSNPL, col::TaxBasis, nullptr, [this](QWidget *) { ChooseBasis(); }, QString(), true);
+    m_eNPER = textField(pBlank, QStringLiteral("eNPER"), 0);
+    SetupTextEdit(m_eNPER, col::TaxPeriod, nullptr, nullptr, TaxPeriodMask(), true);
+    m_eNDOK = textField(pBlank, QStringLiteral("eNDOK"), 8);
+    SetupTextEdit(m_eNDOK, col::TaxDocumentNumber, nullptr, nullptr, QString(), true);
+    m_dtDDOK = new CaptionedDateEdit(pBlank);
+    m_dtDDOK->setObjectName(QStringLiteral("dtDDOK"));
+    SetupDateEdit(m_dtDDOK, col::TaxDocumentDate, nullptr, true);
+    m_eTYPPL = textField(pBlank, QStringLiteral("eTYPPL"), 2);
     SetupTextEdit(
-        eTYPPL, col::TaxPaymentType, nullptr, [this](QWidget *) { ChoosePaymentType(); }, QString(), true);
+        m_eTYPPL, col::TaxPaymentType, nullptr, [this](QWidget *) { ChoosePaymentType(); }, QString(), true);
 
     createPurposeField(pBlank);
 
-    cNDS = new CaptionedComboBox(pBlank);
-    cNDS->setObjectName(QStringLiteral("cNDS"));
-    cNDS->setEditable(true);
-    cNDS->lineEdit()->setMaxLength(20);
-    SetupComboBox(cNDS, col::Vat, true);
+    m_cNDS = new CaptionedComboBox(pBlank);
+    m_cNDS->setObjectName(QStringLiteral("cNDS"));
+    m_cNDS->setEditable(true);
+    m_cNDS->lineEdit()->setMaxLength(20);
+    SetupComboBox(m_cNDS, col::Vat, true);
     RebuildVatChoices();
     // Typing a new sum carries a chosen VAT text along at once (a print from the sum field sees
     // it); leaving the field does the same for what came otherwise.
-    connect(eSUMMA, &QLineEdit::textEdited, this, [this] { guarded([this] { VatFollowsSum(); }); });
+    connect(m_eSUMMA, &QLineEdit::textEdited, this, [this] { guarded([this] { VatFollowsSum(); }); });
 
-    cVIDPL = new CaptionedComboBox(pBlank);
-    cVIDPL->setObjectName(QStringLiteral("cVIDPL"));
-    SetupComboBox(cVIDPL, col::PaymentWay, true);
+    m_cVIDPL = new CaptionedComboBox(pBlank);
+    m_cVIDPL->setObjectName(QStringLiteral("cVIDPL"));
+    SetupComboBox(m_cVIDPL, col::PaymentWay, true);
     {
-        const QSignalBlocker quiet(cVIDPL);
-        cVIDPL->setItems(PaymentWayChoices());
+        const QSignalBlocker quiet(m_cVIDPL);
+        m_cVIDPL->setItems(PaymentWayChoices());
     }
     Source->load();
-    cVIDPL->setFocusPolicy(Qt::ClickFocus); // not in the tab order
+    m_cVIDPL->setFocusPolicy(Qt::ClickFocus); // not in the tab order
 
-    lVidOpl = new QLabel(Kind.vidOpl, pBlank);
-    lVidOpl->setObjectName(QStringLiteral("lVidOpl"));
-    lVidOpl->setAlignment(Qt::AlignCenter);
-    lVidOpl->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lVidOpl->setFont(DataFont());
+    m_lVidOpl = new QLabel(Kind.vidOpl, pBlank);
+    m_lVidOpl->setObjectName(QStringLiteral("lVidOpl"));
+    m_lVidOpl->setAlignment(Qt::AlignCenter);
+    m_lVidOpl->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_lVidOpl->setFont(DataFont());
 }
 
 void PaymentOrderCard::buildRequisites()
 {
     m_office->setAutoEdit(false);
     m_client->setAutoEdit(false);
-    Dataset &office = m_dm.qS_OFFIC;
+    Dataset &office = m_app.dm().qS_OFFIC;
     if (!office.isOpen())
         office.open();
     m_office->setDataset(&office);
     openClient();
-    m_client->setDataset(&m_dm.qKLIEN);
+    m_client->setDataset(&m_app.dm().qKLIEN);
 
     const auto shown = [this](QWidget *w) {
         w->setFocusPolicy(Qt::NoFocus); // skipped by Tab
@@ -159,20 +160,20 @@ void PaymentOrderCard::buildRequisites()
         shown(m);
         return m;
     };
-    eINN = edit(QStringLiteral("eINN"), col::TaxpayerId, m_office);
-    eKPP = edit(QStringLiteral("eKPP"), col::ReasonCode, m_office);
-    mPLATE = memo(QStringLiteral("mPLATE"), col::FullName, 10, m_office);
-    eR_SCH = edit(QStringLiteral("eR_SCH"), col::Account, m_office);
-    eRADUR = memo(QStringLiteral("eRADUR"), col::BankName, 2, m_office);
-    eBIK = edit(QStringLiteral("eBIK"), col::BankCode, m_office);
-    eK_SCH = edit(QStringLiteral("eK_SCH"), col::CorrAccount, m_office);
-    eS_KLIEN_INN = edit(QStringLiteral("eS_KLIEN_INN"), col::TaxpayerId, m_client);
-    eS_KLIEN_KPP = edit(QStringLiteral("eS_KLIEN_KPP"), col::ReasonCode, m_client);
-    mS_KLIEN_PLATE = memo(QStringLiteral("mS_KLIEN_PLATE"), col::FullName, 10, m_client);
-    eS_KLIEN_R_SCH = edit(QStringLiteral("eS_KLIEN_R_SCH"), col::Account, m_client);
-    eS_KLIEN_RADUR = memo(QStringLiteral("eS_KLIEN_RADUR"), col::BankName, 2, m_client);
-    eS_KLIEN_BIK = edit(QStringLiteral("eS_KLIEN_BIK"), col::BankCode, m_client);
-    eS_KLIEN_K_SCH = edit(QStringLiteral("eS_KLIEN_K_SCH"), col::CorrAccount, m_client);
+    m_eINN = edit(QStringLiteral("eINN"), col::TaxpayerId, m_office);
+    m_eKPP = edit(QStringLiteral("eKPP"), col::ReasonCode, m_office);
+    m_mPLATE = memo(QStringLiteral("mPLATE"), col::FullName, 10, m_office);
+    m_eR_SCH = edit(QStringLiteral("eR_SCH"), col::Account, m_office);
+    m_eRADUR = memo(QStringLiteral("eRADUR"), col::BankName, 2, m_office);
+    m_eBIK = edit(QStringLiteral("eBIK"), col::BankCode, m_office);
+    m_eK_SCH = edit(QStringLiteral("eK_SCH"), col::CorrAccount, m_office);
+    m_eS_KLIEN_INN = edit(QStringLiteral("eS_KLIEN_INN"), col::TaxpayerId, m_client);
+    m_eS_KLIEN_KPP = edit(QStringLiteral("eS_KLIEN_KPP"), col::ReasonCode, m_client);
+    m_mS_KLIEN_PLATE = memo(QStringLiteral("mS_KLIEN_PLATE"), col::FullName, 10, m_client);
+    m_eS_KLIEN_R_SCH = edit(QStringLiteral("eS_KLIEN_R_SCH"), col::Account, m_client);
+    m_eS_KLIEN_RADUR = memo(QStringLiteral("eS_KLIEN_RADUR"), col::BankName, 2, m_client);
+    m_eS_KLIEN_BIK = edit(QStringLiteral("eS_KLIEN_BIK"), col::BankCode, m_client);
+    m_eS_KLIEN_K_SCH = edit(QStringLiteral("eS_KLIEN_K_SCH"), col::CorrAccount, m_client);
 }
 
 QLabel *PaymentOrderCard::label(const QString &name, const QString &text, int x, int y, int w, int h)
@@ -194,19 +195,19 @@ void PaymentOrderCard::layOut()
 
     // Spaced to stay within the main window (600 px) at the program's fonts.
     int y = 8;
-    eKLIEN->setGeometry(92, y, 240, kLine);
-    setCaption(eKLIEN, QStringLiteral("Клиент"), 86);
-    eSCHET->setGeometry(valueLeft - 20, y, 104, kLine);
-    setCaption(eSCHET, QStringLiteral("Корр.счет"), 76);
-    dDAT_R->setGeometry(right - 118, y, 118, kLine);
-    setCaption(dDAT_R, QStringLiteral("Дата"), 44);
+    m_eKLIEN->setGeometry(92, y, 240, kLine);
+    setCaption(m_eKLIEN, QStringLiteral("Клиент"), 86);
+    m_eSCHET->setGeometry(valueLeft - 20, y, 104, kLine);
+    setCaption(m_eSCHET, QStringLiteral("Корр.счет"), 76);
+    m_dDAT_R->setGeometry(right - 118, y, 118, kLine);
+    setCaption(m_dDAT_R, QStringLiteral("Дата"), 44);
     y += kLine + 6;
-    eDOKU->setGeometry(92, y, 90, kLine);
-    setCaption(eDOKU, QStringLiteral("Документ №"), 86);
-    dDATA->setGeometry(220, y, 118, kLine);
-    setCaption(dDATA, QStringLiteral("от"), 32);
-    eSTT->setGeometry(right - 60, y, 60, kLine);
-    setCaption(eSTT, QStringLiteral("Статус"), 56);
+    m_eDOKU->setGeometry(92, y, 90, kLine);
+    setCaption(m_eDOKU, QStringLiteral("Документ №"), 86);
+    m_dDATA->setGeometry(220, y, 118, kLine);
+    setCaption(m_dDATA, QStringLiteral("от"), 32);
+    m_eSTT->setGeometry(right - 60, y, 60, kLine);
+    setCaption(m_eSTT, QStringLiteral("Статус"), 56);
     y += kLine + 10;
 
     // The two sides: the organisation pays an order, the client a request.
@@ -214,9 +215,9 @@ void PaymentOrderCard::layOut()
         CaptionedEdit *inn, *kpp, *account, *bik, *corr;
         CaptionedMemo *name, *bank;
     };
-    const Side office{eINN, eKPP, eR_SCH, eBIK, eK_SCH, mPLATE, eRADUR};
-    const Side client{eS_KLIEN_INN,   eS_KLIEN_KPP,   eS_KLIEN_R_SCH, eS_KLIEN_BIK,
-                      eS_KLIEN_K_SCH, mS_KLIEN_PLATE, eS_KLIEN_RADUR};
+    const Side office{m_eINN, m_eKPP, m_eR_SCH, m_eBIK, m_eK_SCH, m_mPLATE, m_eRADUR};
+    const Side client{m_eS_KLIEN_INN,   m_eS_KLIEN_KPP,   m_eS_KLIEN_R_SCH, m_eS_KLIEN_BIK,
+                      m_eS_KLIEN_K_SCH, m_mS_KLIEN_PLATE, m_eS_KLIEN_RADUR};
     const Side &payer = Kind.organisationPays ? office : client;
     const Side &recipient = Kind.organisationPays ? client : office;
 
@@ -241,8 +242,8 @@ void PaymentOrderCard::layOut()
     };
 
     party(payer, y, QStringLiteral("Плательщик"), QStringLiteral("Payer"));
-    eSUMMA->setGeometry(valueLeft, y, 140, kLine);
-    setCaption(eSUMMA, QStringLiteral("Сумма  "), valueLeft - nameRight - 4);
+    m_eSUMMA->setGeometry(valueLeft, y, 140, kLine);
+    setCaption(m_eSUMMA, QStringLiteral("Сумма  "), valueLeft - nameRight - 4);
     y += 88;
     bank(payer, y, QStringLiteral("Банк плательщика"), QStringLiteral("PayerBank"));
     y += 58;
@@ -252,12 +253,12 @@ void PaymentOrderCard::layOut()
     // Beside the recipient: operation type, purpose code, priority, code (UIN).
     const int small = y + kLine + 40;
     label(QStringLiteral("lVid"), QStringLiteral("Вид оп."), nameRight + 6, small, 56, kLine);
-    lVidOpl->setGeometry(valueLeft, small, 40, kLine);
+    m_lVidOpl->setGeometry(valueLeft, small, 40, kLine);
     label(QStringLiteral("lNazPl"), QStringLiteral("Наз.пл."), valueLeft + 56, small, 56, kLine);
-    cOCHER->setGeometry(right - 50, small, 50, kLine);
-    setCaption(cOCHER, QStringLiteral("Очер.плат"), 78);
-    eUIN->setGeometry(valueLeft, small + kLine + 4, 190, kLine);
-    setCaption(eUIN, QStringLiteral("Код УИН"), valueLeft - nameRight - 4);
+    m_cOCHER->setGeometry(right - 50, small, 50, kLine);
+    setCaption(m_cOCHER, QStringLiteral("Очер.плат"), 78);
+    m_eUIN->setGeometry(valueLeft, small + kLine + 4, 190, kLine);
+    setCaption(m_eUIN, QStringLiteral("Код УИН"), valueLeft - nameRight - 4);
     y += 112;
 
     // The tax row: fields 104 to 110 with their labels above.
@@ -265,13 +266,13 @@ void PaymentOrderCard::layOut()
         QWidget *field;
         const char *caption;
         int width;
-    } tax[] = {{eKBK, "КБК", 190},  {eOKTMO, "ОКТМО", 120},   {eOSNPL, "Основание", 66}, {eNPER, "Период", 86},
-               {eNDOK, "№ НД", 72}, {dtDDOK, "Дата НД", 116}, {eTYPPL, "Тип НД", 54}};
+    } tax[] = {{m_eKBK, "КБК", 190},  {m_eOKTMO, "ОКТМО", 120},   {m_eOSNPL, "Основание", 66}, {m_eNPER, "Период", 86},
+               {m_eNDOK, "№ НД", 72}, {m_dtDDOK, "Дата НД", 116}, {m_eTYPPL, "Тип НД", 54}};
     const int taxTop = y + 16;
     int x = 4;
     for (const auto &t : tax) {
         t.field->setGeometry(x, taxTop, t.width, kLine);
-        QLabel *l = label(QStringLiteral("l") + t.field->objectName().mid(t.field == dtDDOK ? 2 : 1),
+        QLabel *l = label(QStringLiteral("l") + t.field->objectName().mid(t.field == m_dtDDOK ? 2 : 1),
                           QString::fromUtf8(t.caption), x, y, t.width);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         setCaption(t.field, QString(), 0);
@@ -284,25 +285,25 @@ void PaymentOrderCard::layOut()
     if (!Kind.taxFields) {
         for (QWidget *w : std::as_const(m_taxRow))
             w->setVisible(false);
-        eSTT->setVisible(false);
+        m_eSTT->setVisible(false);
         y -= taxTop + kLine + 8 - (taxTop - 16);
     }
-    lNAZNA = label(QStringLiteral("lNAZNA"), QStringLiteral("Назначение платежа"), 4, y, 300);
+    m_lNAZNA = label(QStringLiteral("lNAZNA"), QStringLiteral("Назначение платежа"), 4, y, 300);
     y += 18;
-    eNAZNA->setGeometry(4, y, right - 4 - 28, 44);
-    bNAZNA->setGeometry(eNAZNA->geometry().right() + 4, y, 24, 22);
+    m_eNAZNA->setGeometry(4, y, right - 4 - 28, 44);
+    m_bNAZNA->setGeometry(m_eNAZNA->geometry().right() + 4, y, 24, 22);
     y += 44 + 8;
-    cNDS->setGeometry(96, y, 200, kLine);
-    setCaption(cNDS, QStringLiteral("В том числе"), 90);
-    cVIDPL->setGeometry(right - 120, y, 120, kLine);
-    setCaption(cVIDPL, QStringLiteral("Вид пл"), 56);
+    m_cNDS->setGeometry(96, y, 200, kLine);
+    setCaption(m_cNDS, QStringLiteral("В том числе"), 90);
+    m_cVIDPL->setGeometry(right - 120, y, 120, kLine);
+    setCaption(m_cVIDPL, QStringLiteral("Вид пл"), 56);
     y += kLine + 8;
     resize(kWidth, y + Margin + BarHeight + 4);
 }
 
 void PaymentOrderCard::openClient()
 {
-    Dataset &k = m_dm.qKLIEN;
+    Dataset &k = m_app.dm().qKLIEN;
     k.close();
     k.setParam(QStringLiteral("KLIEN_"), DataSet ? DataSet->value(QStringLiteral("KLIEN")) : QVariant());
     k.open();
@@ -317,23 +318,23 @@ void PaymentOrderCard::clientChanged()
 void PaymentOrderCard::RebuildVatChoices()
 {
     // The stored wording is left as it is, even when it no longer matches the sum.
-    const QSignalBlocker quiet(cNDS);
+    const QSignalBlocker quiet(m_cNDS);
     const QVariant stored = DataSet && DataSet->isOpen() ? DataSet->value(col::Vat) : QVariant();
-    m_vatSum = eSUMMA ? eSUMMA->value() : QVariant();
-    cNDS->setItems(VatChoices(m_vatSum));
-    cNDS->setValue(value::isNull(stored) ? QVariant() : QVariant(value::toText(stored)));
+    m_vatSum = m_eSUMMA ? m_eSUMMA->value() : QVariant();
+    m_cNDS->setItems(VatChoices(m_vatSum));
+    m_cNDS->setValue(value::isNull(stored) ? QVariant() : QVariant(value::toText(stored)));
 }
 
 void PaymentOrderCard::VatFollowsSum()
 {
-    const QVariant sum = eSUMMA->value();
+    const QVariant sum = m_eSUMMA->value();
     if (sum == m_vatSum)
         return;
-    const QString vat = value::toText(cNDS->value());
+    const QString vat = value::toText(m_cNDS->value());
     const QString follows = VatTextAfterSumChange(vat, m_vatSum, sum);
     RebuildVatChoices();
     if (follows != vat)
-        cNDS->setValue(follows); // through the field into the row
+        m_cNDS->setValue(follows); // through the field into the row
 }
 
 void PaymentOrderCard::sumLeft()
@@ -351,29 +352,29 @@ bool PaymentOrderCard::confirmSave(bool printing)
     const QStringList question = VatMismatchQuestion(vat, sum, printing);
     if (ShowYesNo(0, this, question.value(0), question.value(1), question.value(2), 1))
         return true;
-    cNDS->setFocus();
+    m_cNDS->setFocus();
     return false;
 }
 
 bool PaymentOrderCard::ChooseStatus()
 {
-    const QVariant code = ChooseCode(this, m_dm, DataSet->value(col::PayerStatus), QStringLiteral("S"));
+    const QVariant code = ChooseCode(this, m_app.dm(), DataSet->value(col::PayerStatus), QStringLiteral("S"));
     if (value::isNull(code))
         return false;
-    eSTT->setValue(code);
-    eUIN->setValue(UinAfterStatusChosen(DataSet->value(col::AccrualId)));
+    m_eSTT->setValue(code);
+    m_eUIN->setValue(UinAfterStatusChosen(DataSet->value(col::AccrualId)));
     return true;
 }
 
 bool PaymentOrderCard::ChooseKbk()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Kbk, m_vdm, m_dm, {{col::BudgetCode, DataSet->value(col::BudgetCode)}},
-                          RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Kbk, m_app.appData(), m_app.dm(),
+                          {{col::BudgetCode, DataSet->value(col::BudgetCode)}}, RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(col::BudgetCode);
     if (value::isNull(code))
         return false;
-    eKBK->setValue(code);
+    m_eKBK->setValue(code);
     return true;
 }
 
@@ -382,30 +383,30 @@ bool PaymentOrderCard::ChooseTerritory()
     // OKATO for documents dated before 2014, OKTMO from then on and without a date.
     const QString column = OkatoColumnFor(DataSet->value(col::DocumentDate));
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Okato, m_vdm, m_dm, {{column, DataSet->value(col::Okato)}},
+        ChooseFromRefBook(this, RefBook::Okato, m_app.appData(), m_app.dm(), {{column, DataSet->value(col::Okato)}},
                           RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(column);
     if (value::isNull(code))
         return false;
-    eOKTMO->setValue(code);
+    m_eOKTMO->setValue(code);
     return true;
 }
 
 bool PaymentOrderCard::ChooseBasis()
 {
-    const QVariant code = ChooseCode(this, m_dm, DataSet->value(col::TaxBasis), QStringLiteral("O"));
+    const QVariant code = ChooseCode(this, m_app.dm(), DataSet->value(col::TaxBasis), QStringLiteral("O"));
     if (value::isNull(code))
         return false;
-    eOSNPL->setValue(code);
+    m_eOSNPL->setValue(code);
     return true;
 }
 
 bool PaymentOrderCard::ChoosePaymentType()
 {
-    const QVariant code = ChooseCode(this, m_dm, DataSet->value(col::TaxPaymentType), QStringLiteral("T"));
+    const QVariant code = ChooseCode(this, m_app.dm(), DataSet->value(col::TaxPaymentType), QStringLiteral("T"));
     if (value::isNull(code))
         return false;
-    eTYPPL->setValue(code);
+    m_eTYPPL->setValue(code);
     return true;
 }
 
@@ -413,24 +414,24 @@ void PaymentOrderCard::FormShow()
 {
     DocumentCardBase::FormShow();
     if (!DataSet || DataSet->state() != Dataset::State::Insert || Mode != 0)
-        eKLIEN->setFocus();
+        m_eKLIEN->setFocus();
 }
 
 void PaymentOrderCard::DoNewRecord()
 {
     if (Mode != 0)
         return; // a copy keeps its client, sub-account, number and priority
-    cOCHER->setValue(DefaultPriority());
+    m_cOCHER->setValue(DefaultPriority());
     if (!askClientAndAccount())
         return;
     try {
-        const QVariant number = NextDocumentNumber(m_vdm.db(), Kind.oper, DataSet->value(col::DocumentDate));
+        const QVariant number = NextDocumentNumber(m_app.appData().db(), Kind.oper, DataSet->value(col::DocumentDate));
         if (!value::isNull(number))
-            eDOKU->setValue(number);
+            m_eDOKU->setValue(number);
     } catch (const std::exception &) {
         // No number proposed: the user types it.
     }
-    eDOKU->setFocus();
+    m_eDOKU->setFocus();
 }
 
 void PaymentOrderCard::DoPrint()
@@ -438,6 +439,6 @@ void PaymentOrderCard::DoPrint()
     if (refuseWithoutDate() || !confirmSave(true))
         return;
     postKeepingLock(); // a new document is stored now; the card stays open
-    DocumentActionContext context{this, m_vdm, m_dm, *DataSet, Kind.printTemplate};
+    DocumentActionContext context{this, m_app, *DataSet, Kind.printTemplate};
     RunDocumentAction(DocumentAction::PrintDocument, context);
 }

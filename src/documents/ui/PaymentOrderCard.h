@@ -21,40 +21,7 @@ class PaymentOrderCard : public DocumentCardBase
 {
     Q_OBJECT
 public:
-    PaymentOrderCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
-                     std::unique_ptr<DocumentLock> lock = {});
-
-    // The document's fields (the shared ones are in DocumentCardBase).
-    CaptionedEdit *eSTT = nullptr;
-    CaptionedComboBox *cOCHER = nullptr;
-    CaptionedEdit *eUIN = nullptr;
-    CaptionedEdit *eKBK = nullptr;
-    CaptionedEdit *eOKTMO = nullptr; // the column OKATO
-    CaptionedEdit *eOSNPL = nullptr;
-    CaptionedEdit *eNPER = nullptr;
-    CaptionedEdit *eNDOK = nullptr;
-    CaptionedDateEdit *dtDDOK = nullptr;
-    CaptionedEdit *eTYPPL = nullptr;
-    CaptionedComboBox *cNDS = nullptr;
-    CaptionedComboBox *cVIDPL = nullptr;
-    QLabel *lVidOpl = nullptr;
-    QLabel *lNAZNA = nullptr;
-
-    // The organisation's requisites (qS_OFFIC) and the client's (qKLIEN), read-only.
-    CaptionedEdit *eINN = nullptr;
-    CaptionedEdit *eKPP = nullptr;
-    CaptionedMemo *mPLATE = nullptr;
-    CaptionedEdit *eR_SCH = nullptr;
-    CaptionedMemo *eRADUR = nullptr;
-    CaptionedEdit *eBIK = nullptr;
-    CaptionedEdit *eK_SCH = nullptr;
-    CaptionedEdit *eS_KLIEN_INN = nullptr;
-    CaptionedEdit *eS_KLIEN_KPP = nullptr;
-    CaptionedMemo *mS_KLIEN_PLATE = nullptr;
-    CaptionedEdit *eS_KLIEN_R_SCH = nullptr;
-    CaptionedMemo *eS_KLIEN_RADUR = nullptr;
-    CaptionedEdit *eS_KLIEN_BIK = nullptr;
-    CaptionedEdit *eS_KLIEN_K_SCH = nullptr;
+    PaymentOrderCard(QWidget *owner, Dataset *dataSet, AppContext &app, std::unique_ptr<DocumentLock> lock = {});
 
     // Choosing from the code lists and books of the tax fields; a choice left without a value
     // changes nothing.
@@ -80,6 +47,38 @@ protected:
     bool confirmSave(bool printing) override;
 
 private:
+    // The document's fields (the shared ones are in DocumentCardBase); each control's object name
+    // is its name here without "m_".
+    CaptionedEdit *m_eSTT = nullptr;
+    CaptionedComboBox *m_cOCHER = nullptr;
+    CaptionedEdit *m_eUIN = nullptr;
+    CaptionedEdit *m_eKBK = nullptr;
+    CaptionedEdit *m_eOKTMO = nullptr; // the column OKATO
+    CaptionedEdit *m_eOSNPL = nullptr;
+    CaptionedEdit *m_eNPER = nullptr;
+    CaptionedEdit *m_eNDOK = nullptr;
+    CaptionedDateEdit *m_dtDDOK = nullptr;
+    CaptionedEdit *m_eTYPPL = nullptr;
+    CaptionedComboBox *m_cNDS = nullptr;
+    CaptionedComboBox *m_cVIDPL = nullptr;
+    QLabel *m_lVidOpl = nullptr;
+    QLabel *m_lNAZNA = nullptr;
+    // The organisation's requisites (qS_OFFIC) and the client's (qKLIEN), read-only.
+    CaptionedEdit *m_eINN = nullptr;
+    CaptionedEdit *m_eKPP = nullptr;
+    CaptionedMemo *m_mPLATE = nullptr;
+    CaptionedEdit *m_eR_SCH = nullptr;
+    CaptionedMemo *m_eRADUR = nullptr;
+    CaptionedEdit *m_eBIK = nullptr;
+    CaptionedEdit *m_eK_SCH = nullptr;
+    CaptionedEdit *m_eS_KLIEN_INN = nullptr;
+    CaptionedEdit *m_eS_KLIEN_KPP = nullptr;
+    CaptionedMemo *m_mS_KLIEN_PLATE = nullptr;
+    CaptionedEdit *m_eS_KLIEN_R_SCH = nullptr;
+    CaptionedMemo *m_eS_KLIEN_RADUR = nullptr;
+    CaptionedEdit *m_eS_KLIEN_BIK = nullptr;
+    CaptionedEdit *m_eS_KLIEN_K_SCH = nullptr;
+
     void buildFields();
     void buildRequisites();
     void layOut();

@@ -15,10 +15,7 @@ class StatementEntryCard : public DocumentCardBase
 {
     Q_OBJECT
 public:
-    StatementEntryCard(QWidget *owner, Dataset *dataSet, AppData &vdm, ProgramDatasets &dm,
-                       std::unique_ptr<DocumentLock> lock = {});
-
-    QLabel *lNAZNA = nullptr;
+    StatementEntryCard(QWidget *owner, Dataset *dataSet, AppContext &app, std::unique_ptr<DocumentLock> lock = {});
 
     // The new-entry steps (only for a new entry, not for a copy): client, sub-account when
     // required, then the focus on the number.
@@ -26,4 +23,8 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    // The controls; the object name of each is its name here without "m_".
+    QLabel *m_lNAZNA = nullptr;
 };

@@ -32,18 +32,10 @@ int ShowLedgerExport(QWidget *anchor, AppContext &app, Dataset &documents)
 
 void InstallExchangeActions()
 {
-    // The document list hands over its data and datasets; the exchange windows need no more of
-    // the application's context than those.
-    SetDocumentActionHandler(DocumentAction::LoadRegister, [](DocumentActionContext &c) {
-        AppContext app(c.vdm, c.dm);
-        ShowBankRegister(c.anchor->window(), app);
-    });
-    SetDocumentActionHandler(DocumentAction::ExportClientBank, [](DocumentActionContext &c) {
-        AppContext app(c.vdm, c.dm);
-        ShowClientBankExport(c.anchor, app, c.documents);
-    });
-    SetDocumentActionHandler(DocumentAction::ExportLedger, [](DocumentActionContext &c) {
-        AppContext app(c.vdm, c.dm);
-        ShowLedgerExport(c.anchor, app, c.documents);
-    });
+    SetDocumentActionHandler(DocumentAction::LoadRegister,
+                             [](DocumentActionContext &c) { ShowBankRegister(c.anchor->window(), c.app); });
+    SetDocumentActionHandler(DocumentAction::ExportClientBank,
+                             [](DocumentActionContext &c) { ShowClientBankExport(c.anchor, c.app, c.documents); });
+    SetDocumentActionHandler(DocumentAction::ExportLedger,
+                             [](DocumentActionContext &c) { ShowLedgerExport(c.anchor, c.app, c.documents); });
 }

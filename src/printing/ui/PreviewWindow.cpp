@@ -64,12 +64,13 @@ PreviewWindow::PreviewWindow(QWidget *owner, report::Engine &engine, const QStri
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    tbPreview = new QToolBar(this);
-    tbPreview->setObjectName(QStringLiteral("tbPreview"));
-    tbPreview->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(tbPreview);
-    frxPreview = new ReportPreview(this);
-    layout->addWidget(frxPreview, 1);
+    m_tbPreview = new QToolBar(this);
+    m_tbPreview->setObjectName(QStringLiteral("tbPreview"));
+    m_tbPreview->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(m_tbPreview);
+    m_frxPreview = new ReportPreview(this);
+    m_frxPreview->setObjectName(QStringLiteral("frxPreview"));
+    layout->addWidget(m_frxPreview, 1);
 
     auto action = [this](QAction *&a, const char *name, const QKeySequence &key, const QString &caption, bool button,
                          std::function<void()> work) {
@@ -77,46 +78,46 @@ PreviewWindow::PreviewWindow(QWidget *owner, report::Engine &engine, const QStri
         a->setObjectName(QLatin1String(name));
         QToolButton *b = nullptr;
         if (button) {
-            b = new QToolButton(tbPreview);
+            b = new QToolButton(m_tbPreview);
             b->setObjectName(QLatin1Char('b') + QLatin1String(name).mid(1));
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b->setFocusPolicy(Qt::NoFocus);
             // A button in a tool bar is shown and hidden through its place there; it follows
             // its action, so a hidden action leaves no greyed button behind.
-            QAction *place = tbPreview->addWidget(b);
+            QAction *place = m_tbPreview->addWidget(b);
             connect(a, &QAction::changed, place, [a, place] { place->setVisible(a->isVisible()); });
         }
         SetupAction(nullptr, key, a, caption, b, std::move(work), this);
     };
-    action(aEsc, "aEsc", QKeySequence(Qt::Key_Escape), QString(), false, [this] { reject(); });
-    action(aPrn, "aPrn", QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Печать"), true, [this] { Print(); });
-    action(aZoomDefault, "aZoomDefault", QKeySequence(), QStringLiteral("Реальный размер"), true,
-           [this] { frxPreview->setZoom(1.0); });
-    action(aZoomPageWidth, "aZoomPageWidth", QKeySequence(Qt::CTRL | Qt::Key_0), QStringLiteral("По ширине"), true,
-           [this] { frxPreview->zoomToPageWidth(); });
-    action(aZoomPageWhole, "aZoomPageWhole", QKeySequence(), QStringLiteral("По высоте"), true,
-           [this] { frxPreview->zoomToWholePage(); });
-    action(aZoomPlus, "aZoomPlus", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QStringLiteral("Увеличить"), true,
-           [this] { frxPreview->zoomIn(); });
-    aZoomPlus->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                             QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    action(aZoomMinus, "aZoomMinus", QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QStringLiteral("Уменьшить"),
-           true, [this] { frxPreview->zoomOut(); });
-    aZoomMinus->setShortcuts(
+    action(m_aEsc, "aEsc", QKeySequence(Qt::Key_Escape), QString(), false, [this] { reject(); });
+    action(m_aPrn, "aPrn", QKeySequence(Qt::CTRL | Qt::Key_P), QStringLiteral("Печать"), true, [this] { Print(); });
+    action(m_aZoomDefault, "aZoomDefault", QKeySequence(), QStringLiteral("Реальный размер"), true,
+           [this] { m_frxPreview->setZoom(1.0); });
+    action(m_aZoomPageWidth, "aZoomPageWidth", QKeySequence(Qt::CTRL | Qt::Key_0), QStringLiteral("По ширине"), true,
+           [this] { m_frxPreview->zoomToPageWidth(); });
+    action(m_aZoomPageWhole, "aZoomPageWhole", QKeySequence(), QStringLiteral("По высоте"), true,
+           [this] { m_frxPreview->zoomToWholePage(); });
+    action(m_aZoomPlus, "aZoomPlus", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QStringLiteral("Увеличить"), true,
+           [this] { m_frxPreview->zoomIn(); });
+    m_aZoomPlus->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                               QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    action(m_aZoomMinus, "aZoomMinus", QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QStringLiteral("Уменьшить"),
+           true, [this] { m_frxPreview->zoomOut(); });
+    m_aZoomMinus->setShortcuts(
         {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    action(aWord, "aWord", QKeySequence(Qt::ALT | Qt::Key_W), QStringLiteral("Выгрузить в Word"), true,
+    action(m_aWord, "aWord", QKeySequence(Qt::ALT | Qt::Key_W), QStringLiteral("Выгрузить в Word"), true,
            [this] { Export(report::ExportFormat::Rtf); });
-    action(aExcel, "aExcel", QKeySequence(Qt::ALT | Qt::Key_X), QStringLiteral("Выгрузить в Excel"), true,
+    action(m_aExcel, "aExcel", QKeySequence(Qt::ALT | Qt::Key_X), QStringLiteral("Выгрузить в Excel"), true,
            [this] { Export(report::ExportFormat::Xlsx); });
-    action(aPDF, "aPDF", QKeySequence(Qt::ALT | Qt::Key_P), QStringLiteral("Выгрузить в PDF"), true,
+    action(m_aPDF, "aPDF", QKeySequence(Qt::ALT | Qt::Key_P), QStringLiteral("Выгрузить в PDF"), true,
            [this] { Export(report::ExportFormat::Pdf); });
-    action(aHTML, "aHTML", QKeySequence(Qt::ALT | Qt::Key_H), QStringLiteral("Выгрузить в HTML"), true,
+    action(m_aHTML, "aHTML", QKeySequence(Qt::ALT | Qt::Key_H), QStringLiteral("Выгрузить в HTML"), true,
            [this] { Export(report::ExportFormat::Html); });
-    action(aDesign, "aDesign", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return),
+    action(m_aDesign, "aDesign", QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return),
            QStringLiteral("Редактор"), false, [this] { Design(); });
-    aDesign->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return),
-                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Enter)});
-    setFocusProxy(frxPreview);
+    m_aDesign->setShortcuts({QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Return),
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Enter)});
+    setFocusProxy(m_frxPreview);
     // The window system's shortcut matching may drop the keypad bit (X11 does), so that the
     // keypad's plus and minus never reach their actions; the preview then takes them, and the
     // Ctrl combinations, as keys before any of its parts (the thumbnails would search by them).
@@ -134,13 +135,13 @@ QAction *PreviewWindow::ZoomActionFor(const QKeyEvent &event) const
         return nullptr;
     switch (event.key()) {
     case Qt::Key_Plus:
-        return aZoomPlus;
+        return m_aZoomPlus;
     case Qt::Key_Equal:
-        return ctrl && !keypad ? aZoomPlus : nullptr;
+        return ctrl && !keypad ? m_aZoomPlus : nullptr;
     case Qt::Key_Minus:
-        return aZoomMinus;
+        return m_aZoomMinus;
     case Qt::Key_0:
-        return ctrl && !keypad ? aZoomPageWidth : nullptr;
+        return ctrl && !keypad ? m_aZoomPageWidth : nullptr;
     default:
         return nullptr;
     }
@@ -209,8 +210,8 @@ void PreviewWindow::FormShow()
     const QString file = TemplateFile();
     if (!QFileInfo::exists(file))
         ShowClose(this, TemplateName, QStringLiteral("Файл отчета не найден."));
-    frxPreview->hide();
-    frxPreview->setZoom(1.0);
+    m_frxPreview->hide();
+    m_frxPreview->setZoom(1.0);
     m_templateText.clear();
     QFile f(file);
     if (f.open(QIODevice::ReadOnly))
@@ -218,30 +219,30 @@ void PreviewWindow::FormShow()
     RefreshSources();
     m_engine.clearVariables();
     SetVariables();
-    aHTML->setVisible(false);
-    aHTML->setEnabled(false);
-    frxPreview->show();
+    m_aHTML->setVisible(false);
+    m_aHTML->setEnabled(false);
+    m_frxPreview->show();
     Prepare();
-    frxPreview->setFocus();
+    m_frxPreview->setFocus();
 }
 
 void PreviewWindow::Prepare()
 {
     if (m_templateText.isEmpty()) {
-        frxPreview->setReport(nullptr);
+        m_frxPreview->setReport(nullptr);
         return;
     }
     try {
         const report::Template t = report::Template::fromXml(m_templateText, TemplateName + QStringLiteral(".fr3"));
-        frxPreview->setReport(std::make_shared<report::Prepared>(m_engine.prepare(t)));
+        m_frxPreview->setReport(std::make_shared<report::Prepared>(m_engine.prepare(t)));
     } catch (const report::ReportError &e) {
-        frxPreview->setMessage(e.message());
+        m_frxPreview->setMessage(e.message());
     }
 }
 
 void PreviewWindow::Print()
 {
-    const std::shared_ptr<const report::Prepared> rep = frxPreview->sharedReport();
+    const std::shared_ptr<const report::Prepared> rep = m_frxPreview->sharedReport();
     if (!rep || rep->pages.empty())
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -252,7 +253,7 @@ void PreviewWindow::Print()
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
                       QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, int(rep->pages.size()));
-    const int current = frxPreview->currentPage();
+    const int current = m_frxPreview->currentPage();
     const int accepted = DialogService::exec(dialog);
     if (accepted == QDialog::Accepted) {
         int first = 0, last = int(rep->pages.size()) - 1;
@@ -278,13 +279,13 @@ void PreviewWindow::Print()
             painter.end();
         }
     }
-    frxPreview->update();
-    frxPreview->pageArea()->update();
+    m_frxPreview->update();
+    m_frxPreview->pageArea()->update();
 }
 
 void PreviewWindow::Export(report::ExportFormat format)
 {
-    const std::shared_ptr<const report::Prepared> rep = frxPreview->sharedReport();
+    const std::shared_ptr<const report::Prepared> rep = m_frxPreview->sharedReport();
     if (!rep)
         return;
     QDir().mkpath(ExportFolder());
@@ -309,12 +310,12 @@ void PreviewWindow::Design()
     ReportDesigner designer(this, m_engine, TemplateFile(), QString::fromUtf8(text));
     DialogService::exec(designer);
     m_templateText = designer.text().toUtf8();
-    frxPreview->show();
+    m_frxPreview->show();
     Prepare();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!frxPreview->handleKey(event))
+    if (!m_frxPreview->handleKey(event))
         QDialog::keyPressEvent(event);
 }

@@ -13,7 +13,7 @@
 //
 //     PaymentOrderPreview pp(owner, engine, programDir);
 //     pp.TemplateName = "p_kp";
-//     DialogService::exec(pp);       // or ShowPreview<PaymentOrderPreview>(owner, "p_kp", vdm, dm)
+//     DialogService::exec(pp);       // or ShowPreview<PaymentOrderPreview>(owner, "p_kp", app)
 
 #include "uikit/DialogService.h"
 #include "report/ReportWriters.h"
@@ -47,21 +47,6 @@ public:
 
     // The template's name ("p_kp"), set before the window is shown.
     QString TemplateName;
-
-    QToolBar *tbPreview = nullptr;
-    ReportPreview *frxPreview = nullptr;
-    QAction *aEsc = nullptr;
-    QAction *aPrn = nullptr;
-    QAction *aZoomDefault = nullptr;
-    QAction *aZoomPageWidth = nullptr;
-    QAction *aZoomPageWhole = nullptr;
-    QAction *aZoomPlus = nullptr;
-    QAction *aZoomMinus = nullptr;
-    QAction *aWord = nullptr;
-    QAction *aExcel = nullptr;
-    QAction *aPDF = nullptr;
-    QAction *aHTML = nullptr;
-    QAction *aDesign = nullptr;
 
     // The template file: program folder, "reports", the name and ".fr3".
     QString TemplateFile() const;
@@ -97,6 +82,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
+    QToolBar *m_tbPreview = nullptr;
+    ReportPreview *m_frxPreview = nullptr;
+    QAction *m_aEsc = nullptr;
+    QAction *m_aPrn = nullptr;
+    QAction *m_aZoomDefault = nullptr;
+    QAction *m_aZoomPageWidth = nullptr;
+    QAction *m_aZoomPageWhole = nullptr;
+    QAction *m_aZoomPlus = nullptr;
+    QAction *m_aZoomMinus = nullptr;
+    QAction *m_aWord = nullptr;
+    QAction *m_aExcel = nullptr;
+    QAction *m_aPDF = nullptr;
+    QAction *m_aHTML = nullptr;
+    QAction *m_aDesign = nullptr;
+
     // The zoom action of a key: the keypad's plus and minus (with or without Ctrl), Ctrl++ (also
     // Ctrl+=, the same key unshifted), Ctrl+- and Ctrl+0 (page width); null for any other key.
     QAction *ZoomActionFor(const QKeyEvent &event) const;
@@ -112,7 +113,7 @@ private:
 // Creates the preview `T` with `owner` and the other constructor arguments, gives it the
 // template name, shows it modally and destroys it; returns the modal result.
 //
-//     ShowPreview<ReportsPreview>(owner, "pr_opera", vdm, dm);
+//     ShowPreview<ReportsPreview>(owner, "pr_opera", app);
 template <class T, class... Args> int ShowPreview(QWidget *owner, const QString &templateName, Args &&...args)
 {
     T pp(owner, std::forward<Args>(args)...);

@@ -1,14 +1,15 @@
 #include "printing/ui/ProgramPreview.h"
 
+#include "app/AppContext.h"
 #include "app/AppData.h"
 #include "printing/ReportSources.h"
 
-ProgramPreview::ProgramPreview(QWidget *owner, AppData &vdm, ProgramDatasets &dm)
-    : PreviewWindow(owner, vdm.frxReport(), vdm.programDir()), m_dm(dm)
+ProgramPreview::ProgramPreview(QWidget *owner, AppContext &app)
+    : PreviewWindow(owner, app.appData().frxReport(), app.appData().programDir()), m_app(app)
 {
 }
 
 void ProgramPreview::RefreshSources()
 {
-    RefreshCurrentTime(m_dm);
+    RefreshCurrentTime(m_app.dm());
 }

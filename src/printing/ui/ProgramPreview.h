@@ -7,16 +7,15 @@
 
 #include "printing/ui/PreviewWindow.h"
 
-class ProgramDatasets;
-class AppData;
+class AppContext;
 
 class ProgramPreview : public PreviewWindow
 {
     Q_OBJECT
 public:
-    ProgramPreview(QWidget *owner, AppData &vdm, ProgramDatasets &dm);
+    ProgramPreview(QWidget *owner, AppContext &app);
 
 protected:
     void RefreshSources() override;
-    ProgramDatasets &m_dm;
+    AppContext &m_app;
 };

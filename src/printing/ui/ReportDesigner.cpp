@@ -42,40 +42,40 @@ ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QSt
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splitter"));
 
-    tvElements = new QTreeWidget(split);
-    tvElements->setObjectName(QStringLiteral("tvElements"));
-    tvElements->setHeaderLabels({QStringLiteral("Элемент"), QStringLiteral("Строка")});
-    tvElements->header()->setStretchLastSection(false);
-    tvElements->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tvElements->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    connect(tvElements, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+    m_tvElements = new QTreeWidget(split);
+    m_tvElements->setObjectName(QStringLiteral("tvElements"));
+    m_tvElements->setHeaderLabels({QStringLiteral("Элемент"), QStringLiteral("Строка")});
+    m_tvElements->header()->setStretchLastSection(false);
+    m_tvElements->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_tvElements->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    connect(m_tvElements, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         const int line = item->data(0, Qt::UserRole).toInt();
-        const QTextBlock block = mText->document()->findBlockByNumber(line - 1);
+        const QTextBlock block = m_mText->document()->findBlockByNumber(line - 1);
         if (block.isValid()) {
-            mText->setTextCursor(QTextCursor(block));
-            mText->centerCursor();
-            mText->setFocus();
+            m_mText->setTextCursor(QTextCursor(block));
+            m_mText->centerCursor();
+            m_mText->setFocus();
         }
     });
-    connect(tvElements, &QTreeWidget::itemClicked, tvElements, &QTreeWidget::itemActivated);
+    connect(m_tvElements, &QTreeWidget::itemClicked, m_tvElements, &QTreeWidget::itemActivated);
 
-    mText = new QPlainTextEdit(split);
-    mText->setObjectName(QStringLiteral("mText"));
-    mText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    mText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_mText = new QPlainTextEdit(split);
+    m_mText->setObjectName(QStringLiteral("mText"));
+    m_mText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_mText->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab and Shift+Tab walk the tree, the text, the preview and the buttons (templates are
     // indented with blanks); Enter on an element of the tree leads to its line.
-    mText->setTabChangesFocus(true);
-    mText->setTabStopDistance(mText->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2);
-    mText->setPlainText(text);
-    m_highlighter = new TemplateHighlighter(mText->document());
+    m_mText->setTabChangesFocus(true);
+    m_mText->setTabStopDistance(m_mText->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2);
+    m_mText->setPlainText(text);
+    m_highlighter = new TemplateHighlighter(m_mText->document());
 
-    preview = new ReportPreview(split);
-    preview->setObjectName(QStringLiteral("preview"));
-    preview->setThumbnailsVisible(false);
-    split->addWidget(tvElements);
-    split->addWidget(mText);
-    split->addWidget(preview);
+    m_preview = new ReportPreview(split);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setThumbnailsVisible(false);
+    split->addWidget(m_tvElements);
+    split->addWidget(m_mText);
+    split->addWidget(m_preview);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
     split->setStretchFactor(2, 3);
@@ -84,51 +84,52 @@ ReportDesigner::ReportDesigner(QWidget *owner, report::Engine &engine, const QSt
     layout->addWidget(split, 1);
 
     auto *bottom = new QHBoxLayout();
-    lStatus = new QLabel(this);
-    lStatus->setObjectName(QStringLiteral("lStatus"));
-    lStatus->setWordWrap(true);
-    lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    bottom->addWidget(lStatus, 1);
-    bSave = new QPushButton(this);
-    bSave->setObjectName(QStringLiteral("bSave"));
-    bSave->setAutoDefault(false);
-    bClose = new QPushButton(this);
-    bClose->setObjectName(QStringLiteral("bClose"));
-    bClose->setAutoDefault(false);
-    bottom->addWidget(bSave);
-    bottom->addWidget(bClose);
+    m_lStatus = new QLabel(this);
+    m_lStatus->setObjectName(QStringLiteral("lStatus"));
+    m_lStatus->setWordWrap(true);
+    m_lStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bottom->addWidget(m_lStatus, 1);
+    m_bSave = new QPushButton(this);
+    m_bSave->setObjectName(QStringLiteral("bSave"));
+    m_bSave->setAutoDefault(false);
+    m_bClose = new QPushButton(this);
+    m_bClose->setObjectName(QStringLiteral("bClose"));
+    m_bClose->setAutoDefault(false);
+    bottom->addWidget(m_bSave);
+    bottom->addWidget(m_bClose);
     layout->addLayout(bottom);
 
-    aSave = new QAction(this);
-    aSave->setObjectName(QStringLiteral("aSave"));
+    m_aSave = new QAction(this);
+    m_aSave->setObjectName(QStringLiteral("aSave"));
     SetupAction(
-        nullptr, QKeySequence(Qt::CTRL | Qt::Key_S), aSave, QStringLiteral("Сохранить"), nullptr, [this] { Save(); },
+        nullptr, QKeySequence(Qt::CTRL | Qt::Key_S), m_aSave, QStringLiteral("Сохранить"), nullptr, [this] { Save(); },
         this);
-    connect(bSave, &QPushButton::clicked, aSave, &QAction::trigger);
-    bSave->setText(QStringLiteral("Сохранить"));
-    aClose = new QAction(this);
-    aClose->setObjectName(QStringLiteral("aClose"));
+    connect(m_bSave, &QPushButton::clicked, m_aSave, &QAction::trigger);
+    m_bSave->setText(QStringLiteral("Сохранить"));
+    m_aClose = new QAction(this);
+    m_aClose->setObjectName(QStringLiteral("aClose"));
     SetupAction(
-        nullptr, QKeySequence(Qt::Key_Escape), aClose, QStringLiteral("Закрыть"), nullptr, [this] { reject(); }, this);
-    connect(bClose, &QPushButton::clicked, aClose, &QAction::trigger);
-    bClose->setText(QStringLiteral("Закрыть"));
+        nullptr, QKeySequence(Qt::Key_Escape), m_aClose, QStringLiteral("Закрыть"), nullptr, [this] { reject(); },
+        this);
+    connect(m_bClose, &QPushButton::clicked, m_aClose, &QAction::trigger);
+    m_bClose->setText(QStringLiteral("Закрыть"));
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(RecheckDelayMs);
     connect(m_timer, &QTimer::timeout, this, [this] { ExceptionGuard::guarded([this] { Check(); }); });
     // The highlighter's colours change the document too; only typing marks it modified.
-    mText->document()->setModified(false);
-    connect(mText->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    m_mText->document()->setModified(false);
+    connect(m_mText->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
         m_modified = changed;
         updateTitle();
     });
-    connect(mText, &QPlainTextEdit::textChanged, m_timer, qOverload<>(&QTimer::start));
+    connect(m_mText, &QPlainTextEdit::textChanged, m_timer, qOverload<>(&QTimer::start));
 
     updateTitle();
     Check();
-    preview->zoomToPageWidth();
-    mText->setFocus();
+    m_preview->zoomToPageWidth();
+    m_mText->setFocus();
 }
 
 QString ReportDesigner::newTemplate(const QString &name)
@@ -146,7 +147,7 @@ QString ReportDesigner::newTemplate(const QString &name)
 
 QString ReportDesigner::text() const
 {
-    return mText->toPlainText();
+    return m_mText->toPlainText();
 }
 
 void ReportDesigner::updateTitle()
@@ -163,18 +164,18 @@ void ReportDesigner::Check()
         const report::Template t = report::Template::fromXml(text().toUtf8(), QFileInfo(m_file).fileName());
         auto prepared = std::make_shared<report::Prepared>(m_engine.prepare(t));
         const int pages = int(prepared->pages.size());
-        const int page = preview->currentPage();
-        preview->setReport(std::move(prepared));
-        preview->setCurrentPage(page);
+        const int page = m_preview->currentPage();
+        m_preview->setReport(std::move(prepared));
+        m_preview->setCurrentPage(page);
         m_error.clear();
         m_errorLine = 0;
-        lStatus->setStyleSheet(QString());
-        lStatus->setText(QStringLiteral("Шаблон без ошибок; страниц: %1").arg(pages));
+        m_lStatus->setStyleSheet(QString());
+        m_lStatus->setText(QStringLiteral("Шаблон без ошибок; страниц: %1").arg(pages));
     } catch (const report::ReportError &e) {
         m_error = e.message();
         m_errorLine = e.line();
-        lStatus->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
-        lStatus->setText(m_error);
+        m_lStatus->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+        m_lStatus->setText(m_error);
     }
     markError();
 }
@@ -183,7 +184,7 @@ void ReportDesigner::markError()
 {
     QList<QTextEdit::ExtraSelection> marks;
     if (m_errorLine > 0) {
-        const QTextBlock block = mText->document()->findBlockByNumber(m_errorLine - 1);
+        const QTextBlock block = m_mText->document()->findBlockByNumber(m_errorLine - 1);
         if (block.isValid()) {
             QTextEdit::ExtraSelection mark;
             mark.cursor = QTextCursor(block);
@@ -192,13 +193,13 @@ void ReportDesigner::markError()
             marks << mark;
         }
     }
-    mText->setExtraSelections(marks);
+    m_mText->setExtraSelections(marks);
 }
 
 void ReportDesigner::rebuildTree()
 {
     // Read leniently: what stands before a fault is shown.
-    tvElements->clear();
+    m_tvElements->clear();
     QXmlStreamReader xml(text());
     std::vector<QTreeWidgetItem *> stack;
     while (!xml.atEnd()) {
@@ -215,7 +216,7 @@ void ReportDesigner::rebuildTree()
                 caption += QLatin1Char(' ') + attrs.value(QLatin1String("source")).toString();
             else if (attrs.hasAttribute(QLatin1String("condition")))
                 caption += QLatin1Char(' ') + attrs.value(QLatin1String("condition")).toString();
-            auto *item = stack.empty() ? new QTreeWidgetItem(tvElements) : new QTreeWidgetItem(stack.back());
+            auto *item = stack.empty() ? new QTreeWidgetItem(m_tvElements) : new QTreeWidgetItem(stack.back());
             item->setData(0, Qt::UserRole, line);
             item->setText(0, caption);
             item->setText(1, QString::number(line));
@@ -235,7 +236,7 @@ void ReportDesigner::rebuildTree()
             }
         }
     }
-    tvElements->expandAll();
+    m_tvElements->expandAll();
 }
 
 bool ReportDesigner::Save()
@@ -249,7 +250,7 @@ bool ReportDesigner::Save()
         ShowCloseText(this, error); // the template stays as it was on the disk
         return false;
     }
-    mText->document()->setModified(false);
+    m_mText->document()->setModified(false);
     return true;
 }
 

@@ -47,27 +47,28 @@ public:
     // Writes the text to the file; asks first when the text is broken. True when written.
     bool Save();
 
-    QPlainTextEdit *mText = nullptr;
-    QTreeWidget *tvElements = nullptr;
-    ReportPreview *preview = nullptr;
-    QLabel *lStatus = nullptr;
-    QPushButton *bSave = nullptr;
-    QPushButton *bClose = nullptr;
-    QAction *aSave = nullptr;
-    QAction *aClose = nullptr;
-
 public slots:
     void reject() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
+    QPlainTextEdit *m_mText = nullptr;
+    QTreeWidget *m_tvElements = nullptr;
+    ReportPreview *m_preview = nullptr;
+    QLabel *m_lStatus = nullptr;
+    QPushButton *m_bSave = nullptr;
+    QPushButton *m_bClose = nullptr;
+    QAction *m_aSave = nullptr;
+    QAction *m_aClose = nullptr;
+    QTimer *m_timer = nullptr;
+    TemplateHighlighter *m_highlighter = nullptr;
+
     void rebuildTree();
     void markError();
     void updateTitle();
 
     report::Engine &m_engine;
     QString m_file;
-    QTimer *m_timer = nullptr;
-    TemplateHighlighter *m_highlighter = nullptr;
     QString m_error;
     int m_errorLine = 0;
     bool m_modified = false;

@@ -54,54 +54,54 @@ ReportParamsCard::ReportParamsCard(AppContext &app, const QString &reportId, QWi
     ButtonFlags = bfApply;
 
     int y = 14;
-    dDF = new CaptionedDateEdit(pBlank);
-    dDF->setObjectName(QStringLiteral("dDF"));
-    SetupDateEdit(dDF, QStringLiteral("DF"), &WindowBase::ClearDateValue, true, m_unbound);
-    dDF->setGeometry(kLeft, y, 140, kLine);
-    caption(dDF->caption(), QStringLiteral("Период с"), 100);
-    dDT = new CaptionedDateEdit(pBlank);
-    dDT->setObjectName(QStringLiteral("dDT"));
-    SetupDateEdit(dDT, QStringLiteral("DT"), &WindowBase::ClearDateValue, true, m_unbound);
-    dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
-    caption(dDT->caption(), QStringLiteral("по"), 34);
+    m_dDF = new CaptionedDateEdit(pBlank);
+    m_dDF->setObjectName(QStringLiteral("dDF"));
+    SetupDateEdit(m_dDF, QStringLiteral("DF"), &WindowBase::ClearDateValue, true, m_unbound);
+    m_dDF->setGeometry(kLeft, y, 140, kLine);
+    caption(m_dDF->caption(), QStringLiteral("Период с"), 100);
+    m_dDT = new CaptionedDateEdit(pBlank);
+    m_dDT->setObjectName(QStringLiteral("dDT"));
+    SetupDateEdit(m_dDT, QStringLiteral("DT"), &WindowBase::ClearDateValue, true, m_unbound);
+    m_dDT->setGeometry(kLeft + 140 + 40, y, 140, kLine);
+    caption(m_dDT->caption(), QStringLiteral("по"), 34);
     y += kLine + kGap;
-    dDF->setValue(app.PeriodStart());
-    dDT->setValue(app.PeriodEnd());
+    m_dDF->setValue(app.PeriodStart());
+    m_dDT->setValue(app.PeriodEnd());
 
-    eKLIEN = new CaptionedEdit(pBlank);
-    eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
-    eSCHET = new CaptionedEdit(pBlank);
-    eSCHET->setObjectName(QStringLiteral("eSCHET"));
+    m_eKLIEN = new CaptionedEdit(pBlank);
+    m_eKLIEN->setObjectName(QStringLiteral("eKLIEN"));
+    m_eSCHET = new CaptionedEdit(pBlank);
+    m_eSCHET->setObjectName(QStringLiteral("eSCHET"));
     if (m_info && m_info->clientFilters) {
         SetupTextEdit(
-            eKLIEN, QStringLiteral("KLIEN"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseClient(); },
+            m_eKLIEN, QStringLiteral("KLIEN"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseClient(); },
             QString(), false, m_unbound);
-        eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
-        eKLIEN->setGeometry(kLeft, y, 320, kLine);
-        caption(eKLIEN->caption(), QStringLiteral("Клиент"), 100);
+        m_eKLIEN->setFocusPolicy(Qt::StrongFocus); // read-only, but a tab stop for Ins and Del
+        m_eKLIEN->setGeometry(kLeft, y, 320, kLine);
+        caption(m_eKLIEN->caption(), QStringLiteral("Клиент"), 100);
         y += kLine + kGap;
         SetupTextEdit(
-            eSCHET, QStringLiteral("SCHET"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseAccount(); },
+            m_eSCHET, QStringLiteral("SCHET"), &WindowBase::ClearTextValue, [this](QWidget *) { chooseAccount(); },
             QString(), false, m_unbound);
-        eSCHET->setFocusPolicy(Qt::StrongFocus);
-        eSCHET->setGeometry(kLeft, y, 130, kLine);
-        caption(eSCHET->caption(), QStringLiteral("Корр.счет"), 100);
+        m_eSCHET->setFocusPolicy(Qt::StrongFocus);
+        m_eSCHET->setGeometry(kLeft, y, 130, kLine);
+        caption(m_eSCHET->caption(), QStringLiteral("Корр.счет"), 100);
         y += kLine + kGap;
     } else {
-        eKLIEN->hide();
-        eSCHET->hide();
+        m_eKLIEN->hide();
+        m_eSCHET->hide();
     }
 
-    cSTS = new FieldCheckBox(pBlank);
-    cSTS->setObjectName(QStringLiteral("cSTS"));
+    m_cSTS = new FieldCheckBox(pBlank);
+    m_cSTS->setObjectName(QStringLiteral("cSTS"));
     if (m_info && m_info->subaccounts) {
-        SetupCheckBox(cSTS, QStringLiteral("STS"), QStringLiteral("0"), QStringLiteral("1"), false, true, m_unbound);
-        cSTS->setText(QStringLiteral("Показать субсчета"));
-        cSTS->setGeometry(kLeft, y, 200, kLine);
-        cSTS->setValue(QStringLiteral("1"));
+        SetupCheckBox(m_cSTS, QStringLiteral("STS"), QStringLiteral("0"), QStringLiteral("1"), false, true, m_unbound);
+        m_cSTS->setText(QStringLiteral("Показать субсчета"));
+        m_cSTS->setGeometry(kLeft, y, 200, kLine);
+        m_cSTS->setValue(QStringLiteral("1"));
         y += kLine + kGap;
     } else {
-        cSTS->hide();
+        m_cSTS->hide();
     }
     resize(ClientWidth, y + 10 + Margin + BarHeight);
 }
@@ -109,36 +109,36 @@ ReportParamsCard::ReportParamsCard(AppContext &app, const QString &reportId, QWi
 ReportParams ReportParamsCard::Params() const
 {
     ReportParams p;
-    p.from = dDF->value();
-    p.to = dDT->value();
-    p.client = keyOf(eKLIEN);
-    p.account = keyOf(eSCHET);
-    p.subaccounts = !cSTS->isHidden() && cSTS->isChecked();
+    p.from = m_dDF->value();
+    p.to = m_dDT->value();
+    p.client = keyOf(m_eKLIEN);
+    p.account = keyOf(m_eSCHET);
+    p.subaccounts = !m_cSTS->isHidden() && m_cSTS->isChecked();
     return p;
 }
 
 void ReportParamsCard::chooseClient()
 {
     const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
-                                               {{col::Client, keyOf(eKLIEN)}}, RefBookCaller::ReportCard);
+                                               {{col::Client, keyOf(m_eKLIEN)}}, RefBookCaller::ReportCard);
     const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
-        setKey(eKLIEN, code, value::toText(code));
+        setKey(m_eKLIEN, code, value::toText(code));
 }
 
 void ReportParamsCard::chooseAccount()
 {
     const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
-                                               {{col::SubAccount, keyOf(eSCHET)}}, RefBookCaller::ReportCard);
+                                               {{col::SubAccount, keyOf(m_eSCHET)}}, RefBookCaller::ReportCard);
     const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
-        setKey(eSCHET, code, FmtAccount(code));
+        setKey(m_eSCHET, code, FmtAccount(code));
 }
 
 void ReportParamsCard::FormShow()
 {
     CardBase::FormShow();
-    dDF->setFocus();
+    m_dDF->setFocus();
 }
 
 void ReportParamsCard::DoSave()
@@ -149,14 +149,14 @@ void ReportParamsCard::DoSave()
     // A start after the end would give an empty report without a word: the card stays open.
     if (const QString crossed = PeriodOrderError(params.from, params.to); !crossed.isEmpty()) {
         ShowCloseText(this, crossed);
-        dDF->setFocus();
+        m_dDF->setFocus();
         return;
     }
     m_app.SetPeriodStart(params.from);
     m_app.SetPeriodEnd(params.to);
     // A database error leaves the card open with what was chosen; no preview then.
     RunReport(m_app.dm(), *m_info, params);
-    ShowPreview<ReportsPreview>(this, m_id, m_app.appData(), m_app.dm());
+    ShowPreview<ReportsPreview>(this, m_id, m_app);
     CardBase::DoSave();
 }
 

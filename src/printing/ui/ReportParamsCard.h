@@ -26,12 +26,6 @@ class ReportParamsCard : public CardBase
 public:
     ReportParamsCard(AppContext &app, const QString &reportId, QWidget *owner = nullptr);
 
-    CaptionedDateEdit *dDF = nullptr;
-    CaptionedDateEdit *dDT = nullptr;
-    CaptionedEdit *eKLIEN = nullptr;
-    CaptionedEdit *eSCHET = nullptr;
-    FieldCheckBox *cSTS = nullptr;
-
     QString ReportId() const { return m_id; }
     // The parameters as the controls hold them; hidden controls give NULL.
     ReportParams Params() const;
@@ -45,6 +39,13 @@ protected:
     void FormShow() override;
 
 private:
+    // The controls; the object name of each is its name here without "m_".
+    CaptionedDateEdit *m_dDF = nullptr;
+    CaptionedDateEdit *m_dDT = nullptr;
+    CaptionedEdit *m_eKLIEN = nullptr;
+    CaptionedEdit *m_eSCHET = nullptr;
+    FieldCheckBox *m_cSTS = nullptr;
+
     void chooseClient();
     void chooseAccount();
 

@@ -1,9 +1,10 @@
 #include "printing/ui/ReportsPreview.h"
 
+#include "app/AppContext.h"
 #include "printing/ReportCatalog.h"
 
 void ReportsPreview::SetVariables()
 {
     if (const ReportInfo *info = FindReport(TemplateName))
-        SetReportVariables(engine(), ReportTemplateVariables(m_dm, *info));
+        SetReportVariables(engine(), ReportTemplateVariables(m_app.dm(), *info));
 }
