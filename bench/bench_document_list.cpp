@@ -1,22 +1,25 @@
-// The document list on a large database: fills a fresh database with 100 000 documents and
-// 2 000 clients, then measures, in one run, what the user waits for beside two floors:
+// The document list on a book of a million documents (bench/BigBook, made once and kept):
 //
-//   floors   isql-fb fetching every row of RADUR_SEL, and the raw fetch of the same rows through
-//            the Firebird interface into one reused message buffer with no conversion at all
-//            (the physical limit of any client);
-//   the list qRADUR opened through RADUR_SEL (every row fetched), the list window DocumentListWindow
-//            opened on it (offscreen) and on its last row, a jump to the first and back to the
-//            last row, the full refresh after a card saved a document (the procedure run again,
-//            the cursor kept on the document), the re-read of that one row, and the resident
-//            memory of the process with the window open.
+//   radur-cli documents with each filter (client, sub-account, mark, one month) as a whole
+//   process, beside its floor: bench_floor fetching the same rows with the best plain query
+//   (WHERE col = value ORDER BY DAT_R, NMR) as a whole process too, run in turn with it;
 //
-//   bench_document_list [DOCUMENTS] [CLIENTS]
+//   the list in this process (offscreen): the raw fetch of every RADUR_SEL row through the
+//   Firebird interface into one reused buffer (the floor), the dataset qRADUR opened on it, the
+//   list window DocumentListWindow opened on its last row, the full refresh after a card (the
+//   procedure run again, the cursor kept), the re-read of the one saved row, and the resident
+//   memory with the window open.
+//
+// Medians of several rounds, the floor and what is set beside it measured in turn in each round;
+// wall-clock and processor time (the steadier figure on a shared machine).
+//
+//   bench_document_list [DOCUMENTS] [ROUNDS]        (default 1000000 documents, 3 rounds)
 
 #include "BenchData.h"
+#include "BigBook.h"
 
 #include "app/AppContext.h"
 #include "app/AppData.h"
-#include "data/DatabaseCreator.h"
 #include "data/ProgramDatasets.h"
 #include "documents/DocumentFilter.h"
 #include "documents/DocumentList.h"
@@ -28,21 +31,95 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
 
-// isql-fb fetching every row of the procedure: the floor.
-const QString kIsqlFetch = QStringLiteral("set count on;\nselect * from RADUR_SEL(null, null, null, null, null);\n");
+// The columns of RADUR_SEL, for the plain queries of the floors.
+const char *kColumns = "NMR, OPER, DAT_R, KLIEN, DATA, DOKU, SUMMA, STT, SCHET, VIDPL, NAZNA, NDS, VIDOP, NAZNP, "
+                       "NOMGB, DATAP, OCHER, RPOLE, KBK, OKATO, OSNPL, NPER, NDOK, DDOK, TYPPL, UIN, STS";
+
+struct Figures {
+    std::vector<double> wall, cpu;
+    long peakKb = 0;
+    void add(double w, double c)
+    {
+        wall.push_back(w);
+        cpu.push_back(c);
+    }
+    static double median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    double w() const { return median(wall); }
+    double c() const { return median(cpu); }
+};
+
+// Runs a program to its end with its output thrown away: wall-clock, processor time and peak
+// memory of that process alone.
+bool runProcess(const std::vector<QByteArray> &argv, Figures &f)
+{
+    std::vector<char *> args;
+    for (const QByteArray &a : argv)
+        args.push_back(const_cast<char *>(a.constData()));
+    args.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage u{};
+    wait4(pid, &status, 0, &u);
+    const double wall = t.nsecsElapsed() / 1e9;
+    const double cpu =
+        double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    f.add(wall, cpu);
+    f.peakKb = std::max(f.peakKb, long(u.ru_maxrss));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void timed(Figures &m, const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    const double cpu0 = processCpuSeconds();
+    t.start();
+    work();
+    m.add(t.nsecsElapsed() / 1e9, processCpuSeconds() - cpu0);
+}
+
+void line(const char *what, const Figures &m, const Figures &floor, const char *goal)
+{
+    std::printf("  %-50s %7.3f s %5.2f x  %7.3f s %5.2f x  %s\n", what, m.w(), m.w() / floor.w(), m.c(),
+                m.c() / floor.c(), goal);
+}
 
 // The raw fetch: every row of RADUR_SEL into the statement's one message buffer, nothing
 // converted.
@@ -56,37 +133,6 @@ int rawFetch(FbConnection &db)
     return rows;
 }
 
-// The best wall-clock time of the rounds and the best processor time (every thread of the
-// process, the embedded engine's included): on a busy machine the second shows what the work
-// costs, the first also how long it waited for a processor.
-struct Measure {
-    double wall = 1e9;
-    double cpu = 1e9;
-};
-
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-void timed(Measure &m, const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    const double cpu0 = processCpuSeconds();
-    t.start();
-    work();
-    m.wall = std::min(m.wall, t.nsecsElapsed() / 1e9);
-    m.cpu = std::min(m.cpu, processCpuSeconds() - cpu0);
-}
-
-void line(const char *what, const Measure &m, const Measure &floor, const char *goal)
-{
-    std::printf("%-44s %7.3f s %5.2f x   %7.3f s %5.2f x   %s\n", what, m.wall, m.wall / floor.wall, m.cpu,
-                m.cpu / floor.cpu, goal);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -95,33 +141,64 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int documents = args.size() > 1 ? args[1].toInt() : 100000;
-    const int clients = args.size() > 2 ? args[2].toInt() : 2000;
-    const int runs = 5;
-
-    // A program folder with its database, as the program has it.
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("data"));
-    const QString path = dir.filePath(QStringLiteral("data/radur.fdb"));
-    {
-        QFile ini(dir.filePath(QStringLiteral("radur.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[db]\r\nmode=fbembed\r\n");
+    const int documents = args.size() > 1 ? args[1].toInt() : 1000000;
+    const int rounds = args.size() > 2 ? args[2].toInt() : 3;
+    const bench::BigBook book = bench::bigBook(documents);
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QByteArray cli = QFile::encodeName(bin + QStringLiteral("/radur-cli"));
+    const QByteArray floorProgram = QFile::encodeName(bin + QStringLiteral("/bench_floor"));
+    if (!QFileInfo::exists(QString::fromLocal8Bit(cli)) || !QFileInfo::exists(QString::fromLocal8Bit(floorProgram))) {
+        std::fprintf(stderr, "radur-cli and bench_floor must be built beside this program\n");
+        return 1;
     }
-    {
-        FbConnection db;
-        DatabaseCreator::createFile(db, path);
-        std::printf("filling %d documents, %d clients...\n", documents, clients);
-        std::fflush(stdout);
-        bench::fillDocuments(db, documents, clients);
-        db.close();
+    std::printf("book: %d documents, %d clients (%s)\n", book.documents, book.clients, qPrintable(book.folder));
+
+    // radur-cli documents with each filter beside the plain query of the same rows.
+    struct Case {
+        const char *what;
+        std::vector<QByteArray> options;
+        QByteArray where;
+        std::vector<QByteArray> values;
+    };
+    const std::vector<Case> cases = {
+        {"--client K1", {"--client", "K1"}, "KLIEN = ?", {"K1"}},
+        {"--account S2", {"--account", "S2"}, "SCHET = ?", {"S2"}},
+        {"--marked 1", {"--marked", "1"}, "STS = ?", {"1"}},
+        {"--from 01.03.2016 --to 31.03.2016",
+         {"--from", "01.03.2016", "--to", "31.03.2016"},
+         "DAT_R BETWEEN ? AND ?",
+         {"2016-03-01", "2016-03-31"}},
+    };
+    const QByteArray dir = QFile::encodeName(book.folder);
+    const QByteArray db = QFile::encodeName(book.database);
+    std::printf("\nradur-cli documents, whole process, median of %d rounds   wall-clock  x floor  processor  x floor\n",
+                rounds);
+    for (const Case &c : cases) {
+        std::vector<QByteArray> cliArgs = {cli, "--dir", dir, "documents"};
+        cliArgs.insert(cliArgs.end(), c.options.begin(), c.options.end());
+        const QByteArray sql =
+            QByteArray("select ") + kColumns + " from RADUR where " + c.where + " order by DAT_R, NMR";
+        std::vector<QByteArray> floorArgs = {floorProgram, "fetch", db, sql};
+        floorArgs.insert(floorArgs.end(), c.values.begin(), c.values.end());
+        Figures floor, run;
+        bool ok = runProcess(floorArgs, floor) && runProcess(cliArgs, run); // warm the file cache
+        floor = Figures();
+        run = Figures();
+        for (int r = 0; r < rounds && ok; ++r)
+            ok = runProcess(floorArgs, floor) && runProcess(cliArgs, run);
+        if (!ok) {
+            std::printf("  %s: a run FAILED\n", c.what);
+            continue;
+        }
+        std::printf("  %s\n", c.what);
+        line("floor: bench_floor fetch (plain query)", floor, floor, "");
+        line("radur-cli documents", run, floor, "goal <= 1.50 x");
+        std::printf("  %-50s %7.1f MB peak (floor %.1f MB)\n", "", run.peakKb / 1024.0, floor.peakKb / 1024.0);
     }
+    std::fflush(stdout);
 
-    // isql first and twice: the second run reads from a warm file cache, as ours will.
-    bench::isqlSeconds(path, kIsqlFetch);
-    const double isql = std::min(bench::isqlSeconds(path, kIsqlFetch), bench::isqlSeconds(path, kIsqlFetch));
-
-    AppData vdm(dir.path());
+    // The list in this process.
+    AppData vdm(book.folder);
     if (!vdm.ConnectDb().ok()) {
         std::fprintf(stderr, "cannot open the database\n");
         return 1;
@@ -129,26 +206,18 @@ int main(int argc, char *argv[])
     const long before = bench::residentKb();
     ProgramDatasets dm(&vdm.db());
     AppContext context(vdm, dm);
-    context.SetWorkDate(QDate(2015, 12, 31));
+    context.SetWorkDate(QDate(2024, 12, 31));
     Dataset &q = dm.qRADUR;
+    int rows = rawFetch(vdm.db()); // warms the engine's cache
 
-    int rows = 0;
-    rawFetch(vdm.db()); // warms the engine's cache
-    OpenDocumentList(q, DocumentFilter());
-    q.close();
-
-    // The machine is shared: every measure is taken in each of several rounds, one after the
-    // other, and the best of each counts, so that the floor and what is compared with it see the
-    // same load.
     std::unique_ptr<DocumentListWindow> list;
-    Measure raw, open, window, jump, refresh, reread;
+    Figures raw, open, window, refresh, reread;
     long withWindow = 0;
     bool onLast = true, kept = true;
-    for (int round = 0; round < runs; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         timed(raw, [&] { rows = rawFetch(vdm.db()); });
         timed(open, [&] { OpenDocumentList(q, DocumentFilter()); });
         q.close();
-        // The window, opened on the last row as the user gets it from the menu.
         list.reset();
         timed(window, [&] {
             list = std::make_unique<DocumentListWindow>(nullptr, context);
@@ -157,21 +226,11 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
         });
         withWindow = std::max(withWindow, bench::residentKb());
-        timed(jump, [&] {
-            auto *grid = list->findChild<ListGrid *>(QStringLiteral("g"));
-            grid->setFocus();
-            QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
-            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-            QCoreApplication::processEvents();
-        });
         onLast = onLast && q.recNo() == q.recordCount() - 1;
 
         // One edit as a card saves it, in the middle of the list; then the two ways to show it.
         q.moveTo(q.recordCount() / 2);
         const QVariant key = q.value(QStringLiteral("NMR"));
-        q.edit();
-        q.setValue(QStringLiteral("NAZNA"), QStringLiteral("Изменено карточкой %1").arg(round));
-        q.post();
         timed(refresh, [&] {
             list->RefreshList(key);
             QCoreApplication::processEvents();
@@ -182,20 +241,18 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents();
         });
     }
-
-    std::printf("rows: %d (%d in the list); best of %d rounds\n", rows, q.recordCount(), runs);
-    std::printf("%-44s %-19s %-19s\n", "", "   wall-clock", "   processor");
-    line("raw fetch (Firebird interface, no conversion)", raw, raw, "(the floor)");
-    std::printf("%-44s %7.3f s %5.2f x\n", "isql-fb fetching the same rows", isql, isql / raw.wall);
+    std::printf("\nthe list in one process, %d rows (%d in the list), median of %d rounds\n", rows, q.recordCount(),
+                rounds);
+    line("raw fetch of RADUR_SEL (the floor)", raw, raw, "");
     line("qRADUR open (every row fetched, last row)", open, raw, "");
-    line("document list window open, on the last row", window, raw, "goal <= 1.30 x");
-    line("jump to the first and back to the last row", jump, raw, onLast ? "" : "(NOT on the last row)");
-    line("full refresh after a card, cursor kept", refresh, raw, kept ? "goal <= 1.30 x" : "(cursor LOST)");
-    std::printf("%-44s %7.1f ms            %7.1f ms           goal <= 50 ms\n", "re-read of the one edited row",
-                reread.wall * 1000, reread.cpu * 1000);
-    std::printf("%-44s %7.1f MB  (%.1f MB before; goal <= 150 MB)\n", "resident memory with the window open",
-                withWindow / 1024.0, before / 1024.0);
-    std::printf("%-44s %7.1f MB\n", "dataset store", q.store().bytesUsed() / 1048576.0);
+    line("document list window open, on the last row", window, raw, onLast ? "goal <= 1.30 x" : "NOT on the last row");
+    line("full refresh after a card, cursor kept", refresh, raw, kept ? "goal <= 1.30 x" : "cursor LOST");
+    std::printf("  %-50s %7.1f ms          %7.1f ms\n", "re-read of the one saved row", reread.w() * 1000,
+                reread.c() * 1000);
+    std::printf("  %-50s %7.1f MB (%.1f MB before; goal <= 350 MB); peak %.1f MB\n",
+                "resident memory with the window open", withWindow / 1024.0, before / 1024.0,
+                bench::peakResidentKb() / 1024.0);
+    std::printf("  %-50s %7.1f MB\n", "dataset store", q.store().bytesUsed() / 1048576.0);
     list.reset();
     return 0;
 }

@@ -232,6 +232,9 @@ ALTER TABLE RADUR ADD CONSTRAINT FK_RADUR_SCHET
 
 CREATE INDEX IX_RADUR_DAT_R ON RADUR (DAT_R, NMR);
 CREATE INDEX IX_RADUR_DATA ON RADUR (DATA);
+/* The document list filtered by client or by sub-account, in its order (see RADUR_SEL). */
+CREATE INDEX IX_RADUR_KLIEN ON RADUR (KLIEN, DAT_R, NMR);
+CREATE INDEX IX_RADUR_SCHET ON RADUR (SCHET, DAT_R, NMR);
 
 COMMIT;
 
@@ -402,22 +405,104 @@ RETURNS (
     UIN   VARCHAR(20) CHARACTER SET WIN1251,
     STS   INTEGER)
 AS
+    DECLARE D1 DATE;
+    DECLARE D2 DATE;
 BEGIN
-    FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
-               R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-               R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
-        FROM RADUR R
-        WHERE (:DF_ IS NULL OR R.DAT_R >= :DF_)
-          AND (:DT_ IS NULL OR R.DAT_R <= :DT_)
-          AND (:KLIEN_ IS NULL OR R.KLIEN = :KLIEN_)
-          AND (:SCHET_ IS NULL OR R.SCHET = :SCHET_)
-          AND (:STS_ IS NULL OR R.STS = :STS_)
-        ORDER BY R.DAT_R, R.NMR
-        INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
-             :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-             :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
-    DO
-        SUSPEND;
+    /* One statement for each kind of filter, so that each finds its rows through an index in
+       the list's order instead of reading the whole book: by client, by sub-account, by period,
+       or all. A period open at one end is closed by the earliest or latest date there is; a
+       document without a book date is listed only when no period is set. */
+    IF (DF_ IS NOT NULL OR DT_ IS NOT NULL) THEN
+    BEGIN
+        D1 = COALESCE(DF_, DATE '0001-01-01');
+        D2 = COALESCE(DT_, DATE '9999-12-31');
+    END
+    IF (KLIEN_ IS NOT NULL AND D1 IS NULL) THEN
+        FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+                   R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+            FROM RADUR R
+            WHERE R.KLIEN = :KLIEN_
+              AND (:SCHET_ IS NULL OR R.SCHET = :SCHET_)
+              AND (:STS_ IS NULL OR R.STS = :STS_)
+            PLAN (R ORDER IX_RADUR_KLIEN INDEX (IX_RADUR_KLIEN))
+            ORDER BY R.KLIEN, R.DAT_R, R.NMR
+            INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+                 :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+        DO
+            SUSPEND;
+    ELSE IF (KLIEN_ IS NOT NULL) THEN
+        FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+                   R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+            FROM RADUR R
+            WHERE R.KLIEN = :KLIEN_
+              AND R.DAT_R BETWEEN :D1 AND :D2
+              AND (:SCHET_ IS NULL OR R.SCHET = :SCHET_)
+              AND (:STS_ IS NULL OR R.STS = :STS_)
+            PLAN (R ORDER IX_RADUR_KLIEN INDEX (IX_RADUR_KLIEN))
+            ORDER BY R.KLIEN, R.DAT_R, R.NMR
+            INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+                 :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+        DO
+            SUSPEND;
+    ELSE IF (SCHET_ IS NOT NULL AND D1 IS NULL) THEN
+        FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+                   R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+            FROM RADUR R
+            WHERE R.SCHET = :SCHET_
+              AND (:STS_ IS NULL OR R.STS = :STS_)
+            PLAN (R ORDER IX_RADUR_SCHET INDEX (IX_RADUR_SCHET))
+            ORDER BY R.SCHET, R.DAT_R, R.NMR
+            INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+                 :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+        DO
+            SUSPEND;
+    ELSE IF (SCHET_ IS NOT NULL) THEN
+        FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+                   R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+            FROM RADUR R
+            WHERE R.SCHET = :SCHET_
+              AND R.DAT_R BETWEEN :D1 AND :D2
+              AND (:STS_ IS NULL OR R.STS = :STS_)
+            PLAN (R ORDER IX_RADUR_SCHET INDEX (IX_RADUR_SCHET))
+            ORDER BY R.SCHET, R.DAT_R, R.NMR
+            INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+                 :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+        DO
+            SUSPEND;
+    ELSE IF (D1 IS NOT NULL) THEN
+        FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+                   R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+            FROM RADUR R
+            WHERE R.DAT_R BETWEEN :D1 AND :D2
+              AND (:STS_ IS NULL OR R.STS = :STS_)
+            PLAN (R ORDER IX_RADUR_DAT_R INDEX (IX_RADUR_DAT_R))
+            ORDER BY R.DAT_R, R.NMR
+            INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+                 :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+        DO
+            SUSPEND;
+    ELSE
+        FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+                   R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+            FROM RADUR R
+            WHERE (:STS_ IS NULL OR R.STS = :STS_)
+            ORDER BY R.DAT_R, R.NMR
+            INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+                 :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+        DO
+            SUSPEND;
 END^
 
 /* One document by key (an input cannot share the name NMR with the output column). */

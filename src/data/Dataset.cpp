@@ -82,11 +82,19 @@ void Dataset::addField(const QString &name, RowStore::Kind kind, int size, bool 
     const QString upper = name.toUpper();
     m_fieldIndex.insert(upper, int(m_fields.size()));
     m_fields.push_back(Field{upper, kind, size, calculated});
-    m_store.addColumn(kind);
+    if (calculated)
+        m_calc.addColumn(kind);
+    else
+        m_store.addColumn(kind);
 }
 
 int Dataset::fieldIndex(const QString &name) const
 {
+    // The program names its fields in upper case: found as given, without a copy per call (the
+    // display fields of every listed row ask for a dozen of them).
+    const auto it = m_fieldIndex.constFind(name);
+    if (it != m_fieldIndex.constEnd())
+        return *it;
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 
@@ -121,6 +129,8 @@ void Dataset::open()
     m_fields.clear();
     m_fieldIndex.clear();
     m_store = RowStore();
+    m_calc = RowStore();
+    m_dataCount = st.columnCount();
     for (int i = 0; i < st.columnCount(); ++i) {
         const FbColumn &c = st.column(i);
         addField(c.name, kindOf(c), sizeOf(c), false);
@@ -130,8 +140,9 @@ void Dataset::open()
     // Read again, a list holds about what it held before.
     m_store.reserve(m_lastSizes);
 
-    // The display fields are computed when a row is first read, not here: a list of 100 000
-    // rows computes those of the rows it shows. A hidden column remembers which rows have them.
+    // The display fields are computed when a row is first read, not here: a list of a million
+    // rows computes those of the rows it shows, and keeps them apart (m_calc), one row for each
+    // row read. A hidden column tells each row's place there.
     m_calcFlag = m_calcDecl.empty() ? -1 : m_store.addColumn(RowStore::Kind::Int);
 
     // How each column travels from the message buffer into the store, chosen once: texts as the
@@ -187,6 +198,7 @@ void Dataset::open()
     } catch (...) {
         // A fetch that failed half-way leaves the dataset closed, not with part of its rows.
         m_store.clear();
+        m_calc.clear();
         m_cur = -1;
         m_bof = m_eof = true;
         emit closed();
@@ -205,6 +217,7 @@ void Dataset::close()
     m_lastSizes = m_store.sizes();
     m_buffer.clear();
     m_store.clear();
+    m_calc.clear();
     m_state = State::Inactive;
     m_cur = -1;
     m_bof = m_eof = true;
@@ -335,8 +348,10 @@ QVariant Dataset::valueAt(int row, int field) const
 {
     if (row < 0 || row >= m_store.rowCount() || field < 0 || field >= fieldCount())
         return QVariant();
-    if (m_fields[size_t(field)].calculated)
+    if (m_fields[size_t(field)].calculated) {
         ensureCalc(row);
+        return calcCell(row, field);
+    }
     return m_store.value(row, field);
 }
 
@@ -345,7 +360,7 @@ QVariant Dataset::value(int field) const
     if (field < 0 || field >= fieldCount())
         return QVariant();
     if (m_calcRow >= 0)
-        return m_store.value(m_calcRow, field);
+        return m_fields[size_t(field)].calculated ? calcCell(m_calcRow, field) : m_store.value(m_calcRow, field);
     if ((m_state == State::Edit || m_state == State::Insert) && field < m_buffer.size())
         return m_buffer[field];
     return valueAt(m_cur, field);
@@ -361,12 +376,25 @@ void Dataset::setCalcValue(const QString &name, const QVariant &v)
     const int i = fieldIndex(name);
     if (m_calcRow < 0 || i < 0 || !m_fields[size_t(i)].calculated)
         return;
-    m_store.setValue(m_calcRow, i, v);
+    m_calc.setValue(calcSlot(m_calcRow), i - m_dataCount, v);
+}
+
+int Dataset::calcSlot(int row) const
+{
+    if (m_calcFlag < 0 || row < 0 || row >= m_store.rowCount())
+        return -1;
+    return int(m_store.raw(row, m_calcFlag)) - 1;
+}
+
+QVariant Dataset::calcCell(int row, int field) const
+{
+    const int slot = calcSlot(row);
+    return slot < 0 ? QVariant() : m_calc.value(slot, field - m_dataCount);
 }
 
 void Dataset::ensureCalc(int row) const
 {
-    if (m_calcFlag < 0 || m_calcRow >= 0 || row < 0 || row >= m_store.rowCount() || m_store.raw(row, m_calcFlag) == 1)
+    if (m_calcFlag < 0 || m_calcRow >= 0 || row < 0 || row >= m_store.rowCount() || calcSlot(row) >= 0)
         return;
     // Computing a row's display fields changes nothing anyone can see but the fields themselves.
     const_cast<Dataset *>(this)->runCalc(row);
@@ -374,16 +402,19 @@ void Dataset::ensureCalc(int row) const
 
 void Dataset::runCalc(int row)
 {
-    // Display fields start from NULL each time, then the handler fills what applies.
-    for (int i = 0; i < fieldCount(); ++i) {
-        if (m_fields[size_t(i)].calculated)
-            m_store.setNull(row, i);
-    }
-    if (!calc_) {
-        if (m_calcFlag >= 0)
-            m_store.setRaw(row, m_calcFlag, 1);
+    if (m_calcFlag < 0)
         return;
+    // Display fields start from NULL each time, then the handler fills what applies.
+    int slot = calcSlot(row);
+    if (slot < 0) {
+        slot = m_calc.appendRow();
+        m_store.setRaw(row, m_calcFlag, slot + 1);
+    } else {
+        for (int c = 0; c < m_calc.columnCount(); ++c)
+            m_calc.setNull(slot, c);
     }
+    if (!calc_)
+        return;
     m_calcRow = row;
     try {
         calc_(*this);
@@ -392,8 +423,6 @@ void Dataset::runCalc(int row)
         throw;
     }
     m_calcRow = -1;
-    if (m_calcFlag >= 0)
-        m_store.setRaw(row, m_calcFlag, 1);
 }
 
 void Dataset::edit()
@@ -405,7 +434,7 @@ void Dataset::edit()
     ensureCalc(m_cur);
     m_buffer.resize(fieldCount());
     for (int i = 0; i < fieldCount(); ++i)
-        m_buffer[i] = m_store.value(m_cur, i);
+        m_buffer[i] = m_fields[size_t(i)].calculated ? calcCell(m_cur, i) : m_store.value(m_cur, i);
     m_state = State::Edit;
     emit stateChanged();
 }

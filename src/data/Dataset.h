@@ -173,8 +173,10 @@ private:
     void setCursor(int row);
     void runCalc(int row);
     void ensureCalc(int row) const; // computes the row's display fields unless it has them
-    bool refreshRow(int row);       // false: the key found no row
-    bool keyExists();               // the row being inserted is in the database already
+    int calcSlot(int row) const;    // the row's place in m_calc, -1 before they were computed
+    QVariant calcCell(int row, int field) const;
+    bool refreshRow(int row); // false: the key found no row
+    bool keyExists();         // the row being inserted is in the database already
     QVariant bufferOrRow(int field) const;
     QVariant paramValueFor(const QString &name) const;
     qint64 writeRow(const QString &sql); // rows changed
@@ -188,7 +190,9 @@ private:
     QHash<QString, int> m_fieldIndex; // upper-case names
     std::vector<Field> m_calcDecl;
     std::function<void(Dataset &)> calc_;
-    RowStore m_store;
+    RowStore m_store;            // the columns of the select, then m_calcFlag
+    RowStore m_calc;             // the display fields of the rows that were read, one row each
+    int m_dataCount = 0;         // fields of the select; the display fields follow
     RowStore::Sizes m_lastSizes; // what the store held when it was last closed
     State m_state = State::Inactive;
     int m_cur = -1;
@@ -196,7 +200,7 @@ private:
     bool m_eof = true;
     QVector<QVariant> m_buffer; // edit and insert state
     int m_calcRow = -1;         // row being computed, or -1
-    int m_calcFlag = -1;        // store column: 1 when the row's display fields are computed
+    int m_calcFlag = -1;        // store column: the row's place in m_calc + 1, 0 before it has one
     bool m_insertedRow = false;
     bool m_insertInterrupted = false; // the last insert failed with a broken connection
 };

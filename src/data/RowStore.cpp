@@ -8,20 +8,62 @@
 #include <QTime>
 
 #include <cstring>
+#include <stdexcept>
 
 namespace
 {
 constexpr qint64 kMsPerDay = 86400000;
 }
 
+namespace
+{
+bool isWide(RowStore::Kind k)
+{
+    return k == RowStore::Kind::BigInt || k == RowStore::Kind::Money || k == RowStore::Kind::Double ||
+           k == RowStore::Kind::Timestamp;
+}
+
+// The length before a text: seven bits a byte, the high bit set on every byte but the last.
+size_t lengthBytes(quint32 len)
+{
+    size_t n = 1;
+    while (len >= 0x80) {
+        len >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+// The text at `place` of a column's buffer: its bytes and length.
+const char *textAt(const std::string &buffer, quint32 place, quint32 *len)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(buffer.data()) + place;
+    quint32 n = 0;
+    int shift = 0;
+    while (*p & 0x80) {
+        n |= quint32(*p++ & 0x7F) << shift;
+        shift += 7;
+    }
+    n |= quint32(*p++) << shift;
+    *len = n;
+    return reinterpret_cast<const char *>(p);
+}
+} // namespace
+
 int RowStore::addColumn(Kind kind)
 {
     Column c;
     c.kind = kind;
-    c.num.resize(size_t(m_rows));
-    c.null.assign(size_t(m_rows), 1);
-    if (kind == Kind::Text)
-        c.len.resize(size_t(m_rows));
+    c.wide = isWide(kind);
+    if (kind == Kind::Text) {
+        c.n32.assign(size_t(m_rows), kNullText);
+    } else {
+        if (c.wide)
+            c.n64.resize(size_t(m_rows));
+        else
+            c.n32.resize(size_t(m_rows));
+        c.null.assign(size_t(m_rows), 1);
+    }
     m_cols.push_back(std::move(c));
     return int(m_cols.size()) - 1;
 }
@@ -29,10 +71,12 @@ int RowStore::addColumn(Kind kind)
 void RowStore::reserve(int rows)
 {
     for (Column &c : m_cols) {
-        c.num.reserve(size_t(rows));
-        c.null.reserve(size_t(rows));
-        if (c.kind == Kind::Text)
-            c.len.reserve(size_t(rows));
+        if (c.wide)
+            c.n64.reserve(size_t(rows));
+        else
+            c.n32.reserve(size_t(rows));
+        if (c.kind != Kind::Text)
+            c.null.reserve(size_t(rows));
     }
 }
 
@@ -40,28 +84,37 @@ RowStore::Sizes RowStore::sizes() const
 {
     Sizes s;
     s.rows = m_rows;
-    for (const Column &c : m_cols)
-        s.textBytes.push_back(c.text.size());
+    for (const Column &c : m_cols) {
+        s.textBytes.push_back(c.textBytes);
+        s.bufferBytes.push_back(c.text.size());
+    }
     return s;
 }
 
 void RowStore::reserve(const Sizes &sizes)
 {
     reserve(sizes.rows);
-    for (size_t i = 0; i < m_cols.size() && i < sizes.textBytes.size(); ++i) {
-        if (m_cols[i].kind == Kind::Text)
-            m_cols[i].text.reserve(sizes.textBytes[i]);
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        if (m_cols[i].kind != Kind::Text)
+            continue;
+        // Room for the lengths as well when the buffer's own size is not known.
+        const size_t buffer = i < sizes.bufferBytes.size() ? sizes.bufferBytes[i]
+                              : i < sizes.textBytes.size() ? sizes.textBytes[i] + size_t(sizes.rows) + 1
+                                                           : 0;
+        m_cols[i].text.reserve(buffer);
     }
 }
 
 void RowStore::clear()
 {
-    // The memory goes back as well: a closed list of 100 000 rows keeps nothing.
+    // The memory goes back as well: a closed list of a million rows keeps nothing.
     for (Column &c : m_cols) {
-        std::vector<qint64>().swap(c.num);
+        std::vector<quint32>().swap(c.n32);
+        std::vector<qint64>().swap(c.n64);
         std::vector<quint8>().swap(c.null);
-        std::vector<quint32>().swap(c.len);
         std::string().swap(c.text);
+        c.textBytes = 0;
+        c.last = kNullText;
     }
     m_rows = 0;
 }
@@ -69,10 +122,15 @@ void RowStore::clear()
 int RowStore::appendRow()
 {
     for (Column &c : m_cols) {
-        c.num.push_back(0);
+        if (c.kind == Kind::Text) {
+            c.n32.push_back(kNullText);
+            continue;
+        }
+        if (c.wide)
+            c.n64.push_back(0);
+        else
+            c.n32.push_back(0);
         c.null.push_back(1);
-        if (c.kind == Kind::Text)
-            c.len.push_back(0);
     }
     return m_rows++;
 }
@@ -80,10 +138,15 @@ int RowStore::appendRow()
 void RowStore::insertRow(int at)
 {
     for (Column &c : m_cols) {
-        c.num.insert(c.num.begin() + at, 0);
+        if (c.kind == Kind::Text) {
+            c.n32.insert(c.n32.begin() + at, kNullText);
+            continue;
+        }
+        if (c.wide)
+            c.n64.insert(c.n64.begin() + at, 0);
+        else
+            c.n32.insert(c.n32.begin() + at, 0);
         c.null.insert(c.null.begin() + at, 1);
-        if (c.kind == Kind::Text)
-            c.len.insert(c.len.begin() + at, 0);
     }
     ++m_rows;
 }
@@ -91,10 +154,12 @@ void RowStore::insertRow(int at)
 void RowStore::removeRow(int at)
 {
     for (Column &c : m_cols) {
-        c.num.erase(c.num.begin() + at);
-        c.null.erase(c.null.begin() + at);
-        if (c.kind == Kind::Text)
-            c.len.erase(c.len.begin() + at);
+        if (c.wide)
+            c.n64.erase(c.n64.begin() + at);
+        else
+            c.n32.erase(c.n32.begin() + at);
+        if (c.kind != Kind::Text)
+            c.null.erase(c.null.begin() + at);
     }
     --m_rows;
 }
@@ -102,45 +167,84 @@ void RowStore::removeRow(int at)
 void RowStore::setNull(int row, int col)
 {
     Column &c = m_cols[size_t(col)];
+    if (c.kind == Kind::Text) {
+        c.n32[size_t(row)] = kNullText;
+        return;
+    }
     c.null[size_t(row)] = 1;
-    c.num[size_t(row)] = 0;
-    if (c.kind == Kind::Text)
-        c.len[size_t(row)] = 0;
+    if (c.wide)
+        c.n64[size_t(row)] = 0;
+    else
+        c.n32[size_t(row)] = 0;
+}
+
+quint32 RowStore::place(Column &c, const char *bytes, int len)
+{
+    if (c.text.empty())
+        c.text.push_back('\0'); // the empty text, at place 0
+    if (len == 0)
+        return 0;
+    if (c.last != kNullText) {
+        quint32 lastLen = 0;
+        const char *lastBytes = textAt(c.text, c.last, &lastLen);
+        if (lastLen == quint32(len) && std::memcmp(lastBytes, bytes, size_t(len)) == 0)
+            return c.last;
+    }
+    const size_t at = c.text.size();
+    if (at + lengthBytes(quint32(len)) + size_t(len) >= size_t(kNullText))
+        throw std::length_error("RowStore: a text column holds more than 4 GB");
+    quint32 n = quint32(len);
+    while (n >= 0x80) {
+        c.text.push_back(char(0x80 | (n & 0x7F)));
+        n >>= 7;
+    }
+    c.text.push_back(char(n));
+    c.text.append(bytes, size_t(len));
+    c.textBytes += size_t(len);
+    c.last = quint32(at);
+    return c.last;
 }
 
 void RowStore::setText1251(int row, int col, const char *bytes, int len)
 {
     Column &c = m_cols[size_t(col)];
-    c.num[size_t(row)] = qint64(c.text.size());
-    c.len[size_t(row)] = quint32(len);
-    c.text.append(bytes, size_t(len));
-    c.null[size_t(row)] = 0;
+    c.n32[size_t(row)] = place(c, bytes, len);
 }
 
 QByteArray RowStore::text1251(int row, int col) const
 {
     const Column &c = m_cols[size_t(col)];
-    if (c.null[size_t(row)])
+    if (c.kind != Kind::Text || c.n32[size_t(row)] == kNullText)
         return QByteArray();
-    return QByteArray(c.text.data() + c.num[size_t(row)], qsizetype(c.len[size_t(row)]));
+    quint32 len = 0;
+    const char *p = textAt(c.text, c.n32[size_t(row)], &len);
+    return QByteArray(p, qsizetype(len));
 }
 
 void RowStore::setRaw(int row, int col, qint64 v)
 {
     Column &c = m_cols[size_t(col)];
-    c.num[size_t(row)] = v;
+    if (c.wide)
+        c.n64[size_t(row)] = v;
+    else
+        c.n32[size_t(row)] = quint32(qint32(v));
     c.null[size_t(row)] = 0;
 }
 
 QVariant RowStore::value(int row, int col) const
 {
     const Column &c = m_cols[size_t(col)];
-    if (c.null[size_t(row)])
+    if (isNull(row, col))
         return QVariant();
-    const qint64 n = c.num[size_t(row)];
+    if (c.kind == Kind::Text) {
+        quint32 len = 0;
+        const char *p = textAt(c.text, c.n32[size_t(row)], &len);
+        return CodePages::FromWindows1251(QByteArray::fromRawData(p, qsizetype(len)));
+    }
+    const qint64 n = raw(row, col);
     switch (c.kind) {
     case Kind::Text:
-        return CodePages::FromWindows1251(QByteArray::fromRawData(c.text.data() + n, qsizetype(c.len[size_t(row)])));
+        break;
     case Kind::Int:
         return QVariant(qint32(n));
     case Kind::BigInt:
@@ -226,7 +330,7 @@ size_t RowStore::bytesUsed() const
 {
     size_t n = 0;
     for (const Column &c : m_cols)
-        n += c.num.capacity() * sizeof(qint64) + c.len.capacity() * sizeof(quint32) + c.null.capacity() +
+        n += c.n32.capacity() * sizeof(quint32) + c.n64.capacity() * sizeof(qint64) + c.null.capacity() +
              c.text.capacity();
     return n;
 }

@@ -6,11 +6,17 @@
 #include <string>
 #include <vector>
 
-// The rows of an open dataset, kept column by column: numbers, dates and money as 64-bit
-// integers, texts as their Windows-1251 bytes in one buffer per column. A list of 100 000
-// documents thus takes a few tens of megabytes instead of a QVariant and a QString per
-// cell, and fetching copies bytes without decoding them; a cell becomes a QVariant only
-// when it is read.
+// The rows of an open dataset, kept column by column: integers, dates, times and marks as
+// 32-bit integers, money, big integers, doubles and timestamps as 64-bit ones, texts as their
+// Windows-1251 bytes in one buffer per column. A list of a million documents thus takes a
+// couple of hundred megabytes instead of a QVariant and a QString per cell, and fetching copies
+// bytes without decoding them; a cell becomes a QVariant only when it is read.
+//
+// A text cell is four bytes: where its bytes begin in the column's buffer, which holds each
+// text after its length (one byte below 128, more above). Every empty text of a column shares
+// one place, and a text equal to the one appended before it shares that one's, so the many empty
+// and repeated codes of a list cost their four bytes alone. NULL texts have a place of their own
+// (none); the other kinds keep a NULL flag a cell. A column's buffer holds at most 4 GB.
 class RowStore
 {
 public:
@@ -26,7 +32,8 @@ public:
     // with about as much (a list read anew) reserves it at once instead of growing step by step.
     struct Sizes {
         int rows = 0;
-        std::vector<size_t> textBytes;
+        std::vector<size_t> textBytes;   // the texts' own bytes
+        std::vector<size_t> bufferBytes; // the buffers as they were (lengths and shared texts)
     };
     Sizes sizes() const;
     void reserve(const Sizes &sizes);
@@ -36,7 +43,11 @@ public:
     void insertRow(int at); // a row of NULLs before `at`
     void removeRow(int at);
 
-    bool isNull(int row, int col) const { return m_cols[size_t(col)].null[size_t(row)] != 0; }
+    bool isNull(int row, int col) const
+    {
+        const Column &c = m_cols[size_t(col)];
+        return c.kind == Kind::Text ? c.n32[size_t(row)] == kNullText : c.null[size_t(row)] != 0;
+    }
     QVariant value(int row, int col) const;
     // Stores a value converted to the column's kind; NULL for an invalid or null QVariant.
     void setValue(int row, int col, const QVariant &v);
@@ -49,19 +60,28 @@ public:
     // Date as the Julian day, Time as milliseconds of the day, Timestamp as Julian day *
     // 86 400 000 + milliseconds, Bool 0/1, Double bit for bit.
     void setRaw(int row, int col, qint64 v);
-    qint64 raw(int row, int col) const { return m_cols[size_t(col)].num[size_t(row)]; }
+    qint64 raw(int row, int col) const
+    {
+        const Column &c = m_cols[size_t(col)];
+        return c.wide ? c.n64[size_t(row)] : qint64(qint32(c.n32[size_t(row)]));
+    }
 
     // Bytes held by the store (for the memory figures of the benchmark).
     size_t bytesUsed() const;
 
 private:
+    static constexpr quint32 kNullText = 0xFFFFFFFFu;
     struct Column {
         Kind kind;
-        std::vector<qint64> num;  // value, or for texts the offset into `text`
-        std::vector<quint32> len; // texts only
-        std::vector<quint8> null;
-        std::string text; // Windows-1251 bytes of every text of the column
+        bool wide = false;        // values in n64, otherwise in n32
+        std::vector<quint32> n32; // 32-bit values; for texts the place in `text`
+        std::vector<qint64> n64;  // 64-bit values
+        std::vector<quint8> null; // every kind but Text
+        std::string text;         // texts after their lengths; the first byte the empty text
+        size_t textBytes = 0;     // the texts' own bytes
+        quint32 last = kNullText; // place of the text appended last
     };
+    static quint32 place(Column &c, const char *bytes, int len);
     std::vector<Column> m_cols;
     int m_rows = 0;
 };

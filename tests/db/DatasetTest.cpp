@@ -314,3 +314,54 @@ TEST_F(Datasets, InvalidDatesAreSentAsNull)
     q.post();
     EXPECT_TRUE(query(QStringLiteral("select DATAP from RADUR where NMR = %1").arg(key)).isNull());
 }
+
+// Display fields are kept only for the rows that were read; they stay with their row while rows
+// are inserted before it and removed, and a row read for the first time after that gets its own.
+TEST_F(Datasets, DisplayFieldsStayWithTheirRowWhenRowsComeAndGo)
+{
+    addDoc("kp", d1, "1", 100);
+    addDoc("dt", d1.addDays(1), "2", 200);
+    addDoc("kt", d1.addDays(2), "3", 300);
+    addDoc("dp", d1.addDays(3), "4", 400);
+    Dataset &q = data.qRADUR;
+    q.close();
+    q.open();
+    ASSERT_EQ(q.recordCount(), 4);
+    const int dokG = q.fieldIndex("DOK_G");
+    const int opnam = q.fieldIndex("OPNAM_G");
+    // Rows 3 and 1 are read (in that order), rows 0 and 2 not yet.
+    EXPECT_EQ(q.valueAt(3, opnam).toString(), "п/т");
+    EXPECT_EQ(q.valueAt(1, dokG).toString(), "06.10.15,       2");
+
+    // A new row before the first, cancelled; then a new row before the third, saved.
+    q.moveTo(0);
+    q.insert();
+    EXPECT_FALSE(value::isNull(q.valueAt(1, q.fieldIndex("NMR"))));
+    EXPECT_EQ(q.valueAt(2, dokG).toString(), "06.10.15,       2");
+    q.cancel();
+    EXPECT_EQ(q.valueAt(1, dokG).toString(), "06.10.15,       2");
+    q.moveTo(2);
+    q.insert();
+    q.clearNewRecord();
+    q.setValue("NMR", dm.NewKey());
+    q.setValue("OPER", "kp");
+    q.setValue("DAT_R", d1.addDays(1));
+    q.setValue("DATA", d1.addDays(1));
+    q.setValue("DOKU", "9");
+    q.post();
+    EXPECT_EQ(q.valueAt(2, dokG).toString(), "06.10.15,       9");
+    EXPECT_EQ(q.valueAt(1, dokG).toString(), "06.10.15,       2");
+    EXPECT_EQ(q.valueAt(3, dokG).toString(), "07.10.15,       3");
+    EXPECT_EQ(q.valueAt(4, opnam).toString(), "п/т");
+    EXPECT_EQ(q.valueAt(0, opnam).toString(), "п/п");
+
+    // The one before the saved row goes; the others keep theirs.
+    q.moveTo(1);
+    q.remove();
+    EXPECT_EQ(q.valueAt(1, dokG).toString(), "06.10.15,       9");
+    EXPECT_EQ(q.valueAt(2, dokG).toString(), "07.10.15,       3");
+    EXPECT_EQ(q.valueAt(3, dokG).toString(), "08.10.15,       4");
+    EXPECT_EQ(q.valueAt(3, opnam).toString(), "п/т");
+    EXPECT_TRUE(value::isNull(q.valueAt(0, q.fieldIndex("DT"))));
+    EXPECT_EQ(q.valueAt(0, q.fieldIndex("KT")).value<Money>(), Money(100));
+}

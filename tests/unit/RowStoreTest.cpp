@@ -259,7 +259,8 @@ TEST(RowStoreTest, SizesReserveAndClear)
     // "Сумма " is six bytes, then 10 one-digit, 90 two-digit and 900 three-digit numbers.
     EXPECT_EQ(sizes.textBytes[size_t(text)], 6u * 1000 + 10 + 2 * 90 + 3 * 900);
     const size_t full = s.bytesUsed();
-    EXPECT_GE(full, 1000 * (sizeof(qint64) * 2 + sizeof(quint32) + 2) + sizes.textBytes[size_t(text)]);
+    // A big integer with its NULL flag, a text's place, the text after its one-byte length.
+    EXPECT_GE(full, 1000 * (sizeof(qint64) + 1 + sizeof(quint32) + 1) + sizes.textBytes[size_t(text)]);
 
     // Clear gives the memory back; the columns stay and take rows again.
     s.clear();
@@ -272,7 +273,7 @@ TEST(RowStoreTest, SizesReserveAndClear)
     // grows nothing.
     s.reserve(sizes);
     const size_t reserved = s.bytesUsed();
-    EXPECT_GE(reserved, 1000 * (sizeof(qint64) * 2 + sizeof(quint32) + 2) + sizes.textBytes[size_t(text)]);
+    EXPECT_GE(reserved, 1000 * (sizeof(qint64) + 1 + sizeof(quint32) + 1) + sizes.textBytes[size_t(text)]);
     EXPECT_EQ(s.rowCount(), 0);
     for (int r = 0; r < 1000; ++r) {
         s.appendRow();
@@ -287,4 +288,71 @@ TEST(RowStoreTest, SizesReserveAndClear)
     s.reserve(5000);
     EXPECT_EQ(s.rowCount(), 1000);
     EXPECT_EQ(s.value(0, text).toString(), QStringLiteral("Сумма 0"));
+}
+
+TEST(RowStoreTest, EmptyRepeatedAndLongTextsReadBackAndShareWhatTheyCan)
+{
+    RowStore s;
+    const int col = s.addColumn(Kind::Text);
+    const int other = s.addColumn(Kind::Int);
+    // Lengths around the one-byte and two-byte limits of the length before a text, an empty
+    // text, NULL, and the same text several times over.
+    const QByteArray long127(127, 'a'), long128(128, '\xC0'), long300(300, 'z'), long20000(20000, '\xFF');
+    const std::vector<QByteArray> texts = {"K1",    "K1",      "K1",      "",   "",           long127, long128,
+                                           long300, long20000, long20000, "K1", QByteArray(), "",      "K2"};
+    for (const QByteArray &t : texts) {
+        const int row = s.appendRow();
+        if (!t.isNull())
+            s.setText1251(row, col, t.constData(), int(t.size()));
+        s.setRaw(row, other, row);
+    }
+    for (int row = 0; row < int(texts.size()); ++row) {
+        EXPECT_EQ(s.isNull(row, col), texts[size_t(row)].isNull()) << row;
+        EXPECT_EQ(s.text1251(row, col), texts[size_t(row)]) << row;
+        EXPECT_EQ(s.raw(row, other), row);
+    }
+    // Each distinct run of texts is kept once: K1, the four long ones but the repeated one, K1
+    // again, K2.
+    const size_t own = 2 + 127 + 128 + 300 + 20000 + 2 + 2;
+    EXPECT_EQ(s.sizes().textBytes[size_t(col)], own);
+    // Their lengths (one byte each below 128, two up to 16 383, three above) and the shared
+    // empty text.
+    EXPECT_EQ(s.sizes().bufferBytes[size_t(col)], own + 1 + 1 + 2 + 2 + 3 + 1 + 1 + 1);
+
+    // A text changed later, in a row before others, and rows inserted and removed around it.
+    s.setValue(1, col, QStringLiteral("Изменено"));
+    s.insertRow(1);
+    EXPECT_TRUE(s.isNull(1, col));
+    EXPECT_EQ(s.value(2, col).toString(), QStringLiteral("Изменено"));
+    EXPECT_EQ(s.text1251(3, col), QByteArray("K1"));
+    s.removeRow(2);
+    EXPECT_EQ(s.text1251(2, col), QByteArray("K1"));
+    EXPECT_EQ(s.text1251(9, col), long20000);
+    EXPECT_EQ(s.raw(9, other), 9);
+}
+
+TEST(RowStoreTest, AListRowTakesFourBytesATextAndAnIntegerAndOneAFlag)
+{
+    // The columns of the document list: 20 texts (most of them empty), 6 integers and dates, one
+    // amount; 10 000 rows.
+    RowStore s;
+    for (int i = 0; i < 20; ++i)
+        s.addColumn(Kind::Text);
+    for (int i = 0; i < 6; ++i)
+        s.addColumn(Kind::Date);
+    s.addColumn(Kind::Money);
+    const int rows = 10000;
+    s.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        s.appendRow();
+        for (int c = 0; c < 20; ++c)
+            s.setText1251(r, c, c == 0 ? "kp" : "", c == 0 ? 2 : 0);
+        for (int c = 20; c < 27; ++c)
+            s.setRaw(r, c, 2457000 + r);
+    }
+    const size_t perRow = 20 * 4 + 6 * (4 + 1) + (8 + 1);
+    EXPECT_LE(s.bytesUsed(), size_t(rows) * perRow + 64 * 20);
+    EXPECT_EQ(s.value(rows - 1, 20), QVariant(QDate::fromJulianDay(2457000 + rows - 1)));
+    EXPECT_EQ(s.value(rows - 1, 0), QVariant(QStringLiteral("kp")));
+    EXPECT_EQ(s.value(rows - 1, 1), QVariant(QString()));
 }
