@@ -20,14 +20,22 @@ namespace
 void appendMm(QByteArray &out, double v)
 {
     qint64 hundredths = std::llround(v * 100);
-    if (hundredths < 0) {
-        out += '-';
+    char buffer[24];
+    char *end = buffer + sizeof buffer, *p = end;
+    const bool negative = hundredths < 0;
+    if (negative)
         hundredths = -hundredths;
-    }
-    out += QByteArray::number(hundredths / 100);
-    const int frac = int(hundredths % 100);
-    const char digits[3] = {'.', char('0' + frac / 10), char('0' + frac % 10)};
-    out.append(digits, 3);
+    *--p = char('0' + hundredths % 10);
+    *--p = char('0' + hundredths / 10 % 10);
+    *--p = '.';
+    qint64 whole = hundredths / 100;
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative)
+        *--p = '-';
+    out.append(p, end - p);
 }
 
 QByteArray mm(double v)
@@ -42,6 +50,19 @@ QByteArray cssColor(QRgb c)
     return QStringLiteral("#%1").arg(c & 0xffffff, 6, 16, QLatin1Char('0')).toLatin1();
 }
 
+void appendColor(QByteArray &out, QRgb c)
+{
+    static const char hex[] = "0123456789abcdef";
+    const char text[7] = {'#',
+                          hex[(c >> 20) & 15],
+                          hex[(c >> 16) & 15],
+                          hex[(c >> 12) & 15],
+                          hex[(c >> 8) & 15],
+                          hex[(c >> 4) & 15],
+                          hex[c & 15]};
+    out.append(text, 7);
+}
+
 void svgLine(QByteArray &out, double x1, double y1, double x2, double y2, const ItemStyle &s)
 {
     out += "<line x1=\"";
@@ -52,7 +73,9 @@ void svgLine(QByteArray &out, double x1, double y1, double x2, double y2, const 
     appendMm(out, x2);
     out += "\" y2=\"";
     appendMm(out, y2);
-    out += "\" stroke=\"" + cssColor(s.color) + "\" stroke-width=\"";
+    out += "\" stroke=\"";
+    appendColor(out, s.color);
+    out += "\" stroke-width=\"";
     appendMm(out, s.lineWidth);
     out += "\"/>";
 }
