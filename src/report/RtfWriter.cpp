@@ -418,11 +418,19 @@ private:
 
     void writeRow(QByteArray &out, const Row &row, int left, int height, bool continues)
     {
-        QByteArray definition = rowDefinition(row, left, height);
-        // A row like the one before it in the same table takes that one's definition.
-        if (!continues || definition != m_lastDefinition) {
-            out += definition;
-            m_lastDefinition = std::move(definition);
+        // A row like the one before it in the same table takes that one's definition: the same
+        // height and cells of the same places and styles.
+        m_signature.clear();
+        m_signature.push_back(left);
+        m_signature.push_back(height);
+        for (const Item *it : row.cells) {
+            m_signature.push_back(twips(it->x));
+            m_signature.push_back(twips(double(it->x) + it->w));
+            m_signature.push_back(it->style);
+        }
+        if (!continues || m_signature != m_lastSignature) {
+            out += rowDefinition(row, left, height);
+            std::swap(m_signature, m_lastSignature);
         }
         out += "\\pard\\plain\\intbl";
         bool fresh = true;
@@ -535,7 +543,7 @@ private:
     QList<QRgb> m_colors;
     std::vector<std::optional<CellFormat>> m_cellFormats;
     CellFormat m_current;
-    QByteArray m_lastDefinition;
+    std::vector<int> m_signature, m_lastSignature;
     int m_z = 0;
 };
 
