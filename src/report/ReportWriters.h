@@ -1,11 +1,12 @@
 #pragma once
 
 // The file formats a prepared report is written to besides PDF (PagePainter.h): RTF for word
-// processors, XLSX for spreadsheets and HTML. Each keeps the page geometry: the RTF places
-// every text in a text box at its place on the page, the spreadsheet puts each text into the
-// cells its box covers (merged), and the HTML positions boxes in millimetres. Every writer
-// throws ReportError when the file cannot be written and never leaves half a file behind
-// under the final name.
+// processors, XLSX for spreadsheets and HTML. Each keeps the page geometry: the RTF makes rows
+// of texts side by side (a list's grid) table rows placed in the flow and every other text a
+// text box at its place on the page, the spreadsheet puts each text into the cells its box
+// covers (merged), and the HTML positions boxes in millimetres. RTF and HTML go to the file
+// page by page. Every writer throws ReportError when the file cannot be written and never
+// leaves half a file behind under the final name.
 
 #include "report/Prepared.h"
 

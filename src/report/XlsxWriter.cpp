@@ -245,17 +245,13 @@ private:
 
     lxw_format *format(const Cell &c, const quint8 border[4], bool number)
     {
-        QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                          .arg(c.style)
-                          .arg(border[0])
-                          .arg(border[1])
-                          .arg(border[2])
-                          .arg(border[3])
-                          .arg(c.fill)
-                          .arg(number);
-        const auto it = m_formats.constFind(key);
-        if (it != m_formats.constEnd())
-            return *it;
+        // Style, the four borders, fill and whether it is a number, packed into one key.
+        const quint64 key = (quint64(quint32(c.style)) << 32) | (quint64(border[0]) << 0) | (quint64(border[1]) << 8) |
+                            (quint64(border[2]) << 16) | (quint64(border[3]) << 24) | (quint64(number) << 31);
+        const FormatKey full{key, c.fill};
+        const auto it = m_formats.find(full);
+        if (it != m_formats.end())
+            return it->second;
         lxw_format *f = workbook_add_format(m_wb);
         if (c.style >= 0) {
             const ItemStyle &s = m_r.style(quint16(c.style));
@@ -299,7 +295,7 @@ private:
             format_set_right(f, border[BRight]);
         if (border[BBottom])
             format_set_bottom(f, border[BBottom]);
-        m_formats.insert(key, f);
+        m_formats.emplace(full, f);
         return f;
     }
 
@@ -347,7 +343,12 @@ private:
     Edges m_cols, m_dummy;
     Edges m_rows;
     QHash<qint64, Cell> m_cells;
-    QHash<QString, lxw_format *> m_formats;
+    struct FormatKey {
+        quint64 bits;
+        QRgb fill;
+        bool operator<(const FormatKey &o) const { return bits != o.bits ? bits < o.bits : fill < o.fill; }
+    };
+    std::map<FormatKey, lxw_format *> m_formats;
 };
 
 // libxlsxwriter's error in Russian; `systemError` is the system's error number when the

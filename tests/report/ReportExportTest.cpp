@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -162,6 +163,130 @@ TEST_F(Export, RtfOpensInAWordProcessor)
     const QString pdf = libreOffice(doc, QStringLiteral("pdf"));
     if (!pdf.isEmpty())
         expectContent(pdfText(pdf));
+}
+
+// A list of several pages: a page header, a grid of framed cells (one of them grows to two lines
+// on some rows), totals, a summary line that starts right of the grid's left edge and a page
+// footer.
+const char *kLongList = R"(<report title="Список">
+  <page paper="A4" orientation="portrait" margin-left="15" margin-top="10" margin-right="10" margin-bottom="10"/>
+  <reportTitle height="10">
+    <text width="185" height="8" font-size="12" bold="yes" align="center">Список получателей</text>
+  </reportTitle>
+  <pageHeader height="6" first-page="no">
+    <text width="185" height="5" font-size="7" italic="yes" align="right">Лист [Page]</text>
+  </pageHeader>
+  <data source="frxD">
+    <columnHeader height="8">
+      <text width="20" height="8" frame="all" align="center" valign="middle" bold="yes" fill="#e8e8e8">Номер</text>
+      <text left="20" width="60" height="8" frame="all" align="center" valign="middle" bold="yes" fill="#e8e8e8">Получатель</text>
+      <text left="80" width="30" height="8" frame="all" align="center" valign="middle" bold="yes" fill="#e8e8e8">Сумма</text>
+      <text left="110" width="75" height="8" frame="all" align="center" valign="middle" bold="yes" fill="#e8e8e8">Примечание</text>
+    </columnHeader>
+    <masterData height="5">
+      <text width="20" height="5" frame="all" stretch="band" align="center">[frxD."NO"]</text>
+      <text left="20" width="60" height="5" frame="all" stretch="band">[frxD."NAME"]</text>
+      <text left="80" width="30" height="5" frame="all" stretch="band" align="right" format="# ##0.00">[frxD."SUMMA"]</text>
+      <text left="110" width="75" height="5" frame="all" stretch="grow">[frxD."NOTE"]</text>
+    </masterData>
+    <dataFooter height="6">
+      <text width="80" height="6" frame="all" bold="yes">Итого</text>
+      <text left="80" width="30" height="6" frame="all" bold="yes" align="right" format="# ##0.00">[SUM(frxD."SUMMA")]</text>
+    </dataFooter>
+  </data>
+  <reportSummary height="8">
+    <text left="110" top="2" width="75" height="5">Проверил: Лесникова</text>
+  </reportSummary>
+  <pageFooter height="5">
+    <line width="185" height="0" line-width="0.1"/>
+    <text top="1" width="185" height="4" font-size="7" align="right">Страница [Page] из [TotalPages]</text>
+  </pageFooter>
+</report>)";
+
+// Every word of a PDF with its page and the left and top of its box in points, as pdftotext
+// reads them.
+struct PlacedWord {
+    int page = 0;
+    double x = 0, y = 0;
+};
+
+QMultiHash<QString, PlacedWord> placedWords(const QString &pdf)
+{
+    QMultiHash<QString, PlacedWord> words;
+    const QString pdftotext = tool(QStringLiteral("pdftotext"), QStringLiteral("poppler-utils"));
+    if (pdftotext.isEmpty())
+        return words;
+    const ProcessRun r = run(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re"));
+    int page = 0;
+    for (auto it = tag.globalMatch(r.out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page")))
+            ++page;
+        else
+            words.insert(m.captured(3), PlacedWord{page, m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
+}
+
+// The grid of a long list goes into the RTF as table rows, not as a text box per cell, and a word
+// processor lays it out as the preview does: the same number of pages, every name on its page at
+// its place, the header on every page and the totals and the summary where they belong.
+TEST_F(Export, RtfGridIsTableRowsThatAWordProcessorPagesAsThePreview)
+{
+    TableSource list;
+    list.setFields({"NO", "NAME", "SUMMA", "NOTE"});
+    for (int i = 1; i <= 130; ++i)
+        list.addRow({i, QStringLiteral("Получатель%1").arg(i), QVariant::fromValue(Money(i * 10000 + 55)),
+                     i % 3 ? QStringLiteral("Оплата по счету %1").arg(i)
+                           : QStringLiteral("Оплата по счету %1 за услуги связи, в том числе НДС").arg(i)});
+    Engine listEngine;
+    listEngine.setSource(QStringLiteral("frxD"), &list);
+    const Prepared long_ = listEngine.prepare(templ(QString::fromUtf8(kLongList)));
+    ASSERT_GE(long_.pages.size(), 3u);
+
+    const QString doc = path(QStringLiteral("list.doc"));
+    writeRtf(long_, doc, DocumentInfo{QString(), QStringLiteral("radur")});
+    const QByteArray rtf = [&] {
+        QFile f(doc);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_GT(rtf.count("\\row"), 130);
+    EXPECT_EQ(rtf.count("\\shptxt"), 0) << "a text of the list went into a text box";
+    EXPECT_EQ(rtf.count("\\sect\n"), qsizetype(long_.pages.size() - 1));
+
+    const QString ours = path(QStringLiteral("list.pdf"));
+    writePdf(long_, ours);
+    const QString converted = libreOffice(doc, QStringLiteral("pdf"));
+    if (converted.isEmpty())
+        return;
+    const QString pdfinfo = tool(QStringLiteral("pdfinfo"), QStringLiteral("poppler-utils"));
+    ASSERT_FALSE(pdfinfo.isEmpty());
+    EXPECT_TRUE(run(pdfinfo, {converted})
+                    .out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(long_.pages.size()))));
+
+    const QMultiHash<QString, PlacedWord> want = placedWords(ours), got = placedWords(converted);
+    QStringList checked;
+    for (int i = 1; i <= 130; ++i)
+        checked << QStringLiteral("Получатель%1").arg(i);
+    checked << QStringLiteral("Итого") << QStringLiteral("Проверил:") << QStringLiteral("Номер")
+            << QStringLiteral("Список");
+    for (const QString &word : checked) {
+        const QList<PlacedWord> a = want.values(word), b = got.values(word);
+        ASSERT_EQ(a.size(), b.size()) << word.toStdString();
+        ASSERT_FALSE(a.isEmpty()) << word.toStdString();
+        // values() gives the last found first: the same order in both.
+        for (qsizetype k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].page, b[k].page) << word.toStdString();
+            EXPECT_NEAR(a[k].x, b[k].x, 2.0) << word.toStdString(); // points: within 0.7 mm
+            EXPECT_NEAR(a[k].y, b[k].y, 2.0) << word.toStdString();
+        }
+    }
+    // The column header on every page, the page numbers in the footers.
+    EXPECT_EQ(got.values(QStringLiteral("Номер")).size(), qsizetype(long_.pages.size()));
+    EXPECT_EQ(got.values(QStringLiteral("Страница")).size(), qsizetype(long_.pages.size()));
 }
 
 TEST_F(Export, XlsxOpensInASpreadsheetWithNumbersAsNumbers)
