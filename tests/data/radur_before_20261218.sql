@@ -1,7 +1,8 @@
 /* Turns a database of the current version back into one made before the update of 18.12.2026,
    as an installation of that time holds it: without the indexes of the document list by client
-   and by sub-account, and with the list's procedure of then (one statement for every filter).
-   The update tests run database/update/20261218_scale.sql on it. */
+   and by sub-account, with the list's procedure of then (one statement for every filter), and
+   without the directory of banks.
+   The update tests run the scripts of database/update on it. */
 SET TERM ^ ;
 ALTER PROCEDURE RADUR_SEL (
     DF_    DATE,
@@ -61,4 +62,8 @@ COMMIT;
 /* After the procedure, whose statements name them. */
 DROP INDEX IX_RADUR_KLIEN;
 DROP INDEX IX_RADUR_SCHET;
+COMMIT;
+
+/* The directory of banks came with the same update. */
+DROP TABLE S_BANK;
 COMMIT;

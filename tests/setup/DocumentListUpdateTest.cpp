@@ -1,5 +1,6 @@
 // The update of 18.12.2026 on a database made before it: the document list's indexes and
-// procedure arrive through the update scripts as setup runs them, and the updated database lists
+// procedure and the directory of banks arrive through the update scripts as setup runs them (the
+// schema then equals a new database's), and the updated database lists
 // the same rows in the same order as before the update and as a new database does, for every
 // combination of the filters.
 
@@ -127,7 +128,7 @@ std::vector<QStringList> listed(const QString &path)
 }
 
 // The indexes of the documents with their columns, the list's procedure as the database keeps it
-// (line ends aside) and the version mark.
+// (line ends aside), the columns of the directory of banks and the version mark.
 QString schemaOf(const QString &path)
 {
     FbConnection db;
@@ -145,6 +146,18 @@ QString schemaOf(const QString &path)
                 .toString()
                 .trimmed()
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // the update's runner sends CR LF
+    // The directory of banks: its columns with their types, lengths, NOT NULL and defaults.
+    FbStatement bank(db,
+                     QStringLiteral("select trim(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH, "
+                                    "R.RDB$NULL_FLAG, coalesce(R.RDB$DEFAULT_SOURCE, '') from RDB$RELATION_FIELDS R "
+                                    "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                    "where R.RDB$RELATION_NAME = 'S_BANK' order by R.RDB$FIELD_POSITION"));
+    bank.execute();
+    while (bank.next()) {
+        text += QStringLiteral("\nS_BANK");
+        for (int c = 0; c < 5; ++c)
+            text += QLatin1Char(' ') + (bank.isNull(c) ? QStringLiteral("-") : bank.value(c).toString());
+    }
     text += QStringLiteral("\nVER ") +
             db.queryValue(QStringLiteral("select VER from S_OFFIC")).toDate().toString(Qt::ISODate);
     db.close();
@@ -203,6 +216,7 @@ TEST(DocumentListUpdateTest, AnUpdatedDatabaseListsWhatItListedBeforeAndWhatANew
     EXPECT_EQ(schemaOf(older).toStdString(), schemaOf(fresh).toStdString());
     EXPECT_TRUE(
         schemaOf(older).contains(QStringLiteral("IX_RADUR_KLIEN KLIEN\nIX_RADUR_KLIEN DAT_R\nIX_RADUR_KLIEN NMR")));
+    EXPECT_TRUE(schemaOf(older).contains(QStringLiteral("\nS_BANK BIK 14 9 1 ")));
     EXPECT_TRUE(schemaOf(older).endsWith(QStringLiteral("VER 2015-10-05")));
     const std::vector<QStringList> after = listed(older);
     const std::vector<QStringList> made = listed(fresh);

@@ -224,8 +224,8 @@ void DocumentCardBase::updateAccountText()
 bool DocumentCardBase::ChooseClient()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
-                          {{col::Client, DataSet->value(col::Client)}}, RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Klien, m_app, {{col::Client, DataSet->value(col::Client)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(col::Client);
     if (value::isNull(code))
         return false;
@@ -237,8 +237,8 @@ bool DocumentCardBase::ChooseClient()
 bool DocumentCardBase::ChooseAccount()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
-                          {{col::SubAccount, DataSet->value(col::SubAccount)}}, RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Schet, m_app, {{col::SubAccount, DataSet->value(col::SubAccount)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(col::SubAccount);
     if (value::isNull(code))
         return false;
@@ -257,9 +257,8 @@ void DocumentCardBase::ClearAccount()
 
 bool DocumentCardBase::ChoosePurpose()
 {
-    const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Nazna, m_app.appData(), m_app.dm(),
-                          {{col::Name, DataSet->value(col::Purpose)}}, RefBookCaller::DocumentCard, Kind.oper);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Nazna, m_app, {{col::Name, DataSet->value(col::Purpose)}},
+                                               RefBookCaller::DocumentCard, Kind.oper);
     const QVariant text = r.get(col::Name);
     if (value::isNull(text))
         return false;

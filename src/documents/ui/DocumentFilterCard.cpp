@@ -119,8 +119,8 @@ DocumentFilter DocumentFilterCard::Filter() const
 
 void DocumentFilterCard::chooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
-                                               {{col::Client, Filter().KLIEN_}}, RefBookCaller::FilterCard);
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Klien, m_app, {{col::Client, Filter().KLIEN_}}, RefBookCaller::FilterCard);
     const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
         setKey(m_eKLIEN, code, value::toText(code));
@@ -128,8 +128,8 @@ void DocumentFilterCard::chooseClient()
 
 void DocumentFilterCard::chooseAccount()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
-                                               {{col::SubAccount, Filter().SCHET_}}, RefBookCaller::FilterCard);
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Schet, m_app, {{col::SubAccount, Filter().SCHET_}}, RefBookCaller::FilterCard);
     const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
         setKey(m_eSCHET, code, FmtAccount(code));

@@ -369,8 +369,8 @@ bool PaymentOrderCard::ChooseStatus()
 bool PaymentOrderCard::ChooseKbk()
 {
     const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Kbk, m_app.appData(), m_app.dm(),
-                          {{col::BudgetCode, DataSet->value(col::BudgetCode)}}, RefBookCaller::DocumentCard, Kind.oper);
+        ChooseFromRefBook(this, RefBook::Kbk, m_app, {{col::BudgetCode, DataSet->value(col::BudgetCode)}},
+                          RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(col::BudgetCode);
     if (value::isNull(code))
         return false;
@@ -382,9 +382,8 @@ bool PaymentOrderCard::ChooseTerritory()
 {
     // OKATO for documents dated before 2014, OKTMO from then on and without a date.
     const QString column = OkatoColumnFor(DataSet->value(col::DocumentDate));
-    const ReturnedParams r =
-        ChooseFromRefBook(this, RefBook::Okato, m_app.appData(), m_app.dm(), {{column, DataSet->value(col::Okato)}},
-                          RefBookCaller::DocumentCard, Kind.oper);
+    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Okato, m_app, {{column, DataSet->value(col::Okato)}},
+                                               RefBookCaller::DocumentCard, Kind.oper);
     const QVariant code = r.get(column);
     if (value::isNull(code))
         return false;

@@ -119,8 +119,8 @@ ReportParams ReportParamsCard::Params() const
 
 void ReportParamsCard::chooseClient()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Klien, m_app.appData(), m_app.dm(),
-                                               {{col::Client, keyOf(m_eKLIEN)}}, RefBookCaller::ReportCard);
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Klien, m_app, {{col::Client, keyOf(m_eKLIEN)}}, RefBookCaller::ReportCard);
     const QVariant code = r.get(col::Client);
     if (!value::isNull(code))
         setKey(m_eKLIEN, code, value::toText(code));
@@ -128,8 +128,8 @@ void ReportParamsCard::chooseClient()
 
 void ReportParamsCard::chooseAccount()
 {
-    const ReturnedParams r = ChooseFromRefBook(this, RefBook::Schet, m_app.appData(), m_app.dm(),
-                                               {{col::SubAccount, keyOf(m_eSCHET)}}, RefBookCaller::ReportCard);
+    const ReturnedParams r =
+        ChooseFromRefBook(this, RefBook::Schet, m_app, {{col::SubAccount, keyOf(m_eSCHET)}}, RefBookCaller::ReportCard);
     const QVariant code = r.get(col::SubAccount);
     if (!value::isNull(code))
         setKey(m_eSCHET, code, FmtAccount(code));

@@ -51,13 +51,6 @@ ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppContext &app, 
     return list->Prms;
 }
 
-ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppData &appData, ProgramDatasets &datasets,
-                                 const QVariantMap &current, RefBookCaller caller, const QString &oper)
-{
-    AppContext app(appData, datasets);
-    return ChooseFromRefBook(owner, book, app, current, caller, oper);
-}
-
 QVariant ChooseCode(QWidget *owner, ProgramDatasets &dm, const QVariant &current, const QString &kind)
 {
     CodeListWindow list(owner, dm, current, kind);

@@ -35,10 +35,6 @@ int ShowRefBook(QWidget *owner, RefBook book, AppContext &app);
 // NULL when nothing was chosen.
 ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppContext &app, const QVariantMap &current,
                                  RefBookCaller caller, const QString &oper = QString());
-// The same for a window that holds the data and the datasets rather than the context: a book
-// needs nothing else of it.
-ReturnedParams ChooseFromRefBook(QWidget *owner, RefBook book, AppData &appData, ProgramDatasets &datasets,
-                                 const QVariantMap &current, RefBookCaller caller, const QString &oper = QString());
 
 // A code of the fixed lists ("S" payer status, "O" basis, "T" payment type); NULL when nothing
 // was chosen.
