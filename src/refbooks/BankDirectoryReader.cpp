@@ -84,7 +84,10 @@ public:
         return false;
     }
 
-    QString decode(const QByteArray &bytes) { return m_windows1251 ? CodePages::FromWindows1251(bytes) : m_utf8.decode(bytes); }
+    QString decode(const QByteArray &bytes)
+    {
+        return m_windows1251 ? CodePages::FromWindows1251(bytes) : m_utf8.decode(bytes);
+    }
     bool hasError() const { return !m_windows1251 && m_utf8.hasError(); }
 
 private:
@@ -311,7 +314,8 @@ bool BankDirectoryReader::readChunks(const std::function<qint64(char *, qint64)>
                 if (!code.isEmpty() && !entry.restrictions.contains(code))
                     entry.restrictions << code;
             } else if (inEntry && path.size() == 2 && name == u"Accounts") {
-                const bool active = a.value(QLatin1StringView("AccountStatus")) != u"ACDL" && a.value(QLatin1StringView("DateOut")).isEmpty();
+                const bool active = a.value(QLatin1StringView("AccountStatus")) != u"ACDL" &&
+                                    a.value(QLatin1StringView("DateOut")).isEmpty();
                 const QStringView kind = a.value(QLatin1StringView("RegulationAccountType"));
                 const QString account = a.value(QLatin1StringView("Account")).trimmed().toString();
                 if (active && kind == u"CRSA" && entry.corrAccount.isEmpty())

@@ -528,9 +528,14 @@ TEST_F(ExchangeUi, TheImportReportIsTheProgramsDialogGrownToItsLines)
         EXPECT_TRUE(text.contains("Загружено документов: 1 из 2\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("Не загружены документы без даты списания и поступления: 1")) << text.toStdString();
         // Every line is shown whole: the label is as tall as its wrapped text, the button inside.
-        EXPECT_GE(NamedChild<QLabel>(dlg, "lText1")->height(), NamedChild<QLabel>(dlg, "lText1")->heightForWidth(NamedChild<QLabel>(dlg, "lText1")->width()));
-        EXPECT_TRUE(dlg->rect().contains(NamedChild<QPushButton>(dlg, "bClose")->mapTo(dlg, NamedChild<QPushButton>(dlg, "bClose")->rect().bottomRight())));
-        EXPECT_LE(std::abs(NamedChild<QPushButton>(dlg, "bClose")->mapTo(dlg, QPoint(0, 0)).x() * 2 + NamedChild<QPushButton>(dlg, "bClose")->width() - dlg->width()), 1)
+        EXPECT_GE(NamedChild<QLabel>(dlg, "lText1")->height(),
+                  NamedChild<QLabel>(dlg, "lText1")->heightForWidth(NamedChild<QLabel>(dlg, "lText1")->width()));
+        EXPECT_TRUE(
+            dlg->rect().contains(NamedChild<QPushButton>(dlg, "bClose")
+                                     ->mapTo(dlg, NamedChild<QPushButton>(dlg, "bClose")->rect().bottomRight())));
+        EXPECT_LE(std::abs(NamedChild<QPushButton>(dlg, "bClose")->mapTo(dlg, QPoint(0, 0)).x() * 2 +
+                           NamedChild<QPushButton>(dlg, "bClose")->width() - dlg->width()),
+                  1)
             << "the button in the middle of the bar";
         DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());

@@ -185,7 +185,8 @@ TEST(BankDirectoryReader, RefusesBadFilesNamingTheLine)
         {"unclosed element", broken, "нарушена разметка XML"},
         {"code page not supported", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><ED807/>",
          "строка 1: кодировка «KOI8-R» не поддерживается (нужна Windows-1251 или UTF-8)"},
-        {"UTF-8 declared, Windows-1251 given", CodePages::ToWindows1251(FullDirectory("UTF-8")), "текст не в кодировке UTF-8"},
+        {"UTF-8 declared, Windows-1251 given", CodePages::ToWindows1251(FullDirectory("UTF-8")),
+         "текст не в кодировке UTF-8"},
     };
     for (const auto &c : cases) {
         const Read r = ReadBytes(c.bytes);
