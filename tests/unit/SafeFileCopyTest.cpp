@@ -260,7 +260,15 @@ TEST(StartDetached, StartedProgramInheritsNoOpenFile)
         QThread::msleep(10);
     }
     EXPECT_EQ(cwd, QFileInfo(dir.path()).canonicalFilePath());
-    const QStringList files = openFilesOf(pid);
+    // The program itself may hold a file for a moment as it starts (its locale data); what it
+    // inherited stays open for its whole life.
+    QStringList files;
+    for (int i = 0; i < 200; ++i) {
+        files = openFilesOf(pid);
+        if (files.size() <= 3)
+            break;
+        QThread::msleep(10);
+    }
     EXPECT_FALSE(files.contains(held)) << files.join(' ').toStdString();
     EXPECT_LE(files.size(), 3) << files.join(' ').toStdString();
 
