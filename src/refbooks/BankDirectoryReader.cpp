@@ -191,12 +191,10 @@ bool BankDirectoryReader::read(const QString &path, const EntryHandler &onEntry)
         m_error = damaged;
         return false;
     }
-    bool readFailed = false;
     bool ok = readChunks(
         [&](char *buf, qint64 max) -> qint64 {
             const int n = unzReadCurrentFile(zip.get(), buf, unsigned(max));
             if (n < 0) {
-                readFailed = true;
                 m_error = damaged;
                 return -1;
             }
@@ -210,7 +208,6 @@ bool BankDirectoryReader::read(const QString &path, const EntryHandler &onEntry)
         m_error = damaged;
         ok = false;
     }
-    Q_UNUSED(readFailed);
     return ok;
 }
 
