@@ -175,6 +175,18 @@ QString DbErrorText(const FbError &error, const QString &databaseName)
         return QStringLiteral("Слишком длинный путь к базе данных: %1").arg(databaseName);
     if (kind == FbErrorKind::MissingParent)
         return missingParentText(error);
+    // A table the program knows and the database lacks: a database that the update of the program
+    // has not reached (an older copy restored, a database moved in from elsewhere).
+    if (error.hasCode(FbStatus::DsqlRelationErr)) {
+        QString table;
+        for (const QString &arg : error.arguments()) {
+            if (!arg.isEmpty() && arg.at(0).isLetter())
+                table = arg;
+        }
+        return QStringLiteral("В базе данных нет таблицы %1: база данных не обновлена для этой версии программы "
+                              "(обновите ее программой установки)")
+            .arg(table);
+    }
     switch (error.code()) {
     case FbStatus::CheckConstraint:
         // The program's own checks (CHK_<book>_<name column>) are all about an empty name.

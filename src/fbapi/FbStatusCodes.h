@@ -37,6 +37,7 @@ inline constexpr int Except = 335544517;             // except: an exception rai
 inline constexpr int Shutdown = 335544528;           // shutdown: "database ... shutdown"
 inline constexpr int CheckConstraint = 335544558;    // check_constraint: "Operation violates CHECK constraint ..."
 inline constexpr int DsqlError = 335544569;          // dsql_error: "Dynamic SQL Error"
+inline constexpr int DsqlRelationErr = 335544580;    // dsql_relation_err: "Table unknown"
 inline constexpr int ConnLost = 335544648;           // conn_lost: "Connection lost to pipe server"
 inline constexpr int SingSelectErr = 335544652;      // sing_select_err: "multiple rows in singleton select"
 inline constexpr int PswAttach = 335544653;          // psw_attach: "cannot attach to password database"

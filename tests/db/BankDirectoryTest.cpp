@@ -119,4 +119,14 @@ TEST_F(BankDirectoryTest, ABadFileChangesNothingAndSaysWhy)
     EXPECT_EQ(query("select count(*) from S_BANK").toInt(), 4);
 }
 
+// A database the update has not reached lacks the table: said in Russian, naming it.
+TEST_F(BankDirectoryTest, ADatabaseWithoutTheDirectorySaysItIsNotUpdated)
+{
+    dm.db().executeImmediate(QStringLiteral("drop table S_BANK"));
+    const CliResult r = cli({"banks"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "В базе данных нет таблицы S_BANK: база данных не обновлена для этой версии программы "
+                     "(обновите ее программой установки)\n");
+}
+
 } // namespace
