@@ -181,7 +181,7 @@ SafeCopyResult CopyFileLocked(const QString &sourcePath, const QString &targetPa
         keep = FileRoutines::NativePath(options.keepReplacedAs);
         if (old.status() != PlatformFiles::LockedFile::Locked)
             return failure(SafeCopyResult::KeepFailed,
-                           QStringLiteral("Не удалось записать файл ") + quoted(keep) + QStringLiteral(": ") +
+                           QStringLiteral("Не удалось открыть файл ") + quoted(target) + QStringLiteral(": ") +
                                ErrorText(ENOENT),
                            ENOENT);
         if (const int e = faultHook() ? faultHook()(-2) : 0)

@@ -47,8 +47,9 @@ struct SafeCopyOptions {
     // target's name, so the old data stay as an independent file without being copied. Where a
     // second name cannot be given (another file system, a file of another user) the old file is
     // copied there instead, flushed like any copy. Either way it is made before the target is
-    // replaced, and without it nothing is replaced (KeepFailed). Needs lockTarget and an
-    // existing target. The kept file is the user's: its mode less the umask, the time it was kept.
+    // replaced, and without it nothing is replaced (KeepFailed); a replacement that fails after it
+    // removes it again. Needs lockTarget and an existing target. The kept file is the user's: its
+    // mode less the umask, the time it was kept.
     QString keepReplacedAs;
 };
 
