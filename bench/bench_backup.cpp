@@ -1,24 +1,32 @@
-// Backup and restore of a large database beside cp of the same file, in the same run: makes a
-// program folder with a database grown to the size asked for (documents as the other benchmarks have them), then
-// times, in alternating rounds, `cp` of the database file to a new file and over an existing
-// one (as a restore replaces the working file), each also followed by `sync` of the copy (our
-// copies are flushed to the disk before they count as made), a backup copy
-// (BackupCopies::Create with the program's connection open: it is closed, the file copied locked
-// through a temporary file, flushed, renamed, and the connection reopened) and a restore of
-// that copy (checked on its own attachment, copied over the working file the same way,
-// reconnected). The medians are printed with their ratios to the cp that does the same work: a
-// backup to cp to a new file, a restore to cp over the file it replaces; each to the bare cp,
-// which leaves the copy in the file cache, and to cp + sync, which makes it as durable as ours.
+// Backup and restore of a large database beside cp of the same file, in the same run. A program
+// folder gets a database grown to the size asked for (documents as the other benchmarks have
+// them; the grown file is kept as <bench data>/bench_backup-<SIZE>mb.fdb and reused, delete it
+// to grow it again). Then, in interleaved rounds:
+//   - `cp` of the backup copy to a new file and over an existing file of the same size, each
+//     followed by `sync` of the copy (our copies count as made only once they are on the disk),
+//     and a bare `cp` to a new file, which leaves the copy in the file cache;
+//   - a backup copy (BackupCopies::Create in this process, with the program's connection open:
+//     it is closed, the file copied locked through a temporary file, flushed, renamed, and the
+//     connection reopened);
+//   - a restore of that copy as a whole process, `radur-cli --dir FOLDER restore NAME` (this
+//     process's connection closed meanwhile): the copy checked on an attachment of its own, the
+//     restored file written and flushed, the working file kept as the safety copy, the restored
+//     file renamed over it. The safety copy is removed and the disk synced between rounds,
+//     untimed;
+//   - the parts: the copy checked on an attachment, the connection closed and reopened.
+// Medians of the wall-clock time and of the processor time of the started processes, with the
+// ratios the goals are set on: a restore to cp + sync of the same file (to a new file, and over
+// an existing one), a backup to cp + sync to a new file.
 //
-//   bench_backup [SIZE_MB] [FOLDER]      (defaults: 500 MB, a temporary folder in /tmp)
+//   bench_backup [SIZE_MB] [ROUNDS] [FOLDER]      (defaults: 500 MB, 5 rounds, a temporary folder in /tmp)
 
 #include "BenchData.h"
+#include "BigBook.h"
 
 #include "app/AppData.h"
 #include "data/DatabaseCreator.h"
 #include "data/ProgramDatasets.h"
 #include "fbapi/FbConnection.h"
-#include "common/SafeFileCopy.h"
 #include "service/BackupCopies.h"
 #include "service/ConnectionPause.h"
 #include "service/DatabaseIdentity.h"
@@ -36,28 +44,75 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace
 {
 
-double seconds(const std::function<bool()> &work, bool &ok)
+double childCpuSeconds()
 {
-    QElapsedTimer t;
-    t.start();
-    ok = work() && ok;
-    return t.nsecsElapsed() / 1e9;
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-bool run(const QString &program, const QStringList &args)
+struct Figure {
+    std::vector<double> wall;
+    std::vector<double> cpu; // of the started processes
+    void time(const std::function<bool()> &work, bool &ok)
+    {
+        const double cpuBefore = childCpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        ok = work() && ok;
+        wall.push_back(t.nsecsElapsed() / 1e9);
+        cpu.push_back(childCpuSeconds() - cpuBefore);
+    }
+};
+
+bool run(const QString &program, const QStringList &args, QByteArray *output = nullptr)
 {
     QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const QByteArray out = p.readAll();
+    if (output)
+        *output = out;
+    else if (!ok)
+        std::fprintf(stderr, "%s %s: %s\n", qPrintable(program), qPrintable(args.join(' ')), out.constData());
+    return ok;
 }
 
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The database grown to `sizeMb` at `path`, made when missing.
+bool grownDatabase(const QString &path, qint64 sizeMb)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    const QString growing = path + QStringLiteral(".growing");
+    QFile::remove(growing);
+    FbConnection db;
+    DatabaseCreator::createFile(db, growing);
+    std::printf("growing the database to %lld MB...\n", sizeMb);
+    std::fflush(stdout);
+    const int clients = 5000;
+    bench::fillClients(db, clients);
+    int next = 0;
+    while (QFileInfo(growing).size() < sizeMb * 1024 * 1024) {
+        bench::addDocuments(db, next, 200000, clients);
+        next += 200000;
+        // The file grows as pages are written; the engine's cache holds the rest until then.
+        db.reconnect();
+    }
+    db.close();
+    std::printf("documents: %d\n", next);
+    return QFile::rename(growing, path);
 }
 
 } // namespace
@@ -67,9 +122,15 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qint64 sizeMb = args.size() > 1 ? args[1].toLongLong() : 500;
-    QTemporaryDir tmp(args.size() > 2 ? args[2] + QStringLiteral("/bench_backup-XXXXXX") : QString());
+    const int rounds = std::max(1, args.size() > 2 ? args[2].toInt() : 5);
+    QTemporaryDir tmp(args.size() > 3 ? args[3] + QStringLiteral("/bench_backup-XXXXXX") : QString());
     if (!tmp.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/radur-cli");
+    if (!QFileInfo(cli).isExecutable()) {
+        std::fprintf(stderr, "no radur-cli beside the benchmark: build the radur-cli target\n");
         return 1;
     }
     const QString folder = tmp.path();
@@ -80,23 +141,12 @@ int main(int argc, char *argv[])
     ini.write("[db]\r\nmode=fbembed\r\n");
     ini.close();
 
+    QDir().mkpath(bench::benchDataDir());
+    const QString kept = bench::benchDataDir() + QStringLiteral("/bench_backup-%1mb.fdb").arg(sizeMb);
     const QString dbPath = folder + QStringLiteral("/data/radur.fdb");
-    {
-        FbConnection db;
-        DatabaseCreator::createFile(db, dbPath);
-        std::printf("growing the database to %lld MB...\n", sizeMb);
-        std::fflush(stdout);
-        const int clients = 5000;
-        bench::fillClients(db, clients);
-        int next = 0;
-        while (QFileInfo(dbPath).size() < sizeMb * 1024 * 1024) {
-            bench::addDocuments(db, next, 200000, clients);
-            next += 200000;
-            // The file grows as pages are written; the engine's cache holds the rest until then.
-            db.reconnect();
-        }
-        db.close();
-        std::printf("documents: %d\n", next);
+    if (!grownDatabase(kept, sizeMb) || !QFile::copy(kept, dbPath)) {
+        std::fprintf(stderr, "the database could not be made\n");
+        return 1;
     }
     const double mb = QFileInfo(dbPath).size() / 1048576.0;
     std::printf("database file: %.1f MB (%s)\n", mb, qPrintable(dbPath));
@@ -109,76 +159,82 @@ int main(int argc, char *argv[])
     }
     data.qS_OFFIC.open();
     BackupCopies copies(dm, &data);
-    const QString cpTarget = folder + QStringLiteral("/backup/cp.fdb");
+    const QString copy = copies.FileOf(QStringLiteral("bench"));
+    const QString cpTarget = folder + QStringLiteral("/data/cp.fdb");
+    const auto syncAll = [] { run(QStringLiteral("sync"), {}); };
 
-    const QString plainTarget = folder + QStringLiteral("/backup/plain.fdb");
-
-    std::vector<double> cp, cpSync, cpOver, cpOverSync, backup, restore, plain, pauses, checks, over;
-    bool ok = true;
-    const int rounds = 3;
-    for (int round = 0; round < rounds; ++round) {
+    Figure cp, cpSync, cpOverSync, backup, restore, checks, pauses;
+    bool ok = copies.Create(QStringLiteral("bench")).done;
+    for (int round = 0; round < rounds && ok; ++round) {
         QFile::remove(cpTarget);
-        QFile::remove(copies.FileOf(QStringLiteral("bench")));
-        // cp reads the file while the program is connected: the engine's writes are in the file.
-        cp.push_back(seconds([&] { return run(QStringLiteral("cp"), {dbPath, cpTarget}); }, ok));
+        syncAll();
+        cp.time([&] { return run(QStringLiteral("cp"), {copy, cpTarget}); }, ok);
         QFile::remove(cpTarget);
-        cpSync.push_back(seconds(
+        syncAll();
+        cpSync.time(
             [&] {
-                return run(QStringLiteral("cp"), {dbPath, cpTarget}) && run(QStringLiteral("sync"), {cpTarget});
+                return run(QStringLiteral("cp"), {copy, cpTarget}) && run(QStringLiteral("sync"), {cpTarget});
             },
-            ok));
+            ok);
         // Over an existing file of the same size: cp truncates it, which frees its blocks first.
-        cpOver.push_back(seconds([&] { return run(QStringLiteral("cp"), {dbPath, cpTarget}); }, ok));
-        cpOverSync.push_back(seconds(
+        syncAll();
+        cpOverSync.time(
             [&] {
-                return run(QStringLiteral("cp"), {dbPath, cpTarget}) && run(QStringLiteral("sync"), {cpTarget});
+                return run(QStringLiteral("cp"), {copy, cpTarget}) && run(QStringLiteral("sync"), {cpTarget});
             },
-            ok));
+            ok);
         QFile::remove(cpTarget);
-        backup.push_back(seconds([&] { return copies.Create(QStringLiteral("bench")).done; }, ok));
-        restore.push_back(seconds([&] { return copies.Restore(QStringLiteral("bench.fdb")).done; }, ok));
-        // The parts of a backup: the copy routine alone (on the backup copy, which no engine
-        // holds), and closing and reopening the connection with the organisation dataset.
-        QFile::remove(plainTarget);
-        plain.push_back(
-            seconds([&] { return CopyFileLocked(copies.FileOf(QStringLiteral("bench")), plainTarget).ok(); }, ok));
-        // The parts of a restore: the copy checked on an attachment of its own, and the copy
-        // routine replacing a file as it replaces the working database (locked, owner kept).
-        checks.push_back(
-            seconds([&] { return CheckDatabaseIdentity(dm, copies.FileOf(QStringLiteral("bench"))).ok(); }, ok));
-        SafeCopyOptions replace;
-        replace.lockTarget = true;
-        replace.keepTargetMode = true;
-        over.push_back(seconds(
-            [&] { return CopyFileLocked(copies.FileOf(QStringLiteral("bench")), plainTarget, replace).ok(); }, ok));
-        pauses.push_back(seconds(
+        syncAll();
+        backup.time([&] { return copies.Create(QStringLiteral("bench")).done; }, ok);
+        syncAll();
+        {
+            ConnectionPause pause(dm, &data);
+            QByteArray said;
+            restore.time(
+                [&] {
+                    return run(cli,
+                               {QStringLiteral("--dir"), folder, QStringLiteral("restore"), QStringLiteral("bench")},
+                               &said);
+                },
+                ok);
+            if (!pause.Resume().ok())
+                ok = false;
+            if (!ok)
+                std::fprintf(stderr, "restore: %s\n", said.constData());
+        }
+        for (const QString &name : copies.List()) {
+            if (name.contains(QStringLiteral("_до_восстановления")))
+                copies.Remove(name);
+        }
+        syncAll();
+        checks.time([&] { return CheckDatabaseIdentity(dm, copy).ok(); }, ok);
+        pauses.time(
             [&] {
                 ConnectionPause pause(dm, &data);
                 return pause.Resume().ok();
             },
-            ok));
+            ok);
     }
     QFile::remove(cpTarget);
-    QFile::remove(plainTarget);
     if (!ok || !dm.Connected()) {
         std::fprintf(stderr, "a copy failed\n");
         return 1;
     }
 
-    const double base = median(cp);
-    std::printf("medians of %d rounds, %.0f MB:\n", rounds, mb);
-    std::printf("cp:                         %.3f s\n", base);
-    std::printf("cp + sync:                  %.3f s (%.2f x cp)\n", median(cpSync), median(cpSync) / base);
-    std::printf("cp over the file:           %.3f s\n", median(cpOver));
-    std::printf("cp over the file + sync:    %.3f s\n", median(cpOverSync));
-    std::printf("copy routine alone:         %.3f s (%.2f x cp)\n", median(plain), median(plain) / base);
-    std::printf("copy routine over a file:   %.3f s (%.2f x cp)\n", median(over), median(over) / base);
-    std::printf("copy checked (attachment):  %.3f s\n", median(checks));
-    std::printf("connection closed, reopened: %.3f s\n", median(pauses));
-    std::printf("backup (BackupCopies):      %.3f s (%.2f x cp, %.2f x cp + sync; goal <= 1.3)\n", median(backup),
-                median(backup) / base, median(backup) / median(cpSync));
-    std::printf("restore (BackupCopies):     %.3f s (%.2f x cp over the file, %.2f x cp over the file + sync; "
-                "goal <= 1.3)\n",
-                median(restore), median(restore) / median(cpOver), median(restore) / median(cpOverSync));
+    std::printf("medians of %d rounds, %.0f MB (wall-clock; processor time of the started processes):\n", rounds, mb);
+    const auto line = [](const char *what, const Figure &f) {
+        std::printf("%-44s %7.3f s   cpu %6.3f s\n", what, median(f.wall), median(f.cpu));
+    };
+    line("cp to a new file", cp);
+    line("cp to a new file + sync", cpSync);
+    line("cp over an existing file + sync", cpOverSync);
+    line("copy checked on an attachment (in process)", checks);
+    line("connection closed and reopened (in process)", pauses);
+    line("backup (BackupCopies::Create, in process)", backup);
+    line("restore (radur-cli restore, whole process)", restore);
+    std::printf("backup:  %.2f x cp + sync (goal <= 1.3), %.2f x bare cp\n", median(backup.wall) / median(cpSync.wall),
+                median(backup.wall) / median(cp.wall));
+    std::printf("restore: %.2f x cp + sync to a new file, %.2f x cp + sync over the file (goal <= 1.3)\n",
+                median(restore.wall) / median(cpSync.wall), median(restore.wall) / median(cpOverSync.wall));
     return 0;
 }

@@ -231,6 +231,48 @@ int RenameOver(const QString &from, const QString &to)
     return ::rename(encoded(from).constData(), encoded(to).constData()) == 0 ? 0 : errno;
 }
 
+int HardLink(int fd, const QString &path, const QString &link)
+{
+    const QByteArray name = encoded(link);
+    if (::link(encoded(path).constData(), name.constData()) != 0)
+        return errno;
+    // The name must stand for the very file that is open (and locked) here.
+    struct stat open {
+    };
+    struct stat linked {
+    };
+    if (::fstat(fd, &open) != 0 || ::stat(name.constData(), &linked) != 0 || open.st_dev != linked.st_dev ||
+        open.st_ino != linked.st_ino) {
+        (void)::unlink(name.constData());
+        return EXDEV;
+    }
+    return 0;
+}
+
+int RemoveName(const QString &path)
+{
+    return ::unlink(encoded(path).constData()) == 0 ? 0 : errno;
+}
+
+bool OwnedByProcessUser(int fd)
+{
+    struct stat st {
+    };
+    return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+}
+
+int OpenFileMode(int fd)
+{
+    struct stat st {
+    };
+    return ::fstat(fd, &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+int TouchFile(int fd)
+{
+    return ::futimens(fd, nullptr) == 0 ? 0 : errno;
+}
+
 QString ErrorText(int error)
 {
     return systemErrorText(error);

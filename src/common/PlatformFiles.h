@@ -77,6 +77,18 @@ int SyncFolder(const QString &folder);
 // Renames in one step, replacing an existing target; 0 or errno.
 int RenameOver(const QString &from, const QString &to);
 
+// Gives the open file `fd` (found at `path`) the second name `link`, which must not exist; 0 or
+// errno. Refused with EXDEV when the name given at `path` is no longer the open file.
+int HardLink(int fd, const QString &path, const QString &link);
+// Removes a name of a file; 0 or errno.
+int RemoveName(const QString &path);
+// Whether the open file belongs to the user the process runs as.
+bool OwnedByProcessUser(int fd);
+// The mode bits (07777) of an open file, or -1.
+int OpenFileMode(int fd);
+// Sets the open file's modification time to now; 0 or errno.
+int TouchFile(int fd);
+
 // The reason of a system error in Russian ("нет места на диске"): systemErrorText().
 QString ErrorText(int error);
 

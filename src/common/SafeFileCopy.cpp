@@ -30,6 +30,71 @@ QString quoted(const QString &path)
     return QStringLiteral("'") + path + QStringLiteral("'");
 }
 
+// Writes everything from the current position of `in` into the new temporary file `out` (in
+// `folder`), gives it the mode and flushes it to the disk; 0 or errno. `out` stays under its
+// temporary name.
+int writeCopy(int in, QTemporaryFile &out, const QString &folder, const PlatformFiles::FileMode &mode, bool keepOwner)
+{
+    errno = 0;
+    if (!out.open()) {
+        const int saved = errno;
+        const QFileInfo folderInfo(folder);
+        return !folderInfo.isDir() ? ENOENT : (!folderInfo.isWritable() ? EACCES : (saved ? saved : EIO));
+    }
+    const int outFd = out.handle();
+    qint64 written = 0;
+    if (const int e = PlatformFiles::CopyContent(in, outFd, written, faultHook()))
+        return e;
+    if (written != PlatformFiles::FileSize(in))
+        return EIO;
+    if (const int e = PlatformFiles::ApplyFileMode(outFd, mode, keepOwner))
+        return e;
+    if (const int e = PlatformFiles::SyncFile(outFd))
+        return e;
+    out.close();
+    return 0;
+}
+
+// Keeps the locked file `fd`, found at `path`, under the new name `keep`: a second name of the same
+// file when the file system and the file's owner allow one (the replacement that follows leaves
+// the old file to that name alone), otherwise a flushed copy. Either is on the disk when this
+// returns Ok.
+SafeCopyResult keepReplaced(int fd, const QString &path, const QString &keep, bool &linked)
+{
+    const QString keepFolder = QFileInfo(keep).absolutePath();
+    const auto keepFailure = [&keep](int error) {
+        return failure(SafeCopyResult::KeepFailed,
+                       QStringLiteral("Не удалось записать файл ") + quoted(keep) + QStringLiteral(": ") +
+                           PlatformFiles::ErrorText(error),
+                       error);
+    };
+    if (QFileInfo::exists(keep))
+        return keepFailure(EEXIST);
+    // Only the user's own file: a second name of another user's file (a server's) would stay his.
+    if (PlatformFiles::OwnedByProcessUser(fd) && PlatformFiles::HardLink(fd, path, keep) == 0) {
+        if (const int e = PlatformFiles::SyncFolder(keepFolder)) {
+            PlatformFiles::RemoveName(keep);
+            return keepFailure(e);
+        }
+        linked = true;
+        return SafeCopyResult{SafeCopyResult::Ok, QString(), 0};
+    }
+    PlatformFiles::FileMode mode;
+    const int oldMode = PlatformFiles::OpenFileMode(fd);
+    mode.mode = (oldMode >= 0 ? uint(oldMode) : 0600u) & ~PlatformFiles::CreationMask();
+    QTemporaryFile out(keepFolder + QStringLiteral("/.") + QFileInfo(keep).fileName() + QStringLiteral(".XXXXXX"));
+    if (const int e = writeCopy(fd, out, keepFolder, mode, false))
+        return keepFailure(e);
+    if (const int e = PlatformFiles::RenameOver(out.fileName(), keep))
+        return keepFailure(e);
+    out.setAutoRemove(false);
+    if (const int e = PlatformFiles::SyncFolder(keepFolder)) {
+        PlatformFiles::RemoveName(keep);
+        return keepFailure(e);
+    }
+    return SafeCopyResult{SafeCopyResult::Ok, QString(), 0};
+}
+
 } // namespace
 
 SafeCopyResult CopyFileLocked(const QString &sourcePath, const QString &targetPath, const SafeCopyOptions &options)
@@ -106,32 +171,53 @@ SafeCopyResult CopyFileLocked(const QString &sourcePath, const QString &targetPa
 
     // Removed by its destructor unless it took the target's name.
     QTemporaryFile out(folder + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    errno = 0;
-    if (!out.open()) {
-        const int saved = errno;
-        const QFileInfo folderInfo(folder);
-        const int e = !folderInfo.isDir() ? ENOENT : (!folderInfo.isWritable() ? EACCES : (saved ? saved : EIO));
+    if (const int e = writeCopy(in.fd(), out, folder, mode, keepOwner))
         return writeFailure(e);
+
+    // The file being replaced is kept before anything replaces it; without it nothing is replaced.
+    QString keep;
+    bool linked = false;
+    if (!options.keepReplacedAs.isEmpty()) {
+        keep = FileRoutines::NativePath(options.keepReplacedAs);
+        if (old.status() != PlatformFiles::LockedFile::Locked)
+            return failure(SafeCopyResult::KeepFailed,
+                           QStringLiteral("Не удалось открыть файл ") + quoted(target) + QStringLiteral(": ") +
+                               ErrorText(ENOENT),
+                           ENOENT);
+        if (const int e = faultHook() ? faultHook()(-2) : 0)
+            return failure(
+                SafeCopyResult::KeepFailed,
+                QStringLiteral("Не удалось записать файл ") + quoted(keep) + QStringLiteral(": ") + ErrorText(e), e);
+        const SafeCopyResult kept = keepReplaced(old.fd(), target, keep, linked);
+        if (!kept.ok())
+            return kept;
     }
-    const int outFd = out.handle();
 
-    qint64 written = 0;
-    if (const int e = PlatformFiles::CopyContent(in.fd(), outFd, written, faultHook()))
-        return writeFailure(e);
-    if (written != PlatformFiles::FileSize(in.fd()))
-        return writeFailure(EIO);
-    if (const int e = PlatformFiles::ApplyFileMode(outFd, mode, keepOwner))
-        return writeFailure(e);
-    if (const int e = PlatformFiles::SyncFile(outFd))
-        return writeFailure(e);
-    out.close();
-
-    if (const int e = PlatformFiles::RenameOver(out.fileName(), target))
+    int renamed = faultHook() ? faultHook()(-1) : 0;
+    if (renamed == 0)
+        renamed = PlatformFiles::RenameOver(out.fileName(), target);
+    if (const int e = renamed) {
+        // Nothing was replaced, so nothing is kept (a second name would still be the working file).
+        if (!keep.isEmpty()) {
+            PlatformFiles::RemoveName(keep);
+            PlatformFiles::SyncFolder(QFileInfo(keep).absolutePath());
+        }
         return failure(
             SafeCopyResult::Failed,
             QStringLiteral("Не удалось заменить файл ") + quoted(target) + QStringLiteral(": ") + ErrorText(e), e);
+    }
     out.setAutoRemove(false);
     PlatformFiles::SyncFolder(folder);
+    if (linked) {
+        // The replaced file is now the kept copy alone: the user's file, as a copy made now would be.
+        const int oldMode = PlatformFiles::OpenFileMode(old.fd());
+        if (oldMode >= 0) {
+            PlatformFiles::FileMode own;
+            own.mode = uint(oldMode) & ~PlatformFiles::CreationMask();
+            (void)PlatformFiles::ApplyFileMode(old.fd(), own, false);
+        }
+        (void)PlatformFiles::TouchFile(old.fd());
+    }
     return SafeCopyResult{SafeCopyResult::Ok, QString(), 0};
 }
 

@@ -23,6 +23,7 @@ struct SafeCopyResult {
         SourceBusy, // another process (an engine, a server) has the source open
         TargetBusy, // the file being replaced is open in another process
         SameFile,   // source and target are one file
+        KeepFailed, // the file being replaced could not be kept (keepReplacedAs); nothing replaced
         Failed      // could not read, write or rename; `message` says why
     };
     Status status = Failed;
@@ -41,12 +42,23 @@ struct SafeCopyOptions {
     // A new copy takes the source's mode less the user's umask (a file the user makes); a
     // working copy that is to take the source's place keeps the source's mode as it is.
     bool keepSourceMode = false;
+    // The file being replaced lives on under this path (a name that does not exist yet): once the
+    // copy is on the disk, the old file gets this second name and the copy then takes the
+    // target's name, so the old data stay as an independent file without being copied. Where a
+    // second name cannot be given (another file system, a file of another user) the old file is
+    // copied there instead, flushed like any copy. Either way it is made before the target is
+    // replaced, and without it nothing is replaced (KeepFailed); a replacement that fails after it
+    // removes it again. Needs lockTarget and an existing target. The kept file is the user's: its
+    // mode less the umask, the time it was kept.
+    QString keepReplacedAs;
 };
 
 SafeCopyResult CopyFileLocked(const QString &source, const QString &target, const SafeCopyOptions &options = {});
 
 // For tests: a hook called before each block written by CopyFileLocked (see
-// PlatformFiles::CopyFaultHook); a non-zero result fails that write with that error. The
+// PlatformFiles::CopyFaultHook); a non-zero result fails that write with that error. It is
+// called with -2 just before the replaced file is kept (keepReplacedAs) and with -1 just before
+// the copy takes the target's name; a non-zero result then fails that step with that error. The
 // previous hook is put back when the object goes.
 class ScopedCopyFault
 {

@@ -179,26 +179,27 @@ BackupCopies::Outcome BackupCopies::Restore(const QString &fileName)
         r.reconnect = pause.Resume();
         return r;
     }
-    // The working data are kept as a copy of their own before anything replaces them.
+    // The working data are kept as a backup copy of their own (the safety copy) before the copy
+    // takes their place, and without it nothing is replaced. The restored file is written and
+    // flushed first; the working file then gets the safety copy's name as a second name and the
+    // restored file its own, which leaves the old data to the safety copy alone without copying
+    // them (or, where the backup folder is on another file system, they are copied there).
     const QString safety = SafetyName(SafetyReason::Restore);
-    bool busy = false;
-    if (const QString failed = copyOut(safety, pause, busy); !failed.isEmpty()) {
-        // A database another process holds open could not be replaced either: that is the reason.
-        r.error = busy ? failed : SafetyFailedText(SafetyReason::Restore, failed);
-        r.reconnect = pause.Resume();
-        return r;
-    }
-    r.safetyCopy = safety + Extension;
     SafeCopyOptions options;
     options.lockTarget = true;
     options.keepTargetMode = true;
+    options.keepReplacedAs = FileOf(safety);
     const SafeCopyResult copy = CopyFileLocked(source, dbPath, options);
     r.reconnect = pause.Resume();
     r.done = copy.ok();
+    if (r.done)
+        r.safetyCopy = safety + Extension;
     if (copy.status == SafeCopyResult::SourceBusy)
         r.error = QStringLiteral("Резервная копия ") + fileName + QStringLiteral(" открыта другой программой");
     else if (copy.status == SafeCopyResult::TargetBusy)
         r.error = DatabaseBusyMessage(pause.Config(), dbPath);
+    else if (copy.status == SafeCopyResult::KeepFailed)
+        r.error = SafetyFailedText(SafetyReason::Restore, copy.message);
     else if (!copy.ok())
         r.error = copy.message;
     return r;

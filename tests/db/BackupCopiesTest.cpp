@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -291,36 +292,30 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
     ASSERT_TRUE(cli.config().read());
     BackupCopies unconnected(cli);
     const QByteArray before = readFile(pf.dbPath());
-    // The safety copy of the working data goes through; the disk fills up once the first block
-    // of the restored file is written.
-    int copiesStarted = 0;
-    const auto fullAtTheRestore = [&copiesStarted](qint64 written) {
-        if (written == 0)
-            ++copiesStarted;
-        return copiesStarted > 1 && written > 0 ? ENOSPC : 0;
-    };
+    // The disk fills up once the first block of the restored file is written: nothing has been
+    // replaced, so no safety copy is left either.
+    const auto fullAtTheRestore = [](qint64 written) { return written > 0 ? ENOSPC : 0; };
     {
         ScopedCopyFault full(fullAtTheRestore);
         const BackupCopies::Outcome r = unconnected.Restore("copy.fdb");
         EXPECT_FALSE(r.done);
         EXPECT_TRUE(r.error.contains("нет места на диске")) << r.error.toStdString();
-        EXPECT_FALSE(r.safetyCopy.isEmpty());
+        EXPECT_TRUE(r.safetyCopy.isEmpty());
     }
     EXPECT_TRUE(readFile(pf.dbPath()) == before);
     EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"copy.fdb"}));
 
     // And a connected program reopens its unchanged database.
     ASSERT_TRUE(dm.ConnectDb().ok());
     data.qS_OFFIC.open();
     {
-        copiesStarted = 0;
         ScopedCopyFault full(fullAtTheRestore);
         EXPECT_FALSE(copies.Restore("copy.fdb").done);
     }
     expectWorking();
     EXPECT_EQ(clients(dm), 2);
-    const QString safety = copies.ProposedName() + "_до_восстановления";
-    EXPECT_EQ(copies.List(), QStringList({"copy.fdb", safety + ".fdb", safety + "_2.fdb"}));
+    EXPECT_EQ(copies.List(), QStringList({"copy.fdb"}));
 
     // A backup that fails leaves no partial copy either.
     {
@@ -330,8 +325,147 @@ TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)
         EXPECT_FALSE(r.error.isEmpty());
     }
     expectWorking();
-    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"copy.fdb", safety + ".fdb", safety + "_2.fdb"}));
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"copy.fdb"}));
+}
+
+namespace
+{
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        st.st_ino = 0;
+    return st;
+}
+
+} // namespace
+
+// In the same file system the working file itself becomes the safety copy: the restored file takes
+// the working name, and the old file stays under the safety copy's name alone, an independent
+// file with the data it had, the user's mode and the time it was kept.
+TEST_F(BackupCopiesTest, RestoreLeavesTheReplacedFileAsAnIndependentSafetyCopy)
+{
+    addClient("KEEP");
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("before").done);
+    addClient("LATER");
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(pf.dbPath()).constData(), 0664), 0);
+    const struct stat working = statOf(pf.dbPath());
+    ASSERT_NE(working.st_ino, 0u);
+    ASSERT_TRUE(dm.ConnectDb().ok());
+    data.qS_OFFIC.open();
+
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-2);
+    const mode_t mask = ::umask(027);
+    const BackupCopies::Outcome r = copies.Restore("before.fdb");
+    ::umask(mask);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    expectWorking();
+    addClient("AFTER");
+    EXPECT_EQ(clients(dm), 2);
+
+    const QString safety = backup(r.safetyCopy);
+    const struct stat kept = statOf(safety);
+    const struct stat restored = statOf(pf.dbPath());
+    EXPECT_EQ(kept.st_ino, working.st_ino);
+    EXPECT_NE(restored.st_ino, working.st_ino);
+    EXPECT_EQ(kept.st_nlink, 1u);
+    EXPECT_EQ(restored.st_nlink, 1u);
+    EXPECT_EQ(kept.st_mode & 0777, 0640u);
+    EXPECT_EQ(restored.st_mode & 0777, 0664u);
+    EXPECT_GE(QFileInfo(safety).lastModified(), start);
+    EXPECT_EQ(valueOn(safety, "select count(*) from S_KLIEN").toInt(), 2);
+    EXPECT_EQ(valueOn(safety, "select count(*) from S_KLIEN where KLIEN = 'AFTER'").toInt(), 0);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+}
+
+// The working file has its second name already when the replacement fails: the name goes, the
+// working file stays the same file with the same data, and nothing is left behind.
+TEST_F(BackupCopiesTest, RestoreFailingAtTheReplacementRemovesTheSafetyName)
+{
+    addClient("KEEP");
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("before").done);
+    addClient("LATER");
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    const QByteArray before = readFile(pf.dbPath());
+    const ino_t inode = statOf(pf.dbPath()).st_ino;
+    AppData cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    {
+        ScopedCopyFault refused([](qint64 written) { return written == -1 ? EIO : 0; });
+        const BackupCopies::Outcome r = BackupCopies(cli).Restore("before.fdb");
+        EXPECT_FALSE(r.done);
+        EXPECT_TRUE(r.safetyCopy.isEmpty());
+        EXPECT_TRUE(r.error.startsWith("Не удалось заменить файл '" + pf.dbPath() + "': ")) << r.error.toStdString();
+    }
+    EXPECT_EQ(statOf(pf.dbPath()).st_ino, inode);
+    EXPECT_EQ(statOf(pf.dbPath()).st_nlink, 1u);
+    EXPECT_TRUE(readFile(pf.dbPath()) == before);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+    EXPECT_EQ(QDir(backupDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"before.fdb"}));
+    ASSERT_TRUE(dm.ConnectDb().ok());
+    data.qS_OFFIC.open();
+    expectWorking();
+    EXPECT_EQ(clients(dm), 2);
+}
+
+// A backup folder on another file system gets the working data as a copy; when that copy fails
+// (the disk is full) nothing is restored and neither folder keeps a partial file.
+TEST_F(BackupCopiesTest, RestoreCopiesTheWorkingDataToABackupFolderElsewhere)
+{
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/radur-backup-XXXXXX"));
+    if (!elsewhere.isValid() || statOf(elsewhere.path()).st_dev == statOf(pf.dbPath()).st_dev)
+        GTEST_SKIP() << "no second file system in /dev/shm";
+    pf.writeIni({"[db]", "mode=fbembed", "[backup]", "dir=" + elsewhere.path()});
+    addClient("KEEP");
+    dm.Disconnect();
+    data.qS_OFFIC.close();
+    AppData cli(pf.path());
+    ASSERT_TRUE(cli.config().read());
+    BackupCopies copies(cli);
+    ASSERT_EQ(copies.Folder(), elsewhere.path());
+    ASSERT_TRUE(copies.Create("before").done);
+    execOn(pf.dbPath(), "insert into S_KLIEN (NMR, KLIEN, NAMEP) values (gen_id(entity_id, 1), 'X', 'x')");
+
+    const QByteArray before = readFile(pf.dbPath());
+    const ino_t inode = statOf(pf.dbPath()).st_ino;
+    {
+        // The restored file is written; the copy of the working data then finds the disk full.
+        // (A copy between two file systems may start over at 0 once, reading instead.)
+        int copiesStarted = 1;
+        qint64 last = 0;
+        ScopedCopyFault full([&copiesStarted, &last](qint64 written) {
+            if (written == 0 && last > 0)
+                ++copiesStarted;
+            if (written >= 0)
+                last = written;
+            return copiesStarted > 1 && written > 0 ? ENOSPC : 0;
+        });
+        const BackupCopies::Outcome r = copies.Restore("before.fdb");
+        EXPECT_FALSE(r.done);
+        EXPECT_TRUE(r.safetyCopy.isEmpty());
+        EXPECT_TRUE(r.error.startsWith("Резервная копия текущих данных НЕ создана, восстановление не выполнено: "))
+            << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains("нет места на диске")) << r.error.toStdString();
+        EXPECT_EQ(copiesStarted, 2);
+    }
+    EXPECT_EQ(statOf(pf.dbPath()).st_ino, inode);
+    EXPECT_TRUE(readFile(pf.dbPath()) == before);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"before.fdb"}));
+
+    const BackupCopies::Outcome r = copies.Restore("before.fdb");
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_TRUE(readFile(copies.Folder() + "/" + r.safetyCopy) == before);
+    EXPECT_EQ(valueOn(pf.dbPath(), "select count(*) from S_KLIEN").toInt(), 1);
+    EXPECT_EQ(valueOn(copies.Folder() + "/" + r.safetyCopy, "select count(*) from S_KLIEN").toInt(), 2);
+    EXPECT_EQ(dataFolder(), QStringList({"radur.fdb"}));
 }
 
 // Before a restore replaces the working data they are kept as a backup copy of their own, named
@@ -374,7 +508,7 @@ TEST_F(BackupCopiesTest, RestoreKeepsTheWorkingDataAsASafetyCopyFirst)
     // The safety copy fails (the disk is full): the working data stay, nothing is left behind.
     addClient("FOURTH");
     {
-        ScopedCopyFault full([](qint64 written) { return written > 0 ? ENOSPC : 0; });
+        ScopedCopyFault full([](qint64 written) { return written == -2 ? ENOSPC : 0; });
         const BackupCopies::Outcome failed = copies.Restore("before.fdb");
         EXPECT_FALSE(failed.done);
         EXPECT_TRUE(failed.safetyCopy.isEmpty());

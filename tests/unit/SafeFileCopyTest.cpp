@@ -201,6 +201,50 @@ TEST_F(SafeFileCopyTest, NewCopiesFollowTheUmask)
     EXPECT_EQ(st.st_mode & 0777, 0664u);
 }
 
+// The replaced file is kept under a second name: the user's own file as that very file (no
+// copy), another user's file as a copy of its own, so that the kept file is the user's.
+TEST_F(SafeFileCopyTest, ReplacedFileIsKeptAsItselfOrAsACopy)
+{
+    const auto statOf = [](const QString &file) {
+        struct stat st {
+        };
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+            st.st_ino = 0;
+        return st;
+    };
+    const QByteArray working = bigContent(3);
+    writeFile(path("a.fdb"), bigContent(4));
+    writeFile(path("b.fdb"), working);
+    SafeCopyOptions options;
+    options.lockTarget = true;
+    options.keepTargetMode = true;
+    options.keepReplacedAs = path("kept.fdb");
+    const ino_t inode = statOf(path("b.fdb")).st_ino;
+    ASSERT_TRUE(CopyFileLocked(path("a.fdb"), path("b.fdb"), options).ok());
+    EXPECT_EQ(statOf(path("kept.fdb")).st_ino, inode);
+    EXPECT_EQ(statOf(path("kept.fdb")).st_nlink, 1u);
+    EXPECT_TRUE(readFile(path("kept.fdb")) == working);
+    EXPECT_TRUE(readFile(path("b.fdb")) == bigContent(4));
+
+    // A name that exists already is never replaced: nothing is.
+    const SafeCopyResult taken = CopyFileLocked(path("a.fdb"), path("b.fdb"), options);
+    EXPECT_EQ(taken.status, SafeCopyResult::KeepFailed);
+    EXPECT_TRUE(readFile(path("kept.fdb")) == working);
+
+    // Another user's file (only the administrator can give one away here).
+    writeFile(path("c.fdb"), working);
+    if (::chown(QFile::encodeName(path("c.fdb")).constData(), 4242, 4242) != 0)
+        GTEST_SKIP() << "cannot give a file to another user here";
+    options.keepReplacedAs = path("copy.fdb");
+    const ino_t other = statOf(path("c.fdb")).st_ino;
+    ASSERT_TRUE(CopyFileLocked(path("a.fdb"), path("c.fdb"), options).ok());
+    EXPECT_NE(statOf(path("copy.fdb")).st_ino, other);
+    EXPECT_EQ(statOf(path("copy.fdb")).st_uid, ::geteuid());
+    EXPECT_TRUE(readFile(path("copy.fdb")) == working);
+    EXPECT_EQ(statOf(path("c.fdb")).st_uid, 4242u);
+    EXPECT_EQ(entries(), QStringList({"a.fdb", "b.fdb", "c.fdb", "copy.fdb", "kept.fdb"}));
+}
+
 TEST(CopyNames, NamesThatLeadElsewhereAreRefused)
 {
     for (const char *good : {"radur2015100517", "radur_20151005", "копия 1", "a.b"})
