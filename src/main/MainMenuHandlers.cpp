@@ -7,6 +7,7 @@
 #include "printing/ui/DocumentListPreview.h"
 #include "printing/ui/ReportParamsCard.h"
 #include "exchange/ui/ExchangeWindows.h"
+#include "refbooks/ui/BankDirectoryWindow.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "app/AppData.h"
 #include "service/VersionCheck.h"
@@ -86,6 +87,9 @@ const QList<MainMenuItem> &MainMenuItems()
         {M::Item, W::TopRefBooks, 30, QStringLiteral("КБК"), 0, refBook(RefBook::Kbk)},
         {M::Item, W::TopRefBooks, 40, QStringLiteral("ОКТМО"), 0, refBook(RefBook::Okato)},
         {M::Item, W::TopRefBooks, 50, QStringLiteral("Клиенты"), 0, refBook(RefBook::Klien)},
+        // The central bank's directory of BIKs, read-only, with its load card.
+        {M::Item, W::TopRefBooks, 55, QStringLiteral("Справочник БИК"), 0,
+         [](MainWindow &main) { ShowBankDirectory(&main, main.context()); }},
         {M::Separator, W::TopRefBooks, 0, QString()},
         // The organisation card; the window's title shows the short name it may have changed.
         {M::Item, W::TopRefBooks, 60, QStringLiteral("Организация"), M::RefreshesTitle,
