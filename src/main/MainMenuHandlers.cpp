@@ -87,13 +87,15 @@ const QList<MainMenuItem> &MainMenuItems()
         {M::Item, W::TopRefBooks, 30, QStringLiteral("КБК"), 0, refBook(RefBook::Kbk)},
         {M::Item, W::TopRefBooks, 40, QStringLiteral("ОКТМО"), 0, refBook(RefBook::Okato)},
         {M::Item, W::TopRefBooks, 50, QStringLiteral("Клиенты"), 0, refBook(RefBook::Klien)},
-        // The central bank's directory of BIKs, read-only, with its load card.
-        {M::Item, W::TopRefBooks, 55, QStringLiteral("Справочник БИК"), 0,
-         [](MainWindow &main) { ShowBankDirectory(&main, main.context()); }},
         {M::Separator, W::TopRefBooks, 0, QString()},
         // The organisation card; the window's title shows the short name it may have changed.
         {M::Item, W::TopRefBooks, 60, QStringLiteral("Организация"), M::RefreshesTitle,
          [](MainWindow &main) { ShowOrganisationCard(main.p1(), main.context()); }},
+        {M::Separator, W::TopRefBooks, 0, QString()},
+        // The central bank's directory of BIKs, read-only, with its load card. The id is the
+        // item's place in the drop-down (the return to the menu finds it by that).
+        {M::Item, W::TopRefBooks, 70, QStringLiteral("Справочник БИК"), 0,
+         [](MainWindow &main) { ShowBankDirectory(&main, main.context()); }},
 
         // Backup and archive copies open only after the check of their folder.
         {M::BarMenu, W::TopService, 40, QStringLiteral("Сервис")},
