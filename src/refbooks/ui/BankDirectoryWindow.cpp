@@ -80,11 +80,13 @@ BankDirectoryWindow::BankDirectoryWindow(QWidget *owner, AppContext &app) : List
     m_grid = new ListGrid(this);
     m_grid->setObjectName(QStringLiteral("g"));
     SetMainGrid(m_grid);
-    AddGridColumn(m_grid, 1, kBik, QString(), QStringLiteral("БИК"), 0, 10);
+    // Widths in the pixels of the designed data font: a BIK, "г. Санкт-Петербург", 20 digits,
+    // "закрыт с 01.12.2026"; the name takes the rest.
+    AddGridColumn(m_grid, 1, kBik, QString(), QStringLiteral("БИК"), 0, 72);
     AddGridColumn(m_grid, 1, kName, QString(), QStringLiteral("Наименование"), 0, 0);
-    AddGridColumn(m_grid, 1, kPlace, QString(), QStringLiteral("Населенный пункт"), 0, 18);
-    AddGridColumn(m_grid, 1, kAccount, QString(), QStringLiteral("Корр.счет"), 0, 21);
-    AddGridColumn(m_grid, 1, kState, QString(), QStringLiteral("Состояние"), 0, 16);
+    AddGridColumn(m_grid, 1, kPlace, QString(), QStringLiteral("Населенный пункт"), 0, 136);
+    AddGridColumn(m_grid, 1, kAccount, QString(), QStringLiteral("Корр.счет"), 0, 150);
+    AddGridColumn(m_grid, 1, kState, QString(), QStringLiteral("Состояние"), 0, 150);
     layout->addWidget(m_grid, 1);
 
     m_lEmpty = new QLabel(this);
