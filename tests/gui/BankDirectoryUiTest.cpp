@@ -269,7 +269,16 @@ TEST_F(BankDirectoryUi, UnknownClosedAndRestrictedBanksAreWarnedAndAskedAtSave)
                 {
                     DialogScript asked;
                     asked.expect([&](DialogService::Request &r) {
-                        EXPECT_TRUE(texts(r).contains(c.warning)) << texts(r).toStdString();
+                        // The question's lines read as the warning and "Сохранить?", none cut.
+                        QStringList lines;
+                        for (auto *line : r.dialog->findChildren<QLabel *>()) {
+                            if (!line->isVisible() || line->text().isEmpty())
+                                continue;
+                            lines << line->text();
+                            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width())
+                                << "cut: " << line->text().toStdString();
+                        }
+                        EXPECT_EQ(lines.join(' '), c.warning + ". Сохранить?");
                         EXPECT_TRUE(texts(r).contains("Сохранить?")) << texts(r).toStdString();
                         ASSERT_NE(qobject_cast<MessageDialog *>(r.dialog), nullptr);
                         EXPECT_EQ(r.dialog->focusWidget(), NamedChild<QPushButton>(r.dialog, "bNo"));

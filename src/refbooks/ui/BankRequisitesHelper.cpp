@@ -133,7 +133,12 @@ bool BankRequisitesHelper::confirmSave(QWidget *anchor)
     update();
     if (m_warning.isEmpty())
         return true;
-    return ShowYesNo(0, anchor, m_warning + QLatin1Char('.'), QStringLiteral("Сохранить?"), QString(), 1);
+    // The question's lines are short: a bank's restrictions go on a line of their own.
+    const int colon = m_warning.indexOf(QStringLiteral(": "));
+    if (colon < 0)
+        return ShowYesNo(0, anchor, m_warning + QLatin1Char('.'), QStringLiteral("Сохранить?"), QString(), 1);
+    return ShowYesNo(0, anchor, m_warning.left(colon) + QLatin1Char(':'), m_warning.mid(colon + 2) + QLatin1Char('.'),
+                     QStringLiteral("Сохранить?"), 1);
 }
 
 bool BankRequisitesHelper::eventFilter(QObject *watched, QEvent *event)
