@@ -345,9 +345,10 @@ TEST_F(BankDirectoryUi, ListLoadsSearchesAndRefusesABadFile)
     for (int i = 0; i < grid->model()->columnCount(); ++i)
         titles << grid->model()->headerData(i, Qt::Horizontal).toString();
     EXPECT_EQ(titles, QStringList({"БИК", "Наименование", "Населенный пункт", "Корр.счет", "Состояние"}));
-    // A BIK, an account and a place are shown whole.
-    for (auto [column, text] : {std::pair{0, "044525225"}, std::pair{2, "г. Санкт-Петербург"},
-                                std::pair{3, "30101810400000000225"}, std::pair{4, "закрыт с 01.12.2026"}}) {
+    // A BIK, a place, an account and a state are shown whole.
+    for (auto [column, text] :
+         {std::pair{0, "044525225"}, std::pair{2, "г. Санкт-Петербург"}, std::pair{3, "30101810400000000225"},
+          std::pair{4, "ограничения: URRS (ограничение участия)"}}) {
         EXPECT_GE(grid->columnWidth(column),
                   grid->fontMetrics().horizontalAdvance(QString::fromUtf8(text)) + grid->cellTextPadding())
             << text;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,12 +82,12 @@ BankDirectoryWindow::BankDirectoryWindow(QWidget *owner, AppContext &app) : List
     m_grid->setObjectName(QStringLiteral("g"));
     SetMainGrid(m_grid);
     // Widths in the pixels of the designed data font: a BIK, "г. Санкт-Петербург", 20 digits,
-    // "закрыт с 01.12.2026"; the name takes the rest.
+    // "ограничения: URRS (ограничение участия)"; the name takes the rest.
     AddGridColumn(m_grid, 1, kBik, QString(), QStringLiteral("БИК"), 0, 72);
     AddGridColumn(m_grid, 1, kName, QString(), QStringLiteral("Наименование"), 0, 0);
     AddGridColumn(m_grid, 1, kPlace, QString(), QStringLiteral("Населенный пункт"), 0, 136);
     AddGridColumn(m_grid, 1, kAccount, QString(), QStringLiteral("Корр.счет"), 0, 150);
-    AddGridColumn(m_grid, 1, kState, QString(), QStringLiteral("Состояние"), 0, 150);
+    AddGridColumn(m_grid, 1, kState, QString(), QStringLiteral("Состояние"), 0, 290);
     layout->addWidget(m_grid, 1);
 
     m_lEmpty = new QLabel(this);
@@ -119,7 +120,9 @@ BankDirectoryWindow::BankDirectoryWindow(QWidget *owner, AppContext &app) : List
                            QStringLiteral("Загрузить"), nullptr,
                            [this] { RunWithActionsDisabled(m_alList, m_p2, [this] { LoadFile(); }); });
 
-    RefBookList::PlaceListWindow(this, Width);
+    // Wide enough for the state of a bank with restrictions, never wider than the screen.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    RefBookList::PlaceListWindow(this, qMin(Width, screen.width() - 40));
 
     m_banks = new Dataset(&m_app.appData().db(), this);
     setUpBanks(*m_banks);

@@ -22,7 +22,7 @@ public:
     BankDirectoryWindow(QWidget *owner, AppContext &app);
     ~BankDirectoryWindow() override;
 
-    static constexpr int Width = 900;
+    static constexpr int Width = 980;
 
     // The work of "Загрузить" (Ins): the load card, then the list read again after a load.
     void LoadFile();
