@@ -7,6 +7,7 @@
 #include "printing/ui/DocumentListPreview.h"
 #include "printing/ui/ReportParamsCard.h"
 #include "exchange/ui/ExchangeWindows.h"
+#include "refbooks/ui/BankDirectoryWindow.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "app/AppData.h"
 #include "service/VersionCheck.h"
@@ -90,6 +91,11 @@ const QList<MainMenuItem> &MainMenuItems()
         // The organisation card; the window's title shows the short name it may have changed.
         {M::Item, W::TopRefBooks, 60, QStringLiteral("Организация"), M::RefreshesTitle,
          [](MainWindow &main) { ShowOrganisationCard(main.p1(), main.context()); }},
+        {M::Separator, W::TopRefBooks, 0, QString()},
+        // The central bank's directory of BIKs, read-only, with its load card. The id is the
+        // item's place in the drop-down (the return to the menu finds it by that).
+        {M::Item, W::TopRefBooks, 70, QStringLiteral("Справочник БИК"), 0,
+         [](MainWindow &main) { ShowBankDirectory(&main, main.context()); }},
 
         // Backup and archive copies open only after the check of their folder.
         {M::BarMenu, W::TopService, 40, QStringLiteral("Сервис")},

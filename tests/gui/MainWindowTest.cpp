@@ -129,6 +129,7 @@ TEST(MainWindowTest, MenuTreeHasTheItemsAndIds)
         {2, 40, "ОКТМО"},
         {2, 50, "Клиенты"},
         {2, 60, "Организация"},
+        {2, 70, "Справочник БИК"},
         {3, 40, "Сервис"},
         {3, 10, "Резерв"},
         {3, 20, "Архивы"},
@@ -357,7 +358,7 @@ TEST(MainWindowTest, EveryItemHasWhatItOpens)
         }
     };
     walk(w.menuBar()->actions());
-    EXPECT_EQ(leaves.size(), 22);
+    EXPECT_EQ(leaves.size(), 23);
     for (const MainMenuItem &item : MainMenuItems()) {
         if (item.kind == MainMenuItem::BarMenu || item.kind == MainMenuItem::SubMenu ||
             item.kind == MainMenuItem::Separator)
@@ -432,7 +433,7 @@ TEST(MainWindowTest, ReturnToMenuLandsOnTheItemThatWasUsed)
         int firstLevel;  // id of the highlighted item in the drop-down (0: none open)
         int secondLevel; // id of the highlighted item in the second-level drop-down
     } cases[] = {
-        {1, 44, 40, 44}, {1, 31, 30, 31}, {1, 50, 50, 0}, {1, 10, 10, 0}, {2, 60, 60, 0},
+        {1, 44, 40, 44}, {1, 31, 30, 31}, {1, 50, 50, 0}, {1, 10, 10, 0}, {2, 60, 60, 0}, {2, 70, 70, 0},
         {3, 40, 40, 0},  {3, 30, 30, 0},  {4, 10, 10, 0}, {5, 60, 0, 0},  {0, 0, 0, 0},
     };
     for (const Case &c : cases) {

@@ -145,11 +145,11 @@ struct ListItem {
 };
 
 const ListItem kListItems[] = {
-    {"Документы", MainWindow::TopDocuments, 10, false},    {"Назн.платежа", MainWindow::TopRefBooks, 10, false},
-    {"Корр.счета", MainWindow::TopRefBooks, 20, false},    {"КБК", MainWindow::TopRefBooks, 30, false},
-    {"ОКТМО", MainWindow::TopRefBooks, 40, false},         {"Клиенты", MainWindow::TopRefBooks, 50, false},
-    {"Резерв", MainWindow::TopService, 10, true},          {"Архивы", MainWindow::TopService, 20, false},
-    {"Удалить данные", MainWindow::TopService, 30, false},
+    {"Документы", MainWindow::TopDocuments, 10, false},     {"Назн.платежа", MainWindow::TopRefBooks, 10, false},
+    {"Корр.счета", MainWindow::TopRefBooks, 20, false},     {"КБК", MainWindow::TopRefBooks, 30, false},
+    {"ОКТМО", MainWindow::TopRefBooks, 40, false},          {"Клиенты", MainWindow::TopRefBooks, 50, false},
+    {"Справочник БИК", MainWindow::TopRefBooks, 70, false}, {"Резерв", MainWindow::TopService, 10, true},
+    {"Архивы", MainWindow::TopService, 20, false},          {"Удалить данные", MainWindow::TopService, 30, false},
 };
 
 void PrintTo(const ListItem &item, std::ostream *out)

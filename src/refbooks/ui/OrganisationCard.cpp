@@ -8,6 +8,7 @@
 #include "uikit/controls/CaptionedNumberEdit.h"
 #include "data/Dataset.h"
 #include "refbooks/Checksums.h"
+#include "refbooks/ui/BankRequisitesHelper.h"
 #include "refbooks/ui/RefBookCard.h"
 
 #include <QLabel>
@@ -103,8 +104,17 @@ OrganisationCard::OrganisationCard(QWidget *owner, Dataset *dataSet) : DatasetCa
     m_lWarning->setWordWrap(true);
     m_lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
     m_lWarning->setFont(CaptionFont());
-    m_lWarning->setGeometry(8, y, bodyWidth - 16, 40);
-    y += 40;
+    m_bank =
+        new BankRequisitesHelper(this, pBlank, DataSet ? DataSet->connection() : nullptr, m_eBIK, m_eRADUR, m_eK_SCH);
+    // With the directory a fourth line may come: the bank's state.
+    const int warningHeight = m_bank->active() ? 56 : 40;
+    m_lWarning->setGeometry(8, y, bodyWidth - 16, warningHeight);
+    y += warningHeight;
+    if (m_bank->active()) {
+        m_bank->hint()->setGeometry(8, y + kGap, bodyWidth - 16, 44);
+        y += kGap + 44;
+        connect(m_bank, &BankRequisitesHelper::changed, this, [this] { updateWarnings(); });
+    }
     for (CaptionedEdit *e : {m_eINN, m_eBIK, m_eR_SCH, m_eK_SCH})
         connect(e, &CaptionedEdit::valueChanged, this, [this] { updateWarnings(); });
 
@@ -139,18 +149,24 @@ CaptionedMemo *OrganisationCard::memo(const QString &field, const QString &capti
 void OrganisationCard::updateWarnings()
 {
     const auto text = [](CaptionedEdit *e) { return e ? e->value().toString().trimmed() : QString(); };
-    m_lWarning->setText(
-        RequisiteWarnings(text(m_eINN), text(m_eBIK), text(m_eR_SCH), text(m_eK_SCH)).join(QLatin1Char('\n')));
+    QStringList warnings = RequisiteWarnings(text(m_eINN), text(m_eBIK), text(m_eR_SCH), text(m_eK_SCH));
+    if (m_bank && !m_bank->warning().isEmpty())
+        warnings << m_bank->warning();
+    m_lWarning->setText(warnings.join(QLatin1Char('\n')));
 }
 
 void OrganisationCard::FormShow()
 {
     DatasetCard::FormShow();
+    m_bank->refresh();
     updateWarnings();
     m_eSCHET->setFocus();
 }
 
 void OrganisationCard::DoSave()
 {
+    // A BIK the directory does not hold, or a closed bank: saved only when the user says so.
+    if (!m_bank->confirmSave(this))
+        return;
     RefBookCard::SaveOrShowRefusal(this, nullptr);
 }

@@ -4,13 +4,15 @@
 // payment document, export and report uses, the names of the signing officers, the opening
 // balance and whether documents need a corr. sub-account. Save posts the record through the
 // update of qS_OFFIC (which never writes PROGR and VER) and closes; Esc discards the changes.
-// The card never inserts or deletes the record.
+// The card never inserts or deletes the record. With a loaded bank directory a typed BIK fills
+// the bank's name and correspondent account (see BankRequisitesHelper).
 
 #include "uikit/DatasetCard.h"
 
 #include <QMap>
 
 class QLabel;
+class BankRequisitesHelper;
 class FieldCheckBox;
 class CaptionedEdit;
 class CaptionedMemo;
@@ -50,5 +52,6 @@ private:
     CaptionedEdit *m_eGLB_FIO = nullptr;
     CaptionedEdit *m_eBUH_FIO = nullptr;
     FieldCheckBox *m_cKORSC = nullptr;
-    QLabel *m_lWarning = nullptr; // requisite warnings; never block the save
+    QLabel *m_lWarning = nullptr;           // requisite warnings; never block the save
+    BankRequisitesHelper *m_bank = nullptr; // the bank directory at the bank's requisites
 };

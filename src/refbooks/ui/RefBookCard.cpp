@@ -9,6 +9,7 @@
 #include "uikit/ExceptionGuard.h"
 #include "uikit/CancelDialog.h"
 #include "refbooks/Checksums.h"
+#include "refbooks/ui/BankRequisitesHelper.h"
 #include "refbooks/ui/KbkCard.h"
 #include "refbooks/ui/ClientCard.h"
 #include "refbooks/ui/PurposeCard.h"
@@ -136,13 +137,24 @@ void RefBookCard::buildFields()
     }
 
     if (Info.checksRequisites) {
+        m_bank = new BankRequisitesHelper(this, pBlank, DataSet ? DataSet->connection() : nullptr,
+                                          qobject_cast<CaptionedEdit *>(m_controls.value(col::BankCode)),
+                                          qobject_cast<CaptionedMemo *>(m_controls.value(col::BankName)),
+                                          qobject_cast<CaptionedEdit *>(m_controls.value(col::CorrAccount)));
+        // With the directory a fourth line may come: the bank's state.
+        const int warningHeight = m_bank->active() ? 58 : 44;
         m_lWarning = new QLabel(pBlank);
         m_lWarning->setObjectName(QStringLiteral("lWarning"));
         m_lWarning->setWordWrap(true);
         m_lWarning->setStyleSheet(QStringLiteral("color: #b00000"));
         m_lWarning->setFont(CaptionFont());
-        m_lWarning->setGeometry(8, y, bodyWidth - 16, 44);
-        y += 44 + kRowGap;
+        m_lWarning->setGeometry(8, y, bodyWidth - 16, warningHeight);
+        y += warningHeight + kRowGap;
+        if (m_bank->active()) {
+            m_bank->hint()->setGeometry(8, y, bodyWidth - 16, 44);
+            y += 44 + kRowGap;
+            connect(m_bank, &BankRequisitesHelper::changed, this, [this] { updateWarnings(); });
+        }
         for (const QString &field : {col::TaxpayerId, col::BankCode, col::Account, col::CorrAccount}) {
             if (auto *edit = qobject_cast<CaptionedEdit *>(m_controls.value(field)))
                 connect(edit, &CaptionedEdit::valueChanged, this, [this] { updateWarnings(); });
@@ -161,6 +173,8 @@ void RefBookCard::FormShow()
 {
     DatasetCard::FormShow();
     updateStatus();
+    if (m_bank)
+        m_bank->refresh();
     updateWarnings();
     // Texts longer than their field show from their start (a name, not its tail).
     for (QWidget *control : std::as_const(m_controls)) {
@@ -193,6 +207,8 @@ void RefBookCard::updateWarnings()
     };
     m_warnings =
         RequisiteWarnings(text(col::TaxpayerId), text(col::BankCode), text(col::Account), text(col::CorrAccount));
+    if (m_bank && !m_bank->warning().isEmpty())
+        m_warnings << m_bank->warning();
     m_lWarning->setText(m_warnings.join(QLatin1Char('\n')));
 }
 
@@ -208,6 +224,9 @@ void RefBookCard::DoSave()
             return;
         }
     }
+    // A BIK the directory does not hold, or a closed bank: saved only when the user says so.
+    if (m_bank && !m_bank->confirmSave(this))
+        return;
     SaveOrShowRefusal(this, [this](const std::exception &e) {
         if (!IsDuplicateKey(Info, e))
             return false;

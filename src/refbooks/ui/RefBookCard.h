@@ -2,7 +2,9 @@
 
 // The card of a reference book entry. One class lays out the fields of any of the five books
 // from RefBookInfo (in tab order, with their captions and masks), shows the caption of the
-// entry's status mark and, on the client card, the warnings about its INN, BIK and accounts.
+// entry's status mark and, on the client card, the warnings about its INN, BIK and accounts and,
+// with a loaded bank directory, the bank's name and correspondent account for the typed BIK
+// (BankRequisitesHelper).
 // Save (Ctrl+Enter) posts the row; an entry without a code (the documents' "none") is refused
 // first, with the focus on the code field. A refusal keeps the card open with everything typed: the
 // book's own duplicate code answers "Повтор" and puts the focus on the key field, any other
@@ -14,6 +16,7 @@
 #include <QMap>
 
 class QLabel;
+class BankRequisitesHelper;
 
 class RefBookCard : public DatasetCard
 {
@@ -26,7 +29,7 @@ public:
 
     // The control bound to `field` (eKLIEN...), or none.
     QWidget *FieldControl(const QString &field) const;
-    // The warnings shown now (empty when there are none).
+    // The warnings shown now (empty when there are none), those of the bank directory last.
     QStringList Warnings() const { return m_warnings; }
 
     void DoSave() override;
@@ -46,8 +49,9 @@ private:
     void updateStatus();
     void updateWarnings();
 
-    QLabel *m_lSTS = nullptr;     // the caption of the status mark
-    QLabel *m_lWarning = nullptr; // requisite warnings (client card only; never blocks the save)
+    QLabel *m_lSTS = nullptr;               // the caption of the status mark
+    QLabel *m_lWarning = nullptr;           // requisite warnings (client card only; never blocks the save)
+    BankRequisitesHelper *m_bank = nullptr; // the bank directory at the requisites (client card only)
     QMap<QString, QWidget *> m_controls;
     QStringList m_warnings;
 };
