@@ -62,6 +62,8 @@ CREATE TABLE RADUR (
     /* shadow columns of the foreign keys; maintained by RADUR_BIU, never written by the program */
     KLIEN_FK  VARCHAR(20)  CHARACTER SET WIN1251,
     SCHET_FK  VARCHAR(5)   CHARACTER SET WIN1251,
+    /* when the client-bank export wrote the order to a file; NULL: never sent */
+    DVYG      TIMESTAMP,
     CONSTRAINT PK_RADUR PRIMARY KEY (NMR)
 );
 
@@ -403,7 +405,8 @@ RETURNS (
     DDOK  DATE,
     TYPPL VARCHAR(2) CHARACTER SET WIN1251,
     UIN   VARCHAR(20) CHARACTER SET WIN1251,
-    STS   INTEGER)
+    STS   INTEGER,
+    DVYG  TIMESTAMP)
 AS
     DECLARE D1 DATE;
     DECLARE D2 DATE;
@@ -420,7 +423,7 @@ BEGIN
     IF (KLIEN_ IS NOT NULL AND D1 IS NULL) THEN
         FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                    R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
             FROM RADUR R
             WHERE R.KLIEN = :KLIEN_
               AND (:SCHET_ IS NULL OR R.SCHET = :SCHET_)
@@ -429,13 +432,13 @@ BEGIN
             ORDER BY R.KLIEN, R.DAT_R, R.NMR
             INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
                  :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
         DO
             SUSPEND;
     ELSE IF (KLIEN_ IS NOT NULL) THEN
         FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                    R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
             FROM RADUR R
             WHERE R.KLIEN = :KLIEN_
               AND R.DAT_R BETWEEN :D1 AND :D2
@@ -445,13 +448,13 @@ BEGIN
             ORDER BY R.KLIEN, R.DAT_R, R.NMR
             INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
                  :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
         DO
             SUSPEND;
     ELSE IF (SCHET_ IS NOT NULL AND D1 IS NULL) THEN
         FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                    R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
             FROM RADUR R
             WHERE R.SCHET = :SCHET_
               AND (:STS_ IS NULL OR R.STS = :STS_)
@@ -459,13 +462,13 @@ BEGIN
             ORDER BY R.SCHET, R.DAT_R, R.NMR
             INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
                  :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
         DO
             SUSPEND;
     ELSE IF (SCHET_ IS NOT NULL) THEN
         FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                    R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
             FROM RADUR R
             WHERE R.SCHET = :SCHET_
               AND R.DAT_R BETWEEN :D1 AND :D2
@@ -474,13 +477,13 @@ BEGIN
             ORDER BY R.SCHET, R.DAT_R, R.NMR
             INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
                  :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
         DO
             SUSPEND;
     ELSE IF (D1 IS NOT NULL) THEN
         FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                    R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
             FROM RADUR R
             WHERE R.DAT_R BETWEEN :D1 AND :D2
               AND (:STS_ IS NULL OR R.STS = :STS_)
@@ -488,19 +491,19 @@ BEGIN
             ORDER BY R.DAT_R, R.NMR
             INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
                  :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
         DO
             SUSPEND;
     ELSE
         FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                    R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+                   R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
             FROM RADUR R
             WHERE (:STS_ IS NULL OR R.STS = :STS_)
             ORDER BY R.DAT_R, R.NMR
             INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
                  :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+                 :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
         DO
             SUSPEND;
 END^
@@ -534,17 +537,18 @@ RETURNS (
     DDOK  DATE,
     TYPPL VARCHAR(2) CHARACTER SET WIN1251,
     UIN   VARCHAR(20) CHARACTER SET WIN1251,
-    STS   INTEGER)
+    STS   INTEGER,
+    DVYG  TIMESTAMP)
 AS
 BEGIN
     FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
                R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
-               R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+               R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS, R.DVYG
         FROM RADUR R
         WHERE R.NMR = :NMR_
         INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
              :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
-             :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+             :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS, :DVYG
     DO
         SUSPEND;
 END^

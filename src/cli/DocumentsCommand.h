@@ -7,7 +7,8 @@
 //     [--account CODE] [--marked 0|1] [--totals]
 // Prints the document list of the program folder's database as its grid shows it for that
 // filter: a header line with the grid's titles, then one line per document in the list's order,
-// tab-separated, the mark as 0/1. With --totals it prints the lines of the totals card instead:
+// tab-separated, the mark as 0/1, the last column "Выгружен" the time the order was sent to the
+// client-bank file (dd.mm.yyyy hh:mm, empty when never). With --totals it prints the lines of the totals card instead:
 // caption, debit and credit as the card shows them (empty when the card hides the field).
 class DocumentsCommand : public DatabaseCommand
 {

@@ -7,11 +7,12 @@
 #include "exchange/ExchangeSettings.h"
 #include "common/FileRoutines.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 QString ExportClientBankCommand::usage() const
 {
-    return QStringLiteral("ФАЙЛ [--codepage Windows|DOS] ") + DocumentFilterOptions::usage();
+    return QStringLiteral("ФАЙЛ [--codepage Windows|DOS] [--all] ") + DocumentFilterOptions::usage();
 }
 
 QStringList ExportClientBankCommand::valueOptions() const
@@ -36,7 +37,7 @@ bool ExportClientBankCommand::readArguments(const CliOptions &options, QString &
     return true;
 }
 
-int ExportClientBankCommand::work(QTextStream &out, QTextStream &)
+int ExportClientBankCommand::work(QTextStream &out, QTextStream &err)
 {
     if (!m_codePageGiven)
         ClientBank::parseCodePage(ReadExportSettings(db()).codePage, m_codePage);
@@ -45,8 +46,15 @@ int ExportClientBankCommand::work(QTextStream &out, QTextStream &)
         return 1;
     ProgramDatasets dm(&db());
     OpenDocumentList(dm.qRADUR, m_filter);
-    const ClientBankExportResult r = ExportClientBank(db(), dm.qRADUR, m_path, m_codePage);
+    const SentOrders sent = options().has(QStringLiteral("--all")) ? SentOrders::Include : SentOrders::Skip;
+    const ClientBankExportResult r =
+        ExportClientBank(db(), dm.qRADUR, m_path, m_codePage, QDateTime::currentDateTime(), sent);
     StoreExportSettings(db(), m_path, ClientBank::codePageName(m_codePage));
+    if (!r.markError.isEmpty()) {
+        // The file stands, but the orders would go out again: that is not a success.
+        err << SentMarkFailureMessage(r) << '\n';
+        return 1;
+    }
     out << ClientBankExportMessage(r) << '\n';
     return 0;
 }

@@ -50,6 +50,9 @@ inline const QString TaxDocumentNumber = QStringLiteral("NDOK");
 inline const QString TaxDocumentDate = QStringLiteral("DDOK");
 inline const QString TaxPaymentType = QStringLiteral("TYPPL");
 inline const QString AccrualId = QStringLiteral("UIN");
+// The documents only: when the client-bank export wrote the order to a file (NULL: never sent).
+// Read with the list, written only by the export.
+inline const QString SentAt = QStringLiteral("DVYG");
 // The register only: "dat" when the book holds the document, the date of that book entry, the
 // counterparty's bank.
 inline const QString BookMatch = QStringLiteral("SIMP");
@@ -99,5 +102,7 @@ inline const QString DebitShown = QStringLiteral("DT_G");
 inline const QString CreditShown = QStringLiteral("KT_G");
 inline const QString SubAccountShown = QStringLiteral("SCHET_G");
 inline const QString OperationShown = QStringLiteral("OPNAM_G");
+// The sent mark as the list shows it, "dd.mm.yyyy hh:mm".
+inline const QString SentAtShown = QStringLiteral("DVYG_G");
 
 } // namespace col

@@ -4,6 +4,8 @@
 #include "common/DisplayFormat.h"
 #include "ground/Value.h"
 
+#include <QDateTime>
+
 namespace DisplayFields
 {
 
@@ -61,14 +63,23 @@ void calcDocFields(Dataset &ds)
 
 } // namespace
 
+QString SentMarkText(const QVariant &sentAt)
+{
+    if (value::isNull(sentAt))
+        return QString(QLatin1String(""));
+    return sentAt.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
 void setupRadur(Dataset &ds)
 {
     declareDocFields(ds);
     ds.addCalcField(QStringLiteral("OPNAM_G"), Kind::Text, 3);
     ds.addCalcField(QStringLiteral("UIN1_G"), Kind::Text, 10);
     ds.addCalcField(QStringLiteral("UIN2_G"), Kind::Text, 10);
+    ds.addCalcField(QStringLiteral("DVYG_G"), Kind::Text, 16);
     ds.setCalcHandler([](Dataset &d) {
         calcDocFields(d);
+        d.setCalcValue(QStringLiteral("DVYG_G"), SentMarkText(d.value(QStringLiteral("DVYG"))));
         const QString oper = d.value(QStringLiteral("OPER")).toString();
         if (oper == QLatin1String("kp"))
             d.setCalcValue(QStringLiteral("OPNAM_G"), QStringLiteral("п/п"));

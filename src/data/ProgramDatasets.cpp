@@ -84,6 +84,13 @@ ProgramDatasets::ProgramDatasets(FbConnection *db, QObject *parent) : QObject(pa
     DisplayFields::setupSchetOnly(qS_OFFIC);
 
     setupTable(qRADUR, QStringLiteral("RADUR"), RadurColumns, QStringLiteral("(:DF_, :DT_, :KLIEN_, :SCHET_, :STS_)"));
+    // The sent mark is read with the list but never written from it: only the client-bank export
+    // sets it, and a card saved meanwhile must not take it back.
+    {
+        const QStringList read = RadurColumns + QStringList{QStringLiteral("DVYG")};
+        qRADUR.setSelectSql(selectFrom(read, QStringLiteral("RADUR_SEL(:DF_, :DT_, :KLIEN_, :SCHET_, :STS_)")));
+        qRADUR.setRefreshSql(selectFrom(read, QStringLiteral("RADUR_REF(:NMR)")));
+    }
     DisplayFields::setupRadur(qRADUR);
 
     setupTable(qBANKB, QStringLiteral("BANKB"), BankbColumns, QString());

@@ -2,6 +2,7 @@
 
 #include "data/Columns.h"
 #include "data/Dataset.h"
+#include "data/DisplayFields.h"
 #include "common/DisplayFormat.h"
 
 #include <QDate>
@@ -196,4 +197,44 @@ bool IsDocumentDateMissing(const Dataset &qRADUR)
         return true;
     const QDate date = d.metaType().id() == QMetaType::QDateTime ? d.toDateTime().date() : d.toDate();
     return !date.isValid();
+}
+
+namespace
+{
+
+QString sentLine(const QVariant &sentAt)
+{
+    return QStringLiteral("Документ уже выгружен в банк ") + DisplayFields::SentMarkText(sentAt) + QLatin1Char('.');
+}
+
+} // namespace
+
+QStringList SentOrderChangeQuestion(const Dataset &ds)
+{
+    if (ds.state() != Dataset::State::Edit || ds.recNo() < 0 || !ds.hasField(col::SentAt))
+        return {};
+    const int row = ds.recNo();
+    const QVariant sentAt = ds.valueAt(row, ds.fieldIndex(col::SentAt));
+    if (value::isNull(sentAt))
+        return {};
+    const auto text = [&](const QString &field, bool stored) {
+        return value::toText(stored ? ds.valueAt(row, ds.fieldIndex(field)) : ds.value(field)).trimmed();
+    };
+    const bool changed =
+        value::toMoney(ds.value(col::Amount)) != value::toMoney(ds.valueAt(row, ds.fieldIndex(col::Amount))) ||
+        text(col::Client, false) != text(col::Client, true) ||
+        text(col::SubAccount, false) != text(col::SubAccount, true);
+    if (!changed)
+        return {};
+    return {sentLine(sentAt), QStringLiteral("Изменить?")};
+}
+
+QStringList SentDocumentDeleteQuestion(const Dataset &ds, int row)
+{
+    if (row < 0 || row >= ds.recordCount() || !ds.hasField(col::SentAt))
+        return {};
+    const QVariant sentAt = ds.valueAt(row, ds.fieldIndex(col::SentAt));
+    if (value::isNull(sentAt))
+        return {};
+    return {sentLine(sentAt), QStringLiteral("Удалить?")};
 }

@@ -89,3 +89,11 @@ constexpr int kPurposeLength = 210;
 QString MissingDateMessage();
 // True when the row (the edit buffer while editing) has no document date DATA.
 bool IsDocumentDateMissing(const Dataset &qRADUR);
+
+// The question asked before a change of a sent order is stored (the edited current row of `ds`
+// carries the sent mark and its amount, client or sub-account differ from the row as read):
+// {"Документ уже выгружен в банк 19.12.2026 09:30.", "Изменить?"}. Empty when nothing asks.
+QStringList SentOrderChangeQuestion(const Dataset &ds);
+// The question asked before row `row` of the document list is deleted when it was sent:
+// {"Документ уже выгружен в банк 19.12.2026 09:30.", "Удалить?"}. Empty when it was not sent.
+QStringList SentDocumentDeleteQuestion(const Dataset &ds, int row);

@@ -15,7 +15,7 @@ const QList<DocumentListColumn> &DocumentListColumns()
         {col::DocumentShown, QStringLiteral("Документ"), 0, 116}, {col::Client, QStringLiteral("Клиент"), 0, 158},
         {col::DebitShown, QStringLiteral("Дебет"), 2, 86},        {col::CreditShown, QStringLiteral("Кредит"), 2, 86},
         {col::SubAccountShown, QStringLiteral("к.сч"), 1, 38},    {col::Status, QString(), 1, 16},
-        {col::Purpose, QStringLiteral("Назначение"), 0, 0},
+        {col::Purpose, QStringLiteral("Назначение"), 0, 0},       {col::SentAtShown, QStringLiteral("Выгружен"), 1, 96},
     };
     return columns;
 }
@@ -149,6 +149,8 @@ bool InsertDocumentCopy(Dataset &qRADUR, FbConnection &db, int key, const QDate 
     qRADUR.setValue(col::EntryDate, workDate);
     qRADUR.setValue(col::AccrualId, UinOfCopy(qRADUR.value(col::PayerStatus)));
     qRADUR.setValue(col::Status, 0);
+    // A copy is a new order: it has not been sent.
+    qRADUR.setValue(col::SentAt, QVariant());
     try {
         const QVariant number = NextDocumentNumber(db, qRADUR.value(col::Operation).toString(), workDate);
         if (!value::isNull(number))

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the document list does to its rows, without a window: the nine columns of its grid,
+// What the document list does to its rows, without a window: the ten columns of its grid,
 // opening and refreshing on the filter, a new document and a copy (working dates, unmarked,
 // the UIN rule, the next number), moving a document within its book date, toggling the mark.
 // DocumentListWindow calls these and shows the result; radur-cli documents prints the same columns.
@@ -29,8 +29,8 @@ struct DocumentListColumn {
     int alignment = 0;
     int width = 0;
 };
-// The nine columns in their order: date, operation, document, client, debit, credit,
-// sub-account, mark, purpose.
+// The ten columns in their order: date, operation, document, client, debit, credit,
+// sub-account, mark, purpose, sent ("dd.mm.yyyy hh:mm" when the order was sent to the bank).
 const QList<DocumentListColumn> &DocumentListColumns();
 // The field of the mark column, drawn as a check box: "1" checked, "0" clear.
 inline QString DocumentMarkField()
@@ -60,7 +60,7 @@ void InsertNewDocument(Dataset &qRADUR, int key, const QString &oper, const QDat
 
 // A copy of the current row in insert state: every stored column copied, then NMR = key, DATA
 // and DAT_R = the working date, UIN "0" when the payer status is filled and empty otherwise,
-// unmarked, and DOKU the number RADUR_NXT proposes for the copy's operation and date (the copied
+// unmarked, not sent, and DOKU the number RADUR_NXT proposes for the copy's operation and date (the copied
 // number when that fails). False (nothing inserted) when the list has no current row.
 bool InsertDocumentCopy(Dataset &qRADUR, FbConnection &db, int key, const QDate &workDate);
 

@@ -1,12 +1,15 @@
 #include "exchange/ClientBankExport.h"
 
+#include "app/DbErrorText.h"
 #include "data/Columns.h"
 #include "exchange/ClientBankWriter.h"
 #include "exchange/DocumentRows.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeFile.h"
 #include "fbapi/FbConnection.h"
+#include "fbapi/FbError.h"
 #include "fbapi/FbStatement.h"
+#include "fbapi/FbTransaction.h"
 #include "common/DisplayFormat.h"
 
 #include <QHash>
@@ -34,12 +37,15 @@ enum Col {
     NDOK,
     DDOK,
     TYPPL,
-    OCHER
+    OCHER,
+    NMR,
+    DVYG
 };
 const QStringList kColumns{
     col::Operation, col::Client,     col::DocumentDate,      col::DocumentNumber,  col::Amount,         col::Purpose,
     col::Vat,       col::PaymentWay, col::AccrualId,         col::PayerStatus,     col::BudgetCode,     col::Okato,
-    col::TaxBasis,  col::TaxPeriod,  col::TaxDocumentNumber, col::TaxDocumentDate, col::TaxPaymentType, col::Priority};
+    col::TaxBasis,  col::TaxPeriod,  col::TaxDocumentNumber, col::TaxDocumentDate, col::TaxPaymentType, col::Priority,
+    col::Key,       col::SentAt};
 
 const QString kPaymentOrder = QStringLiteral("kp");
 
@@ -92,17 +98,44 @@ QString orderName(const DocumentRows &rows, int r)
     return s;
 }
 
+// Marks the written orders as sent at `at`, all in one transaction: either every order carries
+// the mark or none does. The reason of a failure is returned (empty: marked).
+QString markSent(FbConnection &db, const QList<QVariant> &keys, const QDateTime &at)
+{
+    try {
+        FbTransaction tr(db, FbTransaction::Write);
+        FbStatement st(db, QStringLiteral("update RADUR set DVYG = :DVYG where NMR = :NMR"));
+        st.setTransaction(&tr);
+        for (const QVariant &key : keys) {
+            st.setParam(QStringLiteral("DVYG"), at);
+            st.setParam(QStringLiteral("NMR"), key);
+            st.execute();
+        }
+        tr.commit();
+    } catch (const FbError &e) {
+        return DbErrorText(e, db.databaseName());
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return QString();
+}
+
 } // namespace
 
-ClientBankExportResult CountPaymentOrders(const Dataset &dataset)
+ClientBankExportResult CountPaymentOrders(const Dataset &dataset, SentOrders sent)
 {
-    const DocumentRows rows(dataset, {col::Operation, col::Amount});
+    const DocumentRows rows(dataset, {col::Operation, col::Amount, col::SentAt});
     ClientBankExportResult r;
     for (int i = 0; i < rows.count(); ++i) {
-        if (rows.text(i, 0) == kPaymentOrder) {
-            ++r.count;
-            r.total += rows.money(i, 1);
-        }
+        if (rows.text(i, 0) != kPaymentOrder)
+            continue;
+        const bool wasSent = !value::isNull(rows.value(i, 2));
+        if (wasSent)
+            ++r.alreadySent;
+        if (wasSent && sent == SentOrders::Skip)
+            continue;
+        ++r.count;
+        r.total += rows.money(i, 1);
     }
     return r;
 }
@@ -118,8 +151,15 @@ QString ClientBankExportMessage(const ClientBankExportResult &r)
     return QStringLiteral("Выгружено ") + PaymentOrdersText(r);
 }
 
+QString SentMarkFailureMessage(const ClientBankExportResult &r)
+{
+    return QStringLiteral("Файл выгружен (") + PaymentOrdersText(r).trimmed() +
+           QStringLiteral("), но отметки о выгрузке в документах не записаны: ") + r.markError +
+           QStringLiteral(". Эти документы не отмечены как выгруженные.");
+}
+
 ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset, const QString &path,
-                                        ClientBank::CodePage codePage, const QDateTime &now)
+                                        ClientBank::CodePage codePage, const QDateTime &now, SentOrders sent)
 {
     const DocumentRows rows(dataset, kColumns);
     const ClientBankParty organisation =
@@ -130,9 +170,15 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
     // straight from the rows, its header first, and never held whole.
     QList<int> orders;
     QDate earliest, latest;
+    int alreadySent = 0;
     for (int r = 0; r < rows.count(); ++r) {
         if (rows.text(r, OPER) != kPaymentOrder)
             continue;
+        if (!value::isNull(rows.value(r, DVYG))) {
+            ++alreadySent;
+            if (sent == SentOrders::Skip)
+                continue;
+        }
         // A file with an order the bank cannot route helps nobody: stop before writing it.
         const QString code = rows.text(r, KLIEN);
         if (code.trimmed().isEmpty())
@@ -173,5 +219,15 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
     }
     writer.finish();
     file.commit();
-    return {writer.count(), writer.total()};
+
+    // Only a file that stands under its name counts as sent; the marks follow it.
+    ClientBankExportResult result;
+    result.count = writer.count();
+    result.total = writer.total();
+    result.alreadySent = alreadySent;
+    QList<QVariant> keys;
+    for (const int r : std::as_const(orders))
+        keys << rows.value(r, NMR);
+    result.markError = markSent(db, keys, now);
+    return result;
 }

@@ -52,6 +52,9 @@ int ListWindowBase::DeleteSelected(int position)
             DataSet->moveTo(row);
             if (DataSet->recNo() != row)
                 continue;
+            if (const QStringList q = DeleteRowQuestion(row);
+                !q.isEmpty() && !ShowYesNo(position, anchor, q.value(0), q.value(1), q.value(2), 1))
+                continue;
             try {
                 DataSet->remove();
                 ++deleted;
@@ -65,7 +68,10 @@ int ListWindowBase::DeleteSelected(int position)
         }
         return deleted;
     }
-    if (!ShowYesNo(position, anchor, QString(), QStringLiteral("Удалить"), QString(), 1))
+    const QStringList own = DeleteRowQuestion(DataSet->recNo());
+    const bool yes = own.isEmpty() ? ShowYesNo(position, anchor, QString(), QStringLiteral("Удалить"), QString(), 1)
+                                   : ShowYesNo(position, anchor, own.value(0), own.value(1), own.value(2), 1);
+    if (!yes)
         return 0;
     try {
         DataSet->remove();

@@ -33,8 +33,17 @@ public:
     // Deletes after asking, the question placed over the grid by `position` (PlaceDialog).
     // Several selected rows: "Удалить \"выделенные\"", then each is deleted in turn and a row
     // the database refuses is skipped silently. Otherwise the current row after "Удалить"; a
-    // refusal shows "Запрет". Returns the number of rows deleted.
+    // refusal shows "Запрет". A row with a question of its own (DeleteRowQuestion) is deleted
+    // only after it was answered "Да": alone, the question replaces "Удалить"; among selected
+    // rows, it follows "Удалить \"выделенные\"" and "Нет" keeps that row. Returns the number of
+    // rows deleted.
     int DeleteSelected(int position);
+    // The lines of a question that row `row` needs before it is deleted; empty for none.
+    virtual QStringList DeleteRowQuestion(int row) const
+    {
+        Q_UNUSED(row);
+        return {};
+    }
 
     // Shows `card` on the list's current row (as ExecCard does, taking it over) and brings the
     // list up to date by that one row: after the card saved (OK) the row is read again by its key

@@ -1,7 +1,8 @@
 /* Turns a database of the current version back into one made before the update of 18.12.2026,
    as an installation of that time holds it: without the indexes of the document list by client
    and by sub-account, with the list's procedure of then (one statement for every filter), and
-   without the directory of banks.
+   without the directory of banks; and before the update of 19.12.2026: without the sent mark
+   DVYG of the documents, the list's procedures returning the columns before it.
    The update tests run the scripts of database/update on it. */
 SET TERM ^ ;
 ALTER PROCEDURE RADUR_SEL (
@@ -56,7 +57,54 @@ BEGIN
     DO
         SUSPEND;
 END^
+
+ALTER PROCEDURE RADUR_REF (NMR_ INTEGER)
+RETURNS (
+    NMR   INTEGER,
+    OPER  VARCHAR(2) CHARACTER SET WIN1251,
+    DAT_R DATE,
+    KLIEN VARCHAR(20) CHARACTER SET WIN1251,
+    DATA  DATE,
+    DOKU  VARCHAR(8) CHARACTER SET WIN1251,
+    SUMMA NUMERIC(15,2),
+    STT   VARCHAR(2) CHARACTER SET WIN1251,
+    SCHET VARCHAR(5) CHARACTER SET WIN1251,
+    VIDPL VARCHAR(10) CHARACTER SET WIN1251,
+    NAZNA VARCHAR(210) CHARACTER SET WIN1251,
+    NDS   VARCHAR(20) CHARACTER SET WIN1251,
+    VIDOP VARCHAR(7) CHARACTER SET WIN1251,
+    NAZNP VARCHAR(7) CHARACTER SET WIN1251,
+    NOMGB VARCHAR(7) CHARACTER SET WIN1251,
+    DATAP DATE,
+    OCHER VARCHAR(7) CHARACTER SET WIN1251,
+    RPOLE VARCHAR(7) CHARACTER SET WIN1251,
+    KBK   VARCHAR(20) CHARACTER SET WIN1251,
+    OKATO VARCHAR(11) CHARACTER SET WIN1251,
+    OSNPL VARCHAR(2) CHARACTER SET WIN1251,
+    NPER  VARCHAR(10) CHARACTER SET WIN1251,
+    NDOK  VARCHAR(8) CHARACTER SET WIN1251,
+    DDOK  DATE,
+    TYPPL VARCHAR(2) CHARACTER SET WIN1251,
+    UIN   VARCHAR(20) CHARACTER SET WIN1251,
+    STS   INTEGER)
+AS
+BEGIN
+    FOR SELECT R.NMR, R.OPER, R.DAT_R, R.KLIEN, R.DATA, R.DOKU, R.SUMMA, R.STT, R.SCHET, R.VIDPL,
+               R.NAZNA, R.NDS, R.VIDOP, R.NAZNP, R.NOMGB, R.DATAP, R.OCHER, R.RPOLE, R.KBK, R.OKATO,
+               R.OSNPL, R.NPER, R.NDOK, R.DDOK, R.TYPPL, R.UIN, R.STS
+        FROM RADUR R
+        WHERE R.NMR = :NMR_
+        INTO :NMR, :OPER, :DAT_R, :KLIEN, :DATA, :DOKU, :SUMMA, :STT, :SCHET, :VIDPL,
+             :NAZNA, :NDS, :VIDOP, :NAZNP, :NOMGB, :DATAP, :OCHER, :RPOLE, :KBK, :OKATO,
+             :OSNPL, :NPER, :NDOK, :DDOK, :TYPPL, :UIN, :STS
+    DO
+        SUSPEND;
+END^
 SET TERM ; ^
+COMMIT;
+
+/* The sent mark, after the procedures that named it. */
+ALTER TABLE RADUR DROP DVYG;
 COMMIT;
 
 /* After the procedure, whose statements name them. */

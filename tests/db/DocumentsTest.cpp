@@ -418,14 +418,17 @@ protected:
 
 TEST_F(CliDocuments, PrintsTheGridAsItShowsIt)
 {
+    // The order was sent: the last column tells when, to the minute; the others were not.
+    pf.exec("update RADUR set DVYG = '2026-12-19 09:05:59' where DOKU = '123'");
     const CliResult r = runCli({"--dir", pf.path(), "documents"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n');
     ASSERT_EQ(lines.size(), 5) << r.out.toStdString(); // header, three rows, the final newline
-    EXPECT_EQ(lines[0], "Дата\t\tДокумент\tКлиент\tДебет\tКредит\tк.сч\t\tНазначение");
-    EXPECT_EQ(lines[1], "05.10.15\tп/п\t05.10.15,     123\tООО Ромашка\t \t100-00 \t51\t1\tОплата по счету");
-    EXPECT_EQ(lines[2], "05.10.15\t\t04.10.15,        \t\t1500-50 \t \t\t0\tПоступление");
-    EXPECT_EQ(lines[3], "06.10.15\t\t    .   .    ,       7\t\t \t \t\t0\t");
+    EXPECT_EQ(lines[0], "Дата\t\tДокумент\tКлиент\tДебет\tКредит\tк.сч\t\tНазначение\tВыгружен");
+    EXPECT_EQ(lines[1],
+              "05.10.15\tп/п\t05.10.15,     123\tООО Ромашка\t \t100-00 \t51\t1\tОплата по счету\t19.12.2026 09:05");
+    EXPECT_EQ(lines[2], "05.10.15\t\t04.10.15,        \t\t1500-50 \t \t\t0\tПоступление\t");
+    EXPECT_EQ(lines[3], "06.10.15\t\t    .   .    ,       7\t\t \t \t\t0\t\t");
     EXPECT_EQ(lines[4], "");
 }
 

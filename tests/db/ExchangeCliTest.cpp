@@ -2,6 +2,7 @@
 // register as the card fills it, the acceptance prints what became of each marked row.
 
 #include "app/AppData.h"
+#include "documents/DocumentLock.h"
 #include "support/CliRun.h"
 #include "support/FullDisk.h"
 #include "support/ProgramFolder.h"
@@ -276,4 +277,75 @@ TEST_F(ExchangeCli, AFailedExportLeavesTheEarlierFileAndSaysWhy)
         EXPECT_EQ(leftovers(out), QStringList{c.file}) << what;
         ASSERT_TRUE(f.remove());
     }
+    // No file written, no order marked as sent.
+    AppData dm(pf.path());
+    ASSERT_TRUE(dm.ConnectDb().ok());
+    EXPECT_EQ(dm.db().queryValue("select count(*) from RADUR where DVYG is not null").toInt(), 0);
+}
+
+// An order is sent once: export-clientbank leaves out what was written before unless --all is
+// given, and its summary counts what it wrote. When the marks cannot be written the file stands,
+// and that is said with status 1.
+TEST_F(ExchangeCli, ExportClientBankSendsAnOrderOnceUnlessAll)
+{
+    int held = 0;
+    {
+        AppData dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 3), "13", Money(100));
+        held = addBookEntry(dm.db(), "kp", QDate(2015, 3, 5), "ВЕКТОР", QDate(2015, 3, 5), "14", Money(50));
+        dm.db().execute("update RADUR set DVYG = '2015-03-04 17:00:00' where DOKU = '12'");
+    }
+    const QString file = pf.filePath("klient_bank.txt");
+    const auto numbers = [&file] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList n;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("\xCD\xEE\xEC\xE5\xF0=")) // "Номер=" in 1251
+                n << QString::fromLatin1(line.mid(6).trimmed());
+        return n;
+    };
+    const auto marks = [this] {
+        AppData dm(pf.path());
+        EXPECT_TRUE(dm.ConnectDb().ok());
+        return dm.db()
+            .queryValue("select list(DOKU, ',') from (select DOKU from RADUR where DVYG is not null "
+                        "order by DOKU)")
+            .toString();
+    };
+
+    // Another user has order 14 open: the file is written, the marks are not, and it is said.
+    {
+        AppData other(pf.path());
+        ASSERT_TRUE(other.ConnectDb().ok());
+        DocumentLock card(other.db());
+        ASSERT_TRUE(card.acquire(held));
+        const CliResult r = runCli({"--dir", pf.path(), "export-clientbank", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "Файл выгружен (2  [п/п] на сумму 1-50), но отметки о выгрузке в документах не записаны: "
+                         "Редактируемая запись заблокирована другим пользователем. "
+                         "Эти документы не отмечены как выгруженные.\n");
+        EXPECT_EQ(numbers(), (QStringList{"13", "14"}));
+        EXPECT_EQ(marks(), "12");
+    }
+
+    CliResult r = runCli({"--dir", pf.path(), "export-clientbank", file});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Выгружено 2  [п/п] на сумму 1-50 \n");
+    EXPECT_EQ(numbers(), (QStringList{"13", "14"}));
+    EXPECT_EQ(marks(), "12,13,14");
+
+    r = runCli({"--dir", pf.path(), "export-clientbank", file});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Выгружено 0  [п/п] на сумму  \n");
+    EXPECT_TRUE(numbers().isEmpty());
+
+    r = runCli({"--dir", pf.path(), "export-clientbank", file, "--all"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Выгружено 3  [п/п] на сумму 1236-00 \n");
+    EXPECT_EQ(numbers(), (QStringList{"12", "13", "14"}));
+    EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--all", "x"}).status, 2);
 }

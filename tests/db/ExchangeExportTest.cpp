@@ -8,9 +8,13 @@
 #include "support/ExchangeFileReader.h"
 #include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
+#include "documents/DocumentLock.h"
+#include "fbapi/FbStatement.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -162,6 +166,127 @@ TEST_F(ExchangeExportDb, AnUnwritableFolderIsReported)
     } catch (const ExchangeError &e) {
         EXPECT_TRUE(e.message().startsWith("Невозможно записать файл '" + path + "'")) << e.message().toStdString();
     }
+}
+
+// The sent mark of each document, by number: the time it was written, or "-" when never sent.
+QMap<QString, QString> sentMarks(FbConnection &db)
+{
+    QMap<QString, QString> marks;
+    FbStatement st(db, "select DOKU, DVYG from RADUR");
+    st.execute();
+    while (st.next())
+        marks.insert(st.value(0).toString(),
+                     st.isNull(1) ? QString("-") : st.value(1).toDateTime().toString("dd.MM.yyyy hh:mm:ss"));
+    return marks;
+}
+
+// An order is sent once: the export marks the orders it wrote with its time, and by default
+// leaves the marked ones out; asked to, it writes them again with the new time.
+TEST_F(ExchangeExportDb, ClientBankMarksWhatItWroteAndSendsAnOrderOnce)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(10000));
+    addBookEntry(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999)); // not an order
+    addBookEntry(db(), "dp", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 1), "8", Money(999));    // a request
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "ЛУЧ", QDate(2015, 3, 4), "13", Money(500));
+    addBookEntry(db(), "kp", QDate(2015, 4, 1), "ЛУЧ", QDate(2015, 4, 1), "14", Money(700)); // outside the list
+    const QString path = pf.filePath("klient_bank.txt");
+    const QDateTime first(QDate(2015, 3, 5), QTime(10, 15, 30));
+    ClientBankExportResult r =
+        ExportClientBank(db(), list(QDate(2015, 3, 1), QDate(2015, 3, 31)), path, ClientBank::CodePage::Windows, first);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.alreadySent, 0);
+    EXPECT_EQ(r.markError, "");
+    EXPECT_EQ(sentMarks(db()),
+              (QMap<QString, QString>{
+                  {"12", "05.03.2015 10:15:30"}, {"7", "-"}, {"8", "-"}, {"13", "05.03.2015 10:15:30"}, {"14", "-"}}));
+
+    // A new order joins the list; the whole year is listed now.
+    addBookEntry(db(), "kp", QDate(2015, 3, 6), "ВЕКТОР", QDate(2015, 3, 6), "15", Money(300));
+    Dataset &year = list(QDate(2015, 1, 1), QDate(2015, 12, 31));
+    const struct {
+        SentOrders sent;
+        int count;
+        const char *text;
+    } counts[] = {{SentOrders::Skip, 2, "2  [п/п] на сумму 10-00 "},
+                  {SentOrders::Include, 4, "4  [п/п] на сумму 115-00 "}};
+    for (const auto &c : counts) {
+        const ClientBankExportResult counted = CountPaymentOrders(year, c.sent);
+        EXPECT_EQ(counted.count, c.count);
+        EXPECT_EQ(counted.alreadySent, 2);
+        EXPECT_EQ(PaymentOrdersText(counted), c.text);
+    }
+
+    // By default only the orders not sent yet, in the list's order: 15 (booked in March), then 14.
+    const QDateTime second(QDate(2015, 3, 6), QTime(9, 0));
+    r = ExportClientBank(db(), year, path, ClientBank::CodePage::Windows, second);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.total, Money(1000));
+    EXPECT_EQ(r.alreadySent, 2);
+    EXPECT_EQ(ClientBankExportMessage(r), "Выгружено 2  [п/п] на сумму 10-00 ");
+    ExchangeFileContent c = readExchangeFile(readAll(path), "windows-1251");
+    ASSERT_EQ(c.sections.size(), 2);
+    EXPECT_EQ(c.value(0, "Номер"), "15");
+    EXPECT_EQ(c.value(1, "Номер"), "14");
+    EXPECT_EQ(sentMarks(db()).value("12"), "05.03.2015 10:15:30") << "a skipped order keeps its mark";
+    EXPECT_EQ(sentMarks(db()).value("15"), "06.03.2015 09:00:00");
+
+    // Nothing left to send: an empty file, no mark changed.
+    list(QDate(2015, 1, 1), QDate(2015, 12, 31));
+    r = ExportClientBank(db(), year, path, ClientBank::CodePage::Windows, QDateTime(QDate(2015, 3, 7), QTime(8, 0)));
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(r.alreadySent, 4);
+    EXPECT_EQ(readExchangeFile(readAll(path), "windows-1251").sections.size(), 0);
+    EXPECT_EQ(sentMarks(db()).value("15"), "06.03.2015 09:00:00");
+
+    // All of them again, marked anew.
+    const QDateTime third(QDate(2015, 3, 9), QTime(11, 45));
+    r = ExportClientBank(db(), year, path, ClientBank::CodePage::Windows, third, SentOrders::Include);
+    EXPECT_EQ(r.count, 4);
+    EXPECT_EQ(r.alreadySent, 4);
+    EXPECT_EQ(readExchangeFile(readAll(path), "windows-1251").sections.size(), 4);
+    for (const char *doku : {"12", "13", "14", "15"})
+        EXPECT_EQ(sentMarks(db()).value(doku), "09.03.2015 11:45:00") << doku;
+    EXPECT_EQ(sentMarks(db()).value("7"), "-");
+}
+
+// A file that was not written marks nothing: an order without client stops the export before the
+// file, a folder that cannot be written fails it.
+TEST_F(ExchangeExportDb, AFailedClientBankFileMarksNothing)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+    EXPECT_THROW(
+        ExportClientBank(db(), list(), pf.filePath("no/such/folder/klient_bank.txt"), ClientBank::CodePage::Windows),
+        ExchangeError);
+    EXPECT_EQ(sentMarks(db()).value("12"), "-");
+    addBookEntry(db(), "kp", QDate(2015, 3, 3), "", QDate(2015, 3, 3), "13", Money(100));
+    EXPECT_THROW(ExportClientBank(db(), list(), pf.filePath("klient_bank.txt"), ClientBank::CodePage::Windows),
+                 ExchangeError);
+    EXPECT_EQ(sentMarks(db()), (QMap<QString, QString>{{"12", "-"}, {"13", "-"}}));
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath("klient_bank.txt")));
+}
+
+// The marks are written together after the file stands: when one of them cannot be written (another
+// user has that order open in its card), none is kept, the file stays, and the reason comes back.
+TEST_F(ExchangeExportDb, RefusedMarksLeaveTheFileAndAreTold)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+    const int held = addBookEntry(db(), "kp", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 3), "13", Money(250));
+    DocumentLock card(db());
+    ASSERT_TRUE(card.acquire(held));
+    const QString path = pf.filePath("klient_bank.txt");
+    const ClientBankExportResult r = ExportClientBank(db(), list(), path, ClientBank::CodePage::Windows);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.markError, "Редактируемая запись заблокирована другим пользователем");
+    EXPECT_EQ(SentMarkFailureMessage(r),
+              "Файл выгружен (2  [п/п] на сумму 3-50), но отметки о выгрузке в документах не записаны: "
+              "Редактируемая запись заблокирована другим пользователем. Эти документы не отмечены как выгруженные.");
+    EXPECT_EQ(readExchangeFile(readAll(path), "windows-1251").sections.size(), 2);
+    EXPECT_EQ(sentMarks(db()), (QMap<QString, QString>{{"12", "-"}, {"13", "-"}}));
+
+    // Once the card is closed the orders are still to be sent, and now they are marked.
+    card.release();
+    EXPECT_EQ(ExportClientBank(db(), list(), path, ClientBank::CodePage::Windows).markError, "");
+    EXPECT_NE(sentMarks(db()).value("13"), "-");
 }
 
 TEST_F(ExchangeExportDb, LedgerFileOfEveryRowOfTheList)

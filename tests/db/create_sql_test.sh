@@ -131,8 +131,9 @@ marked|NULL, NULL, NULL, NULL, 1|d3 d2
 unmarked|NULL, NULL, NULL, NULL, 0|d6 d1 d4 d5 d7 d8
 all filters together|'2015-03-01', '2015-03-31', 'ALFA', '', 1|d3
 EOF
-eq "RADUR_SEL returns the 27 columns" "27" \
-    "SELECT COUNT(*) FROM RDB\$PROCEDURE_PARAMETERS WHERE RDB\$PROCEDURE_NAME = 'RADUR_SEL' AND RDB\$PARAMETER_TYPE = 1;"
+eq "RADUR_SEL returns the 28 columns, the sent mark last" "28|DVYG" \
+    "SELECT COUNT(*) || '|' || MAX(IIF(RDB\$PARAMETER_NUMBER = 27, TRIM(RDB\$PARAMETER_NAME), NULL))
+     FROM RDB\$PROCEDURE_PARAMETERS WHERE RDB\$PROCEDURE_NAME = 'RADUR_SEL' AND RDB\$PARAMETER_TYPE = 1;"
 eq "RADUR_REF reads one document" "d4|kp|GAMMA|2015-02-28|6|60.00|51.02|0" \
     "SELECT R.NAZNA || '|' || OPER || '|' || KLIEN || '|' || DATA || '|' || DOKU || '|' || SUMMA || '|' || SCHET || '|' || STS
      FROM RADUR_REF((SELECT NMR FROM RADUR WHERE NAZNA = 'd4')) R;"

@@ -41,21 +41,22 @@ template <class Card> Card *card(DialogService::Request &r)
     return c;
 }
 
-TEST_F(DocumentsUi, GridShowsTheNineColumnsOnTheLastRow)
+TEST_F(DocumentsUi, GridShowsTheTenColumnsOnTheLastRow)
 {
     addDoc("kp", kDay1, "1", 10000, {{"KLIEN", "K1"}, {"STS", 1}, {"NAZNA", "Оплата"}});
     addDoc("dt", kDay1, "2", 25050, {{"DATA", kDay2}});
     DocumentListWindow &l = openList();
     auto *g = NamedChild<ListGrid>(&l, "g");
     const DatasetModel *m = g->datasetModel();
-    ASSERT_EQ(m->columnCount(), 9);
+    ASSERT_EQ(m->columnCount(), 10);
     const struct {
         const char *title;
         int width;
         int alignment;
-    } expected[] = {{"Дата", 59, 1},   {"", 24, 1},     {"Документ", 116, 0}, {"Клиент", 158, 0},  {"Дебет", 86, 2},
-                    {"Кредит", 86, 2}, {"к.сч", 38, 1}, {"", 16, 1},          {"Назначение", 0, 0}};
-    for (int c = 0; c < 9; ++c) {
+    } expected[] = {{"Дата", 59, 1},      {"", 24, 1},        {"Документ", 116, 0}, {"Клиент", 158, 0},
+                    {"Дебет", 86, 2},     {"Кредит", 86, 2},  {"к.сч", 38, 1},      {"", 16, 1},
+                    {"Назначение", 0, 0}, {"Выгружен", 96, 1}};
+    for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(expected[c].title));
         EXPECT_EQ(m->column(c).alignment, expected[c].alignment) << c;
         if (expected[c].width > 0) {

@@ -1,8 +1,8 @@
-// The update of 18.12.2026 on a database made before it: the document list's indexes and
-// procedure and the directory of banks arrive through the update scripts as setup runs them (the
-// schema then equals a new database's), and the updated database lists
-// the same rows in the same order as before the update and as a new database does, for every
-// combination of the filters.
+// The updates of 18.12.2026 and 19.12.2026 on a database made before them: the document list's
+// indexes and procedures, the directory of banks and the sent mark of the documents arrive through
+// the update scripts as setup runs them (the schema then equals a new database's), and the updated
+// database lists the same rows in the same order as before the update and as a new database does,
+// for every combination of the filters, each row with the sent mark last and empty.
 
 #include "SetupMedia.h"
 
@@ -14,6 +14,7 @@
 #include "setup/UpdateScripts.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -141,11 +142,26 @@ QString schemaOf(const QString &path)
     st.execute();
     while (st.next())
         text += st.value(0).toString() + QLatin1Char(' ') + st.value(1).toString() + QLatin1Char('\n');
-    text += db.queryValue(QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES "
-                                         "where RDB$PROCEDURE_NAME = 'RADUR_SEL'"))
-                .toString()
-                .trimmed()
-                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // the update's runner sends CR LF
+    for (const char *procedure : {"RADUR_SEL", "RADUR_REF"}) {
+        text += db.queryValue(QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES "
+                                             "where RDB$PROCEDURE_NAME = :P"),
+                              {{QStringLiteral("P"), QString::fromLatin1(procedure)}})
+                    .toString()
+                    .trimmed()
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // the update's runner sends CR LF
+        text += QLatin1Char('\n');
+    }
+    // The sent mark of the documents: its place, type and NOT NULL flag.
+    FbStatement sent(db, QStringLiteral("select R.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, R.RDB$NULL_FLAG "
+                                        "from RDB$RELATION_FIELDS R "
+                                        "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                        "where R.RDB$RELATION_NAME = 'RADUR' and R.RDB$FIELD_NAME = 'DVYG'"));
+    sent.execute();
+    while (sent.next()) {
+        text += QStringLiteral("RADUR DVYG");
+        for (int c = 0; c < 3; ++c)
+            text += QLatin1Char(' ') + (sent.isNull(c) ? QStringLiteral("-") : sent.value(c).toString());
+    }
     // The directory of banks: its columns with their types, lengths, NOT NULL and defaults.
     FbStatement bank(db,
                      QStringLiteral("select trim(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH, "
@@ -171,6 +187,15 @@ bool update(const QString &path, QString &log)
                                        QStringLiteral("20151005"), AppData::DefaultDbPassword, progress);
     log = progress.lines().join(QLatin1Char('\n'));
     return ok;
+}
+
+// The rows as an updated database lists them: each with the sent mark last, empty.
+std::vector<QStringList> withEmptySentMark(std::vector<QStringList> lists)
+{
+    for (QStringList &rows : lists)
+        for (QString &row : rows)
+            row += QStringLiteral("|<null>");
+    return lists;
 }
 
 } // namespace
@@ -217,16 +242,35 @@ TEST(DocumentListUpdateTest, AnUpdatedDatabaseListsWhatItListedBeforeAndWhatANew
     EXPECT_TRUE(
         schemaOf(older).contains(QStringLiteral("IX_RADUR_KLIEN KLIEN\nIX_RADUR_KLIEN DAT_R\nIX_RADUR_KLIEN NMR")));
     EXPECT_TRUE(schemaOf(older).contains(QStringLiteral("\nS_BANK BIK 14 9 1 ")));
+    // A timestamp (type 35) that may be NULL, after the shadow columns as in a new database.
+    EXPECT_TRUE(schemaOf(older).contains(QStringLiteral("RADUR DVYG 29 35 -"))) << schemaOf(older).toStdString();
     EXPECT_TRUE(schemaOf(older).endsWith(QStringLiteral("VER 2015-10-05")));
+    const std::vector<QStringList> expected = withEmptySentMark(before);
     const std::vector<QStringList> after = listed(older);
     const std::vector<QStringList> made = listed(fresh);
     for (size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(after[i], before[i]) << describe(all[i]);
-        EXPECT_EQ(made[i], before[i]) << describe(all[i]);
+        EXPECT_EQ(after[i], expected[i]) << describe(all[i]);
+        EXPECT_EQ(made[i], expected[i]) << describe(all[i]);
     }
 
-    // Run again (an update of an installation that has it), the script changes nothing.
+    // Run again (an update of an installation that has it), the scripts change nothing: a sent
+    // mark written meanwhile stays.
+    {
+        FbConnection db;
+        db.open(paramsOf(older));
+        db.execute(QStringLiteral("update RADUR set DVYG = :T where DOKU = '1'"),
+                   {{QStringLiteral("T"), QDateTime(QDate(2026, 12, 19), QTime(9, 30))}});
+        db.close();
+    }
     ASSERT_TRUE(update(older, log)) << log.toStdString();
     EXPECT_EQ(schemaOf(older).toStdString(), schemaOf(fresh).toStdString());
-    EXPECT_EQ(listed(older), before);
+    const std::vector<QStringList> again = listed(older);
+    EXPECT_EQ(again[0].filter(QStringLiteral("|2026-12-19T09:30:00")).size(), 1);
+    for (size_t i = 0; i < all.size(); ++i) {
+        QStringList rows = again[i];
+        for (QString &row : rows)
+            row.replace(QStringLiteral("|2026-12-19T09:30:00.000"), QStringLiteral("|<null>"))
+                .replace(QStringLiteral("|2026-12-19T09:30:00"), QStringLiteral("|<null>"));
+        EXPECT_EQ(rows, expected[i]) << describe(all[i]);
+    }
 }

@@ -203,7 +203,7 @@ TEST(TotalsCard, BalancesOnlyForAPeriodFilterAndNoTurnoverHidden)
     EXPECT_EQ(shown(all[2]), (QStringList{"Оборот за период", "·", "·"}));
 }
 
-TEST(DocumentListColumns, NineColumnsAsTheGridShowsThem)
+TEST(DocumentListColumns, TenColumnsAsTheGridShowsThem)
 {
     QStringList fields, titles;
     int free = 0;
@@ -212,8 +212,10 @@ TEST(DocumentListColumns, NineColumnsAsTheGridShowsThem)
         titles << c.title;
         free += c.width == 0;
     }
-    EXPECT_EQ(fields, (QStringList{"DAT_R_G", "OPNAM_G", "DOK_G", "KLIEN", "DT_G", "KT_G", "SCHET_G", "STS", "NAZNA"}));
-    EXPECT_EQ(titles, (QStringList{"Дата", "", "Документ", "Клиент", "Дебет", "Кредит", "к.сч", "", "Назначение"}));
+    EXPECT_EQ(fields, (QStringList{"DAT_R_G", "OPNAM_G", "DOK_G", "KLIEN", "DT_G", "KT_G", "SCHET_G", "STS", "NAZNA",
+                                   "DVYG_G"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Дата", "", "Документ", "Клиент", "Дебет", "Кредит", "к.сч", "", "Назначение", "Выгружен"}));
     EXPECT_EQ(free, 1) << "only the purpose takes the rest of the width";
 }
 

@@ -11,12 +11,14 @@
 #include "uikit/controls/CaptionedNumberEdit.h"
 #include "data/Dataset.h"
 #include "data/ProgramDatasets.h"
+#include "documents/DocumentCard.h"
 #include "documents/DocumentLock.h"
 #include "common/DisplayFormat.h"
 #include "ground/Value.h"
 #include "uikit/DatasetBinder.h"
 #include "uikit/FieldKeyFilter.h"
 #include "uikit/CancelDialog.h"
+#include "uikit/YesNoDialog.h"
 #include "refbooks/ui/RefBookWindows.h"
 
 #include <QKeyEvent>
@@ -336,9 +338,15 @@ void DocumentCardBase::postKeepingLock()
     }
 }
 
+bool DocumentCardBase::confirmSentChange()
+{
+    const QStringList question = SentOrderChangeQuestion(*DataSet);
+    return question.isEmpty() || ShowYesNo(0, this, question.value(0), question.value(1), QString(), 1);
+}
+
 void DocumentCardBase::DoSave()
 {
-    if (refuseWithoutDate() || !confirmSave(false))
+    if (refuseWithoutDate() || !confirmSave(false) || !confirmSentChange())
         return;
     postKeepingLock();
     done(mrOk);

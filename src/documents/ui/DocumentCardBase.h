@@ -39,7 +39,8 @@ public:
     bool ChoosePurpose();
 
     // Saves: refuses without a document date (the message, the focus on the date), asks what the
-    // card asks before a save (confirmSave), otherwise posts and closes with OK. A refused post
+    // card asks before a save (confirmSave) and, when the amount, client or sub-account of a sent
+    // order changed, whether to change it (confirmSentChange), otherwise posts and closes with OK. A refused post
     // keeps the card open with what was typed.
     void DoSave() override;
     void done(int result) override;
@@ -71,6 +72,9 @@ protected:
         Q_UNUSED(printing);
         return true;
     }
+    // The question before a sent order's amount, client or sub-account is changed (default
+    // "Нет"); true when nothing asks or the user said "Да". "Нет" stores nothing.
+    bool confirmSentChange();
     // Posts the row when it is edited or inserted, letting go of the lock for the moment of the
     // post and taking it again afterwards (a new document gets one once it is stored).
     void postKeepingLock();

@@ -56,7 +56,7 @@ DocumentListWindow::DocumentListWindow(QWidget *owner, AppContext &app)
 
     buildPanels();
 
-    // The nine columns, all in column set 0; the mark as a check box.
+    // The ten columns, all in column set 0; the mark as a check box.
     for (const DocumentListColumn &c : DocumentListColumns())
         AddGridColumn(m_g, 0, c.field, QString(), c.title, c.alignment, c.width);
     m_g->setCheckBoxColumn(DocumentMarkField(), 1, 0);
@@ -353,6 +353,11 @@ void DocumentListWindow::OpenDocument()
 void DocumentListWindow::DeleteDocuments()
 {
     DeleteSelected(0);
+}
+
+QStringList DocumentListWindow::DeleteRowQuestion(int row) const
+{
+    return DataSet ? SentDocumentDeleteQuestion(*DataSet, row) : QStringList();
 }
 
 void DocumentListWindow::ToggleMark()

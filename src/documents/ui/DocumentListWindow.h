@@ -73,6 +73,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A sent order asks "Документ уже выгружен в банк … Удалить?" before it is deleted.
+    QStringList DeleteRowQuestion(int row) const override;
 
 private:
     // The controls; the object name of each is its name here without "m_" (the grid's menu and

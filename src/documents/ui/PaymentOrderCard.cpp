@@ -435,7 +435,7 @@ void PaymentOrderCard::DoNewRecord()
 
 void PaymentOrderCard::DoPrint()
 {
-    if (refuseWithoutDate() || !confirmSave(true))
+    if (refuseWithoutDate() || !confirmSave(true) || !confirmSentChange())
         return;
     postKeepingLock(); // a new document is stored now; the card stays open
     DocumentActionContext context{this, m_app, *DataSet, Kind.printTemplate};

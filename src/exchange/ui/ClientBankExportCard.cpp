@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/AppData.h"
+#include "documents/DocumentList.h"
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSettings.h"
@@ -9,10 +10,13 @@
 #include "common/FileRoutines.h"
 #include "uikit/DialogService.h"
 #include "uikit/CancelDialog.h"
+#include "uikit/DatasetBinder.h"
 #include "uikit/CloseDialog.h"
 #include "uikit/YesNoDialog.h"
+#include "uikit/controls/FieldCheckBox.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -22,7 +26,7 @@ namespace
 {
 
 constexpr int kWidth = 460;
-constexpr int kHeight = 190;
+constexpr int kHeight = 214;
 
 } // namespace
 
@@ -38,12 +42,21 @@ ClientBankExportCard::ClientBankExportCard(QWidget *owner, Dataset *dataSet, App
     m_fields = new ExchangeFileFields(this, pBlank, QStringLiteral("ePATH1"), QStringLiteral("Выгрузить в"), 10,
                                       bodyWidth, [this] { ChoosePath(); });
 
+    // Orders are sent once: those sent before are written again only when asked for.
+    m_cALL = new FieldCheckBox(pBlank);
+    m_cALL->setObjectName(QStringLiteral("cALL"));
+    SetupCheckBox(m_cALL, QStringLiteral("ALL"), false, true, false, true, new DatasetBinder(this));
+    m_cALL->setText(QStringLiteral("включая выгруженные"));
+    m_cALL->setFocusPolicy(Qt::StrongFocus);
+    m_cALL->setGeometry(8, m_fields->bottom() + 8, 220, 20);
+    connect(m_cALL, &QCheckBox::toggled, this, [this] { ShowCount(); });
+
     m_lMessage = new QLabel(pBlank);
     m_lMessage->setObjectName(QStringLiteral("lMessage"));
     m_lMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lMessage->setStyleSheet(QStringLiteral("color: blue"));
     m_lMessage->setFont(CaptionFont());
-    m_lMessage->setGeometry(8, m_fields->bottom() + 10, bodyWidth - 16, 20);
+    m_lMessage->setGeometry(8, m_fields->bottom() + 34, bodyWidth - 16, 20);
 
     const ExchangeSettings stored = ReadExportSettings(m_app.appData().db());
     QString path = stored.path.trimmed();
@@ -52,8 +65,18 @@ ClientBankExportCard::ClientBankExportCard(QWidget *owner, Dataset *dataSet, App
             FileRoutines::AddTrailingSeparator(m_app.appData().config().GetBufferDir()) + ClientBank::DefaultFileName;
     m_fields->setPath(path);
     m_fields->setCodePage(stored.codePage);
+    ShowCount();
+}
+
+SentOrders ClientBankExportCard::Sent() const
+{
+    return m_cALL->isChecked() ? SentOrders::Include : SentOrders::Skip;
+}
+
+void ClientBankExportCard::ShowCount()
+{
     if (DataSet)
-        m_lMessage->setText(PaymentOrdersText(CountPaymentOrders(*DataSet)));
+        m_lMessage->setText(PaymentOrdersText(CountPaymentOrders(*DataSet, Sent())));
 }
 
 void ClientBankExportCard::FormShow()
@@ -94,14 +117,28 @@ void ClientBankExportCard::DoSave()
     // The old file stays until the new one is complete (it is written beside it, then renamed).
     if (QFileInfo::exists(target) && !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл"), QString(), 1))
         return;
+    const SentOrders sent = Sent();
+    if (sent == SentOrders::Include) {
+        const int again = CountPaymentOrders(*DataSet, sent).alreadySent;
+        if (again > 0 &&
+            !ShowYesNo(0, this,
+                       QStringLiteral("Среди документов ") + QString::number(again) + QStringLiteral(" уже выгружены."),
+                       QStringLiteral("Выгрузить их снова?"), QString(), 1))
+            return;
+    }
     ClientBankExportResult r;
     try {
-        r = ExportClientBank(m_app.appData().db(), *DataSet, target, cp);
+        r = ExportClientBank(m_app.appData().db(), *DataSet, target, cp, QDateTime::currentDateTime(), sent);
     } catch (const ExchangeError &e) {
         ShowCloseText(this, e.message());
         return;
     }
-    ShowClose(this, ClientBankExportMessage(r));
     StoreExportSettings(m_app.appData().db(), path, codePageName);
+    // The list shows the sent marks just written.
+    RefreshDocumentList(*DataSet);
+    if (r.markError.isEmpty())
+        ShowClose(this, ClientBankExportMessage(r));
+    else
+        ShowCloseText(this, SentMarkFailureMessage(r));
     done(mrOk);
 }
