@@ -23,6 +23,8 @@ AppData::ReportHooks &reportHooks()
 
 const QString AppData::ProgramId = QStringLiteral("radur");
 const QString AppData::VersionDate = QStringLiteral("05.10.2015");
+const QString AppData::NotUpdatedMessage =
+    QStringLiteral("База данных не обновлена для этой версии программы (обновите ее программой установки)");
 const QString AppData::DefaultDbPassword = QStringLiteral("quorrelix");
 const QString AppData::ConnectionLostMessage =
     QStringLiteral("Соединение с сервером базы данных потеряно. Последнее действие не выполнено; "
@@ -260,6 +262,7 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
 
     QString progr;
     QString ver;
+    bool updated = false;
     try {
         const QVariantMap row = m_db->queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
         if (row.isEmpty())
@@ -267,6 +270,7 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
         progr = row.value(col::Program).toString().trimmed().toLower();
         const QDate d = row.value(col::Version).toDate();
         ver = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        updated = HasProgramUpdates(*m_db);
     } catch (const std::exception &e) {
         m_log.addException(exceptionText(e));
         return refuse(ConnectResult::IdentityFailed, QStringLiteral("База данных не соответствует"), true);
@@ -276,10 +280,24 @@ AppData::ConnectResult AppData::OpenDatabase(const RadurIni &cfg)
         return refuse(ConnectResult::WrongProgram, QStringLiteral("База данных другой программы"), false);
     if (ver != VersionDate)
         return refuse(ConnectResult::WrongVersion, QStringLiteral("База данных другой версии программы"), false);
+    if (!updated)
+        return refuse(ConnectResult::WrongVersion, NotUpdatedMessage, false);
     m_connected = true;
     ConnectResult ok;
     ok.outcome = ConnectResult::Connected;
     return ok;
+}
+
+bool AppData::HasProgramUpdates(FbConnection &db)
+{
+    // The updates keep the version mark (they can run again harmlessly), so what they added is
+    // looked for itself: the last column and the last table they brought.
+    const QVariant n =
+        db.queryValue(QStringLiteral("select (select count(*) from RDB$RELATION_FIELDS "
+                                     "where RDB$RELATION_NAME = 'RADUR' and RDB$FIELD_NAME = 'DVYG') + "
+                                     "(select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'S_BANK') "
+                                     "from RDB$DATABASE"));
+    return n.toInt() == 2;
 }
 
 int AppData::NewKey()

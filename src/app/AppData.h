@@ -41,6 +41,9 @@ public:
     static const QString DefaultDbPassword;
     // What the error dialog says when the connection to the server broke during work.
     static const QString ConnectionLostMessage;
+    // What a database of this version that the updates of the program have not reached is
+    // refused with (an old backup copy restored, a database brought in from an older installation).
+    static const QString NotUpdatedMessage;
     // Seconds: opening a remote connection; one call to the server before the connection is
     // given up (a server that stops answering).
     static constexpr int ConnectTimeout = 15;
@@ -137,6 +140,10 @@ public:
 
     // The full text of an exception for the log.
     static QString exceptionText(const std::exception &e);
+    // Whether the open database has the tables and columns that the update scripts added under
+    // the same version mark (the sent mark of the documents, the bank directory). Throws what the
+    // engine throws.
+    static bool HasProgramUpdates(FbConnection &db);
 
 signals:
     // The connection broke during work (false) or is open again after that (true).

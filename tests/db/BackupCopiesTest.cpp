@@ -222,6 +222,8 @@ TEST_F(BackupCopiesTest, CopiesOfAnotherProgramOrVersionAreRefusedAndTheWorkingF
         {"norow", "delete from S_OFFIC", "База данных другой программы", false},
         {"version", "update S_OFFIC set VER = date '2015-10-06'", "База данных другой версии программы", false},
         {"nover", "update S_OFFIC set VER = null", "База данных другой версии программы", false},
+        {"notupdated", "drop table S_BANK",
+         "База данных не обновлена для этой версии программы (обновите ее программой установки)", false},
         {"capital", "update S_OFFIC set PROGR = 'RADUR'", "", true},
     };
     dm.Disconnect();

@@ -50,6 +50,8 @@ TEST(ConnectDb, RefusalsAndTheirMessages)
         {"other version", "update S_OFFIC set VER = '2015-10-06'", Outcome::WrongVersion,
          "База данных другой версии программы"},
         {"no identity row", "delete from S_OFFIC", Outcome::IdentityFailed, "База данных не соответствует"},
+        {"same version, updates not run", "drop table S_BANK", Outcome::WrongVersion,
+         "База данных не обновлена для этой версии программы (обновите ее программой установки)"},
     };
     for (const Case &c : cases) {
         ProgramFolder pf;
