@@ -13,6 +13,7 @@
 #include "data/ProgramDatasets.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentLock.h"
+#include "documents/SimilarDocuments.h"
 #include "documents/ui/DocumentActions.h"
 #include "ground/Value.h"
 #include "uikit/DatasetBinder.h"
@@ -347,13 +348,16 @@ bool PaymentOrderCard::confirmSave(bool printing)
 {
     const QString vat = value::toText(DataSet->value(col::Vat));
     const QVariant sum = DataSet->value(col::Amount);
-    if (VatFitsSum(vat, sum))
-        return true;
-    const QStringList question = VatMismatchQuestion(vat, sum, printing);
-    if (ShowYesNo(0, this, question.value(0), question.value(1), question.value(2), 1))
-        return true;
-    m_cNDS->setFocus();
-    return false;
+    if (!VatFitsSum(vat, sum)) {
+        const QStringList question = VatMismatchQuestion(vat, sum, printing);
+        if (!ShowYesNo(0, this, question.value(0), question.value(1), question.value(2), 1)) {
+            m_cNDS->setFocus();
+            return false;
+        }
+    }
+    // Printing stores the document too, so it asks the same.
+    const QStringList similar = SimilarDocumentSaveQuestion(*DataSet, m_app.appData().db());
+    return similar.isEmpty() || ShowYesNo(0, this, similar.value(0), similar.value(1), similar.value(2), 1);
 }
 
 bool PaymentOrderCard::ChooseStatus()

@@ -10,6 +10,8 @@
 // A new order starts with priority 5, asks for the client (and the sub-account when the
 // organisation requires one) and proposes the next number. "Печать" (Ctrl+P) stores the document
 // and prints it; "Сохранить" (Ctrl+Enter) stores it and closes; Esc discards what was not stored.
+// Before either stores a new order, or one whose client, amount, purpose or date changed, the card
+// asks when the book holds a similar document ("Похожий документ: ... Сохранить?", "Нет" first).
 
 #include "documents/ui/DocumentCardBase.h"
 
@@ -43,7 +45,8 @@ protected:
     void FormShow() override;
     void clientChanged() override;
     void sumLeft() override;
-    // An order whose VAT figure does not fit its sum is saved or printed only after "Да".
+    // An order whose VAT figure does not fit its sum, and one that repeats another document of
+    // the book (see SimilarDocuments.h), is saved or printed only after "Да" to each question.
     bool confirmSave(bool printing) override;
 
 private:
