@@ -80,11 +80,11 @@ bool taxPeriodValid(const QString &period)
     if (const QRegularExpressionMatch m = form.match(period); m.hasMatch()) {
         const QString kind = m.captured(1);
         const int n = m.captured(2).toInt();
-        if (kind == QLatin1String("МС"))
+        if (kind == u"МС")
             return n >= 1 && n <= 12;
-        if (kind == QLatin1String("КВ"))
+        if (kind == u"КВ")
             return n >= 1 && n <= 4;
-        if (kind == QLatin1String("ПЛ"))
+        if (kind == u"ПЛ")
             return n >= 1 && n <= 2;
         return n == 0;
     }
