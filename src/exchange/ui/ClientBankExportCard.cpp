@@ -6,6 +6,8 @@
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSettings.h"
+#include "exchange/ExportChecks.h"
+#include "exchange/ui/ExportProblemsDialog.h"
 #include "exchange/ui/ExchangeFileFields.h"
 #include "common/FileRoutines.h"
 #include "uikit/DialogService.h"
@@ -114,10 +116,20 @@ void ClientBankExportCard::DoSave()
         return;
     }
     const QString target = FileRoutines::NativePath(path);
+    const SentOrders sent = Sent();
+    // What the bank would refuse is shown before anything is written; "Нет" writes nothing.
+    QList<FailedOrder> failed;
+    try {
+        failed = CheckClientBankExport(m_app.appData().db(), *DataSet, sent);
+    } catch (const ExchangeError &e) {
+        ShowCloseText(this, e.message());
+        return;
+    }
+    if (!failed.isEmpty() && !AskExportDespiteProblems(this, failed))
+        return;
     // The old file stays until the new one is complete (it is written beside it, then renamed).
     if (QFileInfo::exists(target) && !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл"), QString(), 1))
         return;
-    const SentOrders sent = Sent();
     if (sent == SentOrders::Include) {
         const int again = CountPaymentOrders(*DataSet, sent).alreadySent;
         if (again > 0 &&
