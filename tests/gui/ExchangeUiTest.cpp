@@ -276,6 +276,11 @@ TEST_F(ExchangeUi, ClientBankExportAsksBeforeWritingOrdersThatFailTheirChecks)
             EXPECT_EQ(readAll(path), "old");
             EXPECT_EQ(marked(), 0);
         }
+        // "Нет" to a file in a folder not there yet does not make the folder.
+        NamedChild<CaptionedMemo>(card, "ePATH1")->setPlainText(pf.filePath("new/klient_bank.txt"));
+        activate(card);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(QFileInfo::exists(pf.filePath("new")));
         activate(card);
         press(card, Qt::Key_Escape);
     });
@@ -284,6 +289,7 @@ TEST_F(ExchangeUi, ClientBankExportAsksBeforeWritingOrdersThatFailTheirChecks)
     script.expect(problems(Qt::Key_N, Qt::AltModifier));
     script.expect(problems(Qt::Key(0x041D), Qt::AltModifier)); // Alt+Н
     script.expect(problems(Qt::Key_Tab));
+    script.expect(problems(Qt::Key_Escape));
     EXPECT_EQ(ShowClientBankExport(nullptr, context, list), QDialog::Rejected);
     EXPECT_EQ(readAll(path), "old");
     EXPECT_EQ(marked(), 0);

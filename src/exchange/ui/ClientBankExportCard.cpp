@@ -110,14 +110,9 @@ void ClientBankExportCard::DoSave()
         ShowCancel(this, QStringLiteral("Запрет"));
         return;
     }
-    QString folder = QFileInfo(FileRoutines::NativePath(path)).path();
-    if (!FileRoutines::EnsureFolder(folder)) {
-        ShowCancel(this, QStringLiteral("Запрет"));
-        return;
-    }
-    const QString target = FileRoutines::NativePath(path);
     const SentOrders sent = Sent();
-    // What the bank would refuse is shown before anything is written; "Нет" writes nothing.
+    // What the bank would refuse is shown before anything is written; "Нет" writes nothing,
+    // not even the folder.
     QList<FailedOrder> failed;
     try {
         failed = CheckClientBankExport(m_app.appData().db(), *DataSet, sent);
@@ -127,6 +122,12 @@ void ClientBankExportCard::DoSave()
     }
     if (!failed.isEmpty() && !AskExportDespiteProblems(this, failed))
         return;
+    QString folder = QFileInfo(FileRoutines::NativePath(path)).path();
+    if (!FileRoutines::EnsureFolder(folder)) {
+        ShowCancel(this, QStringLiteral("Запрет"));
+        return;
+    }
+    const QString target = FileRoutines::NativePath(path);
     // The old file stays until the new one is complete (it is written beside it, then renamed).
     if (QFileInfo::exists(target) && !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл"), QString(), 1))
         return;
