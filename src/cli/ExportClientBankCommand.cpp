@@ -5,6 +5,7 @@
 #include "documents/DocumentList.h"
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeSettings.h"
+#include "exchange/ExportChecks.h"
 #include "common/FileRoutines.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@
 
 QString ExportClientBankCommand::usage() const
 {
-    return QStringLiteral("ФАЙЛ [--codepage Windows|DOS] [--all] ") + DocumentFilterOptions::usage();
+    return QStringLiteral("ФАЙЛ [--codepage Windows|DOS] [--all] [--force] ") + DocumentFilterOptions::usage();
 }
 
 QStringList ExportClientBankCommand::valueOptions() const
@@ -41,12 +42,21 @@ int ExportClientBankCommand::work(QTextStream &out, QTextStream &err)
 {
     if (!m_codePageGiven)
         ClientBank::parseCodePage(ReadExportSettings(db()).codePage, m_codePage);
-    QString folder = QFileInfo(m_path).path();
-    if (!FileRoutines::EnsureFolder(folder))
-        return 1;
     ProgramDatasets dm(&db());
     OpenDocumentList(dm.qRADUR, m_filter);
     const SentOrders sent = options().has(QStringLiteral("--all")) ? SentOrders::Include : SentOrders::Skip;
+    // What the bank would refuse is said before anything is written; --force writes it anyway.
+    const QList<FailedOrder> failed = CheckClientBankExport(db(), dm.qRADUR, sent);
+    for (const FailedOrder &f : failed)
+        err << FailedOrderLine(f) << '\n';
+    if (!failed.isEmpty() && !options().has(QStringLiteral("--force"))) {
+        err << QStringLiteral("Файл не выгружен: ошибки в платежных поручениях (") << failed.size()
+            << QStringLiteral("). Чтобы выгрузить файл несмотря на ошибки, укажите --force.") << '\n';
+        return 1;
+    }
+    QString folder = QFileInfo(m_path).path();
+    if (!FileRoutines::EnsureFolder(folder))
+        return 1;
     const ClientBankExportResult r =
         ExportClientBank(db(), dm.qRADUR, m_path, m_codePage, QDateTime::currentDateTime(), sent);
     StoreExportSettings(db(), m_path, ClientBank::codePageName(m_codePage));

@@ -56,38 +56,34 @@ ClientBankParty partyOf(const QVariantMap &row)
             t(col::BankName), t(col::BankCode),   t(col::CorrAccount)};
 }
 
-// The clients of the orders, each fetched once by its code (S_KLIEN_REF_KLIEN).
-class ClientCache
+// The values of the order in row `r` that the file carries.
+ClientBankOrder orderAt(const DocumentRows &rows, int r)
 {
-public:
-    explicit ClientCache(FbConnection &db)
-        : m_st(db, QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_KLIEN_REF_KLIEN(:KLIEN_)"))
-    {
-    }
+    ClientBankOrder o;
+    o.DOKU = rows.text(r, DOKU);
+    o.DATA = rows.date(r, DATA);
+    o.SUMMA = rows.money(r, SUMMA);
+    o.NAZNA = rows.text(r, NAZNA);
+    o.NDS = rows.text(r, NDS);
+    o.VIDPL = rows.text(r, VIDPL);
+    o.UIN = rows.text(r, UIN);
+    o.STT = rows.text(r, STT);
+    o.KBK = rows.text(r, KBK);
+    o.OKATO = rows.text(r, OKATO);
+    o.OSNPL = rows.text(r, OSNPL);
+    o.NPER = rows.text(r, NPER);
+    o.NDOK = rows.text(r, NDOK);
+    o.DDOK = rows.date(r, DDOK);
+    o.TYPPL = rows.text(r, TYPPL);
+    o.OCHER = rows.text(r, OCHER);
+    return o;
+}
 
-    const ClientBankParty *find(const QString &code)
-    {
-        auto it = m_clients.constFind(code);
-        if (it == m_clients.cend()) {
-            m_st.setParam(QStringLiteral("KLIEN_"), code);
-            m_st.execute();
-            std::optional<ClientBankParty> party;
-            if (m_st.next()) {
-                QVariantMap row;
-                for (int i = 0; i < m_st.columnCount(); ++i)
-                    row.insert(m_st.columnName(i), m_st.value(i));
-                party = partyOf(row);
-            }
-            m_st.close();
-            it = m_clients.insert(code, party);
-        }
-        return it->has_value() ? &**it : nullptr;
-    }
-
-private:
-    FbStatement m_st;
-    QHash<QString, std::optional<ClientBankParty>> m_clients;
-};
+// Whether an export with `sent` writes row `r`: a payment order, not sent before unless asked.
+bool exported(const DocumentRows &rows, int r, SentOrders sent)
+{
+    return rows.text(r, OPER) == kPaymentOrder && (sent == SentOrders::Include || value::isNull(rows.value(r, DVYG)));
+}
 
 QString orderName(const DocumentRows &rows, int r)
 {
@@ -121,6 +117,49 @@ QString markSent(FbConnection &db, const QList<QVariant> &keys, const QDateTime 
 }
 
 } // namespace
+
+ClientBankClients::ClientBankClients(FbConnection &db)
+    : m_st(std::make_unique<FbStatement>(
+          db, QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_KLIEN_REF_KLIEN(:KLIEN_)")))
+{
+}
+
+ClientBankClients::~ClientBankClients() = default;
+
+const ClientBankParty *ClientBankClients::find(const QString &code)
+{
+    auto it = m_clients.constFind(code);
+    if (it == m_clients.cend()) {
+        m_st->setParam(QStringLiteral("KLIEN_"), code);
+        m_st->execute();
+        std::optional<ClientBankParty> party;
+        if (m_st->next()) {
+            QVariantMap row;
+            for (int i = 0; i < m_st->columnCount(); ++i)
+                row.insert(m_st->columnName(i), m_st->value(i));
+            party = partyOf(row);
+        }
+        m_st->close();
+        it = m_clients.insert(code, party);
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+ClientBankParty ClientBankOrganisation(FbConnection &db)
+{
+    return partyOf(db.queryRow(QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_OFFIC")));
+}
+
+QList<ExportOrder> PaymentOrdersToExport(const Dataset &dataset, SentOrders sent)
+{
+    const DocumentRows rows(dataset, kColumns);
+    QList<ExportOrder> orders;
+    for (int r = 0; r < rows.count(); ++r) {
+        if (exported(rows, r, sent))
+            orders.append({orderAt(rows, r), rows.text(r, KLIEN)});
+    }
+    return orders;
+}
 
 ClientBankExportResult CountPaymentOrders(const Dataset &dataset, SentOrders sent)
 {
@@ -162,9 +201,8 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
                                         ClientBank::CodePage codePage, const QDateTime &now, SentOrders sent)
 {
     const DocumentRows rows(dataset, kColumns);
-    const ClientBankParty organisation =
-        partyOf(db.queryRow(QStringLiteral("select R_SCH, INN, KPP, PLATE, RADUR, BIK, K_SCH from S_OFFIC")));
-    ClientCache clients(db);
+    const ClientBankParty organisation = ClientBankOrganisation(db);
+    ClientBankClients clients(db);
 
     // First the orders are checked and their date range found, so the file is then written
     // straight from the rows, its header first, and never held whole.
@@ -198,24 +236,7 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &dataset
     ExchangeFile file(path);
     ClientBankWriter writer(organisation, codePage, now, file.device(), earliest, latest);
     for (const int r : std::as_const(orders)) {
-        ClientBankOrder o;
-        o.DOKU = rows.text(r, DOKU);
-        o.DATA = rows.date(r, DATA);
-        o.SUMMA = rows.money(r, SUMMA);
-        o.NAZNA = rows.text(r, NAZNA);
-        o.NDS = rows.text(r, NDS);
-        o.VIDPL = rows.text(r, VIDPL);
-        o.UIN = rows.text(r, UIN);
-        o.STT = rows.text(r, STT);
-        o.KBK = rows.text(r, KBK);
-        o.OKATO = rows.text(r, OKATO);
-        o.OSNPL = rows.text(r, OSNPL);
-        o.NPER = rows.text(r, NPER);
-        o.NDOK = rows.text(r, NDOK);
-        o.DDOK = rows.date(r, DDOK);
-        o.TYPPL = rows.text(r, TYPPL);
-        o.OCHER = rows.text(r, OCHER);
-        writer.addOrder(o, *clients.find(rows.text(r, KLIEN)));
+        writer.addOrder(orderAt(rows, r), *clients.find(rows.text(r, KLIEN)));
     }
     writer.finish();
     file.commit();

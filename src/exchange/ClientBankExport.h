@@ -15,13 +15,20 @@
 //     ShowClose(card, ClientBankExportMessage(r));
 
 #include "exchange/ClientBankFormat.h"
+#include "exchange/ClientBankWriter.h"
 #include "ground/Value.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 class Dataset;
 class FbConnection;
+class FbStatement;
 
 struct ClientBankExportResult {
     int count = 0;       // payment orders written
@@ -52,3 +59,32 @@ ClientBankExportResult ExportClientBank(FbConnection &db, const Dataset &rows, c
                                         ClientBank::CodePage codePage,
                                         const QDateTime &now = QDateTime::currentDateTime(),
                                         SentOrders sent = SentOrders::Skip);
+
+// The organisation as the payer of the file (S_OFFIC).
+ClientBankParty ClientBankOrganisation(FbConnection &db);
+
+// The clients of the orders as recipients, each fetched once by its code (S_KLIEN_REF_KLIEN).
+class ClientBankClients
+{
+public:
+    explicit ClientBankClients(FbConnection &db);
+    ~ClientBankClients();
+    ClientBankClients(const ClientBankClients &) = delete;
+    ClientBankClients &operator=(const ClientBankClients &) = delete;
+
+    // nullptr when the book has no client of this code.
+    const ClientBankParty *find(const QString &code);
+
+private:
+    std::unique_ptr<FbStatement> m_st;
+    QHash<QString, std::optional<ClientBankParty>> m_clients;
+};
+
+// A payment order as an export writes it, with the code of its client.
+struct ExportOrder {
+    ClientBankOrder order;
+    QString client;
+};
+
+// The payment orders among the rows that an export with `sent` writes, in their order.
+QList<ExportOrder> PaymentOrdersToExport(const Dataset &rows, SentOrders sent = SentOrders::Skip);

@@ -156,6 +156,7 @@ TEST_F(ExchangeCli, AWindowsStatementAfterAnExportInDos)
         AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(100));
+        givePurposes(dm.db());
     }
     const CliResult exported = runCli({"--dir", pf.path(), "export-clientbank", pf.filePath("klient_bank.txt"),
                                        "--codepage", "DOS", "--from", "01.03.2015", "--to", "31.03.2015"});
@@ -181,6 +182,7 @@ TEST_F(ExchangeCli, ExportsTakeTheDocumentListsFilter)
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
         addBookEntry(dm.db(), "kp", QDate(2015, 4, 2), "ВЕКТОР", QDate(2015, 4, 2), "13", Money(100));
         addBookEntry(dm.db(), "dt", QDate(2015, 3, 5), "ВЕКТОР", QDate(2015, 3, 4), "7", Money(999));
+        givePurposes(dm.db());
     }
     const QString file = pf.filePath("out/klient_bank.txt");
     CliResult r = runCli({"--dir", pf.path(), "export-clientbank", file, "--codepage", "DOS", "--from", "01.03.2015",
@@ -230,6 +232,7 @@ TEST_F(ExchangeCli, AFailedExportLeavesTheEarlierFileAndSaysWhy)
         AppData dm(pf.path());
         ASSERT_TRUE(dm.ConnectDb().ok());
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+        givePurposes(dm.db());
     }
     const bool administrator = ::geteuid() == 0; // folder modes do not stop the administrator
     const QString out = pf.filePath("out");
@@ -296,6 +299,7 @@ TEST_F(ExchangeCli, ExportClientBankSendsAnOrderOnceUnlessAll)
         addBookEntry(dm.db(), "kp", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 3), "13", Money(100));
         held = addBookEntry(dm.db(), "kp", QDate(2015, 3, 5), "ВЕКТОР", QDate(2015, 3, 5), "14", Money(50));
         dm.db().execute("update RADUR set DVYG = '2015-03-04 17:00:00' where DOKU = '12'");
+        givePurposes(dm.db());
     }
     const QString file = pf.filePath("klient_bank.txt");
     const auto numbers = [&file] {
@@ -348,4 +352,68 @@ TEST_F(ExchangeCli, ExportClientBankSendsAnOrderOnceUnlessAll)
     EXPECT_EQ(r.out, "Выгружено 3  [п/п] на сумму 1236-00 \n");
     EXPECT_EQ(numbers(), (QStringList{"12", "13", "14"}));
     EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--all", "x"}).status, 2);
+}
+
+// Orders the bank would refuse are listed on stderr, one line each, and nothing is written: the
+// earlier file stays, a missing folder is not made, no order is marked. --force writes them all
+// the same, with the list as warnings, and ends with 0.
+TEST_F(ExchangeCli, ExportClientBankRefusesOrdersThatFailTheirChecksUnlessForced)
+{
+    {
+        AppData dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        addCounterparty(dm.db(), "ЛУЧ", kLuch.inn, kLuch.account); // invented: wrong INN and account key
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+        givePurposes(dm.db());
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 3), "13", Money(100)); // no purpose
+        addBookEntry(dm.db(), "kp", QDate(2015, 3, 3), "ЛУЧ", QDate(2015, 3, 3), "15", Money(5));
+        dm.db().execute("update RADUR set NAZNA = 'Оплата' where DOKU = '15'");
+    }
+    const QString expectedList =
+        "п/п № 13 от 03.03.2015 на 1-00: Не указано назначение платежа\n"
+        "п/п № 15 от 03.03.2015 на 0-05: ИНН получателя 6658123457: неверное контрольное число; "
+        "Счет получателя 40702810900000000777: неверный контрольный ключ (БИК 046577321)\n";
+    const auto marked = [this] {
+        AppData dm(pf.path());
+        EXPECT_TRUE(dm.ConnectDb().ok());
+        return dm.db().queryValue("select count(*) from RADUR where DVYG is not null").toInt();
+    };
+
+    const QString file = pf.filePath("klient_bank.txt");
+    const QByteArray earlier = "earlier file\r\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    CliResult r = runCli({"--dir", pf.path(), "export-clientbank", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, expectedList + "Файл не выгружен: ошибки в платежных поручениях (2). Чтобы выгрузить файл "
+                                    "несмотря на ошибки, укажите --force.\n");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), earlier);
+    f.close();
+    EXPECT_EQ(marked(), 0);
+
+    r = runCli({"--dir", pf.path(), "export-clientbank", pf.filePath("new/klient_bank.txt")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(pf.filePath("new")));
+
+    // The filter leaves only the good order: nothing to say, the file is written.
+    r = runCli({"--dir", pf.path(), "export-clientbank", pf.filePath("good.txt"), "--to", "02.03.2015"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "Выгружено 1  [п/п] на сумму 1234-50 \n");
+
+    r = runCli({"--dir", pf.path(), "export-clientbank", file, "--force"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, expectedList);
+    EXPECT_EQ(r.out, "Выгружено 2  [п/п] на сумму 1-05 \n");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_TRUE(written.contains("\r\n\xCD\xEE\xEC\xE5\xF0=13\r\n")); // "Номер=13" in 1251
+    EXPECT_TRUE(written.contains("\r\n\xCD\xEE\xEC\xE5\xF0=15\r\n"));
+    EXPECT_EQ(marked(), 3);
 }

@@ -4,12 +4,15 @@
 
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeError.h"
+#include "exchange/ExportChecks.h"
 #include "exchange/LedgerDbf.h"
+#include "support/BankDirectoryFiles.h"
 #include "support/ExchangeFileReader.h"
 #include "support/ProgramDbFixture.h"
 #include "support/StatementFiles.h"
 #include "documents/DocumentLock.h"
 #include "fbapi/FbStatement.h"
+#include "refbooks/BankDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -371,4 +374,59 @@ TEST_F(ExchangeExportDb, ALedgerAmountThatDoesNotFitKeepsTheOldFile)
     EXPECT_THROW(ExportLedger(db(), QVariantMap(), path), ExchangeError); // straight from the database
     EXPECT_EQ(readAll(path), "old file");
     EXPECT_EQ(QDir(pf.path()).entryList({"tovik.dbf*"}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The checks run over the orders the export would write, from the rows of the list: the sent
+// ones only when they are written again, an order without client as failing, the client's
+// requisites from the book, the code lists from the database, and the recipient's bank only once
+// a directory is loaded. The list keeps its row.
+TEST_F(ExchangeExportDb, ChecksBeforeTheClientBankFile)
+{
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    givePurposes(db());
+    addBookEntry(db(), "kp", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 3), "13", Money(100)); // sent, no purpose
+    db().execute("update RADUR set DVYG = '2015-03-04 17:00:00' where DOKU = '13'");
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "", QDate(2015, 3, 4), "14", Money(5));
+    addBookEntry(db(), "dt", QDate(2015, 3, 4), "", QDate(2015, 3, 4), "7", Money(5)); // not an order
+    const int tax = addBookEntry(db(), "kp", QDate(2015, 3, 5), "ВЕКТОР", QDate(2015, 3, 5), "15", Money(700));
+    db().execute("update RADUR set NAZNA = 'НДФЛ', STT = '31', KBK = '18210102010011000110', OKATO = '4539000', "
+                 "OSNPL = 'ТП', NPER = 'МС.03.2015', TYPPL = 'НС' where NMR = :NMR",
+                 {{"NMR", tax}});
+    Dataset &ds = list();
+    ds.moveTo(1);
+
+    const auto lines = [](const QList<FailedOrder> &failed) { return FailedOrdersText(failed).toStdString(); };
+    const QString noClient = "п/п № 14 от 04.03.2015 на 0-05: Не указан клиент";
+    const QString budget = "п/п № 15 от 05.03.2015 на 7-00: Статус составителя \"31\" не из списка; "
+                           "ОКТМО 4539000: должно быть 8 или 11 цифр";
+    EXPECT_EQ(lines(CheckClientBankExport(db(), ds)), QStringList({noClient, budget}).join("\n").toStdString());
+    EXPECT_EQ(lines(CheckClientBankExport(db(), ds, SentOrders::Include)),
+              QStringList({"п/п № 13 от 03.03.2015 на 1-00: Не указано назначение платежа", noClient, budget})
+                  .join("\n")
+                  .toStdString());
+    EXPECT_EQ(ds.recNo(), 1);
+
+    // With the directory loaded the recipient's bank is looked up: closed since July.
+    const QString directory = pf.filePath("ed807.xml");
+    ASSERT_TRUE(
+        WriteBytes(directory, MadeDirectory({Made("046577321", "ОАО УРАЛЬСКИЙ БАНК", "Екатеринбург",
+                                                  "30101810400000000321", 20, QString(), QString(), "2025-07-01")})));
+    const BankLoadResult loaded = LoadBankDirectory(db(), directory);
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    const QString closed = "Банк получателя БИК 046577321 закрыт с 01.07.2025";
+    EXPECT_EQ(lines(CheckClientBankExport(db(), ds)),
+              (QStringList{"п/п № 12 от 02.03.2015 на 1234-50: " + closed, noClient,
+                           "п/п № 15 от 05.03.2015 на 7-00: " + closed +
+                               "; Статус составителя \"31\" не из списка; ОКТМО 4539000: должно быть 8 или 11 цифр"})
+                  .join("\n")
+                  .toStdString());
+
+    // A directory without the bank: not found.
+    ASSERT_TRUE(WriteBytes(directory, MadeDirectory({Made("044525987", "ПАО БАНК ПРИМЕР")})));
+    ASSERT_TRUE(LoadBankDirectory(db(), directory).ok);
+    const QList<FailedOrder> failed = CheckClientBankExport(db(), ds);
+    ASSERT_EQ(failed.size(), 3);
+    EXPECT_EQ(failed[0].reasons, QStringList{"Банк получателя БИК 046577321 не найден в справочнике БИК"});
+    EXPECT_EQ(failed[0].number, "12");
+    EXPECT_EQ(failed[0].amount, Money(123450));
 }

@@ -15,6 +15,7 @@
 #include "exchange/ui/StatementImportCard.h"
 #include "exchange/ui/NewClientCard.h"
 #include "exchange/ui/ClientBankExportCard.h"
+#include "exchange/ui/ExportProblemsDialog.h"
 #include "exchange/ui/LedgerExportCard.h"
 #include "app/AppContext.h"
 #include "documents/ui/DocumentActions.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -142,6 +144,7 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
     addBookEntry(db(), "dt", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 1), "7", Money(999));
     addBookEntry(db(), "kp", QDate(2015, 3, 4), "ВЕКТОР", QDate(2015, 2, 27), "13", Money(5));
+    givePurposes(db());
     Dataset &list = documents();
     list.moveTo(1);
     const QString path = pf.filePath("buffer/klient_bank.txt");
@@ -193,6 +196,123 @@ TEST_F(ExchangeUi, ClientBankExportCard)
     EXPECT_EQ(readAll(path), "old");
 }
 
+// Orders the bank would refuse are shown before anything is written, with the question
+// "Выгрузить файл, несмотря на ошибки?" that starts on "Нет": Enter, Esc and Alt+N (Alt+Н) answer
+// "Нет" and leave the card open with the old file and no marks; Alt+D (Alt+Д) writes them.
+TEST_F(ExchangeUi, ClientBankExportAsksBeforeWritingOrdersThatFailTheirChecks)
+{
+    addCounterparty(db(), "ЛУЧ", kLuch.inn, kLuch.account); // invented: wrong INN and account key
+    addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(123450));
+    givePurposes(db());
+    addBookEntry(db(), "kp", QDate(2015, 3, 3), "ВЕКТОР", QDate(2015, 3, 3), "13", Money(100)); // no purpose
+    addBookEntry(db(), "kp", QDate(2015, 3, 4), "ЛУЧ", QDate(2015, 3, 4), "15", Money(5));
+    db().execute("update RADUR set NAZNA = 'Оплата' where DOKU = '15'");
+    Dataset &list = documents();
+    const QString path = pf.filePath("buffer/klient_bank.txt");
+    ASSERT_TRUE(QDir().mkpath(pf.filePath("buffer")));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const QString listText = "п/п № 13 от 03.03.2015 на 1-00: Не указано назначение платежа\n"
+                             "п/п № 15 от 04.03.2015 на 0-05: ИНН получателя 6658123457: неверное контрольное число; "
+                             "Счет получателя 40702810900000000777: неверный контрольный ключ (БИК 046577321)";
+    const auto marked = [this] { return db().queryValue("select count(*) from RADUR where DVYG is not null").toInt(); };
+
+    // The dialog as it opens, answered with `key` (and `modifiers`) on its focused widget.
+    const auto problems = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [=, &listText](DialogService::Request &r) {
+            auto *d = qobject_cast<ExportProblemsDialog *>(r.dialog);
+            ASSERT_NE(d, nullptr) << texts(r).toStdString();
+            EXPECT_EQ(d->objectName(), "dlgExportProblems");
+            EXPECT_EQ(d->windowTitle(), "  Ошибки в платежных поручениях");
+            EXPECT_EQ(NamedChild<QLabel>(d, "lCount")->text(), "Банк может не принять платежные поручения (2):");
+            EXPECT_EQ(NamedChild<QPlainTextEdit>(d, "mList")->toPlainText(), listText);
+            EXPECT_EQ(NamedChild<QLabel>(d, "lQuestion")->text(), "Выгрузить файл, несмотря на ошибки?");
+            EXPECT_EQ(d->focusWidget(), d->noButton());
+            EXPECT_TRUE(d->noButton()->isDefault());
+            EXPECT_EQ(d->yesButton()->text(), "&Да");
+            EXPECT_EQ(d->noButton()->text(), "&Нет");
+            // Nothing is cut: the texts fit their labels, the buttons their captions.
+            for (QLabel *label : {NamedChild<QLabel>(d, "lCount"), NamedChild<QLabel>(d, "lQuestion")})
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            for (QPushButton *b : {d->yesButton(), d->noButton()})
+                EXPECT_GE(b->width(), b->sizeHint().width());
+            ASSERT_TRUE(gui::showActive(*d)); // the window's shortcuts need the activation
+            d->noButton()->setFocus();
+            if (key == Qt::Key_Tab) {
+                // Tab reaches the list and goes on; Enter there is still "Нет".
+                gui::press(d, Qt::Key_Tab);
+                EXPECT_EQ(d->focusWidget(), NamedChild<QPlainTextEdit>(d, "mList"));
+                gui::press(d, Qt::Key_Down);
+                gui::press(d, Qt::Key_Return);
+                EXPECT_FALSE(d->isVisible());
+                return;
+            }
+            if (key > 0xff) {
+                // A Cyrillic letter has no key of the Latin layout that QTest could press.
+                QWidget *focus = d->focusWidget();
+                const QString letter = QString(QChar(char16_t(key))).toLower();
+                QTest::sendKeyEvent(QTest::Press, focus, key, letter, modifiers);
+                if (d->isVisible())
+                    QTest::sendKeyEvent(QTest::Release, focus, key, letter, modifiers);
+            } else {
+                gui::press(d, key, modifiers);
+            }
+            // A button's own letter clicks it a moment later, as the user sees it pressed.
+            EXPECT_TRUE(gui::waitFor([d] { return !d->isVisible(); })) << "the key answers the question";
+        };
+    };
+
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<ClientBankExportCard *>(r.dialog);
+        ASSERT_NE(card, nullptr) << texts(r).toStdString();
+        for (int i = 0; i < 5; ++i) {
+            activate(card); // the question took the activation away
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_TRUE(card->isVisible());
+            EXPECT_EQ(readAll(path), "old");
+            EXPECT_EQ(marked(), 0);
+        }
+        // "Нет" to a file in a folder not there yet does not make the folder.
+        NamedChild<CaptionedMemo>(card, "ePATH1")->setPlainText(pf.filePath("new/klient_bank.txt"));
+        activate(card);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(QFileInfo::exists(pf.filePath("new")));
+        activate(card);
+        press(card, Qt::Key_Escape);
+    });
+    script.expect(problems(Qt::Key_Return));
+    script.expect(problems(Qt::Key_Escape));
+    script.expect(problems(Qt::Key_N, Qt::AltModifier));
+    script.expect(problems(Qt::Key(0x041D), Qt::AltModifier)); // Alt+Н
+    script.expect(problems(Qt::Key_Tab));
+    script.expect(problems(Qt::Key_Escape));
+    EXPECT_EQ(ShowClientBankExport(nullptr, context, list), QDialog::Rejected);
+    EXPECT_EQ(readAll(path), "old");
+    EXPECT_EQ(marked(), 0);
+
+    for (const Qt::Key yesKey : {Qt::Key_D, Qt::Key(0x0414)}) { // Alt+D, Alt+Д
+        db().execute("update RADUR set DVYG = null");
+        Dataset &fresh = documents();
+        script.expect([&](DialogService::Request &r) {
+            auto *card = qobject_cast<ClientBankExportCard *>(r.dialog);
+            ASSERT_NE(card, nullptr) << texts(r).toStdString();
+            press(card, Qt::Key_Return, Qt::ControlModifier);
+        });
+        script.expect(problems(yesKey, Qt::AltModifier));
+        script.expect(yes("Заменить файл"));
+        script.expect(message("Выгружено 3  [п/п] на сумму 1235-55 "));
+        EXPECT_EQ(ShowClientBankExport(nullptr, context, fresh), QDialog::Accepted) << yesKey;
+        const ExchangeFileContent c = readExchangeFile(readAll(path), "windows-1251");
+        ASSERT_EQ(c.sections.size(), 3) << yesKey;
+        EXPECT_EQ(c.value(2, "Номер"), "15");
+        EXPECT_EQ(marked(), 3);
+    }
+}
+
 // The code page of the three exchange cards is chosen from the keyboard, and the hint says how.
 TEST_F(ExchangeUi, CodePageIsChosenFromTheKeyboard)
 {
@@ -238,6 +358,14 @@ TEST_F(ExchangeUi, ClientBankExportRefusesAnOrderWithoutClient)
         press(r.dialog, Qt::Key_Return, Qt::ControlModifier);
         EXPECT_TRUE(r.dialog->isVisible());
         press(r.dialog, Qt::Key_Escape);
+    });
+    // The checks name it first; written all the same, the export still refuses it.
+    script.expect([&](DialogService::Request &r) {
+        auto *d = qobject_cast<ExportProblemsDialog *>(r.dialog);
+        ASSERT_NE(d, nullptr) << texts(r).toStdString();
+        EXPECT_EQ(NamedChild<QPlainTextEdit>(d, "mList")->toPlainText(),
+                  "п/п № 12 от 02.03.2015 на 1-00: Не указан клиент");
+        d->yesButton()->click();
     });
     script.expect([&](DialogService::Request &r) {
         EXPECT_NE(qobject_cast<CloseDialog *>(r.dialog), nullptr);
@@ -313,6 +441,7 @@ TEST_F(ExchangeUi, LedgerExportCardMakesAMissingExchangeFolder)
 TEST_F(ExchangeUi, ExportCardsOnAFullDiskKeepTheEarlierFile)
 {
     addBookEntry(db(), "kp", QDate(2015, 3, 2), "ВЕКТОР", QDate(2015, 3, 2), "12", Money(150000));
+    givePurposes(db());
     Dataset &list = documents();
     QDir(pf.path()).mkpath("buffer");
     for (const QString name : {"klient_bank.txt", "tovik.dbf"}) {

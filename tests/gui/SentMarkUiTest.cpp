@@ -51,6 +51,15 @@ protected:
         const QVariant v = db("select DVYG from RADUR where DOKU = :D", {{"D", doku}});
         return v.isNull() ? QString("-") : v.toDateTime().toString("dd.MM.yyyy hh:mm:ss");
     }
+    // Requisites the bank takes for the organisation and both clients, and a purpose for every
+    // payment order, so that the export checks pass.
+    void giveRequisites()
+    {
+        dm.db().execute("update S_OFFIC set KPP = '772101001', R_SCH = '40702810500000012345', BIK = '044525987'");
+        dm.db().execute("update S_KLIEN set INN = '6671045297', KPP = '667101001', R_SCH = '40702810816540001234', "
+                        "BIK = '046577321'");
+        dm.db().execute("update RADUR set NAZNA = 'Оплата по счету № 58' where OPER = 'kp' and NAZNA = ''");
+    }
 };
 
 } // namespace
@@ -74,6 +83,7 @@ TEST_F(SentMarkUi, ExportCardWritesWhatWasNotSentUnlessAskedAndAsksFirst)
     addDoc("kp", kDay, "1", 10000, {{"KLIEN", "K1"}, {"DVYG", kSent}});
     addDoc("kp", kDay, "2", 20000, {{"KLIEN", "K2"}});
     addDoc("kp", kDay, "3", 5000, {{"KLIEN", "K1"}, {"DVYG", kSent}});
+    giveRequisites();
     InstallExchangeActions();
     struct Uninstall {
         ~Uninstall() { SetDocumentActionHandler(DocumentAction::ExportClientBank, {}); }

@@ -169,4 +169,12 @@ inline int addBookEntry(FbConnection &db, const QString &oper, const QDate &datR
     return nmr;
 }
 
+// Gives every payment order without a purpose one, as the bank asks of an order it takes: the
+// orders made by addBookEntry have none, and the export checks refuse such an order.
+inline void givePurposes(FbConnection &db)
+{
+    db.execute("update RADUR set NAZNA = :N where OPER = 'kp' and NAZNA = ''",
+               {{"N", QStringLiteral("Оплата по договору № 7 от 02.02.2015")}});
+}
+
 } // namespace TestStatement

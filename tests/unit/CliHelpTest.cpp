@@ -102,7 +102,7 @@ TEST(CliHelp, CommandHelpWrapsUnderItsFirstArgument)
         {"words", "СУММА", "сумма прописью (1234.56 или 1234,56)"},
         {"report", kReportUsage, "отчет в файл PDF, DOC (RTF), XLSX или HTM"},
         {"export-clientbank",
-         "ФАЙЛ [--codepage Windows|DOS] [--all] [--from дд.мм.гггг] [--to дд.мм.гггг] [--client КОД] "
+         "ФАЙЛ [--codepage Windows|DOS] [--all] [--force] [--from дд.мм.гггг] [--to дд.мм.гггг] [--client КОД] "
          "[--account КОД] [--marked 0|1]",
          "выгрузить платежные поручения для \"Клиент-Банк\""},
     };

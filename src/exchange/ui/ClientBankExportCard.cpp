@@ -6,6 +6,8 @@
 #include "exchange/ClientBankExport.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSettings.h"
+#include "exchange/ExportChecks.h"
+#include "exchange/ui/ExportProblemsDialog.h"
 #include "exchange/ui/ExchangeFileFields.h"
 #include "common/FileRoutines.h"
 #include "uikit/DialogService.h"
@@ -108,6 +110,18 @@ void ClientBankExportCard::DoSave()
         ShowCancel(this, QStringLiteral("Запрет"));
         return;
     }
+    const SentOrders sent = Sent();
+    // What the bank would refuse is shown before anything is written; "Нет" writes nothing,
+    // not even the folder.
+    QList<FailedOrder> failed;
+    try {
+        failed = CheckClientBankExport(m_app.appData().db(), *DataSet, sent);
+    } catch (const ExchangeError &e) {
+        ShowCloseText(this, e.message());
+        return;
+    }
+    if (!failed.isEmpty() && !AskExportDespiteProblems(this, failed))
+        return;
     QString folder = QFileInfo(FileRoutines::NativePath(path)).path();
     if (!FileRoutines::EnsureFolder(folder)) {
         ShowCancel(this, QStringLiteral("Запрет"));
@@ -117,7 +131,6 @@ void ClientBankExportCard::DoSave()
     // The old file stays until the new one is complete (it is written beside it, then renamed).
     if (QFileInfo::exists(target) && !ShowYesNo(0, this, QString(), QStringLiteral("Заменить файл"), QString(), 1))
         return;
-    const SentOrders sent = Sent();
     if (sent == SentOrders::Include) {
         const int again = CountPaymentOrders(*DataSet, sent).alreadySent;
         if (again > 0 &&
