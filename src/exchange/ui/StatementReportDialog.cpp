@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -31,15 +31,21 @@ StatementReportDialog::StatementReportDialog(QWidget *owner, const QStringList &
     // A report taller than the dialog may grow scrolls instead of losing its last lines.
     const int needed = label->heightForWidth(label->width());
     if (needed > label->height()) {
+        // Wider by the scroll bar, so that the lines keep the width they were measured for.
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         const QRect place = label->geometry();
+        setFixedSize(width() + scrollBar, height());
+        panel->resize(panel->width() + scrollBar, panel->height());
+        bar->resize(bar->width() + scrollBar, bar->height());
+        close->move((bar->width() - close->width()) / 2, close->y());
         m_scroll = new QScrollArea(panel);
         m_scroll->setObjectName(QStringLiteral("sbReport"));
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_scroll->setGeometry(place.x(), place.y(), panel->width() - place.x(), place.height());
-        const int width = m_scroll->width() - m_scroll->verticalScrollBar()->sizeHint().width();
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setFixedSize(width, label->heightForWidth(width));
+        label->setFixedSize(place.width(), label->heightForWidth(place.width()));
         m_scroll->setWidget(label);
         m_scroll->setFocusPolicy(Qt::StrongFocus);
     }
