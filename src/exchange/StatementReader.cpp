@@ -1,6 +1,7 @@
 #include "exchange/StatementReader.h"
 
 #include "exchange/ExchangeError.h"
+#include "exchange/StatementBalance.h"
 #include "ground/CodePages.h"
 #include "ground/SystemErrorText.h"
 
@@ -308,6 +309,17 @@ QString excerpt(const QString &text)
             c = QLatin1Char('?');
     }
     return text.size() > 40 ? s + QStringLiteral("...") : s;
+}
+
+// A section another one cut before its end, named as the import names the sections it drops.
+QString unfinishedText(const StatementSection &s)
+{
+    const QString number = s.number.isEmpty() ? QStringLiteral("(без номера)") : s.number;
+    const QString date = s.date.isValid() ? QStringLiteral("дата ") + s.date.toString(QStringLiteral("dd.MM.yyyy"))
+                                          : QStringLiteral("дата не прочитана");
+    const QString amount =
+        s.amountRead ? QStringLiteral("сумма ") + BalanceAmountText(s.amount) : QStringLiteral("сумма не прочитана");
+    return QStringLiteral("документ № %1 без строки \"КонецДокумента\" не загружен (%2, %3)").arg(number, date, amount);
 }
 
 } // namespace
@@ -652,7 +664,7 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         if (sameWord(key, ClientBank::SectionStart)) {
             closeBalance();
             if (open && marked)
-                note(s.startLine, QStringLiteral("документ без строки \"КонецДокумента\" не загружен"));
+                note(s.startLine, unfinishedText(s));
             reset(n);
             open = marked = true;
             continue;
@@ -664,7 +676,7 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         if (eq < 0 && sameWord(key, kBalanceStart)) {
             closeBalance();
             if (open && marked)
-                note(s.startLine, QStringLiteral("документ без строки \"КонецДокумента\" не загружен"));
+                note(s.startLine, unfinishedText(s));
             reset(0);
             balance = StatementBalance();
             balance->startLine = n;

@@ -496,3 +496,26 @@ TEST(StatementReaderTest, ReadsTheBalanceBlocks)
     // An empty figure is one not given.
     EXPECT_EQ(notes, QStringList({"19: НачальныйОстаток \"много\" не прочитан"}));
 }
+
+// A section that the next one (or a balance block) cuts before its end is not handed over; the
+// note names it as far as it was read.
+TEST(StatementReaderTest, ASectionCutByTheNextIsNamedInItsNote)
+{
+    QStringList lines = receivedPayment();
+    const QStringList cutByDocument{"СекцияДокумент=Платежное поручение", "Номер=5", "Дата=14.03.2015", "Сумма=1234.5"};
+    const QStringList cutByBlock{"СекцияДокумент=Платежное поручение", "Дата=32.03.2015"};
+    // Before the fixture's balance block (line 8) and before its document (line 11).
+    lines = lines.mid(0, 7) + cutByBlock + lines.mid(7, 3) + cutByDocument + lines.mid(10);
+    const Read r = read(encode(lines, "windows-1251"));
+    ASSERT_EQ(r.sections.size(), 1);
+    EXPECT_EQ(r.sections[0].number, "417");
+    QStringList notes;
+    for (const StatementNote &n : r.notes)
+        notes << QString("%1: %2").arg(n.line).arg(n.text);
+    // In the order they were found: the cut is known when the block begins.
+    EXPECT_EQ(notes, QStringList({"9: дата документа \"32.03.2015\" не прочитана",
+                                  "8: документ № (без номера) без строки \"КонецДокумента\" не загружен (дата не "
+                                  "прочитана, сумма не прочитана)",
+                                  "13: документ № 5 без строки \"КонецДокумента\" не загружен (дата 14.03.2015, "
+                                  "сумма 1 234,50)"}));
+}
