@@ -364,6 +364,28 @@ TEST_F(RegisterKeptDb, AFileRefusedOrWithoutDocumentsLeavesTheRegister)
     }
 }
 
+// A file of another organisation is refused with a message, not a report: it names as many of
+// its sections as the notes may hold and counts the rest.
+TEST_F(RegisterKeptDb, ARefusalNamesAHundredSectionsAndCountsTheRest)
+{
+    Party otherAccount = us();
+    otherAccount.account = "40702810500000099999";
+    QList<Doc> docs;
+    for (int i = 1; i <= 105; ++i) {
+        Doc d = incoming(QString::number(i), "14.03.2015", "1.00", "17.03.2015", kLuch);
+        d.recipient = otherAccount;
+        docs << d;
+    }
+    const QStringList message = refusal(file(bytes(lines(docs)), "foreign.txt")).split('\n');
+    const QStringList named = message.filter(" не загружен (");
+    ASSERT_EQ(named.size(), 100);
+    EXPECT_EQ(named.first(), "строка 15: документ № 1 по другому счету (счет получателя 40702810500000099999) не "
+                             "загружен (дата 14.03.2015, сумма 1,00)");
+    EXPECT_TRUE(named.last().contains("документ № 100 ")) << named.last().toStdString();
+    EXPECT_TRUE(message.contains("... и еще не загруженных документов: 5")) << message.join('\n').toStdString();
+    EXPECT_EQ(rows(), before);
+}
+
 // After an export in DOS the card says DOS; a Windows statement is still read as one.
 TEST_F(RegisterKeptDb, TheFilesOwnCodePageWinsOverTheCards)
 {
