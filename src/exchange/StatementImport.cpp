@@ -1,8 +1,11 @@
 #include "exchange/StatementImport.h"
 
 #include "data/Columns.h"
+#include "documents/DocumentFilter.h"
+#include "documents/DocumentTotals.h"
 #include "exchange/BookMatcher.h"
 #include "exchange/ExchangeError.h"
+#include "exchange/StatementBalance.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbStatement.h"
 #include "fbapi/FbTransaction.h"
@@ -105,6 +108,36 @@ private:
     FbStatement m_insert;
 };
 
+// Why a section with a direction gave no row: the side the direction names is not ours.
+QString droppedReason(const StatementSection &s, const OrganisationAccount &org)
+{
+    const bool out = s.operation == QLatin1String("kt");
+    const StatementParty &ours = out ? s.payer : s.recipient;
+    const QString side = out ? QStringLiteral("плательщика") : QStringLiteral("получателя");
+    const auto given = [](const QString &v) { return v.isEmpty() ? QStringLiteral("не указан") : v; };
+    if (ours.inn != org.INN)
+        return QStringLiteral("другой организации (ИНН %1 %2)").arg(side, given(ours.inn));
+    return QStringLiteral("по другому счету (счет %1 %2)").arg(side, given(accountOf(ours)));
+}
+
+DroppedSection dropped(const StatementSection &s, const QString &reason)
+{
+    return {s.startLine, s.number, s.date, s.amount, s.amountRead, reason};
+}
+
+// The book's balance at the end of the day before `day`, as the totals card shows it for a
+// list filtered by the period from that day.
+Money bookBalanceBefore(FbConnection &db, const QDate &day)
+{
+    DocumentFilter filter;
+    filter.DF_ = day;
+    filter.DT_ = day;
+    return ComputeDocumentTotals(db, filter).SALDO_F;
+}
+
+// The outcome with at most `droppedShown` sections not loaded named (-1: all of them).
+QStringList reportLines(const StatementImportResult &r, int droppedShown);
+
 QString fileName(const QString &path)
 {
     return QStringLiteral("Файл '") + QDir::toNativeSeparators(path) + QLatin1Char('\'');
@@ -190,7 +223,8 @@ QString StatementRefusal(const StatementImportResult &r)
     if (r.loaded == 0) {
         QStringList lines{file + QStringLiteral(" (%1): в нем нет документов для реестра, файл не загружен.")
                                      .arg(StatementEncodingName(r.encoding))};
-        lines << StatementImportReport(r).mid(1);
+        // A message, not a report: a file of another organisation may hold thousands of them.
+        lines << reportLines(r, StatementReader::MaxNotes).mid(1);
         if (r.otherOrganisation > 0)
             lines << QStringLiteral("Загружаются документы организации с ИНН %1 по счету %2.")
                          .arg(r.organisation.INN, r.organisation.R_SCH);
@@ -220,19 +254,21 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
         }
     };
 
+    QList<AccountMovement> movements; // of the organisation's account, for the balance check
     StatementReader reader(cardCodePage);
     reader.readFile(path, [&](const StatementSection &s) {
         ++result.sections;
+        movements << AccountMovements(s, result.organisation.R_SCH);
         QList<StatementNote> sectionNotes;
         const QList<RegisterRow> rows = SectionRows(s, result.organisation, &sectionNotes);
         addNotes(sectionNotes);
         if (rows.isEmpty()) {
             if (s.operation.isEmpty()) {
                 ++result.withoutDirection;
-                addNotes({{s.startLine, documentName(s) + QStringLiteral(" без даты списания и поступления не "
-                                                                         "загружен")}});
+                result.dropped << dropped(s, QStringLiteral("без даты списания и поступления"));
             } else {
                 ++result.otherOrganisation;
+                result.dropped << dropped(s, droppedReason(s, result.organisation));
             }
             return;
         }
@@ -274,6 +310,8 @@ StatementImportResult ReadStatementImport(FbConnection &db, const QString &path,
 
     if (const QString refusal = StatementRefusal(result); !refusal.isEmpty())
         throw ExchangeError(refusal);
+    result.balanceLines = StatementBalanceLines(reader.balances(), result.organisation.R_SCH, movements,
+                                                [&db](const QDate &day) { return bookBalanceBefore(db, day); });
     return result;
 }
 
@@ -294,22 +332,50 @@ StatementImportResult ImportStatement(FbConnection &db, const QString &path, Cli
 
 bool StatementImportHasRemarks(const StatementImportResult &r)
 {
-    return r.otherOrganisation > 0 || r.withoutDirection > 0 || !r.notes.isEmpty() || r.notesLeftOut > 0;
+    return r.otherOrganisation > 0 || r.withoutDirection > 0 || !r.dropped.isEmpty() || !r.balanceLines.isEmpty() ||
+           !r.notes.isEmpty() || r.notesLeftOut > 0;
 }
 
-QStringList StatementImportReport(const StatementImportResult &r)
+QString DroppedSectionLine(const DroppedSection &d)
+{
+    const QString date = d.date.isValid() ? QStringLiteral("дата ") + d.date.toString(QStringLiteral("dd.MM.yyyy"))
+                                          : QStringLiteral("дата не прочитана");
+    const QString amount =
+        d.amountRead ? QStringLiteral("сумма ") + BalanceAmountText(d.amount) : QStringLiteral("сумма не прочитана");
+    const QString name =
+        QStringLiteral("документ № ") + (d.number.isEmpty() ? QStringLiteral("(без номера)") : d.number);
+    return QStringLiteral("строка %1: %2 %3 не загружен (%4, %5)").arg(d.line).arg(name, d.reason, date, amount);
+}
+
+namespace
+{
+
+QStringList reportLines(const StatementImportResult &r, int droppedShown)
 {
     QStringList out;
     out << QStringLiteral("Файл '%1' (%2)").arg(QDir::toNativeSeparators(r.path), StatementEncodingName(r.encoding));
     out << QStringLiteral("Загружено документов: %1 из %2").arg(r.loaded).arg(r.sections);
+    out << r.balanceLines;
     if (r.otherOrganisation > 0)
         out << QStringLiteral("Не загружены документы другой организации или другого счета: %1")
                    .arg(r.otherOrganisation);
     if (r.withoutDirection > 0)
         out << QStringLiteral("Не загружены документы без даты списания и поступления: %1").arg(r.withoutDirection);
+    const qsizetype shown = droppedShown < 0 ? r.dropped.size() : std::min<qsizetype>(droppedShown, r.dropped.size());
+    for (qsizetype i = 0; i < shown; ++i)
+        out << DroppedSectionLine(r.dropped[i]);
+    if (shown < r.dropped.size())
+        out << QStringLiteral("... и еще не загруженных документов: %1").arg(r.dropped.size() - shown);
     for (const StatementNote &n : r.notes)
         out << (n.line > 0 ? QStringLiteral("строка %1: %2").arg(n.line).arg(n.text) : n.text);
     if (r.notesLeftOut > 0)
         out << QStringLiteral("... и еще замечаний: %1").arg(r.notesLeftOut);
     return out;
+}
+
+} // namespace
+
+QStringList StatementImportReport(const StatementImportResult &r)
+{
+    return reportLines(r, -1);
 }

@@ -12,6 +12,9 @@
 // lines read, or that gives no row at all, is refused as a whole. Only then is the register
 // replaced, in one transaction; a database error on the way leaves it as it was.
 //
+// A file that is taken is also checked against its balance blocks (StatementBalance.h): what
+// does not add up is told in the report, the import stands.
+//
 //     StatementImportResult r = ReadStatementImport(db, path, ClientBank::CodePage::Windows);
 //     if (RegisterRowCount(db) == 0 || userAgrees) ReplaceRegister(db, r);   // or ImportStatement
 //     for (const QString &line : StatementImportReport(r)) ...
@@ -42,6 +45,16 @@ struct OrganisationAccount {
 // it is not accepted unchecked.
 QList<RegisterRow> SectionRows(const StatementSection &s, const OrganisationAccount &org, QList<StatementNote> *notes);
 
+// A document section of the file that gave no row, and why.
+struct DroppedSection {
+    int line = 0; // its marker line
+    QString number;
+    QDate date;              // invalid when missing or unreadable
+    Money amount;            // 0 when missing or unreadable
+    bool amountRead = false; // an amount line was there and readable
+    QString reason; // "без даты списания и поступления", "другой организации (ИНН ...)" ...
+};
+
 struct StatementImportResult {
     QString path;
     StatementEncoding encoding = StatementEncoding::Windows1251;
@@ -58,6 +71,11 @@ struct StatementImportResult {
     QList<StatementNote> notes;
     int notesLeftOut = 0;
     QList<RegisterRow> rows; // the register to be, in file order
+    // The sections that gave no row, in file order: every one of them.
+    QList<DroppedSection> dropped;
+    // The mismatches of the balance blocks of the organisation's account (StatementBalanceLines):
+    // lines starting with "Остаток" or "Обороты".
+    QStringList balanceLines;
 };
 
 // Why the register is not replaced by the file read as `r`, in Russian, naming the file; empty
@@ -74,7 +92,11 @@ void ReplaceRegister(FbConnection &db, const StatementImportResult &r);
 // it was.
 StatementImportResult ImportStatement(FbConnection &db, const QString &path, ClientBank::CodePage cardCodePage);
 
-// The outcome in lines for the user: the counts, then the notes with their line numbers.
+// The outcome in lines for the user: the counts, the mismatches of the balance, every section
+// not loaded (number, date, amount, why), then the notes with their line numbers.
 QStringList StatementImportReport(const StatementImportResult &r);
+// One line for a section not loaded: "строка 40: документ № 3 без даты списания и поступления
+// не загружен (дата 14.03.2015, сумма 1 500,00)".
+QString DroppedSectionLine(const DroppedSection &d);
 // True when the outcome has something to tell beyond the count of loaded rows.
 bool StatementImportHasRemarks(const StatementImportResult &r);

@@ -1,6 +1,7 @@
 #include "exchange/StatementReader.h"
 
 #include "exchange/ExchangeError.h"
+#include "exchange/StatementBalance.h"
 #include "ground/CodePages.h"
 #include "ground/SystemErrorText.h"
 
@@ -25,6 +26,9 @@ QString readErrorText(const QIODevice &device, int error)
 }
 
 constexpr qsizetype kChunk = 64 * 1024;
+
+const QString kBalanceStart = QStringLiteral("СекцияРасчСчет");
+const QString kBalanceEnd = QStringLiteral("КонецРасчСчет");
 
 QString fileName(const QString &name)
 {
@@ -307,6 +311,17 @@ QString excerpt(const QString &text)
     return text.size() > 40 ? s + QStringLiteral("...") : s;
 }
 
+// A section another one cut before its end, named as the import names the sections it drops.
+QString unfinishedText(const StatementSection &s)
+{
+    const QString number = s.number.isEmpty() ? QStringLiteral("(без номера)") : s.number;
+    const QString date = s.date.isValid() ? QStringLiteral("дата ") + s.date.toString(QStringLiteral("dd.MM.yyyy"))
+                                          : QStringLiteral("дата не прочитана");
+    const QString amount =
+        s.amountRead ? QStringLiteral("сумма ") + BalanceAmountText(s.amount) : QStringLiteral("сумма не прочитана");
+    return QStringLiteral("документ № %1 без строки \"КонецДокумента\" не загружен (%2, %3)").arg(number, date, amount);
+}
+
 } // namespace
 
 QString StatementEncodingName(StatementEncoding e)
@@ -410,6 +425,40 @@ void StatementReader::note(int line, const QString &text)
         ++m_notesLeftOut;
 }
 
+void StatementReader::readBalanceValue(StatementBalance &b, const QString &key, const QString &value, int line)
+{
+    const auto date = [&](QDate &out) {
+        out = parseDate(value);
+        if (!out.isValid() && !value.isEmpty())
+            note(line, QStringLiteral("дата \"%1\" не прочитана").arg(excerpt(value)));
+    };
+    const auto amount = [&](std::optional<Money> &out) {
+        Money m;
+        if (value.isEmpty()) {
+            out.reset(); // not given: nothing to check against
+        } else if (parseAmount(value, m)) {
+            out = m;
+        } else {
+            out.reset();
+            note(line, QStringLiteral("%1 \"%2\" не прочитан").arg(key, excerpt(value)));
+        }
+    };
+    if (sameWord(key, QStringLiteral("ДатаНачала")))
+        date(b.start);
+    else if (sameWord(key, QStringLiteral("ДатаКонца")))
+        date(b.end);
+    else if (sameWord(key, QStringLiteral("РасчСчет")))
+        b.account = value;
+    else if (sameWord(key, QStringLiteral("НачальныйОстаток")))
+        amount(b.opening);
+    else if (sameWord(key, QStringLiteral("ВсегоПоступило")))
+        amount(b.credited);
+    else if (sameWord(key, QStringLiteral("ВсегоСписано")))
+        amount(b.debited);
+    else if (sameWord(key, QStringLiteral("КонечныйОстаток")))
+        amount(b.closing);
+}
+
 void StatementReader::readFile(const QString &path, const SectionHandler &onSection)
 {
     QFile file(path);
@@ -437,6 +486,7 @@ void StatementReader::readDevice(QIODevice &device, const QString &name, const S
     m_sawFileEnd = false;
     m_codePageUnread = false;
     m_unfinishedLine = 0;
+    m_balances.clear();
     m_notes.clear();
     m_notesLeftOut = 0;
     chooseEncoding(device, name);
@@ -456,7 +506,7 @@ void StatementReader::chooseEncoding(QIODevice &device, const QString &name)
     static const StatementEncoding kAll[] = {StatementEncoding::Windows1251, StatementEncoding::Ibm866,
                                              StatementEncoding::Utf8};
     static const QString kMarkers[] = {ClientBank::SectionStart, ClientBank::SectionEnd, ClientBank::FileEnd,
-                                       QStringLiteral("СекцияРасчСчет"), QStringLiteral("КонецРасчСчет")};
+                                       kBalanceStart, kBalanceEnd};
     static const QString kCodePageKey = QStringLiteral("Кодировка");
     LineSplitter lines(device, name);
     QByteArray raw;
@@ -579,6 +629,12 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         marked = false;
     };
     reset(0);
+    std::optional<StatementBalance> balance; // the balance block being read
+    const auto closeBalance = [&] {
+        if (balance)
+            m_balances.append(*balance);
+        balance.reset();
+    };
 
     while (lines.next(raw)) {
         const int n = lines.number();
@@ -606,8 +662,9 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = keyOf(line, eq);
         if (sameWord(key, ClientBank::SectionStart)) {
+            closeBalance();
             if (open && marked)
-                note(s.startLine, QStringLiteral("документ без строки \"КонецДокумента\" не загружен"));
+                note(s.startLine, unfinishedText(s));
             reset(n);
             open = marked = true;
             continue;
@@ -615,6 +672,24 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
         if (sameWord(key, ClientBank::FileEnd)) {
             m_sawFileEnd = true;
             break;
+        }
+        if (eq < 0 && sameWord(key, kBalanceStart)) {
+            closeBalance();
+            if (open && marked)
+                note(s.startLine, unfinishedText(s));
+            reset(0);
+            balance = StatementBalance();
+            balance->startLine = n;
+            continue;
+        }
+        if (eq < 0 && sameWord(key, kBalanceEnd)) {
+            closeBalance();
+            continue;
+        }
+        if (balance) {
+            if (eq >= 0)
+                readBalanceValue(*balance, key, trimValue(line.mid(eq + 1)), n);
+            continue;
         }
         if (eq < 0)
             continue;
@@ -669,6 +744,7 @@ void StatementReader::parse(QIODevice &device, const QString &name, const Sectio
             break;
         }
     }
+    closeBalance();
     m_lines = lines.number();
     if (open && marked) {
         m_unfinishedLine = s.startLine;

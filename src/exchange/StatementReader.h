@@ -17,6 +17,9 @@
 //     reader.readFile(path, [&](const StatementSection &s) { ... });   // throws ExchangeError
 //     for (const StatementNote &n : reader.notes()) ...                // unreadable values etc.
 //
+// The balance blocks ("СекцияРасчСчет" ... "КонецРасчСчет") are kept as read (balances()); their
+// keys never open a document section.
+//
 // Only "КонецДокумента" written exactly so ends a section; a section still open at the end of
 // the file (a truncated file) is not handed over but reported in the notes and unfinishedLine();
 // whether a file that is cut is taken at all is the caller's decision (the import refuses it).
@@ -29,6 +32,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -60,6 +64,20 @@ struct StatementSection {
     QString operation;
     StatementParty payer;
     StatementParty recipient;
+};
+
+// A balance block ("СекцияРасчСчет" ... "КонецРасчСчет"): the movement of one account over a
+// period as the bank gives it. A figure or date that is missing or could not be read is left
+// out (nullopt, or an invalid date), so nothing is checked against it.
+struct StatementBalance {
+    int startLine = 0;
+    QDate start;                   // "ДатаНачала="
+    QDate end;                     // "ДатаКонца="
+    QString account;               // "РасчСчет="
+    std::optional<Money> opening;  // "НачальныйОстаток="
+    std::optional<Money> credited; // "ВсегоПоступило="
+    std::optional<Money> debited;  // "ВсегоСписано="
+    std::optional<Money> closing;  // "КонечныйОстаток="
 };
 
 // Something the reader could not take as it stood; the section was read as far as it was sound.
@@ -106,6 +124,9 @@ public:
     // section marker, the end of the file) read in any of the three code pages: the file is in
     // some other code page.
     bool codePageUnread() const { return m_codePageUnread; }
+    // The balance blocks of the file, in file order (a block is taken at its "КонецРасчСчет",
+    // or when a document section or the end of the file comes first).
+    const QList<StatementBalance> &balances() const { return m_balances; }
     const QList<StatementNote> &notes() const { return m_notes; }
     // Notes beyond MaxNotes, counted only.
     int notesLeftOut() const { return m_notesLeftOut; }
@@ -121,6 +142,7 @@ public:
 
 private:
     void note(int line, const QString &text);
+    void readBalanceValue(StatementBalance &b, const QString &key, const QString &value, int line);
     void chooseEncoding(QIODevice &device, const QString &name);
     void parse(QIODevice &device, const QString &name, const SectionHandler &onSection);
 
@@ -131,6 +153,7 @@ private:
     bool m_sawFileEnd = false;
     bool m_codePageUnread = false;
     int m_unfinishedLine = 0;
+    QList<StatementBalance> m_balances;
     QList<StatementNote> m_notes;
     int m_notesLeftOut = 0;
 };

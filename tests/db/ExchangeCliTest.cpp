@@ -354,6 +354,35 @@ TEST_F(ExchangeCli, ExportClientBankSendsAnOrderOnceUnlessAll)
     EXPECT_EQ(runCli({"--dir", pf.path(), "export-clientbank", file, "--all", "x"}).status, 2);
 }
 
+// What does not add up and what was not loaded go to stderr with the rest of the report; the
+// register is loaded all the same and the status is 0.
+TEST_F(ExchangeCli, ImportTellsTheBalanceAndTheSectionsNotLoadedOnStderr)
+{
+    {
+        AppData dm(pf.path());
+        ASSERT_TRUE(dm.ConnectDb().ok());
+        dm.db().execute("update S_OFFIC set SALDO = 900");
+    }
+    const QString path = file(bytes(
+        linesWithBalances({incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
+                           incoming("3", "14.03.2015", "3", "", kLuch)},
+                          {{"16.03.2015", "16.03.2015", OurAccount, "1000.00", "118000.00", "0.00", "119500.00"}})));
+    const CliResult r = runCli({"import-statement", path, "--dir", pf.path()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "Операция\tДата\tНомер\tСумма\tИНН\tСчет\tКлиент\tSIMP\n"
+                     "dt\t16.03.2015\t417\t118000.00\t6671045297\t40702810816540001234\tВЕКТОР\t\n");
+    EXPECT_EQ(r.err, "Файл '" + path +
+                         "' (Windows-1251)\n"
+                         "Загружено документов: 1 из 2\n"
+                         "Остаток на конец по выписке 119 500,00 не равен начальному 1 000,00 + поступило 118 000,00 − "
+                         "списано 0,00 = 119 000,00\n"
+                         "Обороты: поступило по документам 118 003,00, по выписке 118 000,00\n"
+                         "Остаток на начало по выписке 1 000,00, по книге на 15.03.2015 900,00\n"
+                         "Не загружены документы без даты списания и поступления: 1\n"
+                         "строка 52: документ № 3 без даты списания и поступления не загружен (дата 14.03.2015, "
+                         "сумма 3,00)\n");
+}
+
 // Orders the bank would refuse are listed on stderr, one line each, and nothing is written: the
 // earlier file stays, a missing folder is not made, no order is marked. --force writes them all
 // the same, with the list as warnings, and ends with 0.

@@ -2,6 +2,8 @@
 // send them, the clients and book entries it finds, and that a file it cannot read leaves the
 // previous register as it was.
 
+#include "documents/DocumentFilter.h"
+#include "documents/DocumentTotals.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/StatementImport.h"
 #include "fbapi/FbStatement.h"
@@ -9,6 +11,7 @@
 #include "support/StatementFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +364,28 @@ TEST_F(RegisterKeptDb, AFileRefusedOrWithoutDocumentsLeavesTheRegister)
     }
 }
 
+// A file of another organisation is refused with a message, not a report: it names as many of
+// its sections as the notes may hold and counts the rest.
+TEST_F(RegisterKeptDb, ARefusalNamesAHundredSectionsAndCountsTheRest)
+{
+    Party otherAccount = us();
+    otherAccount.account = "40702810500000099999";
+    QList<Doc> docs;
+    for (int i = 1; i <= 105; ++i) {
+        Doc d = incoming(QString::number(i), "14.03.2015", "1.00", "17.03.2015", kLuch);
+        d.recipient = otherAccount;
+        docs << d;
+    }
+    const QStringList message = refusal(file(bytes(lines(docs)), "foreign.txt")).split('\n');
+    const QStringList named = message.filter(" не загружен (");
+    ASSERT_EQ(named.size(), 100);
+    EXPECT_EQ(named.first(), "строка 15: документ № 1 по другому счету (счет получателя 40702810500000099999) не "
+                             "загружен (дата 14.03.2015, сумма 1,00)");
+    EXPECT_TRUE(named.last().contains("документ № 100 ")) << named.last().toStdString();
+    EXPECT_TRUE(message.contains("... и еще не загруженных документов: 5")) << message.join('\n').toStdString();
+    EXPECT_EQ(rows(), before);
+}
+
 // After an export in DOS the card says DOS; a Windows statement is still read as one.
 TEST_F(RegisterKeptDb, TheFilesOwnCodePageWinsOverTheCards)
 {
@@ -419,4 +444,152 @@ TEST_F(StatementImportDb, AnAmountOfZeroOrBelowIsLoadedUnmarked)
             EXPECT_FALSE(StatementImportHasRemarks(r)) << c.amount;
         }
     }
+}
+
+namespace
+{
+
+// The statement of 16.03.2015 for the balance checks, and the book before it: 1 000.00 at the
+// start, 500.00 received on 10.03 and an order of 300.00 on 14.03 make 1 200.00 at the end of
+// 15.03; the entry of 16.03 is the statement's own day and does not count.
+class StatementBalanceDb : public StatementImportDb
+{
+protected:
+    void SetUp() override
+    {
+        StatementImportDb::SetUp();
+        db().execute("update S_OFFIC set SALDO = 1000");
+        addCounterparty(db(), "ВЕКТОР", kVektor.inn, kVektor.account);
+        addBookEntry(db(), "dt", QDate(2015, 3, 10), "ВЕКТОР", QDate(2015, 3, 9), "1", Money(50000));
+        addBookEntry(db(), "kp", QDate(2015, 3, 14), "ВЕКТОР", QDate(2015, 3, 14), "2", Money(30000));
+        addBookEntry(db(), "kt", QDate(2015, 3, 16), "ВЕКТОР", QDate(2015, 3, 16), "3", Money(7700));
+    }
+
+    // Received 118 000.00 and 40.00 (the latter without dates: not loaded, but on our account),
+    // written off 1 500.00 and 500.00 (the latter from our account under another INN: not
+    // loaded either); 5 000.00 received on another account of ours does not count.
+    static QList<Doc> docs()
+    {
+        Party otherInn = us();
+        otherInn.inn = "7700000001";
+        Doc foreignInn = outgoing("13", "16.03.2015", "500.00", "16.03.2015", kLuch);
+        foreignInn.payer = otherInn;
+        Party ourOther = us();
+        ourOther.account = "40702810500000054321";
+        Doc otherAccount = incoming("15", "16.03.2015", "5000.00", "16.03.2015", kLuch);
+        otherAccount.recipient = ourOther;
+        return {incoming("417", "13.03.2015", "118000.00", "16.03.2015", kVektor),
+                outgoing("12", "14.03.2015", "1500.00", "16.03.2015", kLuch), foreignInn,
+                incoming("14", "16.03.2015", "40.00", "", kLuch), otherAccount};
+    }
+
+    StatementImportResult importWith(const QList<Balance> &blocks)
+    {
+        return ImportStatement(db(), file(bytes(linesWithBalances(docs(), blocks))), ClientBank::CodePage::Windows);
+    }
+};
+
+const QString kOurOther = QStringLiteral("40702810500000054321");
+
+} // namespace
+
+// Each check on its own, then several accounts: a mismatch is a line with the figures, and the
+// import stands whatever the lines say.
+TEST_F(StatementBalanceDb, ChecksTheBalanceOfTheOrganisationsAccount)
+{
+    const struct {
+        const char *what;
+        QList<Balance> blocks;
+        QStringList lines;
+    } cases[] = {
+        {"all adds up", {{"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118040.00", "2000.00", "117240.00"}}, {}},
+        {"the closing balance is not the sum",
+         {{"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118040.00", "2000.00", "117250.00"}},
+         {"Остаток на конец по выписке 117 250,00 не равен начальному 1 200,00 + поступило 118 040,00 − списано "
+          "2 000,00 = 117 240,00"}},
+        {"the documents do not make the total received",
+         {{"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118000.00", "2000.00", "117200.00"}},
+         {"Обороты: поступило по документам 118 040,00, по выписке 118 000,00"}},
+        {"the documents do not make the total written off",
+         {{"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118040.00", "1500.00", "117740.00"}},
+         {"Обороты: списано по документам 2 000,00, по выписке 1 500,00"}},
+        {"the book has another balance the day before",
+         {{"16.03.2015", "16.03.2015", OurAccount, "1000.00", "118040.00", "2000.00", "117040.00"}},
+         {"Остаток на начало по выписке 1 000,00, по книге на 15.03.2015 1 200,00"}},
+        {"a block of our other account and one of ours",
+         {{"16.03.2015", "16.03.2015", kOurOther, "0.00", "0.00", "0.00", "99.00"},
+          {"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118040.00", "2000.00", "117240.00"}},
+         {}},
+        {"a block a day: the second day has no documents",
+         {{"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118040.00", "2000.00", "117240.00"},
+          {"17.03.2015", "17.03.2015", OurAccount, "117240.00", "10.00", "0.00", "117250.00"}},
+         {"Обороты: поступило по документам 0,00, по выписке 10,00 (выписка за 17.03.2015)"}},
+        {"only our other account's block", {{"16.03.2015", "", kOurOther, "5", "6", "7", "8"}}, {}},
+        {"no balance block", {}, {}},
+    };
+    for (const auto &c : cases) {
+        const StatementImportResult r = importWith(c.blocks);
+        EXPECT_EQ(r.balanceLines, c.lines) << c.what;
+        EXPECT_EQ(r.loaded, 2) << c.what;
+        EXPECT_EQ(rows().size(), 2) << c.what;
+        // In the report right under the count.
+        const QStringList report = StatementImportReport(r);
+        EXPECT_EQ(report.mid(2, c.lines.size()), c.lines) << c.what;
+        EXPECT_EQ(report.filter(QRegularExpression("^(Остаток|Обороты)")), c.lines) << c.what;
+    }
+}
+
+// The book's balance is the one the totals card shows: orders count, and nothing else of the
+// statement's first day does.
+TEST_F(StatementBalanceDb, TheBooksBalanceIsTheTotalsCards)
+{
+    DocumentFilter period;
+    period.DF_ = QDate(2015, 3, 16);
+    period.DT_ = QDate(2015, 3, 31);
+    EXPECT_EQ(ComputeDocumentTotals(db(), period).SALDO_F, Money(120000));
+    // Another document before the statement moves the book's balance and so the line.
+    addBookEntry(db(), "kt", QDate(2015, 3, 15), "ВЕКТОР", QDate(2015, 3, 15), "4", Money(12345));
+    const StatementImportResult r =
+        importWith({{"16.03.2015", "16.03.2015", OurAccount, "1200.00", "118040.00", "2000.00", "117240.00"}});
+    EXPECT_EQ(r.balanceLines, QStringList{"Остаток на начало по выписке 1 200,00, по книге на 15.03.2015 1 076,55"});
+}
+
+// Every section that gave no row is named with its number, date, amount and reason.
+TEST_F(StatementImportDb, TheReportNamesEverySectionNotLoaded)
+{
+    Party otherInn = us();
+    otherInn.inn = "7700000001";
+    Party otherAccount = us();
+    otherAccount.account = "40702810500000099999";
+    Party noInn = us();
+    noInn.inn.clear();
+    Doc wrongInn = outgoing("1", "14.03.2015", "1500", "16.03.2015", kLuch);
+    wrongInn.payer = otherInn;
+    Doc wrongAccount = incoming("2", "14.03.2015", "2", "16.03.2015", kLuch);
+    wrongAccount.recipient = otherAccount;
+    Doc unreadable = incoming("", "31.02.2015", "два", "", kLuch);
+    Doc withoutInn = incoming("4", "14.03.2015", "1234567.8", "16.03.2015", kLuch);
+    withoutInn.recipient = noInn;
+    Doc ours = incoming("5", "14.03.2015", "5", "16.03.2015", kLuch);
+    const StatementImportResult r = import({wrongInn, wrongAccount, unreadable, withoutInn, ours});
+    EXPECT_EQ(r.loaded, 1);
+    ASSERT_EQ(r.dropped.size(), 4);
+    const QStringList report = StatementImportReport(r);
+    const QStringList expected{
+        "строка 15: документ № 1 другой организации (ИНН плательщика 7700000001) не загружен (дата 14.03.2015, "
+        "сумма 1 500,00)",
+        "строка 47: документ № 2 по другому счету (счет получателя 40702810500000099999) не загружен (дата "
+        "14.03.2015, сумма 2,00)",
+        "строка 79: документ № (без номера) без даты списания и поступления не загружен (дата не прочитана, сумма "
+        "не прочитана)",
+        "строка 111: документ № 4 другой организации (ИНН получателя не указан) не загружен (дата 14.03.2015, "
+        "сумма 1 234 567,80)",
+    };
+    EXPECT_EQ(report.filter(" не загружен ("), expected) << report.join('\n').toStdString();
+    // Under the counts, before the notes on unreadable values.
+    const qsizetype first = report.indexOf(expected[0]);
+    EXPECT_EQ(report.mid(first - 2, 2), QStringList({"Не загружены документы другой организации или другого счета: 3",
+                                                     "Не загружены документы без даты списания и поступления: 1"}));
+    EXPECT_EQ(report.mid(first + 4), QStringList({"строка 81: дата документа \"31.02.2015\" не прочитана",
+                                                  "строка 82: сумма \"два\" не прочитана"}));
 }

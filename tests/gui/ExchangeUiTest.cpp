@@ -41,6 +41,9 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -893,4 +896,129 @@ TEST_F(ExchangeUi, TheDocumentListOpensTheExchangeWindows)
     });
     NamedChild<QAction>(&list, "miLedger")->trigger();
     gui::closePopups();
+}
+
+// The report of an import that does not add up: the balance line and the section not loaded, and
+// "Сохранить в файл…" writing it as shown (UTF-8); a failed write is said, the earlier file stays
+// and so does the report.
+TEST_F(ExchangeUi, TheImportReportShowsTheBalanceAndIsSavedToAFile)
+{
+    const QString path = writeFile(
+        "kl_to_1c.txt",
+        bytes(linesWithBalances({incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch),
+                                 incoming("2", "13.03.2015", "20.00", "", kLuch)},
+                                {{"16.03.2015", "16.03.2015", OurAccount, "0.00", "30.00", "0.00", "40.00"}})));
+    const QString saved = pf.filePath("отчет.txt");
+    const QStringList expected{
+        "Файл '" + path + "' (Windows-1251)",
+        "Загружено документов: 1 из 2",
+        "Остаток на конец по выписке 40,00 не равен начальному 0,00 + поступило 30,00 − списано 0,00 = 30,00",
+        "Не загружены документы без даты списания и поступления: 1",
+        "строка 52: документ № 2 без даты списания и поступления не загружен (дата 13.03.2015, сумма 20,00)",
+    };
+    const auto saveAs = [&](const QString &file) {
+        return [&, file](DialogService::Request &r) {
+            EXPECT_EQ(r.kind, DialogService::Request::SaveFile);
+            EXPECT_EQ(r.caption, "Сохранить отчет о загрузке");
+            EXPECT_EQ(r.directory, pf.filePath("kl_to_1c_отчет.txt")); // beside the statement
+            r.path = file;
+        };
+    };
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<StatementImportCard *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.expect([&](DialogService::Request &r) {
+        auto *dlg = qobject_cast<CloseDialog *>(r.dialog);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(NamedChild<QLabel>(dlg, "lText1")->text(), expected.join('\n'));
+        auto *save = NamedChild<QPushButton>(dlg, "bSaveReport");
+        auto *close = NamedChild<QPushButton>(dlg, "bClose");
+        ASSERT_TRUE(save && close);
+        EXPECT_EQ(save->text(), "&Сохранить в файл…");
+        EXPECT_TRUE(save->isVisible());
+        // Both buttons whole, side by side, inside the dialog; the text of the save button fits.
+        const QRect s(save->mapTo(dlg, QPoint(0, 0)), save->size());
+        const QRect c(close->mapTo(dlg, QPoint(0, 0)), close->size());
+        EXPECT_TRUE(dlg->rect().contains(s) && dlg->rect().contains(c));
+        EXPECT_FALSE(s.intersects(c));
+        EXPECT_GE(save->width(), save->fontMetrics().horizontalAdvance("Сохранить в файл…") + 8);
+        EXPECT_EQ(dlg->focusWidget(), close); // Enter closes
+
+        // Alt+С as the Russian layout gives it.
+        QTest::sendKeyEvent(QTest::Press, dlg, Qt::Key(0x0421), QStringLiteral("С"), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, dlg, Qt::Key(0x0421), QStringLiteral("С"), Qt::AltModifier);
+        // A mnemonic clicks the button as the eye can follow: a moment later.
+        EXPECT_TRUE(gui::waitFor([&] { return QFileInfo::exists(saved); }));
+        EXPECT_EQ(readAll(saved), (expected.join('\n') + '\n').toUtf8());
+        EXPECT_TRUE(dlg->isVisible());
+        activate(dlg); // the message took the activation away
+        {
+            const ScopedFullDisk full;
+            QTest::keyClick(dlg, Qt::Key_C, Qt::AltModifier); // the same key with the Latin layout
+        }
+        EXPECT_EQ(readAll(saved), (expected.join('\n') + '\n').toUtf8());
+        EXPECT_EQ(leftovers(pf.path()).filter("отчет"), QStringList{"отчет.txt"});
+        EXPECT_TRUE(dlg->isVisible());
+        DialogScript::pressOn(*r.dialog, Qt::Key_Return);
+        EXPECT_FALSE(dlg->isVisible());
+    });
+    script.expect(saveAs(saved));
+    script.expect(message("Отчет сохранен в файл '" + saved + "'."));
+    script.expect(saveAs(saved));
+    script.expect([&](DialogService::Request &r) {
+        EXPECT_TRUE(texts(r).contains("Не удалось записать файл")) << texts(r).toStdString();
+        EXPECT_TRUE(texts(r).contains("нет места на диске")) << texts(r).toStdString();
+        EXPECT_TRUE(texts(r).contains("Отчет не сохранен.")) << texts(r).toStdString();
+        DialogScript::pressOn(*r.dialog, Qt::Key_Escape);
+    });
+    press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(script.shown(), 6);
+    EXPECT_EQ(reg->DataSet->recordCount(), 1);
+}
+
+// A report longer than the screen scrolls: its last line can be reached, and the buttons stay.
+TEST_F(ExchangeUi, ALongImportReportScrolls)
+{
+    QList<Doc> docs{incoming("1", "13.03.2015", "10.00", "16.03.2015", kLuch)};
+    for (int i = 0; i < 150; ++i)
+        docs << incoming(QString::number(100 + i), "13.03.2015", "1.00", "", kLuch);
+    const QString path = statement(docs);
+    auto reg = openRegister();
+    DialogScript script;
+    script.expect([&](DialogService::Request &r) {
+        auto *card = qobject_cast<StatementImportCard *>(r.dialog);
+        ASSERT_NE(card, nullptr);
+        NamedChild<CaptionedMemo>(card, "ePATH2")->setPlainText(path);
+        press(card, Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.expect([&](DialogService::Request &r) {
+        auto *dlg = r.dialog;
+        auto *label = NamedChild<QLabel>(dlg, "lText1");
+        auto *scroll = NamedChild<QScrollArea>(dlg, "sbReport");
+        ASSERT_TRUE(label && scroll);
+        EXPECT_TRUE(label->text().endsWith("строка 4815: документ № 249 без даты списания и поступления не загружен "
+                                           "(дата 13.03.2015, сумма 1,00)"))
+            << label->text().right(200).toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_LE(dlg->height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+        EXPECT_TRUE(NamedChild<QPushButton>(dlg, "bClose")->isVisible());
+        // Tab from "Закрыть" reaches the text; the keys scroll it to its end.
+        QScrollBar *bar = scroll->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        DialogScript::pressOn(*dlg, Qt::Key_Tab);
+        DialogScript::pressOn(*dlg, Qt::Key_Tab);
+        EXPECT_EQ(dlg->focusWidget(), scroll);
+        for (int i = 0; i < 100 && bar->value() < bar->maximum(); ++i)
+            DialogScript::pressOn(*dlg, Qt::Key_PageDown);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        DialogScript::pressOn(*dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+    });
+    press(reg.get(), Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(reg->DataSet->recordCount(), 1);
 }

@@ -123,6 +123,44 @@ inline QStringList lines(const QList<Doc> &docs, const QString &encoding = QStri
     return l;
 }
 
+// A balance block of a statement; an empty text leaves its line out.
+struct Balance {
+    QString start; // dd.mm.yyyy
+    QString end;
+    QString account;
+    QString opening; // "1500.00"
+    QString credited;
+    QString debited;
+    QString closing;
+};
+
+inline QStringList balanceBlock(const Balance &b)
+{
+    QStringList l{"СекцияРасчСчет"};
+    const QPair<QString, QString> keys[] = {{"ДатаНачала", b.start},        {"ДатаКонца", b.end},
+                                            {"РасчСчет", b.account},        {"НачальныйОстаток", b.opening},
+                                            {"ВсегоПоступило", b.credited}, {"ВсегоСписано", b.debited},
+                                            {"КонечныйОстаток", b.closing}};
+    for (const auto &[key, value] : keys) {
+        if (!value.isEmpty())
+            l << key + "=" + value;
+    }
+    l << "КонецРасчСчет";
+    return l;
+}
+
+// The statement of `docs` with these balance blocks in place of the one lines() gives.
+inline QStringList linesWithBalances(const QList<Doc> &docs, const QList<Balance> &blocks)
+{
+    const QStringList l = lines(docs);
+    const qsizetype from = l.indexOf("СекцияРасчСчет");
+    const qsizetype to = l.indexOf("КонецРасчСчет");
+    QStringList out = l.mid(0, from);
+    for (const Balance &b : blocks)
+        out << balanceBlock(b);
+    return out + l.mid(to + 1);
+}
+
 inline QByteArray bytes(const QStringList &lines, const char *codec = "windows-1251", const char *eol = "\r\n")
 {
     QStringEncoder e(codec);

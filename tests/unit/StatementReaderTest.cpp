@@ -445,3 +445,77 @@ TEST(StatementReaderTest, DatesAndAmounts)
         }
     }
 }
+
+// The balance blocks are kept as read, one per block, and their keys never make a document.
+TEST(StatementReaderTest, ReadsTheBalanceBlocks)
+{
+    QStringList lines = receivedPayment();
+    const QStringList blocks{"СекцияРасчСчет", "ДатаНачала=16.03.2015", "ДатаКонца=17.03.2015",
+                             "РасчСчет=40702810500000012345", "НачальныйОстаток=150000.00", "ВсегоПоступило=118000",
+                             "ВсегоСписано=0.5", "КонечныйОстаток=267999.50", "КонецРасчСчет",
+                             // Keys as some banks spell them; an amount that does not read, or is
+                             // empty, is left out.
+                             "секциярасчсчет", " РасчСчет = 40702810500000099999 ", "НачальныйОстаток=много",
+                             "ВсегоПоступило=", "конецрасчсчет",
+                             // A block a document section follows without its end: taken as far as read.
+                             "СекцияРасчСчет", "ДатаНачала=18.03.2015", "РасчСчет=40702810500000012345",
+                             "КонечныйОстаток=-10.00"};
+    // In place of the fixture's own block (lines 8 to 11).
+    lines = lines.mid(0, 7) + blocks + lines.mid(10);
+    StatementReader reader(ClientBank::CodePage::Windows);
+    QList<StatementSection> sections;
+    reader.readBytes(encode(lines, "windows-1251"), "выписка.txt", [&](const StatementSection &s) { sections << s; });
+    ASSERT_EQ(sections.size(), 1);
+    EXPECT_EQ(sections[0].number, "417");
+    EXPECT_EQ(sections[0].startLine, 26);
+
+    const QList<StatementBalance> &b = reader.balances();
+    ASSERT_EQ(b.size(), 3);
+    EXPECT_EQ(b[0].startLine, 8);
+    EXPECT_EQ(b[0].start, QDate(2015, 3, 16));
+    EXPECT_EQ(b[0].end, QDate(2015, 3, 17));
+    EXPECT_EQ(b[0].account, "40702810500000012345");
+    EXPECT_EQ(b[0].opening, Money(15000000));
+    EXPECT_EQ(b[0].credited, Money(11800000));
+    EXPECT_EQ(b[0].debited, Money(50));
+    EXPECT_EQ(b[0].closing, Money(26799950));
+
+    EXPECT_EQ(b[1].account, "40702810500000099999");
+    EXPECT_FALSE(b[1].start.isValid());
+    EXPECT_FALSE(b[1].opening.has_value());
+    EXPECT_FALSE(b[1].credited.has_value());
+    EXPECT_FALSE(b[1].closing.has_value());
+
+    EXPECT_EQ(b[2].start, QDate(2015, 3, 18));
+    EXPECT_EQ(b[2].closing, Money(-1000));
+    EXPECT_FALSE(b[2].opening.has_value());
+
+    QStringList notes;
+    for (const StatementNote &n : reader.notes())
+        notes << QString("%1: %2").arg(n.line).arg(n.text);
+    // An empty figure is one not given.
+    EXPECT_EQ(notes, QStringList({"19: НачальныйОстаток \"много\" не прочитан"}));
+}
+
+// A section that the next one (or a balance block) cuts before its end is not handed over; the
+// note names it as far as it was read.
+TEST(StatementReaderTest, ASectionCutByTheNextIsNamedInItsNote)
+{
+    QStringList lines = receivedPayment();
+    const QStringList cutByDocument{"СекцияДокумент=Платежное поручение", "Номер=5", "Дата=14.03.2015", "Сумма=1234.5"};
+    const QStringList cutByBlock{"СекцияДокумент=Платежное поручение", "Дата=32.03.2015"};
+    // Before the fixture's balance block (line 8) and before its document (line 11).
+    lines = lines.mid(0, 7) + cutByBlock + lines.mid(7, 3) + cutByDocument + lines.mid(10);
+    const Read r = read(encode(lines, "windows-1251"));
+    ASSERT_EQ(r.sections.size(), 1);
+    EXPECT_EQ(r.sections[0].number, "417");
+    QStringList notes;
+    for (const StatementNote &n : r.notes)
+        notes << QString("%1: %2").arg(n.line).arg(n.text);
+    // In the order they were found: the cut is known when the block begins.
+    EXPECT_EQ(notes, QStringList({"9: дата документа \"32.03.2015\" не прочитана",
+                                  "8: документ № (без номера) без строки \"КонецДокумента\" не загружен (дата не "
+                                  "прочитана, сумма не прочитана)",
+                                  "13: документ № 5 без строки \"КонецДокумента\" не загружен (дата 14.03.2015, "
+                                  "сумма 1 234,50)"}));
+}

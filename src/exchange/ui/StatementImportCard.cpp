@@ -7,6 +7,7 @@
 #include "exchange/ExchangeSettings.h"
 #include "exchange/StatementImport.h"
 #include "exchange/ui/ExchangeFileFields.h"
+#include "exchange/ui/StatementReportDialog.h"
 #include "common/FileRoutines.h"
 #include "uikit/DialogService.h"
 #include "uikit/CancelDialog.h"
@@ -102,6 +103,6 @@ void StatementImportCard::DoSave()
     }
     StoreImportSettings(m_app.appData().db(), path, codePageName);
     if (StatementImportHasRemarks(r))
-        ShowCloseText(this, StatementImportReport(r).join(QLatin1Char('\n')));
+        ShowStatementReport(this, StatementImportReport(r), file);
     done(mrOk);
 }

@@ -4,8 +4,9 @@
 // one loaded) and the code page (for a file that names none it can be read in). "Загрузить"
 // reads and judges the file (StatementImport), asks before it replaces rows of the register that
 // were not accepted yet ("Нет" first), then replaces the register with the file's documents,
-// tells what it could not take as it stood and remembers the file and the code page. A refused
-// file, "Нет" and Cancel change nothing.
+// tells what it could not take as it stood (the sections not loaded, the balance that does not add
+// up; StatementReportDialog, which can save it to a file) and remembers the file and the code
+// page. A refused file, "Нет" and Cancel change nothing.
 
 #include "uikit/DatasetCard.h"
 
