@@ -33,10 +33,8 @@ DatabaseIdentity CheckDatabaseIdentity(AppData &dm, const QString &file)
 
     const QString otherProgram = QStringLiteral("База данных другой программы");
     QVariantMap row;
-    bool updated = false;
     try {
         row = db.queryRow(QStringLiteral("select PROGR, VER from S_OFFIC"));
-        updated = AppData::HasProgramUpdates(db);
     } catch (const std::exception &) {
         row.clear();
     }
@@ -54,9 +52,6 @@ DatabaseIdentity CheckDatabaseIdentity(AppData &dm, const QString &file)
     } else if (!ver.isValid() || ver.toString(QStringLiteral("dd.MM.yyyy")) != AppData::VersionDate) {
         r.outcome = DatabaseIdentity::WrongVersion;
         r.message = QStringLiteral("База данных другой версии программы");
-    } else if (!updated) {
-        r.outcome = DatabaseIdentity::WrongVersion;
-        r.message = AppData::NotUpdatedMessage;
     } else {
         r.outcome = DatabaseIdentity::Accepted;
     }

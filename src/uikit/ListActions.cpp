@@ -131,4 +131,14 @@ void DropDownButton(QToolButton *button)
     QObject::connect(
         menu, &QMenu::aboutToHide, button, [button] { button->setDown(false); }, Qt::SingleShotConnection);
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    // Opened from the keyboard as often as by the mouse: an entry is current from the start, so
+    // Enter takes it at once (a menu without one lets Enter do nothing).
+    if (!menu->activeAction()) {
+        for (QAction *a : menu->actions()) {
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                menu->setActiveAction(a);
+                break;
+            }
+        }
+    }
 }

@@ -222,8 +222,6 @@ TEST_F(BackupCopiesTest, CopiesOfAnotherProgramOrVersionAreRefusedAndTheWorkingF
         {"norow", "delete from S_OFFIC", "База данных другой программы", false},
         {"version", "update S_OFFIC set VER = date '2015-10-06'", "База данных другой версии программы", false},
         {"nover", "update S_OFFIC set VER = null", "База данных другой версии программы", false},
-        {"notupdated", "drop table S_BANK",
-         "База данных не обновлена для этой версии программы (обновите ее программой установки)", false},
         {"capital", "update S_OFFIC set PROGR = 'RADUR'", "", true},
     };
     dm.Disconnect();
@@ -279,6 +277,23 @@ TEST_F(BackupCopiesTest, RestoreReplacesTheDatabaseAndTheProgramGoesOn)
     EXPECT_EQ(refused.error, "База данных другой программы");
     expectWorking();
     EXPECT_EQ(clients(dm), 1);
+}
+
+// A copy made before the program's updates is restored all the same (it may be the only copy of
+// the data); the program then does not work on it but says that the installer must update it.
+TEST_F(BackupCopiesTest, ACopyBeforeTheUpdatesIsRestoredAndThenAskedToBeUpdated)
+{
+    BackupCopies copies(dm, &data);
+    ASSERT_TRUE(copies.Create("old").done);
+    execOn(backup("old.fdb"), "drop table S_BANK");
+
+    const BackupCopies::Outcome r = copies.Restore("old.fdb");
+    EXPECT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_FALSE(r.safetyCopy.isEmpty());
+    EXPECT_EQ(r.reconnect.outcome, AppData::ConnectResult::WrongVersion);
+    EXPECT_EQ(r.reconnect.message,
+              "База данных не обновлена для этой версии программы (обновите ее программой установки)");
+    EXPECT_FALSE(dm.Connected());
 }
 
 TEST_F(BackupCopiesTest, RestoreFailingHalfwayLeavesTheWorkingFileUnchanged)

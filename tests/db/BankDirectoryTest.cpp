@@ -125,8 +125,7 @@ TEST_F(BankDirectoryTest, ADatabaseWithoutTheDirectorySaysItIsNotUpdated)
     dm.db().executeImmediate(QStringLiteral("drop table S_BANK"));
     const CliResult r = cli({"banks"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "В базе данных нет таблицы S_BANK: база данных не обновлена для этой версии программы "
-                     "(обновите ее программой установки)\n");
+    EXPECT_EQ(r.err, "База данных не обновлена для этой версии программы (обновите ее программой установки)\n");
 }
 
 } // namespace

@@ -53,9 +53,9 @@ TEST_F(DocumentsUi, GridShowsTheTenColumnsOnTheLastRow)
         const char *title;
         int width;
         int alignment;
-    } expected[] = {{"Дата", 59, 1},      {"", 24, 1},        {"Документ", 116, 0}, {"Клиент", 158, 0},
-                    {"Дебет", 86, 2},     {"Кредит", 86, 2},  {"к.сч", 38, 1},      {"", 16, 1},
-                    {"Назначение", 0, 0}, {"Выгружен", 96, 1}};
+    } expected[] = {{"Дата", 59, 1},     {"", 24, 1},         {"Документ", 116, 0}, {"Клиент", 158, 0},
+                    {"Дебет", 86, 2},    {"Кредит", 86, 2},   {"к.сч", 38, 1},      {"", 16, 1},
+                    {"Выгружен", 96, 1}, {"Назначение", 0, 0}};
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(expected[c].title));
         EXPECT_EQ(m->column(c).alignment, expected[c].alignment) << c;
@@ -66,7 +66,7 @@ TEST_F(DocumentsUi, GridShowsTheTenColumnsOnTheLastRow)
         }
         EXPECT_FALSE(g->isColumnHidden(c));
     }
-    EXPECT_GT(g->columnWidth(8), 200) << "the purpose takes the rest";
+    EXPECT_GT(g->columnWidth(9), 200) << "the purpose takes the rest";
     EXPECT_EQ(q().recNo(), 1);
     EXPECT_EQ(g->currentIndex().row(), 1);
     EXPECT_EQ(m->cellText(0, 1), "п/п");
@@ -139,10 +139,12 @@ TEST_F(DocumentsUi, PrintAndExportMenusDropDownAndSayWhatIsMissing)
     EXPECT_EQ(pmVig->actions().size(), 2);
     EXPECT_EQ(pmVig->actions()[0]->text(), "Клиент-Банк");
     EXPECT_EQ(pmVig->actions()[1]->text(), "Vesk · Книга");
+    EXPECT_EQ(pmVig->activeAction(), miClientBank) << "Enter takes the first entry at once";
     gui::closePopups();
     key(Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(pmPrn->isVisible());
     EXPECT_EQ(pmPrn->actions()[0]->text(), "Список документов");
+    EXPECT_EQ(pmPrn->activeAction(), pmPrn->actions()[0]);
     gui::closePopups();
 
     // A registered window replaces the message; the menu opens again on the entry just used.
@@ -225,7 +227,7 @@ TEST_F(DocumentsUi, AfterACardOnlyItsRowIsReadUnlessItMovedInTheBook)
     });
     key(Qt::Key_Return);
     EXPECT_EQ(listed(), (QStringList{"a", "b"})) << "only the card's row was read again";
-    EXPECT_EQ(g->datasetModel()->cellText(0, 8), "Новое назначение");
+    EXPECT_EQ(g->datasetModel()->cellText(0, 9), "Новое назначение");
     EXPECT_EQ(q().recNo(), 0);
 
     // Moved to a later book date: the list is read again and stays on the document.
@@ -326,6 +328,8 @@ TEST_F(DocumentsUi, CopyAsksThenOpensTheCardWithoutTheNewDocumentSteps)
         EXPECT_EQ(NamedChild<CaptionedComboBox>(c, "cOCHER")->currentText(), "3") << "the copied priority stays";
         pressKey(c, Qt::Key_Return, Qt::ControlModifier);
     });
+    // A copy saved as it is repeats its original: the card asks first.
+    script.expect(message("Похожий документ: п/п № 7 от 05.10.2015", true));
     key(Qt::Key_C, Qt::AltModifier);
     ASSERT_EQ(documentCount(), 2);
     const QVariantMap copy = dm.db().queryRow("select * from RADUR where DOKU = '8'");

@@ -71,9 +71,10 @@ TEST_F(SentMarkUi, TheListShowsWhenAnOrderWasSent)
     DocumentListWindow &l = openList();
     const DatasetModel *m = NamedChild<ListGrid>(&l, "g")->datasetModel();
     ASSERT_EQ(m->columnCount(), 10);
-    EXPECT_EQ(m->headerData(9, Qt::Horizontal).toString(), "Выгружен");
-    EXPECT_EQ(m->cellText(0, 9), "06.10.2015 09:30");
-    EXPECT_EQ(m->cellText(1, 9), "");
+    const int sent = m->columnOf("DVYG_G");
+    EXPECT_EQ(m->headerData(sent, Qt::Horizontal).toString(), "Выгружен");
+    EXPECT_EQ(m->cellText(0, sent), "06.10.2015 09:30");
+    EXPECT_EQ(m->cellText(1, sent), "");
 }
 
 // The card counts what it will write; the check box takes the sent orders too, after a question
@@ -123,7 +124,7 @@ TEST_F(SentMarkUi, ExportCardWritesWhatWasNotSentUnlessAskedAndAsksFirst)
     EXPECT_NE(sentOf("2"), "-");
     EXPECT_EQ(sentOf("3"), "06.10.2015 09:30:45");
     ASSERT_TRUE(q().locate("DOKU", "2"));
-    EXPECT_EQ(grid()->datasetModel()->cellText(q().recNo(), 9),
+    EXPECT_EQ(grid()->datasetModel()->cellText(q().recNo(), grid()->datasetModel()->columnOf("DVYG_G")),
               db("select DVYG from RADUR where DOKU = '2'").toDateTime().toString("dd.MM.yyyy hh:mm"))
         << "the list shows the new mark";
 

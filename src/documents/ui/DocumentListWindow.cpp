@@ -56,8 +56,22 @@ DocumentListWindow::DocumentListWindow(QWidget *owner, AppContext &app)
 
     buildPanels();
 
-    // The ten columns, all in column set 0; the mark as a check box.
-    for (const DocumentListColumn &c : DocumentListColumns())
+    // The ten columns, all in column set 0; the mark as a check box. The purpose stays the last
+    // one on the screen, where it takes the rest of the width: the sent mark goes before it.
+    QList<DocumentListColumn> columns = DocumentListColumns();
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).field == col::SentAtShown) {
+            const DocumentListColumn sent = columns.takeAt(i);
+            for (qsizetype p = 0; p < columns.size(); ++p) {
+                if (columns.at(p).field == col::Purpose) {
+                    columns.insert(p, sent);
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    for (const DocumentListColumn &c : columns)
         AddGridColumn(m_g, 0, c.field, QString(), c.title, c.alignment, c.width);
     m_g->setCheckBoxColumn(DocumentMarkField(), 1, 0);
     const int dateColumn = m_g->datasetModel()->columnOf(col::EntryDateShown);
