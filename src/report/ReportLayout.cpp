@@ -471,7 +471,7 @@ void LayoutRun::buildText(const CObject &o, Item &it)
             it.style = m_out.addStyle(s);
         }
     }
-    it.text = lines.join(QLatin1Char('\n'));
+    it.text = lines.size() == 1 ? lines.front() : lines.join(QLatin1Char('\n'));
     if (r.stretch == Stretch::Grow) {
         const FontMetricsMm m = m_measure.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
         const double needed = double(lines.size()) * m.lineSpacing + 2 * r.paddingY;
@@ -573,6 +573,9 @@ void LayoutRun::startPage()
     Page page;
     page.width = m_t.page.width;
     page.height = m_t.page.height;
+    // Pages of a list hold about as many items as the one before.
+    if (!m_out.pages.empty())
+        page.items.reserve(m_out.pages.back().items.size());
     m_out.pages.push_back(std::move(page));
     ++m_pageNo;
     m_y = 0;

@@ -48,8 +48,10 @@ private:
     FaceCache &face(const QString &family, bool bold, bool italic);
 
     QHash<QString, std::shared_ptr<FaceCache>> m_faces;
-    // The last face asked for: most texts of a report share one font.
-    QString m_lastKey;
+    // The last face asked for: most texts of a report share one font, and it is found again
+    // without making its key.
+    QString m_lastFamily;
+    bool m_lastBold = false, m_lastItalic = false;
     FaceCache *m_last = nullptr;
 };
 
