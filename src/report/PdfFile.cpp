@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <zlib.h>
 #include <memory>
 #include <vector>
 
@@ -61,10 +62,15 @@ QByteArray infoText(const QString &s)
     return out + '>';
 }
 
-QByteArray compressed(const QByteArray &data)
+// The zlib stream that FlateDecode reads, into `out` (whose room is kept from stream to stream).
+void compress(const QByteArray &data, QByteArray &out)
 {
-    // qCompress puts the length before the zlib stream that FlateDecode reads.
-    return qCompress(data, kCompression).sliced(4);
+    uLongf size = compressBound(uLong(data.size()));
+    out.resize(qsizetype(size));
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
+                  uLong(data.size()), kCompression) != Z_OK)
+        throw ReportError(QStringLiteral("Не хватает памяти для сжатия страницы"));
+    out.resize(qsizetype(size));
 }
 
 class Writer
@@ -139,7 +145,7 @@ private:
     {
         if (!m_buffer.isEmpty() && !m_file.write(m_buffer))
             throw ReportError(m_file.errorText());
-        m_buffer.clear();
+        m_buffer.resize(0); // keeps its room
     }
 
     void object(int id, const QByteArray &body)
@@ -150,7 +156,8 @@ private:
 
     void stream(int id, const QByteArray &dict, const QByteArray &data)
     {
-        const QByteArray packed = compressed(data);
+        compress(data, m_packed);
+        const QByteArray &packed = m_packed;
         m_offsets[size_t(id)] = m_offset;
         put(QByteArray::number(id) + " 0 obj\n<< /Length " + QByteArray::number(packed.size()) +
             " /Filter /FlateDecode " + dict + " >>\nstream\n");
@@ -185,7 +192,7 @@ private:
         const auto X = [](double mm) { return mm * kPointsPerMm; };
         const auto Y = [height](double mm) { return height - mm * kPointsPerMm; };
         QByteArray &c = m_content;
-        c.clear();
+        c.resize(0); // keeps its room for the next page
 
         bool fillSet = false;
         QRgb fill = 0;
@@ -283,7 +290,7 @@ private:
     SafeFile::Writer &m_file;
     TextMeasure m_measure;
     PageScene m_scene;
-    QByteArray m_buffer, m_content;
+    QByteArray m_buffer, m_content, m_packed;
     qint64 m_offset = 0;
     std::vector<qint64> m_offsets{0}; // by object number; 0 is the free list's head
     std::vector<FontSlot> m_fonts;
