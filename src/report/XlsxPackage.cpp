@@ -9,6 +9,7 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <string>
 
 namespace report
 {
@@ -27,7 +28,7 @@ bool isHex(QChar c)
            (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
 }
 
-void appendEscape(QByteArray &out, uint code)
+template <typename Out> void appendEscape(Out &out, uint code)
 {
     static const char hex[] = "0123456789ABCDEF";
     const char text[7] = {
@@ -35,7 +36,7 @@ void appendEscape(QByteArray &out, uint code)
     out.append(text, 7);
 }
 
-void appendUtf8(QByteArray &out, char32_t u)
+template <typename Out> void appendUtf8(Out &out, char32_t u)
 {
     if (u < 0x800) {
         const char b[2] = {char(0xc0 | (u >> 6)), char(0x80 | (u & 0x3f))};
@@ -59,7 +60,7 @@ QByteArray xmlText(const QString &text, bool attribute = false)
 
 } // namespace
 
-void appendXmlText(QByteArray &out, QStringView text, bool attribute)
+template <typename Out> void appendXmlText(Out &out, QStringView text, bool attribute)
 {
     const qsizetype n = text.size();
     const QChar *s = text.data();
@@ -97,7 +98,7 @@ void appendXmlText(QByteArray &out, QStringView text, bool attribute)
                     continue;
                 }
             }
-            out.append(char(c));
+            out += char(c);
             continue;
         }
         char32_t u = c;
@@ -110,6 +111,9 @@ void appendXmlText(QByteArray &out, QStringView text, bool attribute)
         appendUtf8(out, u);
     }
 }
+
+template void appendXmlText<QByteArray>(QByteArray &, QStringView, bool);
+template void appendXmlText<std::string>(std::string &, QStringView, bool);
 
 // minizip's file functions over the file writer. minizip goes back to a member's local header
 // once the member is written, to put its checksum and sizes there: those bytes are overwritten,
@@ -201,9 +205,9 @@ void XlsxPackage::begin(const QString &name)
         fail();
 }
 
-void XlsxPackage::write(const QByteArray &bytes)
+void XlsxPackage::write(const char *data, qsizetype size)
 {
-    if (!bytes.isEmpty() && zipWriteInFileInZip(m_zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK)
+    if (size > 0 && zipWriteInFileInZip(m_zip, data, unsigned(size)) != ZIP_OK)
         fail();
 }
 

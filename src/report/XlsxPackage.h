@@ -18,7 +18,8 @@ namespace report
 // Appends text as UTF-8 escaped for XML: &, < and > (and " in an attribute). Characters XML
 // cannot hold are written in the spreadsheet's own escape _xHHHH_ in element text (and a text
 // that looks like such an escape is kept as it is) and left out of attributes.
-void appendXmlText(QByteArray &out, QStringView text, bool attribute = false);
+// For a QByteArray or a std::string.
+template <typename Out> void appendXmlText(Out &out, QStringView text, bool attribute = false);
 
 class XlsxPackage
 {
@@ -34,7 +35,8 @@ public:
     void addFixedParts(const QString &title, const QString &creator, const QString &sheetName);
     void add(const QString &name, const QByteArray &content);
     void begin(const QString &name);
-    void write(const QByteArray &bytes);
+    void write(const char *data, qsizetype size);
+    void write(const QByteArray &bytes) { write(bytes.constData(), bytes.size()); }
     void end();
     // Writes the zip's directory and puts the file in place.
     void commit();

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace report
 {
@@ -28,7 +29,7 @@ namespace
 constexpr double kEdgeTolerance = 0.6; // mm: edges closer than this are one
 constexpr double kPixelsPerMm = 96.0 / 25.4;
 // A written piece of the sheet goes into the zip member once it is this long.
-constexpr qsizetype kChunk = 256 * 1024;
+constexpr std::size_t kChunk = 256 * 1024;
 // The most manual page breaks a sheet may have.
 constexpr std::size_t kMaxBreaks = 1023;
 
@@ -95,19 +96,19 @@ quint8 borderKind(float widthMm)
 }
 
 // "A", "B", ... "Z", "AA", ... for column c (from 0).
-QByteArray columnName(int c)
+std::string columnName(int c)
 {
-    QByteArray name;
+    std::string name;
     for (++c; c > 0; c = (c - 1) / 26)
-        name.prepend(char('A' + (c - 1) % 26));
+        name.insert(name.begin(), char('A' + (c - 1) % 26));
     return name;
 }
 
-void appendInt(QByteArray &out, qint64 v)
+void appendInt(std::string &out, qint64 v)
 {
     char buffer[24];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, r.ptr - buffer);
+    out.append(buffer, std::size_t(r.ptr - buffer));
 }
 
 // The page setup of the sheet: A4, its orientation, narrow margins, as wide as one page.
@@ -118,7 +119,7 @@ struct XlsxPageSetup {
 };
 
 // A cell's text: kept as written when it begins or ends with white space.
-void appendInlineText(QByteArray &out, const QString &text)
+void appendInlineText(std::string &out, const QString &text)
 {
     const auto blank = [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
@@ -129,11 +130,11 @@ void appendInlineText(QByteArray &out, const QString &text)
 }
 
 // The shortest text that reads back as the same double.
-void appendDouble(QByteArray &out, double v)
+void appendDouble(std::string &out, double v)
 {
     char buffer[32];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, r.ptr - buffer);
+    out.append(buffer, std::size_t(r.ptr - buffer));
 }
 
 class SheetWriter
@@ -164,7 +165,8 @@ public:
                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                  "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"A1";
         if (!m_cols.empty() && totalRows > 0) {
-            m_out += ':' + m_names.back();
+            m_out += ':';
+            m_out += m_names.back();
             appendInt(m_out, totalRows);
         }
         m_out += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
@@ -250,7 +252,7 @@ private:
 
     void flush()
     {
-        m_zip.write(m_out);
+        m_zip.write(m_out.data(), qsizetype(m_out.size()));
         m_out.clear();
     }
 
@@ -442,11 +444,11 @@ private:
     XlsxStyles &m_styles;
     XlsxPackage &m_zip;
     Edges m_cols, m_rows;
-    std::vector<QByteArray> m_names; // of the columns
-    std::vector<Cell> m_grid;        // the page's cells, row by row
+    std::vector<std::string> m_names; // of the columns
+    std::vector<Cell> m_grid;         // the page's cells, row by row
     int m_width = 0;
     std::vector<Merge> m_merges;
-    QByteArray m_out;
+    std::string m_out; // the sheet's markup not yet in the zip member
 };
 
 } // namespace
