@@ -62,16 +62,39 @@ QByteArray infoText(const QString &s)
     return out + '>';
 }
 
-// The zlib stream that FlateDecode reads, into `out` (whose room is kept from stream to stream).
-void compress(const QByteArray &data, QByteArray &out)
+// Makes the zlib streams that FlateDecode reads, as compress2() makes them, with one deflate
+// state for the whole file (compress2 builds and frees one per stream).
+class Compressor
 {
-    uLongf size = compressBound(uLong(data.size()));
-    out.resize(qsizetype(size));
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), kCompression) != Z_OK)
-        throw ReportError(QStringLiteral("Не хватает памяти для сжатия страницы"));
-    out.resize(qsizetype(size));
-}
+public:
+    Compressor() { m_ok = deflateInit(&m_z, kCompression) == Z_OK; }
+    ~Compressor()
+    {
+        if (m_ok)
+            deflateEnd(&m_z);
+    }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    // The data compressed into `out`, whose room is kept from stream to stream.
+    void compress(const QByteArray &data, QByteArray &out)
+    {
+        if (!m_ok || deflateReset(&m_z) != Z_OK)
+            throw ReportError(QStringLiteral("Не хватает памяти для сжатия страницы"));
+        out.resize(qsizetype(deflateBound(&m_z, uLong(data.size()))));
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        m_z.avail_in = uInt(data.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
+        m_z.avail_out = uInt(out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            throw ReportError(QStringLiteral("Не хватает памяти для сжатия страницы"));
+        out.resize(qsizetype(m_z.total_out));
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ok = false;
+};
 
 class Writer
 {
@@ -156,7 +179,7 @@ private:
 
     void stream(int id, const QByteArray &dict, const QByteArray &data)
     {
-        compress(data, m_packed);
+        m_compressor.compress(data, m_packed);
         const QByteArray &packed = m_packed;
         m_offsets[size_t(id)] = m_offset;
         put(QByteArray::number(id) + " 0 obj\n<< /Length " + QByteArray::number(packed.size()) +
@@ -291,6 +314,7 @@ private:
     TextMeasure m_measure;
     PageScene m_scene;
     QByteArray m_buffer, m_content, m_packed;
+    Compressor m_compressor;
     qint64 m_offset = 0;
     std::vector<qint64> m_offsets{0}; // by object number; 0 is the free list's head
     std::vector<FontSlot> m_fonts;
