@@ -19,8 +19,13 @@ class LineSet
 public:
     void add(const ItemStyle &s, bool frame, double x1, double y1, double x2, double y2)
     {
-        Pen key{s.color, s.lineWidth, frame};
-        auto &group = m_groups[key];
+        // Most segments in a row share the pen of the one before.
+        const Pen key{s.color, s.lineWidth, frame};
+        if (!m_last || m_lastPen < key || key < m_lastPen) {
+            m_last = &m_groups[key];
+            m_lastPen = key;
+        }
+        Group &group = *m_last;
         if (std::abs(y1 - y2) < kSame) {
             group.horizontal.push_back({round(y1), std::min(x1, x2), std::max(x1, x2)});
         } else if (std::abs(x1 - x2) < kSame) {
@@ -88,6 +93,8 @@ private:
     }
 
     std::map<Pen, Group> m_groups;
+    Pen m_lastPen{};
+    Group *m_last = nullptr;
 };
 
 } // namespace
