@@ -106,6 +106,19 @@ FontMetricsMm TextMeasure::metrics(const QString &family, bool bold, bool italic
     return {f.ascent * em, f.descent * em, f.lineSpacing * em};
 }
 
+bool TextMeasure::staysOneLine(const QString &text, const QString &family, bool bold, bool italic, double pointSize,
+                               double widthMm, bool wrap)
+{
+    if (text.contains(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        return false;
+    if (!wrap)
+        return true;
+    FaceCache &f = face(family, bold, italic);
+    const double em = pointSize * kMmPerPoint;
+    // As breakLines() compares.
+    return f.width(text) <= widthMm / em + 1e-6;
+}
+
 QStringList TextMeasure::breakLines(const QString &text, const QString &family, bool bold, bool italic,
                                     double pointSize, double widthMm, bool wrap)
 {
