@@ -44,6 +44,7 @@ public:
             s.color = key.color;
             s.width = double(key.width);
             s.squareCaps = key.frame;
+            s.segments.reserve(group.horizontal.size() + group.vertical.size() + group.other.size());
             for (const Run &r : joined(group.horizontal))
                 s.segments.push_back({r.from, r.at, r.to, r.at});
             for (const Run &r : joined(group.vertical))
@@ -78,18 +79,21 @@ private:
 
     static double round(double v) { return std::round(v / kSame) * kSame; }
 
-    static std::vector<Run> joined(std::vector<Run> runs)
+    // Sorts the runs and joins them where they continue each other, in place (the set is done
+    // with them after this).
+    static std::vector<Run> &joined(std::vector<Run> &runs)
     {
         std::sort(runs.begin(), runs.end(),
                   [](const Run &a, const Run &b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
-        std::vector<Run> out;
+        std::size_t n = 0;
         for (const Run &r : runs) {
-            if (!out.empty() && out.back().at == r.at && r.from <= out.back().to + kSame)
-                out.back().to = std::max(out.back().to, r.to);
+            if (n > 0 && runs[n - 1].at == r.at && r.from <= runs[n - 1].to + kSame)
+                runs[n - 1].to = std::max(runs[n - 1].to, r.to);
             else
-                out.push_back(r);
+                runs[n++] = r;
         }
-        return out;
+        runs.resize(n);
+        return runs;
     }
 
     std::map<Pen, Group> m_groups;
