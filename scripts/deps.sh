@@ -7,7 +7,7 @@ set -euo pipefail
 
 RUN_PKGS=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
           firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-          fonts-dejavu-core fonts-liberation2 libxlsxwriter-dev libminizip-dev qt6-translations-l10n)
+          fonts-dejavu-core fonts-liberation2 libminizip-dev qt6-translations-l10n)
 # The report tests read exported files back with poppler's pdftotext and with LibreOffice.
 TEST_PKGS=(googletest libgtest-dev firebird3.0-server clang-format
            poppler-utils libreoffice-writer-nogui libreoffice-calc-nogui)

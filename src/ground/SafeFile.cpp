@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -110,6 +112,7 @@ bool Writer::open(const QString &path)
     m_target = path;
     m_error = 0;
     m_buffer.clear();
+    m_written = 0;
     m_modified = QDateTime();
     if (path.isEmpty())
         return fail(ENOENT);
@@ -175,6 +178,7 @@ bool Writer::write(const char *data, qint64 size)
     if (size >= kBufferSize) {
         if (const int e = writeAll(m_fd, data, size))
             return fail(e);
+        m_written += size;
         return true;
     }
     m_buffer.append(data, size);
@@ -186,8 +190,33 @@ bool Writer::flushBuffer()
     if (m_buffer.isEmpty())
         return true;
     const int e = writeAll(m_fd, m_buffer.constData(), m_buffer.size());
+    m_written += m_buffer.size();
     m_buffer.clear();
     return e == 0 || fail(e);
+}
+
+bool Writer::overwrite(qint64 offset, const char *data, qint64 size)
+{
+    if (m_fd < 0)
+        return fail(m_error ? m_error : EBADF);
+    if (offset < 0 || size < 0 || offset + size > this->size())
+        return fail(EINVAL);
+    // The part the system has already, then the part still in the buffer.
+    while (size > 0 && offset < m_written) {
+        if (const int e = fault(Step::Write))
+            return fail(e);
+        const ssize_t n = ::pwrite(m_fd, data, size_t(std::min(size, m_written - offset)), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        data += n;
+        offset += n;
+        size -= n;
+    }
+    if (size > 0)
+        std::memcpy(m_buffer.data() + (offset - m_written), data, size_t(size));
+    return true;
 }
 
 bool Writer::commit()

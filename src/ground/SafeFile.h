@@ -50,6 +50,12 @@ public:
     // failure every further call is false and the file will not be committed.
     bool write(const char *data, qint64 size);
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // The number of bytes written so far.
+    qint64 size() const { return m_written + m_buffer.size(); }
+    // Writes over bytes written before, from `offset` on: a header whose figures are known only
+    // after what follows it (a zip member's sizes and checksum). The bytes must lie within size();
+    // a failure is as for write().
+    bool overwrite(qint64 offset, const char *data, qint64 size);
     // Writes what is left, flushes it to the disk, closes and renames the file over the target.
     // False: the target is as it was and the temporary file is gone.
     bool commit();
@@ -77,6 +83,7 @@ private:
     QString m_target; // the file renamed over (a symbolic link's target)
     QString m_temporary;
     QByteArray m_buffer;
+    qint64 m_written = 0; // handed to the system; the buffer follows
     int m_fd = -1;
     int m_error = 0;
     QDateTime m_modified;

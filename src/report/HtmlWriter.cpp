@@ -8,7 +8,9 @@
 #include "report/ReportTemplate.h"
 #include "report/TextMeasure.h"
 
+#include <charconv>
 #include <functional>
+#include <string>
 
 namespace report
 {
@@ -17,7 +19,7 @@ namespace
 {
 
 // Millimetres with two decimals ("12.50"), as QString::number(v, 'f', 2) writes them.
-void appendMm(QByteArray &out, double v)
+template <typename Out> void appendMm(Out &out, double v)
 {
     qint64 hundredths = std::llround(v * 100);
     char buffer[24];
@@ -50,7 +52,7 @@ QByteArray cssColor(QRgb c)
     return QStringLiteral("#%1").arg(c & 0xffffff, 6, 16, QLatin1Char('0')).toLatin1();
 }
 
-void appendColor(QByteArray &out, QRgb c)
+void appendColor(std::string &out, QRgb c)
 {
     static const char hex[] = "0123456789abcdef";
     const char text[7] = {'#',
@@ -63,7 +65,7 @@ void appendColor(QByteArray &out, QRgb c)
     out.append(text, 7);
 }
 
-void svgLine(QByteArray &out, double x1, double y1, double x2, double y2, const ItemStyle &s)
+void svgLine(std::string &out, double x1, double y1, double x2, double y2, const ItemStyle &s)
 {
     out += "<line x1=\"";
     appendMm(out, x1);
@@ -80,14 +82,54 @@ void svgLine(QByteArray &out, double x1, double y1, double x2, double y2, const 
     out += "\"/>";
 }
 
-// The text escaped for HTML, its line breaks as <br>.
-void appendEscaped(QByteArray &out, const QString &text)
+// The text escaped for HTML as QString::toHtmlEscaped() escapes it, its line breaks as <br>, in
+// UTF-8: written straight into the page, without the copies in between.
+void appendEscaped(std::string &out, const QString &text)
 {
-    out += text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")).toUtf8();
+    const std::size_t start = out.size();
+    const QChar *s = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            switch (c) {
+            case '<':
+                out.append("&lt;", 4);
+                break;
+            case '>':
+                out.append("&gt;", 4);
+                break;
+            case '&':
+                out.append("&amp;", 5);
+                break;
+            case '"':
+                out.append("&quot;", 6);
+                break;
+            case '\n':
+                out.append("<br>", 4);
+                break;
+            default:
+                out += char(c);
+            }
+        } else if (c < 0x800) {
+            const char b[2] = {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
+            out.append(b, 2);
+        } else if (!QChar::isSurrogate(c)) {
+            const char b[3] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+            out.append(b, 3);
+        } else {
+            // Characters beyond the basic plane (rare): Qt's own conversion.
+            out.resize(start);
+            const QByteArray escaped = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")).toUtf8();
+            out.append(escaped.constData(), std::size_t(escaped.size()));
+            return;
+        }
+    }
 }
 
 // Writes the document; `flush` takes the text written so far after the head and after every page.
-void buildHtml(const Prepared &report, const DocumentInfo &info, const std::function<void(QByteArray &)> &flush)
+// The pages are made in a standard string: its appends are the cheapest there are.
+void buildHtml(const Prepared &report, const DocumentInfo &info, const std::function<void(std::string &)> &flush)
 {
     TextMeasure measure;
     QString head;
@@ -124,11 +166,16 @@ void buildHtml(const Prepared &report, const DocumentInfo &info, const std::func
                     .arg(s.underline ? QStringLiteral(";text-decoration:underline") : QString());
     }
     head += QStringLiteral("</style>\n</head>\n<body>\n");
-    QByteArray out = head.toUtf8();
+    const QByteArray headBytes = head.toUtf8();
+    std::string out(headBytes.constData(), std::size_t(headBytes.size()));
     flush(out);
-    QByteArray texts;
+    std::string texts;
+    out.reserve(1 << 18);
+    texts.reserve(1 << 18);
     for (const Page &page : report.pages) {
-        const QByteArray w = mm(page.width), h = mm(page.height);
+        std::string w, h;
+        appendMm(w, page.width);
+        appendMm(h, page.height);
         out += "<div class=\"page\" style=\"width:" + w + "mm;height:" + h + "mm\">\n";
         out += "<svg width=\"" + w + "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w + ' ' + h + "\">";
         texts.clear();
@@ -140,14 +187,26 @@ void buildHtml(const Prepared &report, const DocumentInfo &info, const std::func
                 continue;
             }
             if (qAlpha(s.fill) != 0) {
-                out += "<rect x=\"" + mm(it.x) + "\" y=\"" + mm(it.y) + "\" width=\"" + mm(it.w) + "\" height=\"" +
-                       mm(it.h) + "\" fill=\"" + cssColor(s.fill) + "\"/>";
+                out += "<rect x=\"";
+                appendMm(out, it.x);
+                out += "\" y=\"";
+                appendMm(out, it.y);
+                out += "\" width=\"";
+                appendMm(out, it.w);
+                out += "\" height=\"";
+                appendMm(out, it.h);
+                out += "\" fill=\"";
+                appendColor(out, s.fill);
+                out += "\"/>";
             }
             forEachFrameSide(it, s,
                              [&](double x1, double y1, double x2, double y2) { svgLine(out, x1, y1, x2, y2, s); });
             if (it.kind == Item::Kind::Text && !it.text.isEmpty()) {
                 const double top = textTop(it, s, lineSpacing[it.style]);
-                texts += "<p class=\"t s" + QByteArray::number(it.style) + "\" style=\"left:";
+                texts += "<p class=\"t s";
+                char number[8];
+                texts.append(number, std::size_t(std::to_chars(number, number + sizeof number, it.style).ptr - number));
+                texts += "\" style=\"left:";
                 appendMm(texts, it.x);
                 texts += "mm;top:";
                 appendMm(texts, it.y);
@@ -176,8 +235,8 @@ void buildHtml(const Prepared &report, const DocumentInfo &info, const std::func
 QByteArray htmlDocument(const Prepared &report, const DocumentInfo &info)
 {
     QByteArray all;
-    buildHtml(report, info, [&all](QByteArray &part) {
-        all += part;
+    buildHtml(report, info, [&all](std::string &part) {
+        all.append(part.data(), qsizetype(part.size()));
         part.clear();
     });
     return all;
@@ -189,9 +248,9 @@ void writeHtml(const Prepared &report, const QString &path, const DocumentInfo &
     if (!file.open(path))
         throw ReportError(file.errorText());
     bool ok = true;
-    buildHtml(report, info, [&file, &ok](QByteArray &part) {
-        ok = ok && file.write(part);
-        part.clear();
+    buildHtml(report, info, [&file, &ok](std::string &part) {
+        ok = ok && file.write(part.data(), qint64(part.size()));
+        part.clear(); // keeps its room for the next page
     });
     if (!ok || !file.commit())
         throw ReportError(file.errorText());

@@ -19,8 +19,13 @@ class LineSet
 public:
     void add(const ItemStyle &s, bool frame, double x1, double y1, double x2, double y2)
     {
-        Pen key{s.color, s.lineWidth, frame};
-        auto &group = m_groups[key];
+        // Most segments in a row share the pen of the one before.
+        const Pen key{s.color, s.lineWidth, frame};
+        if (!m_last || m_lastPen < key || key < m_lastPen) {
+            m_last = &m_groups[key];
+            m_lastPen = key;
+        }
+        Group &group = *m_last;
         if (std::abs(y1 - y2) < kSame) {
             group.horizontal.push_back({round(y1), std::min(x1, x2), std::max(x1, x2)});
         } else if (std::abs(x1 - x2) < kSame) {
@@ -39,6 +44,7 @@ public:
             s.color = key.color;
             s.width = double(key.width);
             s.squareCaps = key.frame;
+            s.segments.reserve(group.horizontal.size() + group.vertical.size() + group.other.size());
             for (const Run &r : joined(group.horizontal))
                 s.segments.push_back({r.from, r.at, r.to, r.at});
             for (const Run &r : joined(group.vertical))
@@ -73,21 +79,26 @@ private:
 
     static double round(double v) { return std::round(v / kSame) * kSame; }
 
-    static std::vector<Run> joined(std::vector<Run> runs)
+    // Sorts the runs and joins them where they continue each other, in place (the set is done
+    // with them after this).
+    static std::vector<Run> &joined(std::vector<Run> &runs)
     {
         std::sort(runs.begin(), runs.end(),
                   [](const Run &a, const Run &b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
-        std::vector<Run> out;
+        std::size_t n = 0;
         for (const Run &r : runs) {
-            if (!out.empty() && out.back().at == r.at && r.from <= out.back().to + kSame)
-                out.back().to = std::max(out.back().to, r.to);
+            if (n > 0 && runs[n - 1].at == r.at && r.from <= runs[n - 1].to + kSame)
+                runs[n - 1].to = std::max(runs[n - 1].to, r.to);
             else
-                out.push_back(r);
+                runs[n++] = r;
         }
-        return out;
+        runs.resize(n);
+        return runs;
     }
 
     std::map<Pen, Group> m_groups;
+    Pen m_lastPen{};
+    Group *m_last = nullptr;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <zlib.h>
 #include <memory>
 #include <vector>
 
@@ -61,11 +62,39 @@ QByteArray infoText(const QString &s)
     return out + '>';
 }
 
-QByteArray compressed(const QByteArray &data)
+// Makes the zlib streams that FlateDecode reads, as compress2() makes them, with one deflate
+// state for the whole file (compress2 builds and frees one per stream).
+class Compressor
 {
-    // qCompress puts the length before the zlib stream that FlateDecode reads.
-    return qCompress(data, kCompression).sliced(4);
-}
+public:
+    Compressor() { m_ok = deflateInit(&m_z, kCompression) == Z_OK; }
+    ~Compressor()
+    {
+        if (m_ok)
+            deflateEnd(&m_z);
+    }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    // The data compressed into `out`, whose room is kept from stream to stream.
+    void compress(const QByteArray &data, QByteArray &out)
+    {
+        if (!m_ok || deflateReset(&m_z) != Z_OK)
+            throw ReportError(QStringLiteral("Не хватает памяти для сжатия страницы"));
+        out.resize(qsizetype(deflateBound(&m_z, uLong(data.size()))));
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        m_z.avail_in = uInt(data.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
+        m_z.avail_out = uInt(out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            throw ReportError(QStringLiteral("Не хватает памяти для сжатия страницы"));
+        out.resize(qsizetype(m_z.total_out));
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ok = false;
+};
 
 class Writer
 {
@@ -139,7 +168,7 @@ private:
     {
         if (!m_buffer.isEmpty() && !m_file.write(m_buffer))
             throw ReportError(m_file.errorText());
-        m_buffer.clear();
+        m_buffer.resize(0); // keeps its room
     }
 
     void object(int id, const QByteArray &body)
@@ -150,7 +179,8 @@ private:
 
     void stream(int id, const QByteArray &dict, const QByteArray &data)
     {
-        const QByteArray packed = compressed(data);
+        m_compressor.compress(data, m_packed);
+        const QByteArray &packed = m_packed;
         m_offsets[size_t(id)] = m_offset;
         put(QByteArray::number(id) + " 0 obj\n<< /Length " + QByteArray::number(packed.size()) +
             " /Filter /FlateDecode " + dict + " >>\nstream\n");
@@ -185,7 +215,7 @@ private:
         const auto X = [](double mm) { return mm * kPointsPerMm; };
         const auto Y = [height](double mm) { return height - mm * kPointsPerMm; };
         QByteArray &c = m_content;
-        c.clear();
+        c.resize(0); // keeps its room for the next page
 
         bool fillSet = false;
         QRgb fill = 0;
@@ -283,7 +313,8 @@ private:
     SafeFile::Writer &m_file;
     TextMeasure m_measure;
     PageScene m_scene;
-    QByteArray m_buffer, m_content;
+    QByteArray m_buffer, m_content, m_packed;
+    Compressor m_compressor;
     qint64 m_offset = 0;
     std::vector<qint64> m_offsets{0}; // by object number; 0 is the free list's head
     std::vector<FontSlot> m_fonts;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace report
 {
@@ -269,6 +271,37 @@ bool isZero(const Value &v)
     }
 }
 
+namespace
+{
+
+// A number pattern's sections, parsed once: a report formats thousands of numbers with a few
+// patterns.
+struct ParsedPattern {
+    QString pattern;
+    std::vector<NumberSection> sections;
+    std::vector<bool> empty; // a section written as nothing
+};
+
+std::shared_ptr<const ParsedPattern> parsedPattern(const QString &pattern)
+{
+    thread_local std::vector<std::shared_ptr<const ParsedPattern>> cache;
+    for (const auto &c : cache)
+        if (c->pattern == pattern)
+            return c;
+    auto parsed = std::make_shared<ParsedPattern>();
+    parsed->pattern = pattern;
+    for (const QString &s : sections(pattern)) {
+        parsed->sections.push_back(parseSection(s));
+        parsed->empty.push_back(s.isEmpty());
+    }
+    if (cache.size() >= 16)
+        cache.erase(cache.begin());
+    cache.push_back(parsed);
+    return parsed;
+}
+
+} // namespace
+
 QString formatNumber(const QString &pattern, const Value &v)
 {
     if (!v.isNumber() && !v.isNull())
@@ -276,19 +309,19 @@ QString formatNumber(const QString &pattern, const Value &v)
     DecimalDigits d;
     if (!toDigits(v, d))
         return defaultText(v);
-    const QStringList secs = sections(pattern);
-    NumberSection sec = parseSection(secs[0]);
-    DecimalDigits r = d.rounded(sec.decimals, DecimalDigits::Rounding::HalfAwayFromZero);
+    const std::shared_ptr<const ParsedPattern> parsed = parsedPattern(pattern);
+    const std::vector<NumberSection> &secs = parsed->sections;
+    const NumberSection *sec = &secs[0];
+    DecimalDigits r = d.rounded(sec->decimals, DecimalDigits::Rounding::HalfAwayFromZero);
     const bool negative = r.isNegative();
     if (r.isZero() && secs.size() >= 3)
-        return applySection(parseSection(secs[2]), DecimalDigits());
-    if (negative && secs.size() >= 2 && !secs[1].isEmpty()) {
-        sec = parseSection(secs[1]);
-        r = d.rounded(sec.decimals, DecimalDigits::Rounding::HalfAwayFromZero);
-        const QString s = applySection(sec, r);
-        return s;
+        return applySection(secs[2], DecimalDigits());
+    if (negative && secs.size() >= 2 && !parsed->empty[1]) {
+        sec = &secs[1];
+        r = d.rounded(sec->decimals, DecimalDigits::Rounding::HalfAwayFromZero);
+        return applySection(*sec, r);
     }
-    const QString body = applySection(sec, r);
+    const QString body = applySection(*sec, r);
     return negative ? QLatin1Char('-') + body : body;
 }
 

@@ -444,9 +444,20 @@ void LayoutRun::buildText(const CObject &o, Item &it)
     if (singleNumber && single.isNumber())
         it.number = single.toDouble();
     const double innerW = std::max(0.0, r.width - 2 * r.paddingX);
+    const bool shrinks = r.shrink && r.stretch != Stretch::Grow;
+    if (!shrinks &&
+        m_measure.staysOneLine(text, r.font.family, r.font.bold, r.font.italic, r.font.size, innerW, r.wrap)) {
+        // Most texts of a list: one line as it is.
+        it.text = std::move(text);
+        if (r.stretch == Stretch::Grow) {
+            const FontMetricsMm m = m_measure.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
+            it.h = float(std::max(r.height, m.lineSpacing + 2 * r.paddingY));
+        }
+        return;
+    }
     QStringList lines =
         m_measure.breakLines(text, r.font.family, r.font.bold, r.font.italic, r.font.size, innerW, r.wrap);
-    if (r.shrink && r.stretch != Stretch::Grow) {
+    if (shrinks) {
         // What fits is printed at its own size; a text that does not gets the largest size (in
         // half points) at which it does, and is cut to its box only below the smallest one.
         const double innerH = std::max(0.0, r.height - 2 * r.paddingY);
@@ -471,7 +482,7 @@ void LayoutRun::buildText(const CObject &o, Item &it)
             it.style = m_out.addStyle(s);
         }
     }
-    it.text = lines.join(QLatin1Char('\n'));
+    it.text = lines.size() == 1 ? lines.front() : lines.join(QLatin1Char('\n'));
     if (r.stretch == Stretch::Grow) {
         const FontMetricsMm m = m_measure.metrics(r.font.family, r.font.bold, r.font.italic, r.font.size);
         const double needed = double(lines.size()) * m.lineSpacing + 2 * r.paddingY;
@@ -573,6 +584,9 @@ void LayoutRun::startPage()
     Page page;
     page.width = m_t.page.width;
     page.height = m_t.page.height;
+    // Pages of a list hold about as many items as the one before.
+    if (!m_out.pages.empty())
+        page.items.reserve(m_out.pages.back().items.size());
     m_out.pages.push_back(std::move(page));
     ++m_pageNo;
     m_y = 0;

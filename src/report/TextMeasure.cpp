@@ -76,18 +76,20 @@ QFont TextMeasure::makeFont(const QString &family, double pointSize, bool bold, 
 
 TextMeasure::FaceCache &TextMeasure::face(const QString &family, bool bold, bool italic)
 {
+    if (m_last && bold == m_lastBold && italic == m_lastItalic && family == m_lastFamily)
+        return *m_last;
     QString key = family;
     key += bold ? QLatin1Char('b') : QLatin1Char('-');
     key += italic ? QLatin1Char('i') : QLatin1Char('-');
-    if (m_last && key == m_lastKey)
-        return *m_last;
     auto it = m_faces.find(key);
     if (it == m_faces.end()) {
         QFont f = makeFont(family, 10, bold, italic, false);
         f.setPixelSize(kReferencePixels);
         it = m_faces.insert(key, std::make_shared<FaceCache>(f));
     }
-    m_lastKey = key;
+    m_lastFamily = family;
+    m_lastBold = bold;
+    m_lastItalic = italic;
     m_last = it->get();
     return *m_last;
 }
@@ -102,6 +104,19 @@ FontMetricsMm TextMeasure::metrics(const QString &family, bool bold, bool italic
     FaceCache &f = face(family, bold, italic);
     const double em = pointSize * kMmPerPoint;
     return {f.ascent * em, f.descent * em, f.lineSpacing * em};
+}
+
+bool TextMeasure::staysOneLine(const QString &text, const QString &family, bool bold, bool italic, double pointSize,
+                               double widthMm, bool wrap)
+{
+    if (text.contains(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        return false;
+    if (!wrap)
+        return true;
+    FaceCache &f = face(family, bold, italic);
+    const double em = pointSize * kMmPerPoint;
+    // As breakLines() compares.
+    return f.width(text) <= widthMm / em + 1e-6;
 }
 
 QStringList TextMeasure::breakLines(const QString &text, const QString &family, bool bold, bool italic,
@@ -123,7 +138,8 @@ QStringList TextMeasure::breakLines(const QString &text, const QString &family, 
         if (para.endsWith(QLatin1Char('\r')))
             para.chop(1);
         if (!wrap || f.width(para) <= limit) {
-            lines << para.toString();
+            // The whole text on one line is the text itself, not a copy.
+            lines << (para.size() == text.size() ? text : para.toString());
         } else {
             // Greedy breaking between words.
             const qsizetype linesBefore = lines.size();

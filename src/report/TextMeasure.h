@@ -40,6 +40,10 @@ public:
     // The text broken into lines no wider than `widthMm`: at '\n', and (when `wrap`) between
     // words, or inside a word longer than a line. Blanks inside a line stay as written; the
     // blanks where a line breaks are dropped.
+    // Whether breakLines() would give the text back as its one line: no line break in it, and
+    // (when `wrap`) no wider than `widthMm`. Cheaper than breaking it.
+    bool staysOneLine(const QString &text, const QString &family, bool bold, bool italic, double pointSize,
+                      double widthMm, bool wrap);
     QStringList breakLines(const QString &text, const QString &family, bool bold, bool italic, double pointSize,
                            double widthMm, bool wrap);
 
@@ -48,8 +52,10 @@ private:
     FaceCache &face(const QString &family, bool bold, bool italic);
 
     QHash<QString, std::shared_ptr<FaceCache>> m_faces;
-    // The last face asked for: most texts of a report share one font.
-    QString m_lastKey;
+    // The last face asked for: most texts of a report share one font, and it is found again
+    // without making its key.
+    QString m_lastFamily;
+    bool m_lastBold = false, m_lastItalic = false;
     FaceCache *m_last = nullptr;
 };
 

@@ -1,29 +1,24 @@
-// XLSX through libxlsxwriter: the edges of all boxes make the columns (shared by all pages)
-// and each page's rows; a text fills the cells its box covers (merged), frames and lines
-// become cell borders, a text that shows one number becomes a number cell in its format.
+// XLSX: the edges of all boxes make the columns (shared by all pages) and each page's rows; a
+// text fills the cells its box covers (merged), frames and lines become cell borders, a text
+// that shows one number becomes a number cell in its format.
+//
+// The workbook is written as it is made: the sheet's rows go into their zip member page by page
+// (deflated as they come), so a report of any length needs the memory of one page, the merged
+// ranges (four numbers each) and the cell formats; texts are inline strings, so no table of
+// every text is kept. The formats are written last, into the styles part.
 
 #include "report/ReportWriters.h"
 
-#include "ground/SafeFile.h"
-#include "ground/SystemErrorText.h"
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
-
-#include <QDir>
-#include <QFile>
-#include <QHash>
-
-#include <xlsxwriter.h>
+#include "report/XlsxPackage.h"
+#include "report/XlsxStyles.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 namespace report
 {
@@ -33,19 +28,25 @@ namespace
 
 constexpr double kEdgeTolerance = 0.6; // mm: edges closer than this are one
 constexpr double kPixelsPerMm = 96.0 / 25.4;
+// A written piece of the sheet goes into the zip member once it is this long.
+constexpr std::size_t kChunk = 256 * 1024;
+// The most manual page breaks a sheet may have.
+constexpr std::size_t kMaxBreaks = 1023;
 
+// Sorted positions with the close ones made one.
 class Edges
 {
 public:
-    void add(double v) { m_raw.push_back(v); }
+    void add(double v) { m_edges.push_back(v); }
     void finish()
     {
-        std::sort(m_raw.begin(), m_raw.end());
-        for (double v : m_raw)
-            if (m_edges.empty() || v - m_edges.back() > kEdgeTolerance)
-                m_edges.push_back(v);
-        m_raw.clear();
-        m_raw.shrink_to_fit();
+        std::sort(m_edges.begin(), m_edges.end());
+        std::size_t n = 0;
+        for (double v : m_edges)
+            if (n == 0 || v - m_edges[n - 1] > kEdgeTolerance)
+                m_edges[n++] = v;
+        m_edges.resize(n);
+        m_edges.shrink_to_fit();
     }
     // The edge nearest to v.
     int index(double v) const
@@ -61,115 +62,233 @@ public:
     int cells() const { return std::max(0, int(m_edges.size()) - 1); }
     double at(int i) const { return m_edges[std::size_t(i)]; }
     bool empty() const { return m_edges.size() < 2; }
+    // The size of cell i in whole pixels, at least one.
+    int pixels(int i) const { return int(std::max(1L, std::lround((at(i + 1) - at(i)) * kPixelsPerMm))); }
 
 private:
-    std::vector<double> m_raw;
     std::vector<double> m_edges;
 };
 
-void addItemEdges(const Item &it, Edges &xs, Edges &ys)
-{
-    xs.add(it.x);
-    xs.add(it.x + it.w);
-    ys.add(it.y);
-    ys.add(it.y + it.h);
-}
-
-enum : quint8 { BLeft = 0, BTop = 1, BRight = 2, BBottom = 3 };
-
 struct Cell {
-    int style = -1; // text style of the cell's text
-    QString text;
-    double number = std::nan("");
-    int r2 = -1, c2 = -1;            // a merged range owned by this cell
-    bool covered = false;            // inside another cell's merged range
-    quint8 border[4] = {0, 0, 0, 0}; // lxw border kinds per side
+    const Item *item = nullptr; // the text shown, when one
+    QString shared;             // the texts of several boxes that fell on this cell
+    int r2 = -1, c2 = -1;       // a merged range owned by this cell
+    int format = 0;             // of a covered cell: its owner's
+    bool covered = false;       // inside another cell's merged range
+    quint8 border[4] = {0, 0, 0, 0};
     QRgb fill = 0;
-    bool hasText() const { return style >= 0; }
+    bool hasText() const { return item != nullptr; }
+    bool plain() const
+    {
+        return !item && !covered && qAlpha(fill) == 0 && !(border[0] | border[1] | border[2] | border[3]);
+    }
 };
 
 quint8 borderKind(float widthMm)
 {
     if (widthMm <= 0)
-        return 0;
+        return XlsxBorderNone;
     if (widthMm <= 0.35f)
-        return LXW_BORDER_THIN;
+        return XlsxBorderThin;
     if (widthMm <= 0.7f)
-        return LXW_BORDER_MEDIUM;
-    return LXW_BORDER_THICK;
+        return XlsxBorderMedium;
+    return XlsxBorderThick;
 }
 
-class SheetBuilder
+// "A", "B", ... "Z", "AA", ... for column c (from 0).
+std::string columnName(int c)
+{
+    std::string name;
+    for (++c; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), char('A' + (c - 1) % 26));
+    return name;
+}
+
+void appendInt(std::string &out, qint64 v)
+{
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, std::size_t(r.ptr - buffer));
+}
+
+// The page setup of the sheet: A4, its orientation, narrow margins, as wide as one page.
+struct XlsxPageSetup {
+    int paperSize = 9; // A4
+    bool landscape = false;
+    double margin = 0.3; // inches
+};
+
+// A cell's text: kept as written when it begins or ends with white space.
+void appendInlineText(std::string &out, const QString &text)
+{
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+    };
+    out += (blank(text.front()) || blank(text.back())) ? "<t xml:space=\"preserve\">" : "<t>";
+    appendXmlText(out, text);
+    out += "</t>";
+}
+
+// The shortest text that reads back as the same double.
+void appendDouble(std::string &out, double v)
+{
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, std::size_t(r.ptr - buffer));
+}
+
+class SheetWriter
 {
 public:
-    SheetBuilder(const Prepared &r, lxw_workbook *wb, lxw_worksheet *ws) : m_r(r), m_wb(wb), m_ws(ws) {}
+    SheetWriter(const Prepared &r, XlsxStyles &styles, XlsxPackage &zip) : m_r(r), m_styles(styles), m_zip(zip) {}
 
-    void build()
+    void write(const XlsxPageSetup &setup)
     {
-        for (const Page &p : m_r.pages)
-            for (const Item &it : p.items)
-                addItemEdges(it, m_cols, m_dummy);
-        m_cols.finish();
-        if (m_cols.empty())
-            return;
-        for (int c = 0; c < m_cols.cells(); ++c)
-            worksheet_set_column_pixels(
-                m_ws, lxw_col_t(c), lxw_col_t(c),
-                uint32_t(std::max(1L, std::lround((m_cols.at(c + 1) - m_cols.at(c)) * kPixelsPerMm))), nullptr);
-        int rowBase = 0;
-        std::vector<lxw_row_t> breaks;
+        std::vector<Edges> rows(m_r.pages.size());
+        qint64 totalRows = 0;
         for (std::size_t i = 0; i < m_r.pages.size(); ++i) {
-            if (i > 0 && rowBase > 0 && breaks.size() < 1023)
-                breaks.push_back(lxw_row_t(rowBase));
-            rowBase += page(m_r.pages[i], rowBase);
+            for (const Item &it : m_r.pages[i].items) {
+                m_cols.add(it.x);
+                m_cols.add(it.x + it.w);
+                rows[i].add(it.y);
+                rows[i].add(it.y + it.h);
+            }
+            rows[i].finish();
+            totalRows += rows[i].cells();
         }
+        m_cols.finish();
+        for (int c = 0; c < m_cols.cells(); ++c)
+            m_names.push_back(columnName(c));
+
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                 "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr><dimension ref=\"A1";
+        if (!m_cols.empty() && totalRows > 0) {
+            m_out += ':';
+            m_out += m_names.back();
+            appendInt(m_out, totalRows);
+        }
+        m_out += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+                 "<sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (!m_cols.empty()) {
+            m_out += "<cols>";
+            for (int c = 0; c < m_cols.cells(); ++c) {
+                // The width in characters of the standard font, to a 256th, as the pixels give it.
+                m_out += "<col min=\"";
+                appendInt(m_out, c + 1);
+                m_out += "\" max=\"";
+                appendInt(m_out, c + 1);
+                m_out += "\" width=\"";
+                appendDouble(m_out, std::floor(m_cols.pixels(c) * 256.0 / 7.0) / 256.0);
+                m_out += "\" customWidth=\"1\"/>";
+            }
+            m_out += "</cols>";
+        }
+        m_out += "<sheetData>";
+        std::vector<int> breaks;
+        if (!m_cols.empty()) {
+            int rowBase = 0;
+            for (std::size_t i = 0; i < m_r.pages.size(); ++i) {
+                if (i > 0 && rowBase > 0 && breaks.size() < kMaxBreaks)
+                    breaks.push_back(rowBase);
+                m_rows = std::move(rows[i]);
+                if (!m_rows.empty())
+                    page(m_r.pages[i], rowBase);
+                rowBase += m_rows.cells();
+                if (m_out.size() >= kChunk)
+                    flush();
+            }
+        }
+        m_out += "</sheetData>";
+        if (!m_merges.empty()) {
+            m_out += "<mergeCells count=\"";
+            appendInt(m_out, qint64(m_merges.size()));
+            m_out += "\">";
+            for (const Merge &m : m_merges) {
+                m_out += "<mergeCell ref=\"";
+                appendRef(m.r1, m.c1);
+                m_out += ':';
+                appendRef(m.r2, m.c2);
+                m_out += "\"/>";
+                if (m_out.size() >= kChunk)
+                    flush();
+            }
+            m_out += "</mergeCells>";
+        }
+        m_out += "<pageMargins left=\"";
+        appendDouble(m_out, setup.margin);
+        m_out += "\" right=\"";
+        appendDouble(m_out, setup.margin);
+        m_out += "\" top=\"";
+        appendDouble(m_out, setup.margin);
+        m_out += "\" bottom=\"";
+        appendDouble(m_out, setup.margin);
+        m_out += "\" header=\"0.3\" footer=\"0.3\"/><pageSetup paperSize=\"";
+        appendInt(m_out, setup.paperSize);
+        m_out += setup.landscape ? "\" orientation=\"landscape\"" : "\" orientation=\"portrait\"";
+        m_out += " fitToHeight=\"0\"/>";
         if (!breaks.empty()) {
-            breaks.push_back(0);
-            worksheet_set_h_pagebreaks(m_ws, breaks.data());
+            m_out += "<rowBreaks count=\"";
+            appendInt(m_out, qint64(breaks.size()));
+            m_out += "\" manualBreakCount=\"";
+            appendInt(m_out, qint64(breaks.size()));
+            m_out += "\">";
+            for (const int b : breaks) {
+                m_out += "<brk id=\"";
+                appendInt(m_out, b);
+                m_out += "\" max=\"16383\" man=\"1\"/>";
+            }
+            m_out += "</rowBreaks>";
         }
+        m_out += "</worksheet>\n";
+        flush();
     }
 
 private:
-    Cell &cell(int r, int c) { return m_cells[(qint64(r) << 20) | c]; }
-    // Reads a cell without adding one (the write loop holds pointers into the table).
-    const Cell &peek(int r, int c) const
+    struct Merge {
+        int r1, c1, r2, c2;
+    };
+
+    void flush()
     {
-        static const Cell none;
-        const auto it = m_cells.constFind((qint64(r) << 20) | c);
-        return it == m_cells.constEnd() ? none : *it;
+        m_zip.write(m_out.data(), qsizetype(m_out.size()));
+        m_out.clear();
     }
+
+    void appendRef(int r, int c)
+    {
+        m_out += m_names[std::size_t(c)];
+        appendInt(m_out, qint64(r) + 1);
+    }
+
+    Cell &cell(int r, int c) { return m_grid[std::size_t(r) * std::size_t(m_width) + std::size_t(c)]; }
 
     void hEdge(int re, int c1, int c2, quint8 kind)
     {
         for (int c = c1; c < c2; ++c) {
             if (re < m_rows.cells())
-                cell(re, c).border[BTop] = std::max(cell(re, c).border[BTop], kind);
+                cell(re, c).border[XlsxTop] = std::max(cell(re, c).border[XlsxTop], kind);
             if (re > 0)
-                cell(re - 1, c).border[BBottom] = std::max(cell(re - 1, c).border[BBottom], kind);
+                cell(re - 1, c).border[XlsxBottom] = std::max(cell(re - 1, c).border[XlsxBottom], kind);
         }
     }
 
     void vEdge(int ce, int r1, int r2, quint8 kind)
     {
         for (int r = r1; r < r2; ++r) {
-            if (ce < m_cols.cells())
-                cell(r, ce).border[BLeft] = std::max(cell(r, ce).border[BLeft], kind);
+            if (ce < m_width)
+                cell(r, ce).border[XlsxLeft] = std::max(cell(r, ce).border[XlsxLeft], kind);
             if (ce > 0)
-                cell(r, ce - 1).border[BRight] = std::max(cell(r, ce - 1).border[BRight], kind);
+                cell(r, ce - 1).border[XlsxRight] = std::max(cell(r, ce - 1).border[XlsxRight], kind);
         }
     }
 
-    // Lays one page out from row `base`; returns its number of rows.
-    int page(const Page &p, int base)
+    // Lays one page out and writes its rows from row `base` on.
+    void page(const Page &p, int base)
     {
-        m_rows = Edges();
-        Edges unused;
-        for (const Item &it : p.items)
-            addItemEdges(it, unused, m_rows);
-        m_rows.finish();
-        if (m_rows.empty())
-            return 0;
-        m_cells.clear();
+        m_width = m_cols.cells();
+        m_grid.assign(std::size_t(m_rows.cells()) * std::size_t(m_width), Cell());
         for (const Item &it : p.items) {
             const ItemStyle &s = m_r.style(it.style);
             const int c1 = m_cols.index(std::min(it.x, it.x + it.w)), c2 = m_cols.index(std::max(it.x, it.x + it.w));
@@ -183,8 +302,8 @@ private:
                 continue;
             }
             if (qAlpha(s.fill) != 0)
-                for (int r = r1; r < std::max(r2, r1 + 1); ++r)
-                    for (int c = c1; c < std::max(c2, c1 + 1); ++c)
+                for (int r = r1; r < std::max(r2, r1 + 1) && r < m_rows.cells(); ++r)
+                    for (int c = c1; c < std::max(c2, c1 + 1) && c < m_width; ++c)
                         cell(r, c).fill = s.fill;
             if (s.frame & FrameTop)
                 hEdge(r1, c1, c2, kind);
@@ -195,46 +314,46 @@ private:
             if (s.frame & FrameRight)
                 vEdge(c2, r1, r2, kind);
             if (it.kind == Item::Kind::Text && !it.text.isEmpty())
-                placeText(it, r1, std::max(r1, r2 - 1), c1, std::max(c1, c2 - 1));
+                placeText(it, std::min(r1, m_rows.cells() - 1), std::min(std::max(r1, r2 - 1), m_rows.cells() - 1),
+                          std::min(c1, m_width - 1), std::min(std::max(c1, c2 - 1), m_width - 1));
         }
-        for (int r = 0; r < m_rows.cells(); ++r)
-            worksheet_set_row_pixels(
-                m_ws, lxw_row_t(base + r),
-                uint32_t(std::max(1L, std::lround((m_rows.at(r + 1) - m_rows.at(r)) * kPixelsPerMm))), nullptr);
-        write(base);
-        return m_rows.cells();
+        assignFormats(base);
+        writeRows(base);
     }
 
     void placeText(const Item &it, int r1, int r2, int c1, int c2)
     {
         bool free = true;
         for (int r = r1; r <= r2 && free; ++r)
-            for (int c = c1; c <= c2 && free; ++c) {
-                const auto found = m_cells.constFind((qint64(r) << 20) | c);
-                if (found != m_cells.constEnd() && (found->hasText() || found->covered))
+            for (int c = c1; c <= c2 && free; ++c)
+                if (cell(r, c).hasText() || cell(r, c).covered)
                     free = false;
-            }
         if (!free) {
             // Another text is there already: the two share the first free cell or its owner.
             Cell &own = cell(r1, c1);
             if (own.hasText() || own.covered) {
                 Cell *target = &own;
                 if (own.covered)
-                    for (auto i = m_cells.begin(); i != m_cells.end(); ++i)
-                        if (i->hasText() && int(i.key() >> 20) <= r1 && i->r2 >= r1 && int(i.key() & 0xfffff) <= c1 &&
-                            i->c2 >= c1)
-                            target = &i.value();
-                target->text += QLatin1Char('\n') + it.text;
-                target->number = std::nan("");
+                    for (int r = 0; r <= r1 && target == &own; ++r)
+                        for (int c = 0; c <= c1; ++c) {
+                            Cell &o = cell(r, c);
+                            if (o.hasText() && o.r2 >= r1 && o.c2 >= c1) {
+                                target = &o;
+                                break;
+                            }
+                        }
+                if (target->hasText()) {
+                    if (target->shared.isEmpty())
+                        target->shared = target->item->text;
+                    target->shared += QLatin1Char('\n') + it.text;
+                }
                 return;
             }
             r2 = r1;
             c2 = c1;
         }
         Cell &c = cell(r1, c1);
-        c.style = it.style;
-        c.text = it.text;
-        c.number = it.number;
+        c.item = &it;
         c.r2 = r2;
         c.c2 = c2;
         for (int r = r1; r <= r2; ++r)
@@ -243,282 +362,109 @@ private:
                     cell(r, cc).covered = true;
     }
 
-    lxw_format *format(const Cell &c, const quint8 border[4], bool number)
+    // The format of every cell that owns text, given to the cells its range covers as well (a
+    // merged range shows the borders of its outer cells), and the page's merged ranges.
+    void assignFormats(int base)
     {
-        // Style, the four borders, fill and whether it is a number, packed into one key.
-        const quint64 key = (quint64(quint32(c.style)) << 32) | (quint64(border[0]) << 0) | (quint64(border[1]) << 8) |
-                            (quint64(border[2]) << 16) | (quint64(border[3]) << 24) | (quint64(number) << 31);
-        const FormatKey full{key, c.fill};
-        const auto it = m_formats.find(full);
-        if (it != m_formats.end())
-            return it->second;
-        lxw_format *f = workbook_add_format(m_wb);
-        if (c.style >= 0) {
-            const ItemStyle &s = m_r.style(quint16(c.style));
-            const QByteArray family = s.fontFamily.toUtf8();
-            format_set_font_name(f, family.constData());
-            format_set_font_size(f, double(s.fontSize));
-            if (s.bold)
-                format_set_bold(f);
-            if (s.italic)
-                format_set_italic(f);
-            if (s.underline)
-                format_set_underline(f, LXW_UNDERLINE_SINGLE);
-            format_set_font_color(f, s.color & 0xffffff);
-            format_set_align(f, s.align == quint8(HAlign::Center)
-                                    ? LXW_ALIGN_CENTER
-                                    : (s.align == quint8(HAlign::Right) ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT));
-            format_set_align(
-                f, s.valign == quint8(VAlign::Middle)
-                       ? LXW_ALIGN_VERTICAL_CENTER
-                       : (s.valign == quint8(VAlign::Bottom) ? LXW_ALIGN_VERTICAL_BOTTOM : LXW_ALIGN_VERTICAL_TOP));
-            format_set_text_wrap(f);
-            if (number && s.decimals >= 0) {
-                QString fmt = s.grouping ? QStringLiteral("#,##0") : QStringLiteral("0");
-                if (s.decimals > 0)
-                    fmt += QLatin1Char('.') + QString(s.decimals, QLatin1Char('0'));
-                if (s.hideZeros)
-                    fmt = fmt + QStringLiteral(";-") + fmt + QStringLiteral(";");
-                const QByteArray nf = fmt.toUtf8();
-                format_set_num_format(f, nf.constData());
+        for (int r = 0; r < m_rows.cells(); ++r)
+            for (int col = 0; col < m_width; ++col) {
+                Cell &c = cell(r, col);
+                if (!c.hasText()) {
+                    if (!c.covered && !c.plain())
+                        c.format = m_styles.format(
+                            XlsxCellFormat{-1, {c.border[0], c.border[1], c.border[2], c.border[3]}, c.fill, false});
+                    continue;
+                }
+                XlsxCellFormat f{c.item->style,
+                                 {c.border[0], c.border[1], c.border[2], c.border[3]},
+                                 c.fill,
+                                 c.shared.isEmpty() && c.item->hasNumber()};
+                for (int rr = r; rr <= c.r2; ++rr) {
+                    f.border[XlsxLeft] = std::max(f.border[XlsxLeft], cell(rr, col).border[XlsxLeft]);
+                    f.border[XlsxRight] = std::max(f.border[XlsxRight], cell(rr, c.c2).border[XlsxRight]);
+                }
+                for (int cc = col; cc <= c.c2; ++cc) {
+                    f.border[XlsxTop] = std::max(f.border[XlsxTop], cell(r, cc).border[XlsxTop]);
+                    f.border[XlsxBottom] = std::max(f.border[XlsxBottom], cell(c.r2, cc).border[XlsxBottom]);
+                }
+                c.format = m_styles.format(f);
+                if (c.r2 > r || c.c2 > col) {
+                    m_merges.push_back(Merge{base + r, col, base + c.r2, c.c2});
+                    for (int rr = r; rr <= c.r2; ++rr)
+                        for (int cc = col; cc <= c.c2; ++cc)
+                            if (rr != r || cc != col)
+                                cell(rr, cc).format = c.format;
+                }
             }
-        }
-        if (qAlpha(c.fill) != 0) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, c.fill & 0xffffff);
-        }
-        if (border[BLeft])
-            format_set_left(f, border[BLeft]);
-        if (border[BTop])
-            format_set_top(f, border[BTop]);
-        if (border[BRight])
-            format_set_right(f, border[BRight]);
-        if (border[BBottom])
-            format_set_bottom(f, border[BBottom]);
-        m_formats.emplace(full, f);
-        return f;
     }
 
-    void write(int base)
+    void writeRows(int base)
     {
-        // In row order, so that libxlsxwriter keeps its rows in order.
-        std::map<qint64, const Cell *> ordered;
-        for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
-            ordered.emplace(it.key(), &it.value());
-        for (const auto &[key, cp] : ordered) {
-            const Cell &c = *cp;
-            const int r = int(key >> 20), col = int(key & 0xfffff);
-            if (c.covered && !c.hasText())
-                continue;
-            if (!c.hasText()) {
-                worksheet_write_blank(m_ws, lxw_row_t(base + r), lxw_col_t(col), format(c, c.border, false));
-                continue;
+        for (int r = 0; r < m_rows.cells(); ++r) {
+            m_out += "<row r=\"";
+            appendInt(m_out, qint64(base) + r + 1);
+            m_out += "\" ht=\"";
+            appendDouble(m_out, m_rows.pixels(r) * 0.75); // points
+            m_out += "\" customHeight=\"1\"";
+            bool open = false;
+            for (int col = 0; col < m_width; ++col) {
+                const Cell &c = cell(r, col);
+                if (c.plain())
+                    continue;
+                if (!open) {
+                    m_out += '>';
+                    open = true;
+                }
+                m_out += "<c r=\"";
+                m_out += m_names[std::size_t(col)];
+                appendInt(m_out, qint64(base) + r + 1);
+                m_out += '"';
+                if (c.format != 0) {
+                    m_out += " s=\"";
+                    appendInt(m_out, c.format);
+                    m_out += '"';
+                }
+                if (!c.hasText()) {
+                    m_out += "/>";
+                } else if (c.shared.isEmpty() && c.item->hasNumber()) {
+                    m_out += "><v>";
+                    appendDouble(m_out, c.item->number);
+                    m_out += "</v></c>";
+                } else {
+                    m_out += " t=\"inlineStr\"><is>";
+                    appendInlineText(m_out, c.shared.isEmpty() ? c.item->text : c.shared);
+                    m_out += "</is></c>";
+                }
             }
-            // A merged range shows the borders of its outer cells.
-            quint8 b[4] = {c.border[BLeft], c.border[BTop], c.border[BRight], c.border[BBottom]};
-            for (int rr = r; rr <= c.r2; ++rr) {
-                b[BLeft] = std::max(b[BLeft], peek(rr, col).border[BLeft]);
-                b[BRight] = std::max(b[BRight], peek(rr, c.c2).border[BRight]);
-            }
-            for (int cc = col; cc <= c.c2; ++cc) {
-                b[BTop] = std::max(b[BTop], peek(r, cc).border[BTop]);
-                b[BBottom] = std::max(b[BBottom], peek(c.r2, cc).border[BBottom]);
-            }
-            const bool isNumber = !std::isnan(c.number);
-            lxw_format *f = format(c, b, isNumber);
-            const QByteArray text = c.text.toUtf8();
-            if (c.r2 > r || c.c2 > col)
-                worksheet_merge_range(m_ws, lxw_row_t(base + r), lxw_col_t(col), lxw_row_t(base + c.r2),
-                                      lxw_col_t(c.c2), text.constData(), f);
-            if (isNumber)
-                worksheet_write_number(m_ws, lxw_row_t(base + r), lxw_col_t(col), c.number, f);
-            else
-                worksheet_write_string(m_ws, lxw_row_t(base + r), lxw_col_t(col), text.constData(), f);
+            m_out += open ? "</row>" : "/>";
         }
     }
 
     const Prepared &m_r;
-    lxw_workbook *m_wb;
-    lxw_worksheet *m_ws;
-    Edges m_cols, m_dummy;
-    Edges m_rows;
-    QHash<qint64, Cell> m_cells;
-    struct FormatKey {
-        quint64 bits;
-        QRgb fill;
-        bool operator<(const FormatKey &o) const { return bits != o.bits ? bits < o.bits : fill < o.fill; }
-    };
-    std::map<FormatKey, lxw_format *> m_formats;
+    XlsxStyles &m_styles;
+    XlsxPackage &m_zip;
+    Edges m_cols, m_rows;
+    std::vector<std::string> m_names; // of the columns
+    std::vector<Cell> m_grid;         // the page's cells, row by row
+    int m_width = 0;
+    std::vector<Merge> m_merges;
+    std::string m_out; // the sheet's markup not yet in the zip member
 };
-
-// libxlsxwriter's error in Russian; `systemError` is the system's error number when the
-// library failed on a file.
-QString xlsxReason(lxw_error error, int systemError)
-{
-    switch (error) {
-    case LXW_ERROR_CREATING_XLSX_FILE:
-    case LXW_ERROR_CREATING_TMPFILE:
-    case LXW_ERROR_READING_TMPFILE:
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        if (systemError != 0)
-            return systemErrorText(systemError);
-        return error == LXW_ERROR_CREATING_XLSX_FILE ? QStringLiteral("не удалось создать файл")
-               : error == LXW_ERROR_CREATING_TMPFILE ? QStringLiteral("не удалось создать временный файл")
-               : error == LXW_ERROR_READING_TMPFILE ? QStringLiteral("не удалось прочитать временный файл")
-                                                    : QStringLiteral("ошибка при сжатии файла");
-    case LXW_ERROR_MEMORY_MALLOC_FAILED:
-        return QStringLiteral("не хватает памяти");
-    case LXW_ERROR_ZIP_PARAMETER_ERROR:
-    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
-    case LXW_ERROR_ZIP_INTERNAL_ERROR:
-        return QStringLiteral("ошибка при сжатии файла");
-    default:
-        return QStringLiteral("ошибка при составлении таблицы (код %1)").arg(int(error));
-    }
-}
-
-// libxlsxwriter prints its errors in English on the standard error stream; the user gets them
-// in Russian from us instead, so they go nowhere while the workbook is written.
-class QuietStandardError
-{
-public:
-    QuietStandardError()
-    {
-        std::fflush(stderr);
-        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (sink < 0)
-            return;
-        m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (m_saved >= 0)
-            ::dup2(sink, STDERR_FILENO);
-        ::close(sink);
-    }
-    ~QuietStandardError()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-    }
-    QuietStandardError(const QuietStandardError &) = delete;
-    QuietStandardError &operator=(const QuietStandardError &) = delete;
-
-private:
-    int m_saved = -1;
-};
-
-// A folder of its own in the system's temporary folder for the workbook and libxlsxwriter's
-// parts; removed with everything in it.
-class WorkFolder
-{
-public:
-    WorkFolder()
-    {
-        QByteArray name = QFile::encodeName(QDir::tempPath() + QStringLiteral("/radur-xlsx-XXXXXX"));
-        if (::mkdtemp(name.data()))
-            m_path = QFile::decodeName(name);
-        else
-            m_error = errno;
-    }
-    ~WorkFolder()
-    {
-        if (!m_path.isEmpty())
-            QDir(m_path).removeRecursively();
-    }
-    WorkFolder(const WorkFolder &) = delete;
-    WorkFolder &operator=(const WorkFolder &) = delete;
-
-    const QString &path() const { return m_path; }
-    int error() const { return m_error; }
-
-private:
-    QString m_path;
-    int m_error = 0;
-};
-
-// Copies the finished workbook into the report's file; 0, or the error number of reading it
-// (a failed write is in `out`).
-int copyInto(const QString &from, SafeFile::Writer &out)
-{
-    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    int error = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0 || !out.write(buffer.constData(), n))
-            break;
-    }
-    ::close(fd);
-    return error;
-}
 
 } // namespace
 
 void writeXlsx(const Prepared &report, const QString &path, const DocumentInfo &info)
 {
-    // libxlsxwriter makes the workbook in a folder of its own; the finished workbook then goes
-    // into the report's file through the program's one file writer, so that an earlier file stays
-    // whole whatever fails.
-    const auto failed = [&path](const QString &place, const QString &reason) {
-        return ReportError(QStringLiteral("Не удалось записать файл %1 (временная папка %2): %3")
-                               .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(place), reason));
-    };
-    const WorkFolder work;
-    if (work.path().isEmpty())
-        throw failed(QDir::tempPath(), systemErrorText(work.error()));
-    const QString book = work.path() + QStringLiteral("/report.xlsx");
-    const QByteArray bookName = QFile::encodeName(book);
-    QByteArray partsFolder = QFile::encodeName(work.path());
-    lxw_workbook_options options = {};
-    options.tmpdir = partsFolder.data();
-
-    lxw_error err;
-    int systemError = 0;
-    {
-        const QuietStandardError quiet;
-        errno = 0;
-        lxw_workbook *wb = workbook_new_opt(bookName.constData(), &options);
-        if (!wb)
-            throw failed(work.path(), xlsxReason(LXW_ERROR_MEMORY_MALLOC_FAILED, 0));
-        const QByteArray title = (info.title.isEmpty() ? report.title : info.title).toUtf8();
-        const QByteArray creator = info.creator.toUtf8();
-        lxw_doc_properties props = {};
-        props.title = const_cast<char *>(title.constData());
-        props.author = const_cast<char *>(creator.constData());
-        props.comments = const_cast<char *>(creator.constData());
-        workbook_set_properties(wb, &props);
-        lxw_worksheet *ws = workbook_add_worksheet(wb, "Отчет");
-        worksheet_set_paper(ws, 9); // A4
-        if (!report.pages.empty() && report.pages.front().width > report.pages.front().height)
-            worksheet_set_landscape(ws);
-        worksheet_set_margins(ws, 0.3, 0.3, 0.3, 0.3);
-        worksheet_fit_to_pages(ws, 1, 0);
-        SheetBuilder(report, wb, ws).build();
-        errno = 0;
-        err = workbook_close(wb);
-        systemError = errno;
-    }
-    if (err != LXW_NO_ERROR)
-        throw failed(work.path(), xlsxReason(err, systemError));
-
-    SafeFile::Writer file;
-    if (!file.open(path))
-        throw ReportError(file.errorText());
-    if (const int e = copyInto(book, file)) {
-        file.cancel();
-        throw failed(work.path(), systemErrorText(e));
-    }
-    if (!file.commit())
-        throw ReportError(file.errorText());
+    XlsxPackage zip(path);
+    XlsxStyles styles(report);
+    XlsxPageSetup setup;
+    setup.landscape = !report.pages.empty() && report.pages.front().width > report.pages.front().height;
+    zip.addFixedParts(info.title.isEmpty() ? report.title : info.title, info.creator, QStringLiteral("Отчет"));
+    zip.begin(QStringLiteral("xl/worksheets/sheet1.xml"));
+    SheetWriter(report, styles, zip).write(setup);
+    zip.end();
+    zip.add(QStringLiteral("xl/styles.xml"), styles.xml());
+    zip.commit();
 }
 
 } // namespace report

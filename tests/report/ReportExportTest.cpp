@@ -20,6 +20,11 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
 
 using namespace report;
 using namespace reporttest;
@@ -307,6 +312,212 @@ TEST_F(Export, XlsxOpensInASpreadsheetWithNumbersAsNumbers)
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
 }
 
+// The members of a zip file by name, read with minizip; empty when it is not a zip.
+QHash<QString, QByteArray> zipMembers(const QString &path)
+{
+    QHash<QString, QByteArray> members;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return members;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK)
+            break;
+        QByteArray data(qsizetype(info.uncompressed_size), Qt::Uninitialized);
+        const int n = unzReadCurrentFile(zip, data.data(), unsigned(data.size()));
+        // The checksum is checked when the member is closed.
+        const bool whole = n == data.size() && unzCloseCurrentFile(zip) == UNZ_OK;
+        members.insert(QString::fromUtf8(name), whole ? data : QByteArray("broken"));
+    }
+    unzClose(zip);
+    return members;
+}
+
+// The cells of a sheet by reference ("B7"), with their texts or numbers; fails the test when the
+// markup is not well formed or rows and cells are out of order.
+struct SheetCells {
+    QHash<QString, QString> values;
+    QStringList merges;
+    int rows = 0, breaks = 0;
+};
+
+SheetCells readSheet(const QByteArray &xml)
+{
+    SheetCells sheet;
+    QXmlStreamReader r(xml);
+    static const QRegularExpression ref(QStringLiteral("^([A-Z]+)([0-9]+)$"));
+    const auto column = [](const QString &letters) {
+        int c = 0;
+        for (const QChar ch : letters)
+            c = c * 26 + (ch.unicode() - 'A' + 1);
+        return c;
+    };
+    int row = 0, lastColumn = 0;
+    QString cell, value;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const auto a = r.attributes();
+            if (r.name() == QLatin1String("row")) {
+                const int n = a.value(QLatin1String("r")).toInt();
+                EXPECT_GT(n, row) << "rows out of order";
+                row = n;
+                lastColumn = 0;
+                ++sheet.rows;
+            } else if (r.name() == QLatin1String("c")) {
+                cell = a.value(QLatin1String("r")).toString();
+                const QRegularExpressionMatch m = ref.match(cell);
+                EXPECT_TRUE(m.hasMatch()) << cell.toStdString();
+                EXPECT_EQ(m.captured(2).toInt(), row) << cell.toStdString();
+                EXPECT_GT(column(m.captured(1)), lastColumn) << "cells out of order: " << cell.toStdString();
+                lastColumn = column(m.captured(1));
+                value.clear();
+            } else if (r.name() == QLatin1String("t") || r.name() == QLatin1String("v")) {
+                value += r.readElementText();
+                sheet.values.insert(cell, value);
+            } else if (r.name() == QLatin1String("mergeCell")) {
+                sheet.merges << a.value(QLatin1String("ref")).toString();
+            } else if (r.name() == QLatin1String("brk")) {
+                ++sheet.breaks;
+            }
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return sheet;
+}
+
+// A list of several pages as a spreadsheet: a well-formed package that LibreOffice opens, every
+// row of the list in order with its amount as a number cell, the column header repeated on every
+// page, a page break where each page ended, and printed by LibreOffice on as many pages.
+TEST_F(Export, XlsxOfAListOfManyPagesKeepsEveryRowAndPage)
+{
+    TableSource list;
+    list.setFields({"NO", "NAME", "SUMMA", "NOTE"});
+    for (int i = 1; i <= 130; ++i)
+        list.addRow({i, QStringLiteral("Получатель%1").arg(i), QVariant::fromValue(Money(i * 10000 + 55)),
+                     i % 3 ? QStringLiteral("Оплата по счету %1").arg(i)
+                           : QStringLiteral("Оплата по счету %1 за услуги связи, в том числе НДС").arg(i)});
+    Engine listEngine;
+    listEngine.setSource(QStringLiteral("frxD"), &list);
+    const Prepared long_ = listEngine.prepare(templ(QString::fromUtf8(kLongList)));
+    ASSERT_GE(long_.pages.size(), 3u);
+    const QString xlsx = path(QStringLiteral("list.xlsx"));
+    writeXlsx(long_, xlsx, DocumentInfo{QStringLiteral("Список"), QStringLiteral("radur")});
+
+    const QHash<QString, QByteArray> parts = zipMembers(xlsx);
+    for (const char *name : {"[Content_Types].xml", "_rels/.rels", "docProps/core.xml", "xl/workbook.xml",
+                             "xl/_rels/workbook.xml.rels", "xl/styles.xml", "xl/worksheets/sheet1.xml"}) {
+        ASSERT_TRUE(parts.contains(QString::fromUtf8(name))) << name;
+        QXmlStreamReader r(parts.value(QString::fromUtf8(name)));
+        while (!r.atEnd())
+            r.readNext();
+        EXPECT_FALSE(r.hasError()) << name << ": " << r.errorString().toStdString();
+    }
+    EXPECT_TRUE(parts.value(QStringLiteral("xl/workbook.xml")).contains("<sheet name=\"Отчет\""));
+    EXPECT_TRUE(parts.value(QStringLiteral("docProps/core.xml")).contains("<dc:title>Список</dc:title>"));
+    const QByteArray &sheetXml = parts[QStringLiteral("xl/worksheets/sheet1.xml")];
+    EXPECT_TRUE(sheetXml.contains("<pageSetup paperSize=\"9\" orientation=\"portrait\" fitToHeight=\"0\"/>"));
+
+    const SheetCells sheet = readSheet(sheetXml);
+    EXPECT_EQ(sheet.breaks, int(long_.pages.size()) - 1);
+    EXPECT_FALSE(sheet.merges.isEmpty()); // the title and the totals span several columns
+    QStringList names, amounts, headers;
+    for (auto it = sheet.values.constBegin(); it != sheet.values.constEnd(); ++it) {
+        if (QRegularExpression(QStringLiteral("^Получатель\\d+$")).match(it.value()).hasMatch())
+            names << it.value();
+        if (it.value() == QStringLiteral("Номер"))
+            headers << it.key();
+        if (it.value() == QStringLiteral("1300.55") || it.value() == QStringLiteral("10055"))
+            amounts << it.key();
+    }
+    EXPECT_EQ(names.size(), 130);
+    EXPECT_EQ(headers.size(), qsizetype(long_.pages.size()));
+    ASSERT_EQ(amounts.size(), 1) << "the amount of the 130th row, a number cell";
+
+    const QString csv = libreOffice(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"));
+    if (csv.isEmpty())
+        return;
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << csv.toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    // The rows in the order of the list, each with its number and amount.
+    int at = 0;
+    for (int i = 1; i <= 130; ++i) {
+        const QString name = QStringLiteral("Получатель%1").arg(i);
+        while (at < lines.size() && !lines[at].contains(name + QLatin1Char(',')))
+            ++at;
+        ASSERT_LT(at, lines.size()) << name.toStdString();
+        // In the spreadsheet's own number format, which the CSV writes with English separators.
+        const QString amount = QLocale(QLocale::English).toString((i * 10000 + 55) / 100.0, 'f', 2);
+        EXPECT_TRUE(lines[at].startsWith(QString::number(i) + QLatin1Char(','))) << lines[at].toStdString();
+        EXPECT_TRUE(lines[at].contains(QLatin1Char('"') + amount + QLatin1Char('"')) ||
+                    lines[at].contains(QLatin1Char(',') + amount + QLatin1Char(',')))
+            << lines[at].toStdString();
+    }
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("\"851,571.50\""))) << "the total, a number";
+    EXPECT_TRUE(all.contains(QStringLiteral("Страница 3 из %1").arg(long_.pages.size())));
+
+    const QString pdf = libreOffice(xlsx, QStringLiteral("pdf"));
+    const QString pdfinfo = tool(QStringLiteral("pdfinfo"), QStringLiteral("poppler-utils"));
+    ASSERT_FALSE(pdfinfo.isEmpty());
+    EXPECT_TRUE(run(pdfinfo, {pdf})
+                    .out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(long_.pages.size()))));
+}
+
+// Texts a spreadsheet must be told apart from its markup: XML's own characters, control
+// characters, a text that looks like the spreadsheet's escape of a character, blanks at either
+// end and a character beyond the basic plane all come back as they were.
+TEST_F(Export, XlsxKeepsEveryTextAsWritten)
+{
+    const QStringList cases = {QStringLiteral("ООО \"Рога & копыта\" <филиал>"),
+                               QStringLiteral("_x0041_ не буква A"),
+                               QStringLiteral("  с отступом"),
+                               QStringLiteral("до\tтабуляции"),
+                               QStringLiteral("звонок\x07"),
+                               QStringLiteral("знак \U0001F600 вне плоскости")};
+    Prepared p;
+    ItemStyle style;
+    style.fontFamily = QStringLiteral("Arial");
+    const quint16 s = p.addStyle(style);
+    p.pages.emplace_back();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        Item it;
+        it.style = s;
+        it.x = 10;
+        it.y = 10 + 10 * float(i);
+        it.w = 150;
+        it.h = 8;
+        it.text = cases[i];
+        p.pages.back().items.push_back(it);
+    }
+    const QString xlsx = path(QStringLiteral("texts.xlsx"));
+    writeXlsx(p, xlsx);
+    const SheetCells sheet = readSheet(zipMembers(xlsx).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QStringList read = sheet.values.values();
+    std::sort(read.begin(), read.end());
+    // In the markup, the spreadsheet's escapes stand for the characters XML cannot hold.
+    QStringList want = cases;
+    want.replace(1, QStringLiteral("_x005F_x0041_ не буква A"));
+    want.replace(4, QStringLiteral("звонок_x0007_"));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(read, want);
+
+    const QString csv = libreOffice(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"));
+    if (csv.isEmpty())
+        return;
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << csv.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const QString &c : cases) {
+        const QString quoted =
+            QStringLiteral("\"%1\"").arg(QString(c).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        EXPECT_TRUE(text.contains(quoted) || text.contains(c)) << c.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 TEST_F(Export, HtmlKeepsTextsInPlace)
 {
     const QString htm = path(QStringLiteral("report.htm"));
@@ -352,8 +563,8 @@ TEST_F(Export, WritingAgainOverwritesAndAFailureLeavesNothing)
 
 // A full disk in the middle of any format: the earlier file stays byte for byte, nothing is
 // left beside it, and the message names the file and says why in Russian. The disk is full
-// either for every file of the process (a file size limit: libxlsxwriter's own work fails too)
-// or only for the report's file (its writer fails after the workbook was made).
+// either for every file of the process (a file size limit) or only for the report's file (its
+// writer fails).
 TEST_F(Export, AFullDiskLeavesTheEarlierFile)
 {
     enum class Fault { SizeLimit, FullDisk };

@@ -230,6 +230,51 @@ TEST(SafeFileWriterTest, AFileThatCannotBeMadeIsRefusedWithItsReason)
     EXPECT_EQ(leftovers(dir.path()), QStringList{});
 }
 
+// Bytes written before are overwritten where they are, whether the system has them already or
+// they still wait in the writer's buffer (a header of a zip member, filled in after the member):
+// a piece inside the handed-over part, one inside the buffer and one across the border between.
+// A piece beyond what was written is refused and the old file stays.
+TEST(SafeFileWriterTest, OverwriteChangesBytesWrittenBefore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.xlsx");
+    writeAll(path, "old");
+    SafeFile::Writer file;
+    ASSERT_TRUE(file.open(path));
+    // More than the writer's buffer, written in pieces, so that the first part is on the disk
+    // and the last in the buffer.
+    QByteArray want;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray piece = QByteArray(1000 + i, char('a' + i % 26));
+        ASSERT_TRUE(file.write(piece));
+        want += piece;
+    }
+    EXPECT_EQ(file.size(), want.size());
+    struct Case {
+        qint64 offset;
+        QByteArray bytes;
+    };
+    const qint64 end = want.size();
+    const Case cases[] = {
+        {0, "PK\x03\x04"}, {14, "12345678ABCD"}, {end - 8, "tailtail"}, {end / 4, QByteArray(300000, 'M')}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(file.overwrite(c.offset, c.bytes.constData(), c.bytes.size())) << c.offset;
+        want.replace(c.offset, c.bytes.size(), c.bytes);
+    }
+    ASSERT_TRUE(file.write("end"));
+    want += "end";
+    EXPECT_EQ(file.size(), want.size());
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readAll(path), want);
+
+    SafeFile::Writer beyond;
+    ASSERT_TRUE(beyond.open(path));
+    ASSERT_TRUE(beyond.write("abc"));
+    EXPECT_FALSE(beyond.overwrite(2, "xy", 2));
+    EXPECT_FALSE(beyond.commit());
+    EXPECT_EQ(readAll(path), want);
+    EXPECT_EQ(leftovers(dir.path()), QStringList{"report.xlsx"});
+}
 TEST(SystemErrorTextTest, EveryReasonIsRussian)
 {
     struct Case {
