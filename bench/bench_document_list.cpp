@@ -13,7 +13,8 @@
 // Medians of several rounds, the floor and what is set beside it measured in turn in each round;
 // wall-clock and processor time (the steadier figure on a shared machine).
 //
-//   bench_document_list [DOCUMENTS] [ROUNDS]        (default 1000000 documents, 3 rounds)
+//   bench_document_list [DOCUMENTS] [ROUNDS] [PART]  (default 1000000 documents, 3 rounds; PART
+//                                                    "cli" or "list" measures that part alone)
 
 #include "BenchData.h"
 #include "BigBook.h"
@@ -143,6 +144,7 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const int documents = args.size() > 1 ? args[1].toInt() : 1000000;
     const int rounds = args.size() > 2 ? args[2].toInt() : 3;
+    const QString part = args.size() > 3 ? args[3] : QString();
     const bench::BigBook book = bench::bigBook(documents);
     const QString bin = QCoreApplication::applicationDirPath();
     const QByteArray cli = QFile::encodeName(bin + QStringLiteral("/radur-cli"));
@@ -174,6 +176,8 @@ int main(int argc, char *argv[])
     std::printf("\nradur-cli documents, whole process, median of %d rounds   wall-clock  x floor  processor  x floor\n",
                 rounds);
     for (const Case &c : cases) {
+        if (part == QLatin1String("list"))
+            break;
         std::vector<QByteArray> cliArgs = {cli, "--dir", dir, "documents"};
         cliArgs.insert(cliArgs.end(), c.options.begin(), c.options.end());
         const QByteArray sql =
@@ -196,6 +200,8 @@ int main(int argc, char *argv[])
         std::printf("  %-50s %7.1f MB peak (floor %.1f MB)\n", "", run.peakKb / 1024.0, floor.peakKb / 1024.0);
     }
     std::fflush(stdout);
+    if (part == QLatin1String("cli"))
+        return 0;
 
     // The list in this process.
     AppData vdm(book.folder);

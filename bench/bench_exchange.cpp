@@ -16,7 +16,8 @@
 // The program folders, databases and the statement are made once and kept in
 // $RADUR_BENCH_DIR/exchange (default <build>/bench-data/exchange).
 //
-//   bench_exchange [ROUNDS]                    (RADUR_BENCH_CLI: the radur-cli to time)
+//   bench_exchange [ROUNDS] [import]           (RADUR_BENCH_CLI: the radur-cli to time; "import":
+//                                               the import into the book of 50 000 alone)
 //   bench_exchange --fetch DATABASE SQL        (the fetch floor, run as a child)
 //   bench_exchange --insert DATABASE ROWS      (the insert floor, run as a child)
 
@@ -333,6 +334,7 @@ int main(int argc, char *argv[])
     if (args.size() == 4 && args[1] == QLatin1String("--insert"))
         return insertFloor(args[2], args[3]);
     const int rounds = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
+    const bool importOnly = args.size() > 2 && args[2] == QLatin1String("import");
 
     const QString binDir = QCoreApplication::applicationDirPath();
     // RADUR_BENCH_CLI times another build of radur-cli (an earlier one, for figures before a change).
@@ -348,7 +350,7 @@ int main(int argc, char *argv[])
 
     const int clients = 2000;
     const QString small = programFolder(root, QStringLiteral("book50k"), 50000, clients);
-    const QString big = programFolder(root, QStringLiteral("book1m"), 1000000, clients);
+    const QString big = importOnly ? QString() : programFolder(root, QStringLiteral("book1m"), 1000000, clients);
     const QString statementPath = root + QStringLiteral("/kl_to_1c.txt");
     if (!QFileInfo::exists(statementPath)) {
         QFile f(statementPath);
@@ -388,6 +390,19 @@ int main(int argc, char *argv[])
     // Warm: every program once, and the rows for the insert floor.
     importInto(small);
     saveRegister(smallDb, rowsPath);
+    if (importOnly) {
+        run({self, QStringLiteral("--insert"), smallDb, rowsPath});
+        Series importSmall, insert;
+        for (int round = 0; round < rounds; ++round) {
+            insert.add(run({self, QStringLiteral("--insert"), smallDb, rowsPath}));
+            importSmall.add(importInto(small));
+        }
+        std::printf("\nstatement import, 20 000 sections, %d rounds:\n", rounds);
+        print("prepared INSERT of the same rows", insert);
+        print("import, book of 50 000", importSmall);
+        ratio("import (50 000) / insert", importSmall, insert, 2.0);
+        return 0;
+    }
     importInto(big);
     run(exportArgs);
     run(ledgerArgs);

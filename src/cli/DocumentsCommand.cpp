@@ -9,22 +9,27 @@
 namespace
 {
 
-// A cell of a tab-separated line: tabs and line breaks inside a text become blanks.
-QString cellText(QString text)
+bool isSeparator(QChar ch)
 {
-    for (QChar &ch : text) {
-        if (ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
-            ch = QLatin1Char(' ');
-    }
-    return text;
+    return ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
 }
 
+// A tab-separated line: tabs and line breaks inside a text become blanks.
 void printLine(QTextStream &out, const QStringList &cells)
 {
-    QStringList clean;
-    for (const QString &c : cells)
-        clean << cellText(c);
-    out << clean.join(QLatin1Char('\t')) << '\n';
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char('\t');
+        const qsizetype from = line.size();
+        line += cells[i];
+        for (qsizetype k = from; k < line.size(); ++k) {
+            if (isSeparator(line.at(k)))
+                line[k] = QLatin1Char(' ');
+        }
+    }
+    line += QLatin1Char('\n');
+    out << line;
 }
 
 } // namespace
@@ -61,8 +66,9 @@ int DocumentsCommand::work(QTextStream &out, QTextStream &)
     for (const DocumentListColumn &c : DocumentListColumns())
         titles << c.title;
     printLine(out, titles);
+    const DocumentRowReader reader(dm.qRADUR);
     for (int row = 0; row < dm.qRADUR.recordCount(); ++row)
-        printLine(out, DocumentRowTexts(dm.qRADUR, row));
+        printLine(out, reader.texts(row));
     dm.qRADUR.close();
     return 0;
 }

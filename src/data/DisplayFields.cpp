@@ -14,26 +14,25 @@ namespace
 
 using Kind = RowStore::Kind;
 
-// Debit or credit: "dt"/"dp" are debit, "kp"/"kt" credit, any other code neither.
 void setDebitCredit(Dataset &ds)
 {
     const QString oper = ds.value(QStringLiteral("OPER")).toString();
     const QVariant sum = ds.value(QStringLiteral("SUMMA"));
-    if (oper == QLatin1String("dt") || oper == QLatin1String("dp"))
+    if (IsDebit(oper))
         ds.setCalcValue(QStringLiteral("DT"), sum);
-    else if (oper == QLatin1String("kp") || oper == QLatin1String("kt"))
+    else if (IsCredit(oper))
         ds.setCalcValue(QStringLiteral("KT"), sum);
 }
 
 void setAmountTexts(Dataset &ds)
 {
-    ds.setCalcValue(QStringLiteral("DT_G"), FmtSum(ds.value(QStringLiteral("DT")), 2, QStringLiteral(" ")));
-    ds.setCalcValue(QStringLiteral("KT_G"), FmtSum(ds.value(QStringLiteral("KT")), 2, QStringLiteral(" ")));
+    ds.setCalcValue(QStringLiteral("DT_G"), AmountText(ds.value(QStringLiteral("DT"))));
+    ds.setCalcValue(QStringLiteral("KT_G"), AmountText(ds.value(QStringLiteral("KT"))));
 }
 
 QString docRef(const Dataset &ds)
 {
-    return FmtDocNumDate(ds.value(QStringLiteral("DATA")), ds.value(QStringLiteral("DOKU")), 8, kShortDateFormat);
+    return DocumentRefText(ds.value(QStringLiteral("DATA")), ds.value(QStringLiteral("DOKU")));
 }
 
 void setSchet(Dataset &ds)
@@ -54,7 +53,7 @@ void declareDocFields(Dataset &ds)
 
 void calcDocFields(Dataset &ds)
 {
-    ds.setCalcValue(QStringLiteral("DAT_R_G"), FmtDate(ds.value(QStringLiteral("DAT_R")), kShortDateFormat, true));
+    ds.setCalcValue(QStringLiteral("DAT_R_G"), EntryDateText(ds.value(QStringLiteral("DAT_R"))));
     ds.setCalcValue(QStringLiteral("DOK_G"), docRef(ds));
     setDebitCredit(ds);
     setAmountTexts(ds);
@@ -62,6 +61,42 @@ void calcDocFields(Dataset &ds)
 }
 
 } // namespace
+
+bool IsDebit(const QString &oper)
+{
+    return oper == QLatin1String("dt") || oper == QLatin1String("dp");
+}
+
+bool IsCredit(const QString &oper)
+{
+    return oper == QLatin1String("kp") || oper == QLatin1String("kt");
+}
+
+QString AmountText(const QVariant &amount)
+{
+    return FmtSum(amount, 2, QStringLiteral(" "));
+}
+
+QString EntryDateText(const QVariant &date)
+{
+    return FmtDate(date, kShortDateFormat, true);
+}
+
+QString DocumentRefText(const QVariant &date, const QVariant &number)
+{
+    return FmtDocNumDate(date, number, 8, kShortDateFormat);
+}
+
+QVariant OperationShortName(const QString &oper)
+{
+    if (oper == QLatin1String("kp"))
+        return QStringLiteral("п/п");
+    if (oper == QLatin1String("dp"))
+        return QStringLiteral("п/т");
+    if (oper == QLatin1String("kt") || oper == QLatin1String("dt"))
+        return QString(QLatin1String(""));
+    return QVariant();
+}
 
 QString SentMarkText(const QVariant &sentAt)
 {
@@ -80,13 +115,9 @@ void setupRadur(Dataset &ds)
     ds.setCalcHandler([](Dataset &d) {
         calcDocFields(d);
         d.setCalcValue(QStringLiteral("DVYG_G"), SentMarkText(d.value(QStringLiteral("DVYG"))));
-        const QString oper = d.value(QStringLiteral("OPER")).toString();
-        if (oper == QLatin1String("kp"))
-            d.setCalcValue(QStringLiteral("OPNAM_G"), QStringLiteral("п/п"));
-        else if (oper == QLatin1String("dp"))
-            d.setCalcValue(QStringLiteral("OPNAM_G"), QStringLiteral("п/т"));
-        else if (oper == QLatin1String("kt") || oper == QLatin1String("dt"))
-            d.setCalcValue(QStringLiteral("OPNAM_G"), QString(QLatin1String("")));
+        const QVariant shortName = OperationShortName(d.value(QStringLiteral("OPER")).toString());
+        if (!shortName.isNull())
+            d.setCalcValue(QStringLiteral("OPNAM_G"), shortName);
         const QString uin = d.value(QStringLiteral("UIN")).toString();
         d.setCalcValue(QStringLiteral("UIN1_G"), QString(uin.left(10)));
         d.setCalcValue(QStringLiteral("UIN2_G"), QString(uin.mid(10, 10)));

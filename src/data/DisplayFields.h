@@ -13,6 +13,21 @@ class Dataset;
 namespace DisplayFields
 {
 
+// The pieces of the document fields, for a caller that shows a document without computing every
+// display field of its row (radur-cli documents): the handlers below compute them so too.
+// "dt" and "dp" are debits, "kp" and "kt" credits, any other code neither.
+bool IsDebit(const QString &oper);
+bool IsCredit(const QString &oper);
+// An amount of the debit or credit column: "1234-56 ", one blank for NULL or zero.
+QString AmountText(const QVariant &amount);
+// The book date as the list shows it: "05.10.15", ".   ." for NULL.
+QString EntryDateText(const QVariant &date);
+// The document as the list shows it: "05.10.15,     123".
+QString DocumentRefText(const QVariant &date, const QVariant &number);
+// The short name of an operation: "п/п" for "kp", "п/т" for "dp", empty for "kt" and "dt", NULL
+// for any other code.
+QVariant OperationShortName(const QString &oper);
+
 // The sent mark of a document as the list shows it: "19.12.2026 09:30", empty when not sent.
 QString SentMarkText(const QVariant &sentAt);
 

@@ -56,13 +56,13 @@ int RowStore::addColumn(Kind kind)
     c.kind = kind;
     c.wide = isWide(kind);
     if (kind == Kind::Text) {
-        c.n32.assign(size_t(m_rows), kNullText);
+        c.n32.assign(size_t(m_alloc), kNullText);
     } else {
         if (c.wide)
-            c.n64.resize(size_t(m_rows));
+            c.n64.resize(size_t(m_alloc));
         else
-            c.n32.resize(size_t(m_rows));
-        c.null.assign(size_t(m_rows), 1);
+            c.n32.resize(size_t(m_alloc));
+        c.null.assign(size_t(m_alloc), 1);
     }
     m_cols.push_back(std::move(c));
     return int(m_cols.size()) - 1;
@@ -117,20 +117,34 @@ void RowStore::clear()
         c.last = kNullText;
     }
     m_rows = 0;
+    m_alloc = 0;
 }
 
 int RowStore::appendRow()
 {
-    for (Column &c : m_cols) {
-        if (c.kind == Kind::Text) {
-            c.n32.push_back(kNullText);
-            continue;
+    // The columns grow by a block of NULL rows at a time, not by a value per column and row: a
+    // list of a million rows appends its rows one by one.
+    if (m_rows == m_alloc) {
+        // Up to what was reserved first, so that a reservation is not outgrown by a block.
+        size_t size = size_t(m_alloc) + kGrowRows;
+        if (!m_cols.empty()) {
+            const Column &c = m_cols.front();
+            const size_t reserved = c.wide ? c.n64.capacity() : c.n32.capacity();
+            if (reserved > size_t(m_alloc) && reserved < size)
+                size = reserved;
         }
-        if (c.wide)
-            c.n64.push_back(0);
-        else
-            c.n32.push_back(0);
-        c.null.push_back(1);
+        for (Column &c : m_cols) {
+            if (c.kind == Kind::Text) {
+                c.n32.resize(size, kNullText);
+                continue;
+            }
+            if (c.wide)
+                c.n64.resize(size, 0);
+            else
+                c.n32.resize(size, 0);
+            c.null.resize(size, 1);
+        }
+        m_alloc = int(size);
     }
     return m_rows++;
 }
@@ -149,6 +163,7 @@ void RowStore::insertRow(int at)
         c.null.insert(c.null.begin() + at, 1);
     }
     ++m_rows;
+    ++m_alloc;
 }
 
 void RowStore::removeRow(int at)
@@ -162,6 +177,7 @@ void RowStore::removeRow(int at)
             c.null.erase(c.null.begin() + at);
     }
     --m_rows;
+    --m_alloc;
 }
 
 void RowStore::setNull(int row, int col)

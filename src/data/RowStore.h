@@ -82,6 +82,10 @@ private:
         quint32 last = kNullText; // place of the text appended last
     };
     static quint32 place(Column &c, const char *bytes, int len);
+    // Rows a column grows by when a row is appended to a full one.
+    static constexpr size_t kGrowRows = 4096;
     std::vector<Column> m_cols;
     int m_rows = 0;
+    // Rows every column holds: m_rows, then NULL rows up to the next block.
+    int m_alloc = 0;
 };

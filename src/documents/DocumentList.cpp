@@ -2,6 +2,8 @@
 
 #include "data/Columns.h"
 #include "data/Dataset.h"
+#include "data/DisplayFields.h"
+#include "common/DisplayFormat.h"
 #include "documents/DocumentFilter.h"
 #include "fbapi/FbProcedure.h"
 #include "ground/Value.h"
@@ -20,15 +22,92 @@ const QList<DocumentListColumn> &DocumentListColumns()
     return columns;
 }
 
+namespace
+{
+QString markText(const QVariant &v)
+{
+    return value::toText(v).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
 QStringList DocumentRowTexts(const Dataset &qRADUR, int row)
 {
     QStringList texts;
     for (const DocumentListColumn &c : DocumentListColumns()) {
         const QVariant v = qRADUR.valueAt(row, qRADUR.fieldIndex(c.field));
-        if (c.field == DocumentMarkField())
-            texts << (value::toText(v).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-        else
-            texts << value::toText(v);
+        texts << (c.field == DocumentMarkField() ? markText(v) : value::toText(v));
+    }
+    return texts;
+}
+
+DocumentRowReader::DocumentRowReader(const Dataset &qRADUR)
+    : m_ds(qRADUR), m_oper(qRADUR.fieldIndex(col::Operation)), m_entryDate(qRADUR.fieldIndex(col::EntryDate)),
+      m_docDate(qRADUR.fieldIndex(col::DocumentDate)), m_docNumber(qRADUR.fieldIndex(col::DocumentNumber)),
+      m_amount(qRADUR.fieldIndex(col::Amount)), m_subAccount(qRADUR.fieldIndex(col::SubAccount)),
+      m_sentAt(qRADUR.fieldIndex(col::SentAt))
+{
+    // The display fields the columns show, each with the rule its handler follows
+    // (DisplayFields::setupRadur); any other column is read as it is.
+    const QList<QPair<QString, Shown>> made{
+        {col::EntryDateShown, Shown::EntryDate}, {col::OperationShown, Shown::Operation},
+        {col::DocumentShown, Shown::Document},   {col::DebitShown, Shown::Debit},
+        {col::CreditShown, Shown::Credit},       {col::SubAccountShown, Shown::SubAccount},
+        {col::SentAtShown, Shown::SentAt},
+    };
+    for (const DocumentListColumn &c : DocumentListColumns()) {
+        Column column{c.field == DocumentMarkField() ? Shown::Mark : Shown::Value, qRADUR.fieldIndex(c.field)};
+        for (const auto &[field, shown] : made) {
+            if (c.field == field)
+                column.shown = shown;
+        }
+        m_columns << column;
+    }
+}
+
+QStringList DocumentRowReader::texts(int row) const
+{
+    QStringList texts;
+    texts.reserve(m_columns.size());
+    const auto at = [&](int field) { return m_ds.valueAt(row, field); };
+    QString oper;
+    bool operRead = false;
+    const auto operation = [&]() -> const QString & {
+        if (!operRead) {
+            oper = at(m_oper).toString();
+            operRead = true;
+        }
+        return oper;
+    };
+    for (const Column &c : m_columns) {
+        switch (c.shown) {
+        case Shown::Value:
+            texts << value::toText(at(c.field));
+            break;
+        case Shown::Mark:
+            texts << markText(at(c.field));
+            break;
+        case Shown::EntryDate:
+            texts << DisplayFields::EntryDateText(at(m_entryDate));
+            break;
+        case Shown::Operation:
+            texts << value::toText(DisplayFields::OperationShortName(operation()));
+            break;
+        case Shown::Document:
+            texts << DisplayFields::DocumentRefText(at(m_docDate), at(m_docNumber));
+            break;
+        case Shown::Debit:
+            texts << DisplayFields::AmountText(DisplayFields::IsDebit(operation()) ? at(m_amount) : QVariant());
+            break;
+        case Shown::Credit:
+            texts << DisplayFields::AmountText(DisplayFields::IsCredit(operation()) ? at(m_amount) : QVariant());
+            break;
+        case Shown::SubAccount:
+            texts << FmtAccount(at(m_subAccount));
+            break;
+        case Shown::SentAt:
+            texts << DisplayFields::SentMarkText(at(m_sentAt));
+            break;
+        }
     }
     return texts;
 }

@@ -40,6 +40,29 @@ inline QString DocumentMarkField()
 
 // The texts of one row as the grid shows them, column by column; the mark as "0" or "1".
 QStringList DocumentRowTexts(const Dataset &qRADUR, int row);
+
+// The same texts for a caller that reads every row of the list (radur-cli documents): the
+// shown columns are made from the row's own columns by the rules its display fields follow,
+// without computing and keeping every display field of every row.
+//
+//     const DocumentRowReader reader(dm.qRADUR);   // after the dataset was opened
+//     for (int row = 0; row < dm.qRADUR.recordCount(); ++row) print(reader.texts(row));
+class DocumentRowReader
+{
+public:
+    explicit DocumentRowReader(const Dataset &qRADUR);
+    QStringList texts(int row) const;
+
+private:
+    enum class Shown { Value, Mark, EntryDate, Operation, Document, Debit, Credit, SubAccount, SentAt };
+    struct Column {
+        Shown shown;
+        int field; // the dataset's field for Value and Mark
+    };
+    const Dataset &m_ds;
+    QList<Column> m_columns;
+    int m_oper, m_entryDate, m_docDate, m_docNumber, m_amount, m_subAccount, m_sentAt;
+};
 // True when the row's book date equals its document date: the grid shows the date column grey.
 bool BookDateIsDocumentDate(const Dataset &qRADUR, int row);
 

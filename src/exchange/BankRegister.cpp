@@ -47,7 +47,7 @@ QList<RegisterRow> readRegister(FbConnection &db, const QVariant &nmr = QVariant
         r.BANK = st.value(16).toString();
         r.BIK = st.value(17).toString();
         r.K_SCH = st.value(18).toString();
-        rows << r;
+        rows << std::move(r);
     }
     return rows;
 }

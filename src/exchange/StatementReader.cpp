@@ -297,7 +297,9 @@ QString *partyField(StatementParty &p, Key key)
 
 bool sameWord(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Folding the case keeps the length of a word: a key of another length is another word,
+    // found without comparing it letter by letter (every line's key is asked).
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // A short, printable excerpt of a line for a message.

@@ -15,6 +15,7 @@
 #include "support/ProgramDbFixture.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -389,6 +390,44 @@ TEST(DocumentsOnServer, SecondUserGetsTheLockMessage)
     ASSERT_TRUE(second.ConnectDb().ok());
     EXPECT_FALSE(first.db().params().embedded);
     twoUsers(first.db(), second.db(), first);
+}
+
+// radur-cli makes the shown columns from the row's own columns: for every kind of row they must
+// read as the list's display fields show them.
+TEST_F(Documents, RowReaderGivesTheTextsOfTheDisplayFields)
+{
+    const struct {
+        const char *oper;
+        QVariant datR, data, doku, schet, sts, dvyg;
+        qint64 kopecks;
+        const char *nazna;
+    } rows[] = {
+        {"kp", kDay1, kDay1, "123", "51.", 1, QDateTime(QDate(2026, 12, 19), QTime(9, 5, 59)), 10000, "Оплата"},
+        {"dp", kDay1, QDate(2015, 10, 4), "", "", 0, QVariant(), 150050, "Налог\tза октябрь"},
+        {"kt", kDay2, QVariant(), "7", "52.01", QVariant(), QVariant(), 0, ""},
+        {"dt", QVariant(), kDay2, QVariant(), QVariant(), 0, QVariant(), -2501, "Возврат"},
+        {"zz", kDay2, kDay2, "12345678", "5", 1, QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 99, "Прочее"},
+        {"", kDay2, kDay2, "1", "", 0, QVariant(), 1, ""},
+    };
+    for (const char *code : {"51.", "52.01", "5"})
+        vdm.db().execute("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), :S, 'Счет')",
+                         {{"S", QString::fromLatin1(code)}});
+    for (const auto &r : rows) {
+        const int key =
+            add(QString::fromLatin1(r.oper), r.datR.toDate(), r.doku.toString(), r.kopecks,
+                {{"SCHET", r.schet}, {"STS", r.sts}, {"DVYG", r.dvyg}, {"NAZNA", QString::fromUtf8(r.nazna)}});
+        vdm.db().execute("update RADUR set DAT_R = :D, DATA = :A, DOKU = :N where NMR = :K",
+                         {{"D", r.datR}, {"A", r.data}, {"N", r.doku}, {"K", key}});
+    }
+    Dataset &q = list();
+    ASSERT_EQ(q.recordCount(), int(std::size(rows)));
+    const DocumentRowReader reader(q);
+    for (int row = 0; row < q.recordCount(); ++row)
+        EXPECT_EQ(reader.texts(row), DocumentRowTexts(q, row)) << row;
+    // One row spelled out: what both give.
+    q.locate(QStringLiteral("DOKU"), QStringLiteral("123"));
+    EXPECT_EQ(reader.texts(q.recNo()), (QStringList{"05.10.15", "п/п", "05.10.15,     123", "", " ", "100-00 ", "51",
+                                                    "1", "Оплата", "19.12.2026 09:05"}));
 }
 
 // ------------------------------------------------------------------ radur-cli documents

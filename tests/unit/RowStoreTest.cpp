@@ -222,6 +222,50 @@ TEST(RowStoreTest, InsertAndRemoveMoveEveryColumnTogether)
     EXPECT_TRUE(s.isNull(0, 0));
 }
 
+// Rows are appended by blocks of NULL rows: across a block's end, with rows inserted and removed
+// and a column added in between, every row reads back what was written and a new row is NULL.
+TEST(RowStoreTest, RowsAppendedAcrossBlocksInsertedAndRemovedStayInStep)
+{
+    RowStore s;
+    const int number = s.addColumn(Kind::Int);
+    const int text = s.addColumn(Kind::Text);
+    const int rows = 10000;
+    for (int r = 0; r < rows; ++r) {
+        ASSERT_EQ(s.appendRow(), r);
+        if (r % 3 != 0) {
+            s.setRaw(r, number, r);
+            s.setText1251(r, text, "x", 1);
+        }
+    }
+    s.insertRow(4095);
+    s.removeRow(0);
+    const int amount = s.addColumn(Kind::Money);
+    ASSERT_EQ(s.rowCount(), rows);
+    for (int row = 0; row < rows; ++row) {
+        // Row `row` holds what was written into row + 1, but for the inserted row of NULLs.
+        const int written = row < 4094 ? row + 1 : row == 4094 ? -1 : row;
+        const bool isNull = written < 0 || written % 3 == 0;
+        ASSERT_EQ(s.isNull(row, number), isNull) << row;
+        ASSERT_EQ(s.isNull(row, text), isNull) << row;
+        if (!isNull) {
+            ASSERT_EQ(s.raw(row, number), written) << row;
+        }
+        ASSERT_TRUE(s.isNull(row, amount)) << row;
+    }
+    // A row appended after them is NULL in every column, the one added later too.
+    const int last = s.appendRow();
+    EXPECT_EQ(last, rows);
+    for (int col : {number, text, amount})
+        EXPECT_TRUE(s.isNull(last, col));
+    // A store reserved for its rows holds no more than them.
+    RowStore exact;
+    exact.addColumn(Kind::Int);
+    exact.reserve(5000);
+    for (int r = 0; r < 5000; ++r)
+        exact.appendRow();
+    EXPECT_LE(exact.bytesUsed(), size_t(5000) * (4 + 1) + 64); // an empty text buffer aside
+}
+
 TEST(RowStoreTest, AColumnAddedLaterIsNullInTheRowsThereAlready)
 {
     RowStore s;
