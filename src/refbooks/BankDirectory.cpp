@@ -5,7 +5,12 @@
 #include "fbapi/FbTransaction.h"
 #include "refbooks/BankDirectoryReader.h"
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -30,6 +35,66 @@ BankInfo RowInfo(const FbStatement &st)
         b.restrictions = rstr.split(QLatin1Char(','));
     return b;
 }
+
+// The entries read on the reading thread, handed to the writing one in batches. At most a few
+// batches wait, so a large directory is never held whole.
+class EntryPipe
+{
+public:
+    static constexpr std::size_t BatchSize = 256;
+    struct Batch {
+        BankDirectoryHeader header;
+        std::vector<BankEntry> entries;
+    };
+
+    // Hands the batch over (leaving `entries` empty); false once the writer has stopped.
+    bool put(const BankDirectoryHeader &header, std::vector<BankEntry> &entries)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stopped || m_batches.size() < MaxWaiting; });
+        if (m_stopped)
+            return false;
+        m_batches.push_back(Batch{header, std::move(entries)});
+        entries.clear();
+        m_changed.notify_all();
+        return true;
+    }
+    // No more batches will come.
+    void finish()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_all();
+    }
+    // The writer gives up: the reader's next put() fails.
+    void stop()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_batches.clear();
+        m_changed.notify_all();
+    }
+    // The next batch; false when the reading has finished and every batch was taken.
+    bool take(Batch &batch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_finished || !m_batches.empty(); });
+        if (m_batches.empty())
+            return false;
+        batch = std::move(m_batches.front());
+        m_batches.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t MaxWaiting = 8;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_batches;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
 
 QVariant DateOrNull(const QDate &d)
 {
@@ -65,43 +130,70 @@ BankLoadResult LoadBankDirectory(FbConnection &db, const QString &path)
         replace.setTransaction(&tr);
         tr.start();
 
+        // Reading the XML takes about as long as writing the rows, so the file is read on a thread
+        // of its own and its entries are written here, in batches, as they come: the load then
+        // takes about as long as the writing alone. The engine is used from this thread only.
         BankDirectoryReader reader;
+        EntryPipe pipe;
+        bool read = false;
+        std::exception_ptr readingFailure;
+        std::thread reading([&] {
+            try {
+                std::vector<BankEntry> batch;
+                read = reader.read(path, [&](const BankEntry &e) {
+                    batch.push_back(e);
+                    return batch.size() < EntryPipe::BatchSize || pipe.put(reader.header(), batch);
+                });
+                if (read && !batch.empty())
+                    read = pipe.put(reader.header(), batch);
+            } catch (...) {
+                read = false;
+                readingFailure = std::current_exception();
+            }
+            pipe.finish();
+        });
+
         bool cleared = false;
         std::exception_ptr failure;
-        const bool read = reader.read(path, [&](const BankEntry &e) {
-            try {
-                // The header is known once the first entry arrives: a full directory replaces
-                // every row.
-                if (!cleared) {
-                    cleared = true;
-                    if (!reader.header().changesOnly)
-                        clear.execute();
+        try {
+            EntryPipe::Batch batch;
+            while (pipe.take(batch)) {
+                for (const BankEntry &e : batch.entries) {
+                    // The header is known once the first entry arrives: a full directory
+                    // replaces every row.
+                    if (!cleared) {
+                        cleared = true;
+                        if (!batch.header.changesOnly)
+                            clear.execute();
+                    }
+                    if (e.change == BankEntry::Change::Deleted) {
+                        remove.setParam(0, e.bik);
+                        remove.execute();
+                        result.deleted += int(remove.rowsAffected());
+                        continue;
+                    }
+                    FbStatement &write = batch.header.changesOnly ? replace : insert;
+                    write.setParam(0, e.bik);
+                    write.setParam(1, e.name.left(160));
+                    write.setParam(2, e.placeType.left(5));
+                    write.setParam(3, e.placeName.left(25));
+                    write.setParam(4, e.participantType);
+                    write.setParam(5, e.orderAccount().left(20));
+                    write.setParam(6, e.markedDeleted ? 1 : 0);
+                    write.setParam(7, DateOrNull(e.closedOn));
+                    write.setParam(8, e.restrictions.join(QLatin1Char(',')).left(60));
+                    write.setParam(9, DateOrNull(batch.header.businessDay));
+                    write.execute();
+                    ++result.loaded;
                 }
-                if (e.change == BankEntry::Change::Deleted) {
-                    remove.setParam(0, e.bik);
-                    remove.execute();
-                    result.deleted += int(remove.rowsAffected());
-                    return true;
-                }
-                FbStatement &write = reader.header().changesOnly ? replace : insert;
-                write.setParam(0, e.bik);
-                write.setParam(1, e.name.left(160));
-                write.setParam(2, e.placeType.left(5));
-                write.setParam(3, e.placeName.left(25));
-                write.setParam(4, e.participantType);
-                write.setParam(5, e.orderAccount().left(20));
-                write.setParam(6, e.markedDeleted ? 1 : 0);
-                write.setParam(7, DateOrNull(e.closedOn));
-                write.setParam(8, e.restrictions.join(QLatin1Char(',')).left(60));
-                write.setParam(9, DateOrNull(reader.header().businessDay));
-                write.execute();
-                ++result.loaded;
-                return true;
-            } catch (...) {
-                failure = std::current_exception();
-                return false;
             }
-        });
+        } catch (...) {
+            failure = std::current_exception();
+            pipe.stop(); // the reading ends at its next entry
+        }
+        reading.join();
+        if (!failure)
+            failure = readingFailure;
         if (failure)
             std::rethrow_exception(failure);
         result.changesOnly = reader.header().changesOnly;
