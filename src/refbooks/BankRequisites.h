@@ -5,7 +5,7 @@
 // the warning about a BIK the directory does not hold, a closed bank or one with restrictions.
 //
 //     std::optional<BankInfo> b = FindBank(db, "044525225");
-//     BankFieldText(*b)                       == "ПАО СБЕРБАНК, г. Москва"
+//     BankFieldText(*b)                       == "ПАО БАНК ЗАРЕЧЬЕ, г. Москва"
 //     BankDirectoryWarning("044525999", {})   == "БИК 044525999 нет в справочнике банков"
 
 #include "refbooks/BankDirectory.h"

@@ -65,9 +65,9 @@ DialogScript::Answer message(const QString &part)
     return answer(part, false);
 }
 
-const QString kSber = QStringLiteral("044525225");
-const QString kSberText = QStringLiteral("ПАО СБЕРБАНК, г. Москва");
-const QString kSberAccount = QStringLiteral("30101810400000000225");
+const QString kZarechye = QStringLiteral("044525225");
+const QString kZarechyeText = QStringLiteral("ПАО БАНК ЗАРЕЧЬЕ, г. Москва");
+const QString kZarechyeAccount = QStringLiteral("30101810400000000225");
 const QString kClosed = QStringLiteral("044525111");
 const QString kRestricted = QStringLiteral("045004641");
 const QString kTreasury = QStringLiteral("024501901");
@@ -76,10 +76,10 @@ const QString kUnknown = QStringLiteral("049999999");
 
 QList<MadeBank> standardBanks()
 {
-    return {Made(kSber, "ПАО СБЕРБАНК", "Москва", kSberAccount),
+    return {Made(kZarechye, "ПАО БАНК ЗАРЕЧЬЕ", "Москва", kZarechyeAccount),
             Made(kClosed, "АО БАНК ЗАКРЫТЫЙ", "Москва", "30101810000000000111", 20, QString(), QString(), "2026-12-01"),
             Made(kRestricted, "ООО БАНК СИБИРЬ", "Новосибирск", "30101810500000000641", 20, QString(), "URRS"),
-            Made(kTreasury, "ГУ БАНКА РОССИИ ПО ЦФО//УФК ПО Г. МОСКВЕ", "Москва", kTreasuryAccount, 52)};
+            Made(kTreasury, "ОТДЕЛЕНИЕ ЗАРЕЧЬЕ//УФК ПО ЗАРЕЧНОЙ ОБЛАСТИ", "Москва", kTreasuryAccount, 52)};
 }
 
 // The bank fields of a card, by their names (the same on the three cards).
@@ -195,48 +195,48 @@ TEST_F(BankDirectoryUi, TypedBikFillsEmptyFieldsAndOffersDifferingOnes)
             giveCode(card, which);
             gui::retype(f.name, "");
             gui::retype(f.corr, "");
-            gui::retype(f.bik, kSber);
-            EXPECT_EQ(f.nameText(), kSberText);
-            EXPECT_EQ(f.corrText(), kSberAccount);
+            gui::retype(f.bik, kZarechye);
+            EXPECT_EQ(f.nameText(), kZarechyeText);
+            EXPECT_EQ(f.corrText(), kZarechyeAccount);
             EXPECT_FALSE(f.hint->isVisible());
             EXPECT_TRUE(f.warning->text().isEmpty()) << f.warning->text().toStdString();
 
             // The same name in other letters and without the comma is not offered again.
-            gui::retype(f.name, "ПАО Сбербанк г. Москва");
+            gui::retype(f.name, "ПАО Банк Заречье г. Москва");
             EXPECT_FALSE(f.hint->isVisible()) << f.hint->text().toStdString();
 
             // A name of the user's own stays; the directory's is offered.
-            gui::retype(f.name, "Сбербанк, доп. офис 15");
-            gui::retype(f.bik, kSber);
-            EXPECT_EQ(f.nameText(), "Сбербанк, доп. офис 15");
-            EXPECT_EQ(f.corrText(), kSberAccount);
+            gui::retype(f.name, "Банк Заречье, доп. офис 15");
+            gui::retype(f.bik, kZarechye);
+            EXPECT_EQ(f.nameText(), "Банк Заречье, доп. офис 15");
+            EXPECT_EQ(f.corrText(), kZarechyeAccount);
             EXPECT_TRUE(f.hint->isVisible());
-            EXPECT_TRUE(f.hint->text().contains("По справочнику БИК: банк «ПАО СБЕРБАНК, г. Москва»"))
+            EXPECT_TRUE(f.hint->text().contains("По справочнику БИК: банк «ПАО БАНК ЗАРЕЧЬЕ, г. Москва»"))
                 << f.hint->text().toStdString();
             EXPECT_TRUE(f.hint->text().contains("F6 — подставить"));
             EXPECT_GE(f.hint->height(), f.hint->heightForWidth(f.hint->width())) << "the hint is cut";
 
             // The treasury office: its single treasury account goes into the corr. account field.
             gui::retype(f.bik, kTreasury);
-            EXPECT_EQ(f.nameText(), "Сбербанк, доп. офис 15");
-            EXPECT_EQ(f.corrText(), kSberAccount);
+            EXPECT_EQ(f.nameText(), "Банк Заречье, доп. офис 15");
+            EXPECT_EQ(f.corrText(), kZarechyeAccount);
             EXPECT_TRUE(f.hint->text().contains("ЕКС " + kTreasuryAccount)) << f.hint->text().toStdString();
             press(card, Qt::Key_F6);
-            EXPECT_EQ(f.nameText(), "ГУ БАНКА РОССИИ ПО ЦФО//УФК ПО Г. МОСКВЕ, г. Москва");
+            EXPECT_EQ(f.nameText(), "ОТДЕЛЕНИЕ ЗАРЕЧЬЕ//УФК ПО ЗАРЕЧНОЙ ОБЛАСТИ, г. Москва");
             EXPECT_EQ(f.corrText(), kTreasuryAccount);
             EXPECT_FALSE(f.hint->isVisible());
 
             // Declined offer: the user's account is what is saved.
-            gui::retype(f.bik, kSber);
-            gui::retype(f.name, kSberText);
+            gui::retype(f.bik, kZarechye);
+            gui::retype(f.name, kZarechyeText);
             gui::retype(f.corr, "30101810400000000999");
             EXPECT_TRUE(f.hint->isVisible());
-            EXPECT_TRUE(f.hint->text().contains("корр.счет " + kSberAccount)) << f.hint->text().toStdString();
+            EXPECT_TRUE(f.hint->text().contains("корр.счет " + kZarechyeAccount)) << f.hint->text().toStdString();
             press(card, Qt::Key_Return, Qt::ControlModifier);
             EXPECT_FALSE(card->isVisible());
         });
-        EXPECT_EQ(stored(which, "BIK"), kSber);
-        EXPECT_EQ(stored(which, "RADUR"), kSberText);
+        EXPECT_EQ(stored(which, "BIK"), kZarechye);
+        EXPECT_EQ(stored(which, "RADUR"), kZarechyeText);
         EXPECT_EQ(stored(which, "K_SCH"), "30101810400000000999");
         if (which != Card::Organisation)
             dm.db().execute(QStringLiteral("delete from S_KLIEN"));

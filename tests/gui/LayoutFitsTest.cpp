@@ -22,9 +22,12 @@
 #include "refbooks/ui/RefBookCard.h"
 #include "refbooks/ui/RefBookWindows.h"
 #include "refbooks/ui/OrganisationCard.h"
+#include "refbooks/ui/RefBookList.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -268,5 +271,23 @@ TEST_F(LayoutFits, ExchangeCards)
         card->show();
         expectFits(card.get());
         card->hide();
+    }
+}
+
+// A list wider than the main window is placed against the main window's right edge, but never
+// past the screen's left edge, where its first columns would be out of sight.
+TEST(ListPlacement, AListWiderThanTheMainWindowStaysOnTheScreen)
+{
+    QMainWindow main;
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen.left(), screen.top() + 30, screen.width() / 2, screen.height() - 60);
+    QWidget list(&main, Qt::Window);
+    for (const int width : {screen.width() / 3, screen.width() * 3 / 4, screen.width()}) {
+        RefBookList::PlaceListWindow(&list, width);
+        EXPECT_GE(list.x(), screen.left()) << width;
+        EXPECT_LE(list.x() + width, screen.right() + 1) << width;
+        if (width < main.width()) {
+            EXPECT_EQ(list.x() + width, main.geometry().right() - 10) << "against the main window's right edge";
+        }
     }
 }

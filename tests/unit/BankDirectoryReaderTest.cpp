@@ -28,12 +28,12 @@ QString FullDirectory(const QString &encoding)
        CreationReason="FCBD" InfoTypeCode="FIRR" BusinessDay="2026-12-17" DirectoryVersion="1">
   <PartInfo PartNo="1" PartQuantity="1"/>
   <BICDirectoryEntry BIC="044525225">
-    <ParticipantInfo NameP="ПАО Сбербанк" RegN="1481" CntrCd="RU" Rgn="45" Tnp="г" Nnp="Москва"
-                     Adr="ул Вавилова, 19" DateIn="1991-01-01" PtType="20" ParticipantStatus="PSAC">
+    <ParticipantInfo NameP="ПАО Банк Заречье" RegN="3512" CntrCd="RU" Rgn="45" Tnp="г" Nnp="Москва"
+                     Adr="ул Речная, 1" DateIn="1991-01-01" PtType="20" ParticipantStatus="PSAC">
       <RstrList Rstr="URRS" RstrDate="2026-01-01"/>
       <RstrList Rstr="XXXX" RstrDate="2026-02-01"/>
     </ParticipantInfo>
-    <SWBICS SWBIC="SABRRUMM" DefaultSWBIC="1"/>
+    <SWBICS SWBIC="ZARERUMM" DefaultSWBIC="1"/>
     <Accounts Account="30101810000000000001" RegulationAccountType="CRSA" AccountStatus="ACDL"/>
     <Accounts Account="30101810400000000225" RegulationAccountType="CRSA" CK="39"
               AccountCBRBIC="044525000" DateIn="1991-01-01" AccountStatus="ACAC">
@@ -42,7 +42,7 @@ QString FullDirectory(const QString &encoding)
     <Future Anything="1"><Deeper/></Future>
   </BICDirectoryEntry>
   <BICDirectoryEntry BIC="044525000">
-    <ParticipantInfo NameP="ГУ Банка России по ЦФО" Tnp="г" Nnp="Москва" PtType="52"
+    <ParticipantInfo NameP="Отделение Заречье" Tnp="г" Nnp="Москва" PtType="52"
                      ParticipantStatus="PSAC"/>
     <Accounts Account="40102810545370000003" RegulationAccountType="UTRA" AccountStatus="ACAC"/>
   </BICDirectoryEntry>
@@ -97,7 +97,7 @@ void ExpectFullDirectory(const Read &r)
 
     const BankEntry &bank = r.entries[0];
     EXPECT_EQ(bank.bik, "044525225");
-    EXPECT_EQ(bank.name, "ПАО Сбербанк");
+    EXPECT_EQ(bank.name, "ПАО Банк Заречье");
     EXPECT_EQ(bank.placeText(), "г. Москва");
     EXPECT_EQ(bank.corrAccount, "30101810400000000225") << "the deleted account is passed over";
     EXPECT_EQ(bank.orderAccount(), "30101810400000000225");
@@ -140,7 +140,7 @@ TEST(BankDirectoryReader, ReadsAChangeFileAndAnyNamespacePrefix)
     <ed:Accounts Account="30101810145250000974" RegulationAccountType="CRSA" AccountStatus="ACAC"/>
   </ed:BICDirectoryEntry>
   <ed:BICDirectoryEntry BIC="044525225" ChangeType="CHGD">
-    <ed:ParticipantInfo NameP="ПАО Сбербанк" Tnp="г" Nnp="Москва" PtType="20" ParticipantStatus="PSAC">
+    <ed:ParticipantInfo NameP="ПАО Банк Заречье" Tnp="г" Nnp="Москва" PtType="20" ParticipantStatus="PSAC">
       <ed:RstrList Rstr="LWRS" RstrDate="2026-12-18"/>
     </ed:ParticipantInfo>
   </ed:BICDirectoryEntry>
@@ -169,7 +169,7 @@ TEST(BankDirectoryReader, RefusesBadFilesNamingTheLine)
     QByteArray noName = good;
     noName.replace("NameP=\"\xC7\xE0\xEA\xF0\xFB\xF2\xFB\xE9 \xE1\xE0\xED\xEA\"", "");
     QByteArray broken = good;
-    broken.replace("<SWBICS SWBIC=\"SABRRUMM\" DefaultSWBIC=\"1\"/>", "<SWBICS SWBIC=\"SABRRUMM\">");
+    broken.replace("<SWBICS SWBIC=\"ZARERUMM\" DefaultSWBIC=\"1\"/>", "<SWBICS SWBIC=\"ZARERUMM\">");
 
     const struct {
         const char *what;

@@ -25,15 +25,15 @@ BankInfo bank(const QString &name, const QString &place, const QString &account)
 
 TEST(BankRequisites, FieldTextIsNameAndPlaceWithinTheColumn)
 {
-    EXPECT_EQ(BankFieldText(bank("ПАО  СБЕРБАНК", "г. Москва", "")), "ПАО СБЕРБАНК, г. Москва");
-    EXPECT_EQ(BankFieldText(bank("ПАО СБЕРБАНК", "", "")), "ПАО СБЕРБАНК");
+    EXPECT_EQ(BankFieldText(bank("ПАО  БАНК ЗАРЕЧЬЕ", "г. Москва", "")), "ПАО БАНК ЗАРЕЧЬЕ, г. Москва");
+    EXPECT_EQ(BankFieldText(bank("ПАО БАНК ЗАРЕЧЬЕ", "", "")), "ПАО БАНК ЗАРЕЧЬЕ");
     const QString longName(100, QChar(u'Б'));
     EXPECT_EQ(BankFieldText(bank(longName, "г. Москва", "")).size(), 90);
 }
 
 TEST(BankRequisites, WarningsByStateOfTheBank)
 {
-    BankInfo working = bank("ПАО СБЕРБАНК", "г. Москва", "30101810400000000225");
+    BankInfo working = bank("ПАО БАНК ЗАРЕЧЬЕ", "г. Москва", "30101810400000000225");
     BankInfo closed = working;
     closed.closedOn = QDate(2026, 12, 1);
     BankInfo deleted = working;
@@ -61,18 +61,18 @@ TEST(BankRequisites, WarningsByStateOfTheBank)
 
 TEST(BankRequisites, OnlyRealDifferencesAreOffered)
 {
-    const BankInfo b = bank("ПАО СБЕРБАНК", "г. Москва", "30101810400000000225");
+    const BankInfo b = bank("ПАО БАНК ЗАРЕЧЬЕ", "г. Москва", "30101810400000000225");
     const struct {
         QString text;
         QString account;
         QString offeredText;
         QString offeredAccount;
     } cases[] = {
-        {"ПАО СБЕРБАНК, г. Москва", "30101810400000000225", "", ""},
-        {"пао сбербанк\nг. москва", " 30101810400000000225 ", "", ""},
-        {"Сбербанк", "30101810400000000225", "ПАО СБЕРБАНК, г. Москва", ""},
-        {"ПАО СБЕРБАНК, г. Москва", "30101810400000000999", "", "30101810400000000225"},
-        {"", "", "ПАО СБЕРБАНК, г. Москва", "30101810400000000225"},
+        {"ПАО БАНК ЗАРЕЧЬЕ, г. Москва", "30101810400000000225", "", ""},
+        {"пао банк заречье\nг. москва", " 30101810400000000225 ", "", ""},
+        {"Банк Заречье", "30101810400000000225", "ПАО БАНК ЗАРЕЧЬЕ, г. Москва", ""},
+        {"ПАО БАНК ЗАРЕЧЬЕ, г. Москва", "30101810400000000999", "", "30101810400000000225"},
+        {"", "", "ПАО БАНК ЗАРЕЧЬЕ, г. Москва", "30101810400000000225"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -82,7 +82,7 @@ TEST(BankRequisites, OnlyRealDifferencesAreOffered)
         EXPECT_EQ(o.any(), !c.offeredText.isEmpty() || !c.offeredAccount.isEmpty());
     }
     // Nothing the directory lacks is offered.
-    EXPECT_FALSE(BankDifferences(bank("ПАО СБЕРБАНК", "г. Москва", ""), "ПАО СБЕРБАНК, г. Москва", "123").any());
+    EXPECT_FALSE(BankDifferences(bank("ПАО БАНК ЗАРЕЧЬЕ", "г. Москва", ""), "ПАО БАНК ЗАРЕЧЬЕ, г. Москва", "123").any());
 }
 
 } // namespace

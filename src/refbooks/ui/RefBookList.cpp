@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -200,6 +201,12 @@ void RefBookList::PlaceListWindow(QWidget *window, int width)
     const QRect area = PlacementArea(window, overMain);
     const int height = qMax(200, area.height() - 45);
     window->resize(width, height);
-    window->move(overMain ? area.right() - 11 - width + 1 : area.center().x() - width / 2,
-                 area.top() + (area.height() - height) / 2);
+    int x = overMain ? area.right() - 11 - width + 1 : area.center().x() - width / 2;
+    // A list wider than the main window would reach past the screen's left edge, its first
+    // columns out of sight: it is kept on the screen.
+    if (const QScreen *screen = window->screen()) {
+        const QRect available = screen->availableGeometry();
+        x = qMax(available.left(), qMin(x, available.right() + 1 - width));
+    }
+    window->move(x, area.top() + (area.height() - height) / 2);
 }
