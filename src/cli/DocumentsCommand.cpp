@@ -2,7 +2,7 @@
 
 #include "cli/DocumentFilterOptions.h"
 #include "cli/ProgramFolderOptions.h"
-#include "data/ProgramDatasets.h"
+#include "data/Dataset.h"
 #include "documents/DocumentList.h"
 #include "documents/DocumentTotals.h"
 
@@ -60,15 +60,21 @@ int DocumentsCommand::work(QTextStream &out, QTextStream &)
                 out, {l.caption, l.debit.shown ? l.debit.text : QString(), l.credit.shown ? l.credit.text : QString()});
         return 0;
     }
-    ProgramDatasets dm(&db());
-    OpenDocumentList(dm.qRADUR, m_filter);
+    // The list's rows, only the columns printed, read by a plain statement rather than through
+    // the list's procedure (the same rows in the same order).
+    const DocumentListQuery query = DocumentListSelect(m_filter, DocumentRowReaderColumns());
+    Dataset rows(&db());
+    rows.setSelectSql(query.sql);
+    for (auto it = query.params.cbegin(); it != query.params.cend(); ++it)
+        rows.setParam(it.key(), it.value());
+    rows.open();
     QStringList titles;
     for (const DocumentListColumn &c : DocumentListColumns())
         titles << c.title;
     printLine(out, titles);
-    const DocumentRowReader reader(dm.qRADUR);
-    for (int row = 0; row < dm.qRADUR.recordCount(); ++row)
+    const DocumentRowReader reader(rows);
+    for (int row = 0; row < rows.recordCount(); ++row)
         printLine(out, reader.texts(row));
-    dm.qRADUR.close();
+    rows.close();
     return 0;
 }

@@ -49,9 +49,28 @@ QString dateText(const QVariant &v, DateForm form)
     const QDate d = toDate(v);
     if (!d.isValid())
         return value::toText(v);
-    if (form == DateForm::Short)
-        return QString::asprintf("%02d.%02d.%02d", d.day(), d.month(), ((d.year() % 100) + 100) % 100);
-    return QString::asprintf("%02d.%02d.%04d", d.day(), d.month(), d.year());
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (form == DateForm::Long && (year < 0 || year > 9999))
+        return QString::asprintf("%02d.%02d.%04d", day, month, year);
+    // Put together by hand: a long list or report shows a date in every row, and a formatted
+    // print costs more than all the rest of the row.
+    char text[10];
+    const auto two = [&text](int at, int n) {
+        text[at] = char('0' + n / 10);
+        text[at + 1] = char('0' + n % 10);
+    };
+    two(0, day);
+    text[2] = '.';
+    two(3, month);
+    text[5] = '.';
+    if (form == DateForm::Short) {
+        two(6, ((year % 100) + 100) % 100);
+        return QString::fromLatin1(text, 8);
+    }
+    two(6, year / 100);
+    two(8, year % 100);
+    return QString::fromLatin1(text, 10);
 }
 
 // NULL, or a date that holds no day (a null QDate or QDateTime is not a null QVariant).

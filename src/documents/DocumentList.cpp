@@ -8,6 +8,7 @@
 #include "fbapi/FbProcedure.h"
 #include "ground/Value.h"
 
+#include <QDate>
 #include <QDateTime>
 
 const QList<DocumentListColumn> &DocumentListColumns()
@@ -110,6 +111,63 @@ QStringList DocumentRowReader::texts(int row) const
         }
     }
     return texts;
+}
+
+DocumentListQuery DocumentListSelect(const DocumentFilter &filter, const QStringList &columns)
+{
+    const DocumentFilter f = filter.normalized();
+    DocumentListQuery q;
+    QStringList where;
+    const auto restrict = [&](const QString &condition, const QString &name, const QVariant &value) {
+        where << condition;
+        q.params.insert(name, value);
+    };
+    const bool period = !value::isNull(f.DF_) || !value::isNull(f.DT_);
+    const auto periodCondition = [&] {
+        // An open end is closed by the earliest or latest date there is, as the procedure does.
+        restrict(QStringLiteral("R.DAT_R BETWEEN :D1 AND :D2"), QStringLiteral("D1"),
+                 value::isNull(f.DF_) ? QVariant(QDate(1, 1, 1)) : f.DF_);
+        q.params.insert(QStringLiteral("D2"), value::isNull(f.DT_) ? QVariant(QDate(9999, 12, 31)) : f.DT_);
+    };
+    QString plan;
+    QString order = QStringLiteral("R.DAT_R, R.NMR");
+    if (!value::isNull(f.KLIEN_)) {
+        restrict(QStringLiteral("R.KLIEN = :KLIEN_"), QStringLiteral("KLIEN_"), f.KLIEN_);
+        if (period)
+            periodCondition();
+        if (!value::isNull(f.SCHET_))
+            restrict(QStringLiteral("R.SCHET = :SCHET_"), QStringLiteral("SCHET_"), f.SCHET_);
+        plan = QStringLiteral("PLAN (R ORDER IX_RADUR_KLIEN INDEX (IX_RADUR_KLIEN))");
+        order = QStringLiteral("R.KLIEN, R.DAT_R, R.NMR");
+    } else if (!value::isNull(f.SCHET_)) {
+        restrict(QStringLiteral("R.SCHET = :SCHET_"), QStringLiteral("SCHET_"), f.SCHET_);
+        if (period)
+            periodCondition();
+        plan = QStringLiteral("PLAN (R ORDER IX_RADUR_SCHET INDEX (IX_RADUR_SCHET))");
+        order = QStringLiteral("R.SCHET, R.DAT_R, R.NMR");
+    } else if (period) {
+        periodCondition();
+        plan = QStringLiteral("PLAN (R ORDER IX_RADUR_DAT_R INDEX (IX_RADUR_DAT_R))");
+    }
+    if (!value::isNull(f.STS_))
+        restrict(QStringLiteral("R.STS = :STS_"), QStringLiteral("STS_"), f.STS_);
+
+    QStringList read;
+    for (const QString &c : columns)
+        read << QStringLiteral("R.") + c;
+    q.sql = QStringLiteral("SELECT ") + read.join(QStringLiteral(", ")) + QStringLiteral(" FROM RADUR R");
+    if (!where.isEmpty())
+        q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!plan.isEmpty())
+        q.sql += QLatin1Char(' ') + plan;
+    q.sql += QStringLiteral(" ORDER BY ") + order;
+    return q;
+}
+
+QStringList DocumentRowReaderColumns()
+{
+    return {col::Operation,  col::EntryDate, col::DocumentDate, col::DocumentNumber, col::Amount,
+            col::SubAccount, col::SentAt,    col::Client,       col::Status,         col::Purpose};
 }
 
 bool BookDateIsDocumentDate(const Dataset &qRADUR, int row)

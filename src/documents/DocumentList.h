@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVariant>
 
 class Dataset;
@@ -63,6 +64,19 @@ private:
     QList<Column> m_columns;
     int m_oper, m_entryDate, m_docDate, m_docNumber, m_amount, m_subAccount, m_sentAt;
 };
+// The list's rows for `filter` as one plain statement over RADUR that reads only `columns`: the
+// statements of the list's procedure RADUR_SEL (client, sub-account, period or none, each with
+// its index, plan and order), so the same rows in the same order, without the procedure's cost
+// of passing all its columns on for every row. For readers of many rows that need a few columns
+// (radur-cli documents); the list window keeps the procedure. Parameters in `params`.
+struct DocumentListQuery {
+    QString sql;
+    QVariantMap params;
+};
+DocumentListQuery DocumentListSelect(const DocumentFilter &filter, const QStringList &columns);
+// The columns DocumentRowReader reads: those of the list and what its shown columns are made of.
+QStringList DocumentRowReaderColumns();
+
 // True when the row's book date equals its document date: the grid shows the date column grey.
 bool BookDateIsDocumentDate(const Dataset &qRADUR, int row);
 

@@ -10,6 +10,7 @@
 #include "documents/DocumentTotals.h"
 #include "fbapi/FbConnection.h"
 #include "fbapi/FbError.h"
+#include "fbapi/FbStatement.h"
 #include "ground/Value.h"
 #include "support/CliRun.h"
 #include "support/ProgramDbFixture.h"
@@ -394,6 +395,65 @@ TEST(DocumentsOnServer, SecondUserGetsTheLockMessage)
 
 // radur-cli makes the shown columns from the row's own columns: for every kind of row they must
 // read as the list's display fields show them.
+// radur-cli reads the list with a plain statement of its own: for every combination of the
+// filters it gives the rows of the list's procedure in the procedure's order.
+TEST_F(Documents, PlainListStatementGivesTheProcedureRowsInItsOrder)
+{
+    const QString clients[] = {"K1", "K2", "K3"};
+    const QString accounts[] = {"51", "62.01", ""};
+    for (const QString &c : clients)
+        addClient(c);
+    for (const char *a : {"51", "62.01"})
+        vdm.db().execute("insert into S_SCHET (NMR, SCHET, NAMEV) values (gen_id(entity_id, 1), :S, 'Счет')",
+                         {{"S", a}});
+    for (int i = 0; i < 30; ++i) {
+        // Book dates out of order, some missing; marks 0, 1 and none.
+        const QVariant date = i % 7 == 6 ? QVariant() : QVariant(QDate(2015, 3, 1 + (i * 5) % 9));
+        QVariantMap more{{"KLIEN", clients[i % 3]}, {"SCHET", accounts[(i / 3) % 3]}, {"DAT_R", date}};
+        more.insert("STS", i % 5 == 4 ? QVariant() : QVariant((i / 2) % 2));
+        add(i % 2 ? "kp" : "dt", QDate(2015, 3, 2), QString::number(i), 100 + i, more);
+    }
+    const std::pair<QVariant, QVariant> periods[] = {{QVariant(), QVariant()},
+                                                     {QDate(2015, 3, 4), QVariant()},
+                                                     {QVariant(), QDate(2015, 3, 5)},
+                                                     {QDate(2015, 3, 3), QDate(2015, 3, 6)},
+                                                     {QDate(2015, 3, 6), QDate(2015, 3, 3)}};
+    const QVariant clientFilters[] = {QVariant(), "K1", "K2  ", "K9", " "};
+    const QVariant accountFilters[] = {QVariant(), "51", "62.01"};
+    const QVariant marks[] = {QVariant(), 0, 1};
+    const auto keys = [this](const QString &sql, const QVariantMap &params) {
+        QStringList out;
+        FbStatement st(vdm.db(), sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            st.setParam(it.key(), it.value());
+        st.execute();
+        while (st.next())
+            out << st.value(0).toString();
+        return out;
+    };
+    int shown = 0;
+    for (const auto &[from, to] : periods)
+        for (const QVariant &client : clientFilters)
+            for (const QVariant &account : accountFilters)
+                for (const QVariant &mark : marks) {
+                    DocumentFilter f;
+                    f.DF_ = from;
+                    f.DT_ = to;
+                    f.KLIEN_ = client;
+                    f.SCHET_ = account;
+                    f.STS_ = mark;
+                    const DocumentFilter n = f.normalized();
+                    const QStringList expected = keys(
+                        "select NMR from RADUR_SEL(:DF_, :DT_, :KLIEN_, :SCHET_, :STS_)",
+                        {{"DF_", n.DF_}, {"DT_", n.DT_}, {"KLIEN_", n.KLIEN_}, {"SCHET_", n.SCHET_}, {"STS_", n.STS_}});
+                    const DocumentListQuery q = DocumentListSelect(f, {"NMR", "OPER"});
+                    EXPECT_EQ(keys(q.sql, q.params), expected)
+                        << f.caption().toStdString() << " " << q.sql.toStdString();
+                    shown += expected.isEmpty() ? 0 : 1;
+                }
+    EXPECT_GT(shown, 100) << "most combinations list something";
+}
+
 TEST_F(Documents, RowReaderGivesTheTextsOfTheDisplayFields)
 {
     const struct {

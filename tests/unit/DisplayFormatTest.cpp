@@ -26,6 +26,12 @@ TEST(FmtDate, DatesAndBlankPatterns)
     EXPECT_EQ(FmtDate(kOct5, kLongDateFormat, false), QStringLiteral("05.10.2015"));
     EXPECT_EQ(FmtDate(QDateTime(kOct5, QTime(23, 59)), kShortDateFormat, false), QStringLiteral("05.10.15"));
     EXPECT_EQ(FmtDate(QDate(2009, 1, 2), kShortDateFormat, false), QStringLiteral("02.01.09"));
+    // The ends of the years a date field holds, and a year outside them as the print gives it.
+    EXPECT_EQ(FmtDate(QDate(1, 1, 1), kLongDateFormat, false), QStringLiteral("01.01.0001"));
+    EXPECT_EQ(FmtDate(QDate(9999, 12, 31), kLongDateFormat, false), QStringLiteral("31.12.9999"));
+    EXPECT_EQ(FmtDate(QDate(2000, 11, 30), kShortDateFormat, false), QStringLiteral("30.11.00"));
+    EXPECT_EQ(FmtDate(QDate(-44, 3, 15), kLongDateFormat, false), QStringLiteral("15.03.-044"));
+    EXPECT_EQ(FmtDate(QDate(-44, 3, 15), kShortDateFormat, false), QStringLiteral("15.03.56"));
     EXPECT_EQ(FmtDate(QStringLiteral("2015-10-05"), kLongDateFormat, false), QStringLiteral("05.10.2015"));
 
     // NULL keeps the column's shape only when asked to.
