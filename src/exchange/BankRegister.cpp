@@ -134,7 +134,10 @@ int RegisterRowCount(FbConnection &db)
 QList<QVariantList> RegisterListing(FbConnection &db)
 {
     QList<QVariantList> rows;
-    FbStatement st(db, QStringLiteral("select OPER, DAT_R, DOKU, SUMMA, INN, R_SCH, KLIEN, SIMP from BANKB_SEL"));
+    // The rows of BANKB_SEL in its order, read from the table itself: the procedure would pass on
+    // all nineteen of its columns for each of the (often thousands of) rows.
+    FbStatement st(db, QStringLiteral("select OPER, DAT_R, DOKU, SUMMA, INN, R_SCH, KLIEN, SIMP from BANKB "
+                                      "order by DAT_R, NMR"));
     st.execute();
     while (st.next()) {
         QVariantList row;
