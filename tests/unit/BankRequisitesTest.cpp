@@ -82,7 +82,8 @@ TEST(BankRequisites, OnlyRealDifferencesAreOffered)
         EXPECT_EQ(o.any(), !c.offeredText.isEmpty() || !c.offeredAccount.isEmpty());
     }
     // Nothing the directory lacks is offered.
-    EXPECT_FALSE(BankDifferences(bank("ПАО БАНК ЗАРЕЧЬЕ", "г. Москва", ""), "ПАО БАНК ЗАРЕЧЬЕ, г. Москва", "123").any());
+    EXPECT_FALSE(
+        BankDifferences(bank("ПАО БАНК ЗАРЕЧЬЕ", "г. Москва", ""), "ПАО БАНК ЗАРЕЧЬЕ, г. Москва", "123").any());
 }
 
 } // namespace
