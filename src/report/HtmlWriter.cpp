@@ -7,6 +7,7 @@
 #include "report/ReportError.h"
 #include "report/ReportTemplate.h"
 #include "report/TextMeasure.h"
+#include "report/Utf8Append.h"
 
 #include <charconv>
 #include <functional>
@@ -86,43 +87,35 @@ void svgLine(std::string &out, double x1, double y1, double x2, double y2, const
 // UTF-8: written straight into the page, without the copies in between.
 void appendEscaped(std::string &out, const QString &text)
 {
-    const std::size_t start = out.size();
     const QChar *s = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i].unicode();
-        if (c < 0x80) {
-            switch (c) {
-            case '<':
-                out.append("&lt;", 4);
-                break;
-            case '>':
-                out.append("&gt;", 4);
-                break;
-            case '&':
-                out.append("&amp;", 5);
-                break;
-            case '"':
-                out.append("&quot;", 6);
-                break;
-            case '\n':
-                out.append("<br>", 4);
-                break;
-            default:
-                out += char(c);
+        switch (c) {
+        case '<':
+            out.append("&lt;", 4);
+            break;
+        case '>':
+            out.append("&gt;", 4);
+            break;
+        case '&':
+            out.append("&amp;", 5);
+            break;
+        case '"':
+            out.append("&quot;", 6);
+            break;
+        case '\n':
+            out.append("<br>", 4);
+            break;
+        default:
+            if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+                AppendUtf8(out, QChar::surrogateToUcs4(c, s[i + 1].unicode()));
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                out += '?'; // half a pair, as Qt's own conversion writes it
+            } else {
+                AppendUtf8(out, c);
             }
-        } else if (c < 0x800) {
-            const char b[2] = {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
-            out.append(b, 2);
-        } else if (!QChar::isSurrogate(c)) {
-            const char b[3] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
-            out.append(b, 3);
-        } else {
-            // Characters beyond the basic plane (rare): Qt's own conversion.
-            out.resize(start);
-            const QByteArray escaped = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")).toUtf8();
-            out.append(escaped.constData(), std::size_t(escaped.size()));
-            return;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ground/SafeFile.h"
 #include "report/ReportError.h"
+#include "report/Utf8Append.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,21 +35,6 @@ template <typename Out> void appendEscape(Out &out, uint code)
     const char text[7] = {
         '_', 'x', hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15], '_'};
     out.append(text, 7);
-}
-
-template <typename Out> void appendUtf8(Out &out, char32_t u)
-{
-    if (u < 0x800) {
-        const char b[2] = {char(0xc0 | (u >> 6)), char(0x80 | (u & 0x3f))};
-        out.append(b, 2);
-    } else if (u < 0x10000) {
-        const char b[3] = {char(0xe0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3f)), char(0x80 | (u & 0x3f))};
-        out.append(b, 3);
-    } else {
-        const char b[4] = {char(0xf0 | (u >> 18)), char(0x80 | ((u >> 12) & 0x3f)), char(0x80 | ((u >> 6) & 0x3f)),
-                           char(0x80 | (u & 0x3f))};
-        out.append(b, 4);
-    }
 }
 
 QByteArray xmlText(const QString &text, bool attribute = false)
@@ -108,7 +94,7 @@ template <typename Out> void appendXmlText(Out &out, QStringView text, bool attr
         } else if (QChar::isSurrogate(c) || c == 0xfffe || c == 0xffff) {
             u = 0xfffd; // not a character
         }
-        appendUtf8(out, u);
+        AppendUtf8(out, u);
     }
 }
 

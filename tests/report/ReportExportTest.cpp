@@ -518,6 +518,39 @@ TEST_F(Export, XlsxKeepsEveryTextAsWritten)
     }
 }
 
+// The page's texts are escaped as Qt's own escaping would, in UTF-8, characters beyond the basic
+// plane and a stray half of a pair included.
+TEST_F(Export, HtmlWritesEveryTextAsQtEscapesIt)
+{
+    QString half = QStringLiteral("половина ");
+    half += QChar(0xD83D);
+    half += QStringLiteral(" пары");
+    const QStringList cases = {QStringLiteral("ООО \"Рога & копыта\" <филиал>"),
+                               QStringLiteral("знак \U0001F600 вне плоскости"), half, QStringLiteral("ÿ € ∑ Ж")};
+    Prepared p;
+    ItemStyle style;
+    style.fontFamily = QStringLiteral("Arial");
+    const quint16 s = p.addStyle(style);
+    p.pages.emplace_back();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        Item it;
+        it.style = s;
+        it.x = 10;
+        it.y = 10 + 10 * float(i);
+        it.w = 150;
+        it.h = 8;
+        it.text = cases[i];
+        p.pages.back().items.push_back(it);
+    }
+    const QString htm = path(QStringLiteral("texts.htm"));
+    writeHtml(p, htm);
+    QFile f(htm);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    for (const QString &c : cases)
+        EXPECT_TRUE(bytes.contains(c.toHtmlEscaped().toUtf8())) << c.toStdString();
+}
+
 TEST_F(Export, HtmlKeepsTextsInPlace)
 {
     const QString htm = path(QStringLiteral("report.htm"));
